@@ -1,0 +1,49 @@
+// The errors the core raises. Every failure of a read, a write or a conversion is one of these; what()
+// is the exact text the user sees, so the front ends show it unchanged.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+// Base of all errors raised by the core.
+class EProfileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+
+    // The 0-based line of the file whose content caused the error, or -1 when the error is not tied to a
+    // line (a file that cannot be opened, a write that fails). Readers fill it in so that a front end can
+    // point the user at the offending line.
+    int64_t FileLine = -1;
+};
+
+// A text that is not a number: "\"%s\" is an invalid float" / "\"%s\" is an invalid integer".
+class EConvertError : public EProfileError {
+public:
+    using EProfileError::EProfileError;
+};
+
+// A line asked for beyond the end of a list of lines: "List index (%d) out of bounds".
+class EListError : public EProfileError {
+public:
+    explicit EListError(int64_t Index);
+    int64_t Index;
+};
+
+// A file that cannot be opened for reading: "Unable to open file \"%s\"".
+class EFOpenError : public EProfileError {
+public:
+    explicit EFOpenError(const std::string& Path);
+};
+
+// A file that cannot be created: "Unable to create file \"%s\"".
+class EFCreateError : public EProfileError {
+public:
+    explicit EFCreateError(const std::string& Path);
+};
+
+// Reading or writing the bytes of an open file failed: "Stream read error" / "Stream write error".
+class EStreamError : public EProfileError {
+public:
+    using EProfileError::EProfileError;
+};

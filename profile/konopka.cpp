@@ -1,0 +1,39 @@
+// Konopka .dat: no name line; x and y per line in percent of the chord, separated by a comma (or blanks).
+#include "lines.h"
+#include "formats.h"
+#include "pointlines.h"
+#include "profile_unit.h"
+
+void TProf::LoadKonopka(const std::string& FullPath) {
+    FileName = ExtractFileName(FullPath);
+    formats::ParseKonopka(*this, ReadFileBytes(FullPath));
+}
+
+void formats::ParseKonopka(TProf& Profile, std::string_view Bytes) {
+    // The file carries no name: the file name up to its first "." serves (empty when it has none).
+    const size_t Dot = Profile.FileName.find('.');
+    Profile.Name = Dot == std::string::npos ? std::string() : Profile.FileName.substr(0, Dot);
+    TLineCursor Lines(Bytes);
+    std::string_view Line;
+    if (!Lines.Next(Line)) throw EListError(0);
+    const pointlines::TLineRule Rule{true, ',', 100.0};
+    std::string Scratch;
+    do {
+        pointlines::ReadPointLine(Profile, Line, Rule, Lines.Index() - 1, Scratch);
+    } while (Lines.Next(Line));
+}
+
+void TProf::SaveKonopka(std::string ChosenName, std::string& SavedName) const {
+    const std::string Final = ForceExtension(ChosenName, ".DAT");
+    TSafeFile File(Final);
+    std::string& Out = File.Buffer();
+    for (const Tkoordi& P : Points) {
+        AppendFixed(Out, P.x * 100, 5, '.');
+        Out.push_back(',');
+        AppendFixed(Out, P.y * 100, 5, '.');
+        Out.append("\r\n");
+        File.MaybeFlush();
+    }
+    File.Commit();
+    SavedName = Final;
+}

@@ -1,0 +1,183 @@
+#include "lines.h"
+
+#include "errors.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#if __has_include(<unistd.h>)
+#include <unistd.h>
+#define VELMORA_HAVE_POSIX 1
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Position of the next CR or LF at or after Pos, or the size.
+size_t FindLineEnd(std::string_view Data, size_t Pos) {
+    const char* P = Data.data() + Pos;
+    const char* End = Data.data() + Data.size();
+    while (P != End && *P != '\n' && *P != '\r') ++P;
+    return static_cast<size_t>(P - Data.data());
+}
+
+// Position after the line end that starts at Pos.
+size_t SkipLineEnd(std::string_view Data, size_t Pos) {
+    if (Data[Pos] == '\r' && Pos + 1 < Data.size() && Data[Pos + 1] == '\n') return Pos + 2;
+    return Pos + 1;
+}
+
+} // namespace
+
+std::string ReadFileBytes(const std::string& Path) {
+    std::error_code Ec;
+    // Only regular files: a folder cannot be read as text, and a device or pipe could block forever.
+    if (!fs::is_regular_file(fs::status(Path, Ec))) throw EFOpenError(Path);
+    std::FILE* File = std::fopen(Path.c_str(), "rb");
+    if (!File) throw EFOpenError(Path);
+    std::string Data;
+    auto Size = fs::file_size(Path, Ec);
+    if (!Ec) Data.reserve(static_cast<size_t>(Size));
+    char Chunk[1 << 16];
+    for (;;) {
+        size_t Got = std::fread(Chunk, 1, sizeof Chunk, File);
+        Data.append(Chunk, Got);
+        if (Got < sizeof Chunk) break;
+    }
+    bool Failed = std::ferror(File) != 0;
+    std::fclose(File);
+    if (Failed) throw EStreamError("Stream read error");
+    return Data;
+}
+
+bool TLineCursor::Next(std::string_view& Line) {
+    if (FPos >= FData.size()) return false;
+    size_t End = FindLineEnd(FData, FPos);
+    Line = FData.substr(FPos, End - FPos);
+    FPos = End == FData.size() ? End : SkipLineEnd(FData, End);
+    ++FIndex;
+    return true;
+}
+
+TLineList TLineList::FromBytes(std::string Bytes) {
+    TLineList List;
+    List.FData = std::move(Bytes);
+    std::string_view Data = List.FData;
+    size_t Pos = 0;
+    while (Pos < Data.size()) {
+        List.FStarts.push_back(Pos);
+        size_t End = FindLineEnd(Data, Pos);
+        Pos = End == Data.size() ? End : SkipLineEnd(Data, End);
+    }
+    return List;
+}
+
+TLineList TLineList::FromFile(const std::string& Path) { return FromBytes(ReadFileBytes(Path)); }
+
+std::string_view TLineList::operator[](size_t I) const {
+    size_t Start = FStarts[I];
+    size_t End = I + 1 < FStarts.size() ? FStarts[I + 1] : FData.size();
+    if (End > Start && FData[End - 1] == '\n') --End;
+    if (End > Start && FData[End - 1] == '\r') --End;
+    return std::string_view(FData).substr(Start, End - Start);
+}
+
+std::string_view TLineList::Line(int64_t I) const {
+    if (I < 0 || static_cast<uint64_t>(I) >= FStarts.size()) throw EListError(I);
+    return (*this)[static_cast<size_t>(I)];
+}
+
+std::vector<std::string> TLineList::ToVector() const {
+    std::vector<std::string> Lines;
+    Lines.reserve(Count());
+    for (size_t I = 0; I < Count(); ++I) Lines.emplace_back((*this)[I]);
+    return Lines;
+}
+
+std::vector<std::string> ReadLines(const std::string& Path) { return TLineList::FromFile(Path).ToVector(); }
+
+void WriteLines(const std::vector<std::string>& Lines, const std::string& Path) {
+    TSafeFile File(Path);
+    for (const auto& Line : Lines) File.WriteLine(Line);
+    File.Commit();
+}
+
+TSafeFile::TSafeFile(const std::string& Path) : FPath(Path), FTarget(Path) {
+    std::error_code Ec;
+    fs::path Target(Path);
+    if (Path.empty() || Target.filename().empty()) throw EFCreateError(Path);
+    // Save through a link to the file it points to, so that the link stays a link.
+    if (fs::is_symlink(fs::symlink_status(Target, Ec))) {
+        fs::path Resolved = fs::weakly_canonical(Target, Ec);
+        if (!Ec) Target = Resolved;
+    }
+    auto Status = fs::status(Target, Ec);
+    bool Exists = fs::exists(Status);
+    if (Exists && !fs::is_regular_file(Status)) throw EFCreateError(Path);
+#ifdef VELMORA_HAVE_POSIX
+    // A file the user may not write must not be replaced behind his back.
+    if (Exists && ::access(Target.c_str(), W_OK) != 0) throw EFCreateError(Path);
+#endif
+    fs::path Folder = Target.parent_path();
+    std::random_device Random;
+    for (int Attempt = 0; Attempt < 100 && !FFile; ++Attempt) {
+        fs::path Temp = Folder / ("." + Target.filename().string() + "." + std::to_string(Random()) + ".tmp");
+        FFile = std::fopen(Temp.c_str(), "wbx");  // exclusive: never reuse an existing file
+        if (FFile) {
+            FTemp = Temp.string();
+        } else if (errno != EEXIST) {
+            break;
+        }
+    }
+    if (!FFile) throw EFCreateError(Path);
+    std::setvbuf(FFile, nullptr, _IONBF, 0);  // buffered here, so that every write error shows at once
+    if (Exists) fs::permissions(FTemp, Status.permissions(), Ec);
+    FTarget = Target.string();
+    FBuffer.reserve(FlushSize + 4096);
+}
+
+TSafeFile::~TSafeFile() {
+    if (!FCommitted) Discard();
+}
+
+void TSafeFile::Discard() noexcept {
+    if (FFile) std::fclose(FFile);
+    FFile = nullptr;
+    if (!FTemp.empty()) std::remove(FTemp.c_str());
+}
+
+void TSafeFile::Flush() {
+    if (FBuffer.empty()) return;
+    if (!FFile || std::fwrite(FBuffer.data(), 1, FBuffer.size(), FFile) != FBuffer.size())
+        throw EStreamError("Stream write error");
+    FBuffer.clear();
+}
+
+void TSafeFile::Write(std::string_view Bytes) {
+    FBuffer.append(Bytes);
+    MaybeFlush();
+}
+
+void TSafeFile::WriteLine(std::string_view Line) {
+    FBuffer.append(Line);
+    FBuffer.append("\r\n", 2);
+    MaybeFlush();
+}
+
+void TSafeFile::Commit() {
+    Flush();
+    bool Ok = std::fflush(FFile) == 0;
+#ifdef VELMORA_HAVE_POSIX
+    Ok = Ok && ::fsync(::fileno(FFile)) == 0;
+#endif
+    Ok = std::fclose(FFile) == 0 && Ok;
+    FFile = nullptr;
+    if (!Ok) throw EStreamError("Stream write error");
+    std::error_code Ec;
+    fs::rename(FTemp, FTarget, Ec);
+    if (Ec) throw EFCreateError(FPath);
+    FCommitted = true;
+}

@@ -1,0 +1,88 @@
+// Files as lists of lines, and safe saving.
+//
+// Reading: CR LF, a CR alone and an LF alone each end a line (LF CR is two ends); a line end at the very end
+// adds no empty line. Bytes pass through unchanged. Writing: CR LF after every line, the last one too.
+// Saving goes through a temporary file in the target's folder that replaces the target only once every
+// byte is on disk, so a failed save never leaves a half-written file in place of the user's old one.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// All bytes of a file. Throws EFOpenError when it cannot be opened (a folder cannot be opened either).
+std::string ReadFileBytes(const std::string& Path);
+
+// Steps through the lines of a buffer without copying.
+class TLineCursor {
+public:
+    explicit TLineCursor(std::string_view Data) : FData(Data) {}
+    // The next line, or false at the end.
+    bool Next(std::string_view& Line);
+    // Number of lines handed out so far.
+    int64_t Index() const { return FIndex; }
+
+private:
+    std::string_view FData;
+    size_t FPos = 0;
+    int64_t FIndex = 0;
+};
+
+// A text file cut into lines: one buffer and the start of every line, 8 bytes per line.
+class TLineList {
+public:
+    TLineList() = default;
+    static TLineList FromBytes(std::string Bytes);
+    static TLineList FromFile(const std::string& Path);
+
+    size_t Count() const { return FStarts.size(); }
+    // Line I without its line end; I must be below Count().
+    std::string_view operator[](size_t I) const;
+    // Line I; throws EListError when I is not below Count().
+    std::string_view Line(int64_t I) const;
+    std::vector<std::string> ToVector() const;
+
+private:
+    std::string FData;
+    std::vector<size_t> FStarts;
+};
+
+// The list-of-lines form of a text file.
+std::vector<std::string> ReadLines(const std::string& Path);
+// Writes each line followed by CR LF, safely (see TSafeFile).
+void WriteLines(const std::vector<std::string>& Lines, const std::string& Path);
+
+// A file written under a temporary name beside the target and moved over it by Commit(). When an object
+// is destroyed without Commit(), the temporary file is removed and the target stays as it was.
+//   Creation fails: EFCreateError with the target path.  Writing or committing fails: EStreamError.
+class TSafeFile {
+public:
+    explicit TSafeFile(const std::string& Path);
+    ~TSafeFile();
+    TSafeFile(const TSafeFile&) = delete;
+    TSafeFile& operator=(const TSafeFile&) = delete;
+
+    void Write(std::string_view Bytes);
+    // Bytes followed by CR LF.
+    void WriteLine(std::string_view Line);
+    // A buffer that callers may append to directly; flushed by Write, WriteLine, Commit and MaybeFlush.
+    std::string& Buffer() { return FBuffer; }
+    void MaybeFlush() {
+        if (FBuffer.size() >= FlushSize) Flush();
+    }
+    void Commit();
+
+private:
+    static constexpr size_t FlushSize = 1 << 20;
+    void Flush();
+    void Discard() noexcept;
+
+    std::string FPath;    // as the caller named it, for messages
+    std::string FTarget;  // where it goes, links resolved
+    std::string FTemp;
+    std::FILE* FFile = nullptr;
+    std::string FBuffer;
+    bool FCommitted = false;
+};

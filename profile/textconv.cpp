@@ -1,0 +1,439 @@
+#include "textconv.h"
+
+#include "errors.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+char GDecimalSeparator = '.';
+char GThousandsSeparator = ',';
+
+bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+
+bool EqualsNoCase(std::string_view A, std::string_view B) {
+    if (A.size() != B.size()) return false;
+    for (size_t I = 0; I < A.size(); ++I) {
+        char X = A[I], Y = B[I];
+        if (X >= 'A' && X <= 'Z') X = static_cast<char>(X - 'A' + 'a');
+        if (Y >= 'A' && Y <= 'Z') Y = static_cast<char>(Y - 'A' + 'a');
+        if (X != Y) return false;
+    }
+    return true;
+}
+
+[[noreturn]] void ThrowInvalidFloat(std::string_view S) {
+    throw EConvertError("\"" + std::string(S) + "\" is an invalid float");
+}
+
+[[noreturn]] void ThrowInvalidInteger(std::string_view S) {
+    throw EConvertError("\"" + std::string(S) + "\" is an invalid integer");
+}
+
+// Appends the digits of the non-negative integer N.
+void AppendUnsigned(std::string& Out, uint64_t N) {
+    char Buf[24];
+    auto R = std::to_chars(Buf, Buf + sizeof Buf, N);
+    Out.append(Buf, R.ptr);
+}
+
+
+// General form for huge values: at most 15 significant digits, no trailing zeros, exponent as "E20".
+void AppendGeneral(std::string& Out, double Value, char DecimalSeparator) {
+    char Buf[64];
+    auto R = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::scientific, 14);
+    std::string_view Text(Buf, static_cast<size_t>(R.ptr - Buf));
+    size_t EPos = Text.find('e');
+    std::string_view Mantissa = Text.substr(0, EPos);
+    std::string_view Exponent = Text.substr(EPos + 1);
+    size_t Last = Mantissa.find_last_not_of('0');
+    Mantissa = Mantissa.substr(0, Last + 1);
+    if (!Mantissa.empty() && Mantissa.back() == '.') Mantissa.remove_suffix(1);
+    for (char C : Mantissa) Out.push_back(C == '.' ? DecimalSeparator : C);
+    Out.push_back('E');
+    bool Negative = Exponent.front() == '-';
+    Exponent.remove_prefix(1);  // the sign
+    while (Exponent.size() > 1 && Exponent.front() == '0') Exponent.remove_prefix(1);
+    if (Negative) Out.push_back('-');
+    Out.append(Exponent);
+}
+
+// Writes N, a count of units of 10^-Decimals, as "int.frac".
+void AppendScaled(std::string& Out, bool Negative, uint64_t N, int Decimals, char DecimalSeparator,
+                  uint64_t Power) {
+    if (Negative && N != 0) Out.push_back('-');
+    AppendUnsigned(Out, N / Power);
+    Out.push_back(DecimalSeparator);
+    char Frac[24];
+    uint64_t F = N % Power;
+    for (int I = Decimals - 1; I >= 0; --I) {
+        Frac[I] = static_cast<char>('0' + F % 10);
+        F /= 10;
+    }
+    Out.append(Frac, static_cast<size_t>(Decimals));
+}
+
+// Exact path: the value's first 21 significant digits, rounded half away from zero at the wanted place.
+void AppendFixedExact(std::string& Out, double Magnitude, bool Negative, int Decimals, char DecimalSeparator) {
+    char Buf[64];
+    auto R = std::to_chars(Buf, Buf + sizeof Buf, Magnitude, std::chars_format::scientific, 20);
+    std::string_view Text(Buf, static_cast<size_t>(R.ptr - Buf));
+    // Text is "d.dddddddddddddddddddde[+-]xx": 21 significant digits.
+    std::array<char, 21> Digits{};
+    Digits[0] = Text[0];
+    for (size_t I = 1; I < 21; ++I) Digits[I] = Text[I + 1];
+    int Exponent = 0;
+    std::from_chars(Text.data() + 24, Text.data() + Text.size(), Exponent);
+    if (Text[23] == '-') Exponent = -Exponent;
+
+    // Number of leading digits that stand before the rounding place.
+    const int Keep = Exponent + 1 + Decimals;
+    // The result in units of 10^-Decimals as decimal digits; at most 18 + 8 + 1 digits.
+    std::string Units;
+    if (Keep >= 0) {
+        for (int I = 0; I < Keep; ++I) Units.push_back(I < 21 ? Digits[static_cast<size_t>(I)] : '0');
+        bool RoundUp = Keep < 21 && Digits[static_cast<size_t>(Keep)] >= '5';
+        if (RoundUp) {
+            int I = static_cast<int>(Units.size()) - 1;
+            while (I >= 0 && Units[static_cast<size_t>(I)] == '9') Units[static_cast<size_t>(I--)] = '0';
+            if (I >= 0)
+                ++Units[static_cast<size_t>(I)];
+            else
+                Units.insert(Units.begin(), '1');
+        }
+    }
+    size_t First = Units.find_first_not_of('0');
+    bool Zero = First == std::string::npos;
+    if (Negative && !Zero) Out.push_back('-');
+    if (static_cast<int>(Units.size()) < Decimals + 1)
+        Units.insert(Units.begin(), static_cast<size_t>(Decimals + 1) - Units.size(), '0');
+    size_t IntDigits = Units.size() - static_cast<size_t>(Decimals);
+    std::string_view Int(Units.data(), IntDigits);
+    size_t Lead = Int.find_first_not_of('0');
+    Int = Lead == std::string_view::npos ? std::string_view("0") : Int.substr(Lead);
+    Out.append(Int);
+    Out.push_back(DecimalSeparator);
+    Out.append(Units, IntDigits, std::string::npos);
+}
+
+constexpr uint64_t Pow10(int N) {
+    uint64_t P = 1;
+    for (int I = 0; I < N; ++I) P *= 10;
+    return P;
+}
+
+} // namespace
+
+EListError::EListError(int64_t AIndex)
+    : EProfileError("List index (" + std::to_string(AIndex) + ") out of bounds"), Index(AIndex) {}
+
+EFOpenError::EFOpenError(const std::string& Path) : EProfileError("Unable to open file \"" + Path + "\"") {}
+
+EFCreateError::EFCreateError(const std::string& Path)
+    : EProfileError("Unable to create file \"" + Path + "\"") {}
+
+void SetLocaleSeparators(char DecimalSeparator, char ThousandsSeparator) {
+    GDecimalSeparator = DecimalSeparator;
+    GThousandsSeparator = ThousandsSeparator;
+}
+
+char LocaleDecimalSeparator() { return GDecimalSeparator; }
+char LocaleThousandsSeparator() { return GThousandsSeparator; }
+
+std::string ReplaceChar(std::string S, char OldChar, char NewChar) {
+    if (OldChar == NewChar) return S;
+    for (char& C : S)
+        if (C == OldChar) C = NewChar;
+    return S;
+}
+
+std::string NormalizeDecimal(std::string S, char C) { return ReplaceChar(std::move(S), C, GDecimalSeparator); }
+
+std::vector<std::string> SplitTokens(std::string_view S, std::string_view SeparatorSet) {
+    std::vector<std::string> Tokens;
+    size_t Pos = 0;
+    while (Pos <= S.size()) {
+        size_t Next = S.find_first_of(SeparatorSet, Pos);
+        if (Next == std::string_view::npos) Next = S.size();
+        if (Next > Pos) Tokens.emplace_back(S.substr(Pos, Next - Pos));
+        Pos = Next + 1;
+    }
+    return Tokens;
+}
+
+std::vector<std::string> SplitTokensAt(std::string_view S, std::string_view Separator) {
+    std::vector<std::string> Tokens;
+    if (Separator.empty()) {
+        if (!S.empty()) Tokens.emplace_back(S);
+        return Tokens;
+    }
+    size_t Pos = 0;
+    for (;;) {
+        size_t Next = S.find(Separator, Pos);
+        if (Next == std::string_view::npos) break;
+        if (Next > Pos) Tokens.emplace_back(S.substr(Pos, Next - Pos));
+        Pos = Next + Separator.size();
+    }
+    if (Pos < S.size()) Tokens.emplace_back(S.substr(Pos));
+    return Tokens;
+}
+
+int FirstTwoTokens(std::string_view S, std::string_view Separators, std::string_view Tokens[2]) {
+    auto IsSeparator = [&](char C) { return Separators.find(C) != std::string_view::npos; };
+    int Found = 0;
+    size_t I = 0, N = S.size();
+    while (Found < 2) {
+        while (I < N && IsSeparator(S[I])) ++I;
+        if (I == N) break;
+        size_t Start = I;
+        while (I < N && !IsSeparator(S[I])) ++I;
+        Tokens[Found++] = S.substr(Start, I - Start);
+    }
+    return Found;
+}
+
+bool TryStrToFloat(std::string_view S, char DecimalSeparator, char ThousandsSeparator, double& Value) {
+    if (S.size() > 255) return false;
+    if (ThousandsSeparator != DecimalSeparator && S.find(ThousandsSeparator) != std::string_view::npos)
+        return false;
+    if (DecimalSeparator != '.' && S.find('.') != std::string_view::npos) return false;
+
+    size_t B = 0, E = S.size();
+    while (B < E && static_cast<unsigned char>(S[B]) <= 32) ++B;
+    while (E > B && static_cast<unsigned char>(S[E - 1]) <= 32) --E;
+    std::string_view T = S.substr(B, E - B);
+
+    bool Negative = false;
+    size_t I = 0;
+    if (I < T.size() && (T[I] == '+' || T[I] == '-')) Negative = T[I++] == '-';
+    std::string_view Body = T.substr(I);
+    if (EqualsNoCase(Body, "inf")) {
+        Value = Negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        return true;
+    }
+    if (EqualsNoCase(Body, "nan")) {
+        Value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+
+    // Check the grammar and build the text std::from_chars expects: "." as the point, no "+".
+    char Buf[260];
+    size_t Len = 0;
+    if (Negative) Buf[Len++] = '-';
+    int MantissaDigits = 0;
+    bool SeenPoint = false;
+    size_t J = 0;
+    for (; J < Body.size(); ++J) {
+        char C = Body[J];
+        if (IsDigit(C)) {
+            ++MantissaDigits;
+            Buf[Len++] = C;
+        } else if (C == DecimalSeparator && !SeenPoint) {
+            SeenPoint = true;
+            Buf[Len++] = '.';
+        } else {
+            break;
+        }
+    }
+    if (MantissaDigits == 0) return false;
+    if (J < Body.size()) {
+        if (Body[J] != 'e' && Body[J] != 'E') return false;
+        Buf[Len++] = 'e';
+        ++J;
+        if (J < Body.size() && (Body[J] == '+' || Body[J] == '-')) Buf[Len++] = Body[J++];
+        size_t ExpDigits = 0;
+        for (; J < Body.size() && IsDigit(Body[J]); ++J, ++ExpDigits) Buf[Len++] = Body[J];
+        if (ExpDigits == 0 || J != Body.size()) return false;
+    }
+
+    double Result = 0.0;
+    auto R = std::from_chars(Buf, Buf + Len, Result, std::chars_format::general);
+    if (R.ptr != Buf + Len) return false;
+    if (R.ec == std::errc::result_out_of_range) {
+        // Too small: the nearest double is a zero of the right sign. Too large: not a number a double holds.
+        // Tell the two apart by the decimal exponent of the first non-zero digit.
+        std::string_view Text(Buf, Len);
+        size_t EPos = Text.find('e');
+        std::string_view Mant = Text.substr(0, EPos);
+        long long Exp10 = 0;
+        if (EPos != std::string_view::npos) {
+            std::string_view ExpText = Text.substr(EPos + 1);
+            bool ExpNegative = !ExpText.empty() && ExpText.front() == '-';
+            if (!ExpText.empty() && (ExpText.front() == '-' || ExpText.front() == '+')) ExpText.remove_prefix(1);
+            for (char C : ExpText) {
+                Exp10 = Exp10 * 10 + (C - '0');
+                if (Exp10 > 100000) break;  // far out of range either way
+            }
+            if (ExpNegative) Exp10 = -Exp10;
+        }
+        size_t PointPos = Mant.find('.');
+        if (PointPos == std::string_view::npos) PointPos = Mant.size();
+        size_t FirstNonZero = Mant.find_first_of("123456789");
+        if (FirstNonZero == std::string_view::npos) {
+            Value = Negative ? -0.0 : 0.0;
+            return true;
+        }
+        long long Magnitude = Exp10 + (static_cast<long long>(PointPos) - static_cast<long long>(FirstNonZero));
+        if (FirstNonZero > PointPos) ++Magnitude;  // digits after the point: 0.001 has magnitude -2
+        if (Magnitude > 0) return false;
+        Value = Negative ? -0.0 : 0.0;
+        return true;
+    }
+    if (R.ec != std::errc()) return false;
+    Value = Result;
+    return true;
+}
+
+double StrToFloat(std::string_view S) {
+    double Value = 0.0;
+    if (!TryStrToFloat(S, GDecimalSeparator, GThousandsSeparator, Value)) ThrowInvalidFloat(S);
+    return Value;
+}
+
+bool TryStrToInt(std::string_view S, int32_t& Value) {
+    size_t I = 0, N = S.size();
+    while (I < N && (S[I] == ' ' || S[I] == '\t')) ++I;
+    bool Negative = false;
+    if (I < N && (S[I] == '+' || S[I] == '-')) Negative = S[I++] == '-';
+    unsigned Base = 10;
+    if (I < N && S[I] == '$') {
+        Base = 16;
+        ++I;
+    } else if (I < N && (S[I] == 'x' || S[I] == 'X')) {
+        Base = 16;
+        ++I;
+    } else if (I + 1 < N && S[I] == '0' && (S[I + 1] == 'x' || S[I + 1] == 'X')) {
+        Base = 16;
+        I += 2;
+    } else if (I < N && S[I] == '%') {
+        Base = 2;
+        ++I;
+    } else if (I < N && S[I] == '&') {
+        Base = 8;
+        ++I;
+    }
+    if (I == N) return false;
+    uint64_t Magnitude = 0;
+    const uint64_t Limit = Base == 10 ? (Negative ? 2147483648ULL : 2147483647ULL) : 0xFFFFFFFFULL;
+    for (; I < N; ++I) {
+        char C = S[I];
+        unsigned Digit;
+        if (C >= '0' && C <= '9')
+            Digit = static_cast<unsigned>(C - '0');
+        else if (C >= 'a' && C <= 'f')
+            Digit = static_cast<unsigned>(C - 'a' + 10);
+        else if (C >= 'A' && C <= 'F')
+            Digit = static_cast<unsigned>(C - 'A' + 10);
+        else
+            return false;
+        if (Digit >= Base) return false;
+        Magnitude = Magnitude * Base + Digit;
+        if (Magnitude > Limit) return false;
+    }
+    uint32_t Bits = static_cast<uint32_t>(Magnitude);
+    if (Negative) Bits = 0U - Bits;
+    Value = static_cast<int32_t>(Bits);
+    return true;
+}
+
+int32_t StrToInt(std::string_view S) {
+    int32_t Value = 0;
+    if (!TryStrToInt(S, Value)) ThrowInvalidInteger(S);
+    return Value;
+}
+
+void AppendFixed(std::string& Out, double Value, int Decimals, char DecimalSeparator) {
+    if (std::isnan(Value)) {
+        Out += "NaN";
+        return;
+    }
+    if (std::isinf(Value)) {
+        Out += Value < 0 ? "-Inf" : "Inf";
+        return;
+    }
+    const bool Negative = std::signbit(Value);
+    const double Magnitude = std::fabs(Value);
+    if (Magnitude >= 1e18) {
+        AppendGeneral(Out, Value, DecimalSeparator);
+        return;
+    }
+    const uint64_t Power = Pow10(Decimals);
+    // Fast path: with a 64-bit mantissa the product is exact to far better than the margin below, so the
+    // rounding can be decided from it unless it lies within a hair of a halfway point; those few values
+    // (and large ones) take the exact path.
+    if constexpr (std::numeric_limits<long double>::digits >= 64) {
+        const long double Scaled = static_cast<long double>(Magnitude) * static_cast<long double>(Power);
+        if (Scaled < 1e13L) {
+            const long double Floor = std::floor(Scaled);
+            const long double Frac = Scaled - Floor;
+            if (std::fabs(Frac - 0.5L) > 1e-6L) {
+                const uint64_t N = static_cast<uint64_t>(Floor) + (Frac > 0.5L ? 1 : 0);
+                AppendScaled(Out, Negative, N, Decimals, DecimalSeparator, Power);
+                return;
+            }
+        }
+    }
+    AppendFixedExact(Out, Magnitude, Negative, Decimals, DecimalSeparator);
+}
+
+std::string FormatFixed(double Value, int Decimals) {
+    std::string Out;
+    AppendFixed(Out, Value, Decimals, GDecimalSeparator);
+    return Out;
+}
+
+std::string IntToStr(int64_t Value) { return std::to_string(Value); }
+
+namespace {
+
+bool IsPathSeparator(char C) { return C == '\\' || C == '/' || C == ':'; }
+
+size_t FileNameStart(std::string_view Path) {
+    for (size_t I = Path.size(); I > 0; --I)
+        if (IsPathSeparator(Path[I - 1])) return I;
+    return 0;
+}
+
+// Position of the "." that begins the extension, or npos.
+size_t ExtensionStart(std::string_view Path) {
+    for (size_t I = Path.size(); I > 0; --I) {
+        char C = Path[I - 1];
+        if (C == '.') {
+            size_t Dot = I - 1;
+            if (Dot == 0 || Path[Dot - 1] == '\\' || Path[Dot - 1] == '/') return std::string_view::npos;
+            return Dot;
+        }
+        if (IsPathSeparator(C)) return std::string_view::npos;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
+std::string ExtractFilePath(std::string_view Path) { return std::string(Path.substr(0, FileNameStart(Path))); }
+
+std::string ExtractFileName(std::string_view Path) { return std::string(Path.substr(FileNameStart(Path))); }
+
+std::string ExtractFileExt(std::string_view Path) {
+    size_t Dot = ExtensionStart(Path);
+    return Dot == std::string_view::npos ? std::string() : std::string(Path.substr(Dot));
+}
+
+std::string UpperCaseAscii(std::string S) {
+    for (char& C : S)
+        if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
+    return S;
+}
+
+std::string ForceExtension(std::string_view Path, std::string_view Ext) {
+    size_t Dot = ExtensionStart(Path);
+    if (Dot != std::string_view::npos && UpperCaseAscii(std::string(Path.substr(Dot))) == Ext)
+        return std::string(Path);
+    std::string Result(Path.substr(0, Dot == std::string_view::npos ? Path.size() : Dot));
+    Result.append(Ext);
+    return Result;
+}

@@ -1,0 +1,315 @@
+// The three coordinate formats: worked examples byte for byte under English and German separators,
+// the state a failed read leaves, and the edge cases of each format.
+#include "loadchoice.h"
+#include "profile_unit.h"
+#include "testutil.h"
+
+using testutil::ReadBytes;
+using testutil::WriteBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Pt {
+    double x, y;
+};
+
+void ExpectPoints(const TProf& P, const std::vector<Pt>& Expected) {
+    ASSERT_EQ(P.Count(), static_cast<int32_t>(Expected.size()));
+    for (size_t I = 0; I < Expected.size(); ++I) {
+        SCOPED_TRACE("point " + std::to_string(I));
+        EXPECT_DOUBLE_EQ(P.Points[I].x, Expected[I].x);
+        EXPECT_DOUBLE_EQ(P.Points[I].y, Expected[I].y);
+        EXPECT_EQ(P.Points[I].z, 0.0);
+    }
+}
+
+// Runs each test once under English and once under German separators, in a folder of its own.
+class Formats : public testing::TestWithParam<testutil::TSeparators> {
+protected:
+    void SetUp() override {
+        Dir = testutil::MakeTempDir();
+        Guard.emplace(GetParam());
+    }
+    void TearDown() override {
+        Guard.reset();
+        fs::remove_all(Dir);
+    }
+    std::string File(const std::string& Name, const std::string& Bytes) {
+        WriteBytes(Dir / Name, Bytes);
+        return (Dir / Name).string();
+    }
+    std::string PathOf(const std::string& Name) const { return (Dir / Name).string(); }
+
+    // Runs Read and expects it to throw Message; the error's file line must be Line.
+    template <class F> void ExpectError(F Read, const std::string& Message, int64_t Line = -1) {
+        try {
+            Read();
+            ADD_FAILURE() << "no error, expected " << Message;
+        } catch (const EProfileError& E) {
+            EXPECT_EQ(std::string(E.what()), Message);
+            EXPECT_EQ(E.FileLine, Line);
+        }
+    }
+
+    fs::path Dir;
+    std::optional<testutil::LocaleGuard> Guard;
+    TProf P;
+};
+
+INSTANTIATE_TEST_SUITE_P(Separators, Formats, testing::Values(testutil::English, testutil::German),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// --- Selig ---------------------------------------------------------------------------------------------
+
+TEST_P(Formats, SeligWorkedExample) {
+    P.LoadSelig(File("sample.dat", "SAMPLE\r\n  1.000000  0.001260\r\n0.500000\t0.060000\r\n"));
+    EXPECT_EQ(P.FileName, "sample.dat");
+    EXPECT_EQ(P.Name, "SAMPLE");
+    ExpectPoints(P, {{1.0, 0.00126}, {0.5, 0.06}});
+
+    std::string Saved;
+    P.SaveSelig(PathOf("sample.txt"), Saved);
+    EXPECT_EQ(Saved, PathOf("sample.DAT"));
+    EXPECT_EQ(ReadBytes(Saved), "SAMPLE\r\n1.00000000 0.00126000\r\n0.50000000 0.06000000\r\n");
+}
+
+TEST_P(Formats, SeligLinesThatGiveNoPointAddNone) {
+    // Blank lines between the surfaces, a single word, trailing blank lines: none of them becomes a point.
+    P.LoadSelig(File("gaps.dat", " name, with comma\tand tab\n0 0\n\n  \nend\n1\t0\n1 0.5 0.1\n\n\n"));
+    EXPECT_EQ(P.Name, " name, with comma\tand tab");
+    ExpectPoints(P, {{0, 0}, {1, 0}, {1, 0.5}});
+}
+
+TEST_P(Formats, SeligFailures) {
+    ExpectError([&] { P.LoadSelig(PathOf("missing.dat")); }, "Unable to open file \"" + PathOf("missing.dat") + "\"");
+    EXPECT_EQ(P.FileName, "missing.dat");
+
+    P.Clear();
+    ExpectError([&] { P.LoadSelig(File("empty.dat", "")); }, "List index (0) out of bounds");
+    EXPECT_EQ(P.FileName, "empty.dat");
+    EXPECT_EQ(P.Name, "");
+
+    P.Clear();
+    ExpectError([&] { P.LoadSelig(File("nameonly.dat", "NAME\r\n")); }, "List index (0) out of bounds");
+    EXPECT_EQ(P.Name, "NAME");
+    EXPECT_EQ(P.Count(), 0);
+
+    // The token is shown as it stood after the decimal mark was normalised.
+    const std::string Bad = GetParam().Decimal == ',' ? "1,2,3" : "1.2.3";
+    P.Clear();
+    ExpectError([&] { P.LoadSelig(File("bad.dat", "N\n0.1 0.2\n\n0.3 1.2.3\n0.4 0.5\n")); },
+                "\"" + Bad + "\" is an invalid float", 3);
+    EXPECT_EQ(P.Name, "N");
+    ExpectPoints(P, {{0.1, 0.2}, {0.3, 0}});
+
+    P.Clear();
+    ExpectError([&] { P.LoadSelig(File("badx.dat", "N\nx 0.2\n")); }, "\"x\" is an invalid float", 1);
+    ExpectPoints(P, {{0, 0}});
+}
+
+// --- Konopka -------------------------------------------------------------------------------------------
+
+TEST_P(Formats, KonopkaWorkedExample) {
+    P.LoadKonopka(File("sample.dat", "100.00000,0.12600\r\n50.0, 6.0\r\n"));
+    EXPECT_EQ(P.FileName, "sample.dat");
+    EXPECT_EQ(P.Name, "sample");
+    ExpectPoints(P, {{1.0, 0.00126}, {0.5, 0.06}});
+
+    std::string Saved;
+    P.SaveKonopka(PathOf("sample.dat"), Saved);
+    EXPECT_EQ(Saved, PathOf("sample.dat"));
+    EXPECT_EQ(ReadBytes(Saved), "100.00000,0.12600\r\n50.00000,6.00000\r\n");
+}
+
+TEST_P(Formats, KonopkaSeparatorsAndNames) {
+    P.LoadKonopka(File("wing.rev.dat", ",50.0 , 6.0\n50.0   6.0\n50.0\t6.0\nTitle\n50,,6\n\n"));
+    EXPECT_EQ(P.Name, "wing");
+    ExpectPoints(P, {{0.5, 0.06}, {0.5, 0.06}, {0.5, 0.06}});
+
+    P.Clear();
+    P.LoadKonopka(File("noext", "1,2\n"));
+    EXPECT_EQ(P.Name, "");
+
+    P.Clear();
+    P.Points = {{0.5, -0.0125, 0}};
+    std::string Saved;
+    P.SaveKonopka(PathOf("neg"), Saved);
+    EXPECT_EQ(Saved, PathOf("neg.DAT"));
+    EXPECT_EQ(ReadBytes(Saved), "50.00000,-1.25000\r\n");
+}
+
+TEST_P(Formats, KonopkaFailures) {
+    ExpectError([&] { P.LoadKonopka(File("empty.dat", "")); }, "List index (0) out of bounds");
+    EXPECT_EQ(P.Name, "empty");
+    P.Clear();
+    // A title of two words is read as a point line.
+    ExpectError([&] { P.LoadKonopka(File("t.dat", "My Airfoil\n100,0\n")); }, "\"My\" is an invalid float", 0);
+    ExpectPoints(P, {{0, 0}});
+    P.Clear();
+    ExpectError([&] { P.LoadKonopka(File("y.dat", "100,0\n50,zz\n")); }, "\"zz\" is an invalid float", 1);
+    ExpectPoints(P, {{1, 0}, {0.5, 0}});
+}
+
+// --- Wiechers ------------------------------------------------------------------------------------------
+
+TEST_P(Formats, WiechersWorkedExample) {
+    const std::string Bytes = "SAMPLE , 1\r\n100.00000    0.12600\r\n50.00000    6.00000\r\n";
+    P.LoadWiechers(File("sample.koo", Bytes));
+    EXPECT_EQ(P.FileName, "sample.koo");
+    EXPECT_EQ(P.Name, "SAMPLE");
+    ExpectPoints(P, {{1.0, 0.00126}, {0.5, 0.06}});
+
+    std::string Saved;
+    fs::remove(Dir / "sample.koo");
+    P.SaveWiechers(PathOf("sample.koo"), Saved);
+    EXPECT_EQ(Saved, PathOf("sample.koo"));
+    EXPECT_EQ(ReadBytes(Saved), Bytes);
+}
+
+TEST_P(Formats, WiechersCountDecidesTheLinesRead) {
+    P.LoadWiechers(File("short.koo", " W , 0\n   1   2\n3 4\n"));
+    EXPECT_EQ(P.Name, " W");
+    ExpectPoints(P, {{0.01, 0.02}});
+
+    P.Clear();
+    P.LoadWiechers(File("minus.koo", "W , -1\n1 2\n3 4\n"));
+    ExpectPoints(P, {{0.01, 0.02}});
+
+    P.Clear();
+    P.LoadWiechers(File("tab.koo", "W , 2\n1 2\n1\t2\n3 4\n"));
+    ExpectPoints(P, {{0.01, 0.02}, {0.03, 0.04}});
+}
+
+TEST_P(Formats, WiechersFailures) {
+    ExpectError([&] { P.LoadWiechers(File("empty.koo", "")); }, "List index (0) out of bounds");
+    EXPECT_EQ(P.Name, "");
+
+    struct Case {
+        const char* File;
+        const char* Bytes;
+        std::string Message;
+        int64_t Line;
+        const char* Name;
+        int32_t Count;
+    } Cases[] = {
+        {"none.koo", "W , -1\n", "List index (1) out of bounds", -1, "W", 0},
+        {"more.koo", "W , 5\n1 2\n3 4\n", "List index (3) out of bounds", -1, "W", 2},
+        {"trail.koo", "W , 9 \n1 2\n", "\"9 \" is an invalid integer", 0, "W", 0},
+        {"word.koo", "W , nine\n1 2\n", "\"nine\" is an invalid integer", 0, "W", 0},
+        {"nocount.koo", "NACA0012,60\n1 2\n", "List index (1) out of bounds", -1, "NACA0012,60", 0},
+        {"noname.koo", " , 5\n1 2\n", "List index (1) out of bounds", -1, "5", 0},
+        {"blank.koo", "\n1 2\n", "List index (0) out of bounds", -1, "", 0},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.File);
+        P.Clear();
+        ExpectError([&] { P.LoadWiechers(File(C.File, C.Bytes)); }, C.Message, C.Line);
+        EXPECT_EQ(P.Name, C.Name);
+        EXPECT_EQ(P.Count(), C.Count);
+    }
+}
+
+TEST_P(Formats, WiechersHeaderCountMatchesThePoints) {
+    for (int N : {1, 10}) {
+        SCOPED_TRACE(N);
+        TProf Out;
+        Out.Name = "n";
+        for (int I = 0; I < N; ++I) Out.Points.push_back({I * 0.1, I * 0.01, 0});
+        std::string Saved;
+        Out.SaveWiechers(PathOf("n"), Saved);
+        EXPECT_EQ(Saved, PathOf("n.KOO"));
+        EXPECT_EQ(ReadBytes(Saved).substr(0, 6 + std::to_string(N - 1).size()), "n , " + std::to_string(N - 1) + "\r\n");
+        TProf In;
+        In.LoadWiechers(Saved);
+        EXPECT_EQ(In.Count(), N);
+    }
+}
+
+TEST_P(Formats, NameThatHoldsTheSeparatorIsWrittenUnchanged) {
+    TProf Out;
+    Out.Name = "A , B";
+    Out.Points = {{1, 0, 0}};
+    std::string Saved;
+    Out.SaveWiechers(PathOf("ab.koo"), Saved);
+    EXPECT_EQ(ReadBytes(Saved).substr(0, 12), "A , B , 0\r\n1");
+    ExpectError([&] { P.LoadWiechers(Saved); }, "\"B\" is an invalid integer", 0);
+    EXPECT_EQ(P.Name, "A");
+}
+
+// --- Across formats ------------------------------------------------------------------------------------
+
+TEST_P(Formats, NamesCarryAcrossFormats) {
+    P.LoadKonopka(File("sample.dat", "100,0\n50,6\n"));
+    std::string Saved;
+    P.SaveSelig(PathOf("out.dat"), Saved);
+    EXPECT_EQ(ReadBytes(Saved).substr(0, 8), "sample\r\n");
+    P.SaveWiechers(PathOf("out"), Saved);
+    EXPECT_EQ(ReadBytes(Saved).substr(0, 12), "sample , 1\r\n");
+    P.SaveKonopka(PathOf("k.dat"), Saved);
+    EXPECT_EQ(ReadBytes(Saved), "100.00000,0.00000\r\n50.00000,6.00000\r\n");
+}
+
+TEST_P(Formats, ReaderChoice) {
+    struct Case {
+        const char* Name;
+        const char* Bytes;
+        TReaderKind Kind;
+    } Cases[] = {
+        {"s.dat", "a,b\n0 0\n", TReaderKind::Selig},  // a comma in the first line only does not count
+        {"k.dat", "1 0\n0,5 0\n", TReaderKind::Konopka},
+        {"w.DAT", "x\nword, word\n", TReaderKind::Konopka},
+        {"W.Dat", "x\n1 2\n", TReaderKind::Selig},
+        {"c.koo", "x , 0\n1,2\n", TReaderKind::Wiechers},
+        {"c.KoO", "", TReaderKind::Wiechers},
+        {"wing.dat.bak", "x\n1,2\n", TReaderKind::None},
+        {".dat", "x\n1,2\n", TReaderKind::None},
+        {"noext", "x\n1,2\n", TReaderKind::None},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const std::string Path = File(C.Name, C.Bytes);
+        EXPECT_EQ(ChooseReader(Path, TLineList::FromFile(Path)), C.Kind);
+        EXPECT_EQ(ChooseReaderForBytes(Path, C.Bytes), C.Kind);
+    }
+    const std::string One = File("one.dat", "only line\n");
+    EXPECT_THROW(ChooseReader(One, TLineList::FromFile(One)), EListError);
+    ExpectError([&] { LoadProfileFile(P, One); }, "List index (1) out of bounds");
+    EXPECT_EQ(P.Count(), 0);
+}
+
+TEST_P(Formats, LoadProfileFileEqualsTheChosenReader) {
+    const std::string Files[][2] = {{"s.dat", "S\n1 0\n0.5 0.1\n"}, {"k.dat", "100,0\n50,10\n"},
+                                    {"w.koo", "W , 1\n100 0\n50 10\n"}};
+    for (const auto& F : Files) {
+        SCOPED_TRACE(F[0]);
+        const std::string Path = File(F[0], F[1]);
+        TProf Direct, Loaded;
+        RunReader(Direct, ChooseReader(Path, TLineList::FromFile(Path)), Path);
+        LoadProfileFile(Loaded, Path);
+        EXPECT_EQ(Loaded.Name, Direct.Name);
+        EXPECT_EQ(Loaded.FileName, Direct.FileName);
+        ASSERT_EQ(Loaded.Count(), Direct.Count());
+        for (int I = 0; I < Direct.Count(); ++I) {
+            EXPECT_EQ(Loaded.Points[I].x, Direct.Points[I].x);
+            EXPECT_EQ(Loaded.Points[I].y, Direct.Points[I].y);
+        }
+    }
+}
+
+TEST(Profile, CountAndClear) {
+    TProf P;
+    EXPECT_EQ(P.Count(), 0);
+    P.Name = "n";
+    P.FileName = "f";
+    P.Points.resize(3);
+    EXPECT_EQ(P.Count(), 3);
+    P.Clear();
+    EXPECT_EQ(P.Count(), 0);
+    EXPECT_EQ(P.Name, "");
+    EXPECT_EQ(P.FileName, "");
+    P.Clear();
+    EXPECT_EQ(P.Count(), 0);
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+// Files as lines, and saving that never leaves a half-written file in place of the old one.
+#include "errors.h"
+#include "lines.h"
+#include "testutil.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using testutil::ReadBytes;
+using testutil::TempDirTest;
+using testutil::WriteBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(LineList, LineEnds) {
+    struct Case {
+        std::string Bytes;
+        Lines Expected;
+    } Cases[] = {
+        {"a\r\nb", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\rb", {"a", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"", {}},
+        {"\n", {""}},
+        {"\r\r\n\n", {"", "", ""}},
+        {"\xEF\xBB\xBFname\nx", {"\xEF\xBB\xBFname", "x"}},  // a byte-order mark stays in the first line
+        {std::string("a\0b\nc", 5), {std::string("a\0b", 3), "c"}},
+        {"a\r", {"a"}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE("bytes: " + testing::PrintToString(C.Bytes));
+        EXPECT_EQ(TLineList::FromBytes(C.Bytes).ToVector(), C.Expected);
+        Lines Streamed;
+        TLineCursor Cursor(C.Bytes);
+        std::string_view Line;
+        while (Cursor.Next(Line)) Streamed.emplace_back(Line);
+        EXPECT_EQ(Streamed, C.Expected);
+    }
+}
+
+TEST(LineList, IndexError) {
+    TLineList List = TLineList::FromBytes("only\n");
+    EXPECT_EQ(List.Line(0), "only");
+    try {
+        List.Line(1);
+        FAIL();
+    } catch (const EListError& E) {
+        EXPECT_STREQ(E.what(), "List index (1) out of bounds");
+        EXPECT_EQ(E.Index, 1);
+    }
+}
+
+class FilesTest : public TempDirTest {};
+
+TEST_F(FilesTest, WritesCrLfAfterEveryLine) {
+    WriteLines({"a", "b"}, PathOf("two.txt"));
+    EXPECT_EQ(ReadBytes(Dir / "two.txt"), "a\r\nb\r\n");
+    WriteLines({}, PathOf("none.txt"));
+    EXPECT_EQ(fs::file_size(Dir / "none.txt"), 0u);
+    EXPECT_EQ(ReadLines(PathOf("two.txt")), (Lines{"a", "b"}));
+}
+
+TEST_F(FilesTest, OpenErrors) {
+    for (const std::string& Path : {PathOf("missing.dat"), Dir.string()}) {
+        SCOPED_TRACE(Path);
+        try {
+            ReadFileBytes(Path);
+            FAIL();
+        } catch (const EFOpenError& E) {
+            EXPECT_EQ(std::string(E.what()), "Unable to open file \"" + Path + "\"");
+        }
+    }
+}
+
+TEST_F(FilesTest, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
+    const auto Target = Dir / "wing.dat";
+    WriteBytes(Target, "old contents\n");
+    fs::permissions(Target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    WriteLines({"new"}, Target.string());
+    EXPECT_EQ(ReadBytes(Target), "new\r\n");
+    EXPECT_EQ(fs::status(Target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(FilesTest, SavesThroughALinkAndKeepsTheLink) {
+    const auto Real = Dir / "real.dat";
+    const auto Link = Dir / "link.dat";
+    WriteBytes(Real, "old\n");
+    fs::create_symlink(Real, Link);
+    WriteLines({"new"}, Link.string());
+    EXPECT_TRUE(fs::is_symlink(Link));
+    EXPECT_EQ(ReadBytes(Real), "new\r\n");
+}
+
+TEST_F(FilesTest, CannotCreateLeavesEverythingAsItWas) {
+    fs::create_directory(Dir / "folder");
+    const std::string Cases[] = {PathOf("no/such/folder/wing.dat"), PathOf("folder"), PathOf("folder/")};
+    for (const auto& Path : Cases) {
+        SCOPED_TRACE(Path);
+        try {
+            WriteLines({"x"}, Path);
+            FAIL();
+        } catch (const EFCreateError& E) {
+            EXPECT_EQ(std::string(E.what()), "Unable to create file \"" + Path + "\"");
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(Dir / "folder"));
+    EXPECT_TRUE(fs::is_empty(Dir / "folder"));
+}
+
+TEST_F(FilesTest, ReadOnlyFolderOrFileIsRefused) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere; permissions cannot be tested as root";
+    const auto Target = Dir / "ro.dat";
+    WriteBytes(Target, "keep\n");
+    fs::permissions(Target, fs::perms::owner_read);
+    EXPECT_THROW(WriteLines({"x"}, Target.string()), EFCreateError);
+    EXPECT_EQ(ReadBytes(Target), "keep\n");
+    fs::permissions(Dir, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_THROW(WriteLines({"x"}, PathOf("new.dat")), EFCreateError);
+    fs::permissions(Dir, fs::perms::owner_all);
+}
+
+// A write that fails part-way (here: the file size limit, as a full disk would) raises the stream error,
+// keeps the old file byte for byte and leaves no temporary file behind.
+TEST_F(FilesTest, FailedWriteKeepsTheOldFile) {
+    const auto Target = Dir / "wing.dat";
+    WriteBytes(Target, "precious\n");
+    struct rlimit Old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &Old), 0);
+    auto OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit Small = Old;
+    Small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &Small), 0);
+    Lines Many(100000, "0.12345678 0.12345678");
+    try {
+        WriteLines(Many, Target.string());
+        ADD_FAILURE() << "the write did not fail";
+    } catch (const EStreamError& E) {
+        EXPECT_STREQ(E.what(), "Stream write error");
+    }
+    ::setrlimit(RLIMIT_FSIZE, &Old);
+    std::signal(SIGXFSZ, OldHandler);
+    EXPECT_EQ(ReadBytes(Target), "precious\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
+}
+
+} // namespace

@@ -1,0 +1,322 @@
+// The shared text rules: tokens, the float and integer parsers, fixed-decimal formatting, file name parts.
+#include "errors.h"
+#include "testutil.h"
+#include "textconv.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+
+using testutil::German;
+using testutil::LocaleGuard;
+
+namespace {
+
+using Tokens = std::vector<std::string>;
+
+TEST(SplitTokens, BlankSeparatedLines) {
+    struct Case {
+        const char* Line;
+        Tokens Expected;
+    } Cases[] = {
+        {"  0.5   0.1  ", {"0.5", "0.1"}},
+        {"", {}},
+        {"     ", {}},
+        {"0.5", {"0.5"}},
+        {"1 0.5 0.1", {"1", "0.5", "0.1"}},
+        {"a\tb c", {"a\tb", "c"}},  // a tab is no separator when only the blank is
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::string("line: '") + C.Line + "'");
+        EXPECT_EQ(SplitTokens(C.Line, " "), C.Expected);
+        std::string_view Two[2];
+        int N = FirstTwoTokens(C.Line, " ", Two);
+        ASSERT_EQ(N, static_cast<int>(std::min<size_t>(2, C.Expected.size())));
+        for (int I = 0; I < N; ++I) EXPECT_EQ(Two[I], C.Expected[static_cast<size_t>(I)]);
+    }
+}
+
+TEST(SplitTokens, SeparatorString) {
+    struct Case {
+        const char* Line;
+        Tokens Expected;
+    } Cases[] = {
+        {"NACA 0012 , 9", {"NACA 0012", "9"}},
+        {"NACA0012,60", {"NACA0012,60"}},
+        {" , 5", {"5"}},
+        {"  a ,  b ", {"  a", " b "}},
+        {"a , b , c", {"a", "b", "c"}},
+        {" ,  , ", {}},
+        {"", {}},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::string("line: '") + C.Line + "'");
+        EXPECT_EQ(SplitTokensAt(C.Line, " , "), C.Expected);
+    }
+}
+
+TEST(NormalizeDecimal, FollowsTheLocaleSeparator) {
+    EXPECT_EQ(NormalizeDecimal("0.5 -1.25", '.'), "0.5 -1.25");
+    LocaleGuard Guard(German);
+    EXPECT_EQ(NormalizeDecimal("0.5 -1.25", '.'), "0,5 -1,25");
+    EXPECT_EQ(NormalizeDecimal("0,5", ','), "0,5");
+    EXPECT_EQ(ReplaceChar("a.B.b", 'b', 'x'), "a.B.x");
+}
+
+struct FloatCase {
+    const char* Text;
+    double Expected;
+};
+
+void ExpectFloats(const std::vector<FloatCase>& Cases) {
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::string("text: '") + C.Text + "'");
+        double Value = StrToFloat(C.Text);
+        if (std::isnan(C.Expected)) {
+            EXPECT_TRUE(std::isnan(Value));
+        } else {
+            EXPECT_EQ(Value, C.Expected);
+            EXPECT_EQ(std::signbit(Value), std::signbit(C.Expected));
+        }
+    }
+}
+
+void ExpectInvalidFloats(const std::vector<std::string>& Texts) {
+    for (const auto& T : Texts) {
+        SCOPED_TRACE("text: '" + T + "'");
+        try {
+            StrToFloat(T);
+            ADD_FAILURE() << "accepted";
+        } catch (const EConvertError& E) {
+            EXPECT_EQ(std::string(E.what()), "\"" + T + "\" is an invalid float");
+        }
+    }
+}
+
+const double Inf = std::numeric_limits<double>::infinity();
+const double NaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(StrToFloat, EnglishAccepts) {
+    ExpectFloats({
+        {" -1.5E-3 ", -0.0015},
+        {"+2", 2},
+        {".5", 0.5},
+        {"5.", 5},
+        {"0.1", 0.1},
+        {"-0", -0.0},
+        {"1e-400", 0.0},
+        {"-1e-400", -0.0},
+        {"4.9406564584124654e-324", 4.9406564584124654e-324},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"9007199254740993", 9007199254740992.0},  // halfway: to even
+        {"0.30000000000000004", 0.30000000000000004},
+        {"\t7\r", 7},
+        {"inf", Inf},
+        {"-INF", -Inf},
+        {"+Inf", Inf},
+        {"nAn", NaN},
+        {"00012.500e+0001", 125},
+    });
+    // Every byte of code 32 or below counts as blank at the ends, NUL included.
+    EXPECT_EQ(StrToFloat(std::string("\0" "1\0", 3)), 1.0);
+}
+
+TEST(StrToFloat, EnglishRejects) {
+    ExpectInvalidFloats({"", " ", "1.2.3", "1,5", "12abc", "e5", "1e", "1e+", ".", "-", "+-1", "0x10", "1 2",
+                         "1e400", "-1e400", "infinity", "nan(1)", "1d5", "١", "\x80" "1",
+                         std::string(256, '1'), std::string("\x01" "1\x7f")});
+    EXPECT_NO_THROW(StrToFloat(std::string(255, '1')));
+}
+
+TEST(StrToFloat, GermanSeparators) {
+    LocaleGuard Guard(German);
+    ExpectFloats({{"0,0125", 0.0125}, {"2,5", 2.5}, {"-0,00312", -0.00312}, {"1E3", 1000}, {",5", 0.5}});
+    ExpectInvalidFloats({"1.000,5", "0.5", "1,2,3", "1.5"});
+}
+
+TEST(StrToFloat, MessageShowsTheTextAsPassed) {
+    try {
+        StrToFloat(" x ");
+        FAIL();
+    } catch (const EProfileError& E) {
+        EXPECT_STREQ(E.what(), "\" x \" is an invalid float");
+    }
+}
+
+TEST(StrToInt, Accepts) {
+    struct Case {
+        const char* Text;
+        int32_t Expected;
+    } Cases[] = {
+        {"60", 60}, {" 60", 60}, {"\t60", 60}, {"+60", 60}, {"$3C", 60}, {"0x3C", 60}, {"X3c", 60},
+        {"%111100", 60}, {"&74", 60}, {"0060", 60}, {"-1", -1}, {"0", 0}, {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN}, {"$FFFFFFFF", -1}, {"$80000000", INT32_MIN}, {"-$10", -16},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::string("text: '") + C.Text + "'");
+        EXPECT_EQ(StrToInt(C.Text), C.Expected);
+    }
+}
+
+TEST(StrToInt, Rejects) {
+    for (const std::string T : {"60 ", "", " ", "6O", "2147483648", "-2147483649", "$", "0x", "$100000000",
+                                "+", "1.0", "%2", "&8", "99999999999999999999", "--1"}) {
+        SCOPED_TRACE("text: '" + T + "'");
+        try {
+            StrToInt(T);
+            ADD_FAILURE() << "accepted";
+        } catch (const EConvertError& E) {
+            EXPECT_EQ(std::string(E.what()), "\"" + T + "\" is an invalid integer");
+        }
+    }
+}
+
+TEST(FormatFixed, Table) {
+    struct Case {
+        double Value;
+        int Decimals;
+        const char* Expected;
+    } Cases[] = {
+        {0, 5, "0.00000"},
+        {100, 5, "100.00000"},
+        {0.000004, 5, "0.00000"},
+        {0.000005, 5, "0.00001"},
+        {0.015625, 5, "0.01563"},  // exact halfway: away from zero
+        {-0.015625, 5, "-0.01563"},
+        {-0.000001, 5, "0.00000"},  // rounds to zero: no sign
+        {-0.0, 5, "0.00000"},
+        {1.25, 5, "1.25000"},
+        {0.126, 5, "0.12600"},
+        {-1.25, 5, "-1.25000"},
+        {0.0125, 8, "0.01250000"},
+        {0.00126, 8, "0.00126000"},
+        {1, 8, "1.00000000"},
+        {0.999999996, 8, "1.00000000"},
+        {9.999995, 5, "10.00000"},
+        {123.456789, 5, "123.45679"},
+        {1e17, 5, "100000000000000000.00000"},
+        {123456789012345678.0, 5, "123456789012345680.00000"},
+        {1e15 + 0.125, 5, "1000000000000000.12500"},
+        // Exactly 64108055527.91967010498...: its 21st significant digit rounds it up to a tie at the
+        // eighth decimal, and the tie goes away from zero.
+        {64108055527.91967010498046875, 8, "64108055527.91967011"},
+        {1e18, 5, "1E18"},
+        {-1.5e20, 5, "-1.5E20"},
+        {1.2345678901234567e25, 8, "1.23456789012346E25"},
+        {Inf, 5, "Inf"},
+        {-Inf, 5, "-Inf"},
+        {NaN, 5, "NaN"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::string("expected: ") + C.Expected);
+        EXPECT_EQ(FormatFixed(C.Value, C.Decimals), C.Expected);
+    }
+}
+
+TEST(FormatFixed, UsesTheLocaleSeparator) {
+    LocaleGuard Guard(German);
+    EXPECT_EQ(FormatFixed(1.25, 5), "1,25000");
+    EXPECT_EQ(FormatFixed(0.0125, 8), "0,01250000");
+    EXPECT_EQ(FormatFixed(1.5e18, 5), "1,5E18");
+}
+
+TEST(FormatFixed, ReadsBackThroughTheParser) {
+    for (double V : {1e18, -1.5e20, 1.2345678901234567e25, 1e300, Inf, -Inf}) {
+        const std::string Text = FormatFixed(V, 5);
+        SCOPED_TRACE(Text);
+        if (std::isinf(V))
+            EXPECT_EQ(StrToFloat(Text), V);
+        else
+            EXPECT_NEAR(StrToFloat(Text) / V, 1.0, 1e-14);
+    }
+    EXPECT_TRUE(std::isnan(StrToFloat(FormatFixed(NaN, 5))));
+}
+
+// Against the exact decimal expansion (glibc prints it in full): every value that is not within a hair
+// of a halfway point must round like the exact value does.
+TEST(FormatFixed, AgreesWithTheExactExpansionAwayFromTies) {
+    std::mt19937_64 Random(20261215);
+    int Checked = 0;
+    for (int I = 0; I < 200000; ++I) {
+        const int Decimals = I % 2 ? 5 : 8;
+        const double Scale = std::pow(10.0, static_cast<double>(static_cast<int>(Random() % 22) - 10));
+        const double V = (std::uniform_real_distribution<double>(-1.0, 1.0)(Random)) * Scale;
+        // Beyond this the first 21 significant digits leave too few digits to tell a near tie apart.
+        if (std::fabs(V) * std::pow(10.0, Decimals) >= 1e12) continue;
+        char Exact[512];
+        std::snprintf(Exact, sizeof Exact, "%.60f", V);
+        std::string_view E(Exact);
+        size_t Point = E.find('.');
+        std::string_view After = E.substr(Point + 1 + static_cast<size_t>(Decimals), 12);
+        if (After == "500000000000" || After == "499999999999") continue;  // near a tie: judged on 21 digits
+        char Expected[512];
+        std::snprintf(Expected, sizeof Expected, "%.*f", Decimals, V);
+        std::string Want = Expected;
+        if (Want.find_first_not_of("-0.") == std::string::npos && Want[0] == '-') Want.erase(0, 1);
+        ASSERT_EQ(FormatFixed(V, Decimals), Want) << "value " << Exact;
+        ++Checked;
+    }
+    EXPECT_GT(Checked, 100000);
+}
+
+TEST(IntToStr, Table) {
+    EXPECT_EQ(IntToStr(60), "60");
+    EXPECT_EQ(IntToStr(-1), "-1");
+    EXPECT_EQ(IntToStr(0), "0");
+}
+
+TEST(FileNameParts, Table) {
+    struct Case {
+        const char* Path;
+        const char* Dir;
+        const char* Name;
+        const char* Ext;
+    } Cases[] = {
+        {"C:\\Tools\\conv.exe", "C:\\Tools\\", "conv.exe", ".exe"},
+        {"D:\\conv.exe", "D:\\", "conv.exe", ".exe"},
+        {"/home/u/wing.dat", "/home/u/", "wing.dat", ".dat"},
+        {"wing.dat", "", "wing.dat", ".dat"},
+        {"wing.dat.bak", "", "wing.dat.bak", ".bak"},
+        {".dat", "", ".dat", ""},
+        {"/p/.dat", "/p/", ".dat", ""},
+        {"C:\\p\\.dat", "C:\\p\\", ".dat", ""},
+        {"C:\\my.files\\wing", "C:\\my.files\\", "wing", ""},
+        {"C:wing.koo", "C:", "wing.koo", ".koo"},
+        {"/a.b/", "/a.b/", "", ""},
+        {"", "", "", ""},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::string("path: ") + C.Path);
+        EXPECT_EQ(ExtractFilePath(C.Path), C.Dir);
+        EXPECT_EQ(ExtractFileName(C.Path), C.Name);
+        EXPECT_EQ(ExtractFileExt(C.Path), C.Ext);
+    }
+    EXPECT_EQ(UpperCaseAscii("wing.Dat\xe4"), "WING.DAT\xe4");
+}
+
+TEST(ForceExtension, Table) {
+    struct Case {
+        const char* Path;
+        const char* Ext;
+        const char* Expected;
+    } Cases[] = {
+        {"C:\\p\\wing", ".DAT", "C:\\p\\wing.DAT"},
+        {"C:\\p\\wing.Dat", ".DAT", "C:\\p\\wing.Dat"},
+        {"C:\\p\\wing.koo", ".DAT", "C:\\p\\wing.DAT"},
+        {"C:\\my.files\\wing.txt", ".DAT", "C:\\my.files\\wing.DAT"},
+        {"C:\\p\\naca.2412.txt", ".DAT", "C:\\p\\naca.2412.DAT"},
+        {"C:\\p\\.dat", ".DAT", "C:\\p\\.dat.DAT"},
+        {"/home/u/wing", ".DXF", "/home/u/wing.DXF"},
+        {"/home/u/wing.dxf", ".DXF", "/home/u/wing.dxf"},
+        {"/home/u/wing.txt", ".DXF", "/home/u/wing.DXF"},
+        {"/home/u/a.b/wing", ".KOO", "/home/u/a.b/wing.KOO"},
+        {"sample.koo", ".KOO", "sample.koo"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::string("path: ") + C.Path);
+        EXPECT_EQ(ForceExtension(C.Path, C.Ext), C.Expected);
+    }
+}
+
+} // namespace
