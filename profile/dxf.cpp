@@ -7,6 +7,11 @@
 
 namespace {
 
+// The three coordinate texts of one transformed point.
+struct TPointText {
+    std::string X, Y, Z;
+};
+
 class TDxfWriter {
 public:
     TDxfWriter(TSafeFile& File, double OffsetX, double OffsetY, double OffsetZ, double Scale)
@@ -20,18 +25,20 @@ public:
         FOut.append("\r\n");
     }
 
-    void Number(std::string_view Code, double Value) {
-        FOut.append(Code);
-        FOut.append("\r\n");
-        AppendFixed(FOut, Value, 5, '.');
-        FOut.append("\r\n");
+    void Format(const Tkoordi& P, TPointText& Text) const {
+        Text.X.clear();
+        Text.Y.clear();
+        Text.Z.clear();
+        AppendFixed(Text.X, FScale * P.x + FOffsetX, 5, '.');
+        AppendFixed(Text.Y, FScale * P.y + FOffsetY, 5, '.');
+        AppendFixed(Text.Z, FScale * P.z + FOffsetZ, 5, '.');
     }
 
-    // The transformed point under the three group codes given.
-    void Point(const char* const Codes[3], const Tkoordi& P) {
-        Number(Codes[0], FScale * P.x + FOffsetX);
-        Number(Codes[1], FScale * P.y + FOffsetY);
-        Number(Codes[2], FScale * P.z + FOffsetZ);
+    // The point under the three group codes given.
+    void Point(const char* const Codes[3], const TPointText& Text) {
+        Pair(Codes[0], Text.X);
+        Pair(Codes[1], Text.Y);
+        Pair(Codes[2], Text.Z);
     }
 
     void EndEntity() { FFile.MaybeFlush(); }
@@ -54,12 +61,17 @@ void TProf::SaveDXF(std::string ChosenName, bool Polyline, double OffsetX, doubl
     TDxfWriter Dxf(File, OffsetX, OffsetY, OffsetZ, Scale);
     Dxf.Pair("0", "SECTION");
     Dxf.Pair("2", "ENTITIES");
+    TPointText Start, End;
     if (!Polyline) {
+        // Each point ends one line and starts the next: it is formatted once.
+        if (!Points.empty()) Dxf.Format(Points[0], End);
         for (size_t I = 0; I + 1 < Points.size(); ++I) {
+            std::swap(Start, End);
+            Dxf.Format(Points[I + 1], End);
             Dxf.Pair("0", "LINE");
             Dxf.Pair("8", "0");
-            Dxf.Point(StartCodes, Points[I]);
-            Dxf.Point(EndCodes, Points[I + 1]);
+            Dxf.Point(StartCodes, Start);
+            Dxf.Point(EndCodes, End);
             Dxf.EndEntity();
         }
     } else {
@@ -73,7 +85,8 @@ void TProf::SaveDXF(std::string ChosenName, bool Polyline, double OffsetX, doubl
         for (const Tkoordi& P : Points) {
             Dxf.Pair("0", "VERTEX");
             Dxf.Pair("8", "0");
-            Dxf.Point(StartCodes, P);
+            Dxf.Format(P, Start);
+            Dxf.Point(StartCodes, Start);
             Dxf.Pair("70", "32");  // 3D polyline vertex
             Dxf.EndEntity();
         }

@@ -38,19 +38,33 @@ std::string ReadFileBytes(const std::string& Path) {
     if (!fs::is_regular_file(fs::status(Path, Ec))) throw EFOpenError(Path);
     std::FILE* File = std::fopen(Path.c_str(), "rb");
     if (!File) throw EFOpenError(Path);
+    // Read straight into the result; a file that grows meanwhile is read to its end all the same.
     std::string Data;
     auto Size = fs::file_size(Path, Ec);
-    if (!Ec) Data.reserve(static_cast<size_t>(Size));
-    char Chunk[1 << 16];
+    size_t Have = 0;
+    Data.resize(Ec ? size_t{1} << 16 : static_cast<size_t>(Size) + 1);
     for (;;) {
-        size_t Got = std::fread(Chunk, 1, sizeof Chunk, File);
-        Data.append(Chunk, Got);
-        if (Got < sizeof Chunk) break;
+        Have += std::fread(Data.data() + Have, 1, Data.size() - Have, File);
+        if (Have < Data.size()) break;
+        Data.resize(Data.size() * 2);
     }
+    Data.resize(Have);
     bool Failed = std::ferror(File) != 0;
     std::fclose(File);
     if (Failed) throw EStreamError("Stream read error");
     return Data;
+}
+
+size_t CountLines(std::string_view Data) {
+    size_t Ends = 0;
+    const size_t N = Data.size();
+    for (size_t I = 0; I < N; ++I) {
+        const char C = Data[I];
+        const char Next = I + 1 < N ? Data[I + 1] : '\0';
+        Ends += (C == '\n') | ((C == '\r') & (Next != '\n'));
+    }
+    const bool Unterminated = N > 0 && Data[N - 1] != '\n' && Data[N - 1] != '\r';
+    return Ends + (Unterminated ? 1 : 0);
 }
 
 bool TLineCursor::Next(std::string_view& Line) {

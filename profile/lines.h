@@ -15,6 +15,9 @@
 // All bytes of a file. Throws EFOpenError when it cannot be opened (a folder cannot be opened either).
 std::string ReadFileBytes(const std::string& Path);
 
+// Number of lines in a buffer, counted by the rules above.
+size_t CountLines(std::string_view Data);
+
 // Steps through the lines of a buffer without copying.
 class TLineCursor {
 public:

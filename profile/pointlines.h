@@ -30,7 +30,7 @@ inline void ReadPointLine(TProf& Profile, std::string_view Line, const TLineRule
             C = Decimal;
     }
     std::string_view Tokens[2];
-    if (FirstTwoTokens(Scratch, " ", Tokens) < 2) return;
+    if (FirstTwoTokens(Scratch, ' ', Tokens) < 2) return;
     Tkoordi& Point = Profile.Points.emplace_back();
     try {
         Point.x = StrToFloat(Tokens[0]) / Rule.Divisor;

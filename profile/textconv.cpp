@@ -34,14 +34,6 @@ bool EqualsNoCase(std::string_view A, std::string_view B) {
     throw EConvertError("\"" + std::string(S) + "\" is an invalid integer");
 }
 
-// Appends the digits of the non-negative integer N.
-void AppendUnsigned(std::string& Out, uint64_t N) {
-    char Buf[24];
-    auto R = std::to_chars(Buf, Buf + sizeof Buf, N);
-    Out.append(Buf, R.ptr);
-}
-
-
 // General form for huge values: at most 15 significant digits, no trailing zeros, exponent as "E20".
 void AppendGeneral(std::string& Out, double Value, char DecimalSeparator) {
     char Buf[64];
@@ -63,18 +55,29 @@ void AppendGeneral(std::string& Out, double Value, char DecimalSeparator) {
 }
 
 // Writes N, a count of units of 10^-Decimals, as "int.frac".
-void AppendScaled(std::string& Out, bool Negative, uint64_t N, int Decimals, char DecimalSeparator,
-                  uint64_t Power) {
-    if (Negative && N != 0) Out.push_back('-');
-    AppendUnsigned(Out, N / Power);
-    Out.push_back(DecimalSeparator);
-    char Frac[24];
-    uint64_t F = N % Power;
-    for (int I = Decimals - 1; I >= 0; --I) {
-        Frac[I] = static_cast<char>('0' + F % 10);
-        F /= 10;
+void AppendScaled(std::string& Out, bool Negative, uint64_t N, int Decimals, char DecimalSeparator) {
+    char Buf[48];
+    char* const End = Buf + sizeof Buf;
+    char* P = End;
+    uint64_t Q = N;
+    for (int I = 0; I < Decimals; ++I) {
+        *--P = static_cast<char>('0' + Q % 10);
+        Q /= 10;
     }
-    Out.append(Frac, static_cast<size_t>(Decimals));
+    *--P = DecimalSeparator;
+    do {
+        *--P = static_cast<char>('0' + Q % 10);
+        Q /= 10;
+    } while (Q != 0);
+    if (Negative && N != 0) *--P = '-';
+    Out.append(P, static_cast<size_t>(End - P));
+}
+
+// Splits A into two halves of 26 bits each, so that products of halves are exact (Veltkamp).
+inline void Split(double A, double& Hi, double& Lo) {
+    const double C = 134217729.0 * A;  // 2^27 + 1
+    Hi = C - (C - A);
+    Lo = A - Hi;
 }
 
 // Exact path: the value's first 21 significant digits, rounded half away from zero at the wanted place.
@@ -182,16 +185,16 @@ std::vector<std::string> SplitTokensAt(std::string_view S, std::string_view Sepa
     return Tokens;
 }
 
-int FirstTwoTokens(std::string_view S, std::string_view Separators, std::string_view Tokens[2]) {
-    auto IsSeparator = [&](char C) { return Separators.find(C) != std::string_view::npos; };
+int FirstTwoTokens(std::string_view S, char Separator, std::string_view Tokens[2]) {
     int Found = 0;
-    size_t I = 0, N = S.size();
+    const char* P = S.data();
+    const char* const End = P + S.size();
     while (Found < 2) {
-        while (I < N && IsSeparator(S[I])) ++I;
-        if (I == N) break;
-        size_t Start = I;
-        while (I < N && !IsSeparator(S[I])) ++I;
-        Tokens[Found++] = S.substr(Start, I - Start);
+        while (P != End && *P == Separator) ++P;
+        if (P == End) break;
+        const char* Start = P;
+        while (P != End && *P != Separator) ++P;
+        Tokens[Found++] = std::string_view(Start, static_cast<size_t>(P - Start));
     }
     return Found;
 }
@@ -361,20 +364,26 @@ void AppendFixed(std::string& Out, double Value, int Decimals, char DecimalSepar
         AppendGeneral(Out, Value, DecimalSeparator);
         return;
     }
-    const uint64_t Power = Pow10(Decimals);
-    // Fast path: with a 64-bit mantissa the product is exact to far better than the margin below, so the
-    // rounding can be decided from it unless it lies within a hair of a halfway point; those few values
-    // (and large ones) take the exact path.
-    if constexpr (std::numeric_limits<long double>::digits >= 64) {
-        const long double Scaled = static_cast<long double>(Magnitude) * static_cast<long double>(Power);
-        if (Scaled < 1e13L) {
-            const long double Floor = std::floor(Scaled);
-            const long double Frac = Scaled - Floor;
-            if (std::fabs(Frac - 0.5L) > 1e-6L) {
-                const uint64_t N = static_cast<uint64_t>(Floor) + (Frac > 0.5L ? 1 : 0);
-                AppendScaled(Out, Negative, N, Decimals, DecimalSeparator, Power);
-                return;
-            }
+    // Fast path: the exact product Magnitude * 10^Decimals as the unevaluated sum Scaled + Error
+    // (Dekker), which decides the rounding unless the value lies within a hair of a halfway point. Those
+    // few values, and large ones, take the exact path, which also judges ties on 21 significant digits.
+    const double Power = static_cast<double>(Pow10(Decimals));
+    const double Scaled = Magnitude * Power;
+    if (Scaled < 1e13) {
+        double AHi, ALo, PHi, PLo;
+        Split(Magnitude, AHi, ALo);
+        Split(Power, PHi, PLo);
+        const double Error = ((AHi * PHi - Scaled) + AHi * PLo + ALo * PHi) + ALo * PLo;
+        uint64_t N = static_cast<uint64_t>(Scaled);
+        double Frac = (Scaled - static_cast<double>(N)) + Error;
+        if (Frac < 0) {
+            --N;
+            Frac += 1;
+        }
+        if (std::fabs(Frac - 0.5) > 1e-6) {
+            N += Frac > 0.5 ? 1 : 0;
+            AppendScaled(Out, Negative, N, Decimals, DecimalSeparator);
+            return;
         }
     }
     AppendFixedExact(Out, Magnitude, Negative, Decimals, DecimalSeparator);

@@ -28,9 +28,9 @@ std::string NormalizeDecimal(std::string S, char C);
 std::vector<std::string> SplitTokens(std::string_view S, std::string_view SeparatorSet);
 std::vector<std::string> SplitTokensAt(std::string_view S, std::string_view Separator);
 
-// Finds the first two tokens of S cut at any of the characters of Separators without building strings.
+// The first two tokens of S cut at Separator, without building strings (the readers' hot path).
 // Returns the number of tokens found, at most 2.
-int FirstTwoTokens(std::string_view S, std::string_view Separators, std::string_view Tokens[2]);
+int FirstTwoTokens(std::string_view S, char Separator, std::string_view Tokens[2]);
 
 // The locale float parser: whole-string, correctly rounded, using the locale separators. Throws
 // EConvertError "\"S\" is an invalid float" with S exactly as passed.

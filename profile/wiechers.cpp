@@ -5,6 +5,8 @@
 #include "pointlines.h"
 #include "profile_unit.h"
 
+#include <algorithm>
+
 void TProf::LoadWiechers(const std::string& FullPath) {
     FileName = ExtractFileName(FullPath);
     formats::ParseWiechers(*this, ReadFileBytes(FullPath));
@@ -26,6 +28,7 @@ void formats::ParseWiechers(TProf& Profile, std::string_view Bytes) {
         Error.FileLine = 0;
         throw;
     }
+    Profile.Points.reserve(std::min<size_t>(CountLines(Bytes), static_cast<size_t>(std::max(HighestIndex, 0)) + 1));
     const pointlines::TLineRule Rule{false, ' ', 100.0};
     std::string Scratch;
     // The first point line is read even when the count is below 0.

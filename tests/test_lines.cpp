@@ -41,6 +41,7 @@ TEST(LineList, LineEnds) {
         std::string_view Line;
         while (Cursor.Next(Line)) Streamed.emplace_back(Line);
         EXPECT_EQ(Streamed, C.Expected);
+        EXPECT_EQ(CountLines(C.Bytes), C.Expected.size());
     }
 }
 

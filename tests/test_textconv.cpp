@@ -31,7 +31,7 @@ TEST(SplitTokens, BlankSeparatedLines) {
         SCOPED_TRACE(std::string("line: '") + C.Line + "'");
         EXPECT_EQ(SplitTokens(C.Line, " "), C.Expected);
         std::string_view Two[2];
-        int N = FirstTwoTokens(C.Line, " ", Two);
+        int N = FirstTwoTokens(C.Line, ' ', Two);
         ASSERT_EQ(N, static_cast<int>(std::min<size_t>(2, C.Expected.size())));
         for (int I = 0; I < N; ++I) EXPECT_EQ(Two[I], C.Expected[static_cast<size_t>(I)]);
     }

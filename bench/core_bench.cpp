@@ -1,0 +1,86 @@
+// Speed of the core on a large section: reading a Selig file of 1,000,000 points and writing it as DXF
+// lines, DXF polyline and Selig. The file is made once in a temporary folder.
+#include "profile_unit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int PointCount = 1000000;
+
+// A NACA 2412 section with PointCount points, trailing edge over the upper side to the nose and back.
+TProf Naca2412(int Count) {
+    TProf P;
+    P.Name = "NACA 2412";
+    const double M = 0.02, Pp = 0.4, T = 0.12;
+    const int Half = Count / 2;
+    for (int I = 0; I < Count; ++I) {
+        const bool Upper = I < Half;
+        const double Beta = M_PI * (Upper ? static_cast<double>(Half - I) / Half : static_cast<double>(I - Half) / (Count - Half));
+        const double X = 0.5 * (1 - std::cos(Beta));
+        const double Yt = 5 * T * (0.2969 * std::sqrt(X) - 0.1260 * X - 0.3516 * X * X + 0.2843 * X * X * X - 0.1015 * X * X * X * X);
+        const double Yc = X < Pp ? M / (Pp * Pp) * (2 * Pp * X - X * X) : M / ((1 - Pp) * (1 - Pp)) * ((1 - 2 * Pp) + 2 * Pp * X - X * X);
+        P.Points.push_back({X, Yc + (Upper ? Yt : -Yt), 0});
+    }
+    return P;
+}
+
+struct Files {
+    Files() {
+        Dir = fs::temp_directory_path() / "velmora-bench";
+        fs::create_directories(Dir);
+        Source = (Dir / "naca2412-1m.dat").string();
+        std::string Saved;
+        Naca2412(PointCount).SaveSelig(Source, Saved);
+    }
+    ~Files() { fs::remove_all(Dir); }
+    fs::path Dir;
+    std::string Source;
+};
+
+Files& TheFiles() {
+    static Files F;
+    return F;
+}
+
+void BM_LoadSelig(benchmark::State& State) {
+    const std::string& Source = TheFiles().Source;
+    for (auto _ : State) {
+        TProf P;
+        P.LoadSelig(Source);
+        benchmark::DoNotOptimize(P.Points.data());
+    }
+    State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(fs::file_size(Source)));
+}
+
+void Save(benchmark::State& State, bool Polyline, bool Dxf) {
+    TProf P;
+    P.LoadSelig(TheFiles().Source);
+    const std::string Target = (TheFiles().Dir / (Dxf ? (Polyline ? "poly.dxf" : "lines.dxf") : "out.dat")).string();
+    std::string Saved;
+    for (auto _ : State) {
+        if (Dxf)
+            P.SaveDXF(Target, Polyline, 10, 20, 0, 300, Saved);
+        else
+            P.SaveSelig(Target, Saved);
+    }
+    State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(fs::file_size(Saved)));
+}
+
+void BM_SaveDxfLines(benchmark::State& State) { Save(State, false, true); }
+void BM_SaveDxfPolyline(benchmark::State& State) { Save(State, true, true); }
+void BM_SaveSelig(benchmark::State& State) { Save(State, false, false); }
+
+} // namespace
+
+BENCHMARK(BM_LoadSelig)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDxfLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveDxfPolyline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSelig)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
