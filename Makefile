@@ -18,7 +18,7 @@ build: deps-build
 	cmake --build --preset dev -j $(JOBS)
 
 run: build
-	./build/dev/app/velmora
+	./build/dev/velmora
 
 test: deps-test
 	scripts/test.sh

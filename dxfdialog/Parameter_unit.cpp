@@ -1,0 +1,62 @@
+#include "Parameter_unit.h"
+
+#include "Platform.h"
+#include "textconv.h"
+#include "ui_Parameter_unit.h"
+
+#include <QKeyEvent>
+
+TForm2* Form2 = nullptr;
+
+TForm2::TForm2(QWidget* Parent) : QDialog(Parent), FUi(std::make_unique<Ui::TForm2>()) {
+    FUi->setupUi(this);
+    // No system menu, no minimise, maximise or close box: OK is the only way out.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    connect(FUi->Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
+}
+
+TForm2::~TForm2() = default;
+
+QLineEdit* TForm2::Edit1() const { return FUi->Edit1; }
+QLineEdit* TForm2::Edit2() const { return FUi->Edit2; }
+QLineEdit* TForm2::Edit3() const { return FUi->Edit3; }
+QLineEdit* TForm2::Edit4() const { return FUi->Edit4; }
+QRadioButton* TForm2::RadioButton1() const { return FUi->RadioButton1; }
+QRadioButton* TForm2::RadioButton2() const { return FUi->RadioButton2; }
+QPushButton* TForm2::Button2() const { return FUi->Button2; }
+
+void TForm2::Button2Click() { close(); }
+
+void TForm2::FormCloseQuery(bool& CanClose) {
+    // Either mark is read as the decimal mark, whatever the regional settings.
+    auto Value = [](const QLineEdit* Edit) {
+        return StrToFloat(NormalizeDecimal(NormalizeDecimal(Edit->text().toStdString(), '.'), ','));
+    };
+    try {
+        OffsetX = Value(FUi->Edit1);
+        OffsetY = Value(FUi->Edit2);
+        OffsetZ = Value(FUi->Edit3);
+        Scale = Value(FUi->Edit4);
+        if (FUi->RadioButton1->isChecked()) Polyline = false;
+        if (FUi->RadioButton2->isChecked()) Polyline = true;
+        CanClose = true;
+    } catch (const std::exception&) {
+        Platform().ShowMessage(this, QStringLiteral("Fehlerhafte Eingabe !!"));
+        CanClose = false;
+    }
+}
+
+void TForm2::done(int Result) {
+    bool CanClose = true;
+    FormCloseQuery(CanClose);
+    if (CanClose) QDialog::done(Result);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* Event) {
+    // Escape would mean Cancel, and there is nothing to cancel: the export follows the dialog.
+    if (Event->key() == Qt::Key_Escape) {
+        Event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(Event);
+}

@@ -1,0 +1,55 @@
+// Start-up: the user's regional settings go to the core, the main window and the hidden DXF parameter
+// dialog are created, and the event loop runs until the main window has closed.
+#include "Hauptfenster_Unit.h"
+#include "Parameter_unit.h"
+#include "Platform.h"
+#include "textconv.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLocale>
+
+#include <memory>
+
+namespace {
+
+// The last line of defence: an error escaping any event handler gets the same report as one from a
+// command, instead of tearing through Qt's event loop.
+class TApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* Receiver, QEvent* Event) override {
+        bool Result = false;
+        RunGuarded(activeWindow(), [&] { Result = QApplication::notify(Receiver, Event); });
+        return Result;
+    }
+};
+
+// The first character of a regional separator, or Fallback where it is not a single-byte character.
+char SeparatorOf(const QString& Text, char Fallback) {
+    if (Text.size() != 1 || Text.at(0).unicode() > 0x7F || Text.at(0).unicode() < 0x20) return Fallback;
+    return static_cast<char>(Text.at(0).unicode());
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    TApplication App(argc, argv);
+    QIcon Icon;
+    for (int Size : {16, 32, 48, 64, 128, 256}) Icon.addFile(QStringLiteral(":/icons/velmora-%1.png").arg(Size));
+    App.setWindowIcon(Icon);
+
+    const QLocale Locale = QLocale::system();
+    SetLocaleSeparators(SeparatorOf(Locale.decimalPoint(), '.'), SeparatorOf(Locale.groupSeparator(), ','));
+
+    auto MainWindow = std::make_unique<TForm1>();
+    Form1 = MainWindow.get();
+    auto Dialog = std::make_unique<TForm2>();
+    Form2 = Dialog.get();
+    Form1->show();
+    const int Result = App.exec();
+    Form2 = nullptr;
+    Form1 = nullptr;
+    return Result;
+}

@@ -1,0 +1,239 @@
+#include "Hauptfenster_Unit.h"
+
+#include "LineListModel.h"
+#include "Parameter_unit.h"
+#include "Platform.h"
+#include "ProfileChart.h"
+#include "loadchoice.h"
+#include "ui_Hauptfenster_Unit.h"
+
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QScreen>
+#include <QStyle>
+
+const char* const VersionBanner = "Velmora , Vers.1.01 , 24.11.2017 , Dastrel";
+std::string LastDir;
+TProf Profile;
+TForm1* Form1 = nullptr;
+
+const QString TForm1::InfoText = QStringLiteral(
+    "Velmora , Vers.1.01 , 24.11.2017 , Dastrel\n"
+    "Import:\n"
+    " Selig.dat\n"
+    " Konopka.dat\n"
+    " Wiechers.koo\n"
+    "Export:\n"
+    " Selig.dat\n"
+    " Konopka.dat\n"
+    " Wiechers.koo\n"
+    " DXF-Datei *.dxf");
+
+namespace {
+
+// How far the stretching controls stay from the right and bottom edges of the client area.
+constexpr int ListBoxBottomGap = 10;
+constexpr int ChartRightGap = 24;
+constexpr int ChartBottomGap = 2;
+
+const QStringList SaveFilters = {
+    QStringLiteral("Selig *.dat (*.dat)"),
+    QStringLiteral("Konopka *.dat (*.dat)"),
+    QStringLiteral("Wiechers *.koo (*.koo)"),
+    QStringLiteral("DXF-Datei *.dxf (*.dxf)"),
+};
+
+} // namespace
+
+void ShowChart(const TProf& Prof, TProfileChart* Chart) {
+    if (!Chart || Prof.Count() == 0) return;
+    Chart->RemoveAllSeries();
+    Chart->SetProportional(true);
+    auto* Series = new QLineSeries();
+    QPen Pen(QColor(255, 0, 0));
+    Pen.setWidth(2);
+    Series->setPen(Pen);
+    Series->setColor(QColor(255, 0, 0));
+    Series->setPointsVisible(true);
+    Series->setMarkerSize(3);
+    std::vector<QPointF> Points;
+    Points.reserve(Prof.Points.size());
+    for (const Tkoordi& P : Prof.Points) Points.emplace_back(P.x, P.y);
+    Chart->AddSeries(Series, std::move(Points));
+}
+
+TForm1::TForm1(QWidget* Parent)
+    : QMainWindow(Parent), FUi(std::make_unique<Ui::TForm1>()), FListing(new TLineListModel(this)) {
+    FUi->setupUi(this);
+    FUi->ListBox1->setModel(FListing);
+    FUi->centralwidget->installEventFilter(this);
+
+    FOpenDialog1.setParent(this, FOpenDialog1.windowFlags());
+    FOpenDialog1.setOption(QFileDialog::DontUseNativeDialog);
+    FOpenDialog1.setFileMode(QFileDialog::AnyFile);  // not told to insist on an existing file
+    FOpenDialog1.setAcceptMode(QFileDialog::AcceptOpen);
+    FOpenDialog1.setViewMode(QFileDialog::Detail);
+    FOpenDialog1.setNameFilter(QStringLiteral("Profildateien *.dat;*.koo  (*.dat *.koo)"));
+
+    FSaveDialog1.setParent(this, FSaveDialog1.windowFlags());
+    FSaveDialog1.setOption(QFileDialog::DontUseNativeDialog);
+    FSaveDialog1.setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing an existing file
+    FSaveDialog1.setFileMode(QFileDialog::AnyFile);
+    FSaveDialog1.setViewMode(QFileDialog::Detail);
+    FSaveDialog1.setNameFilters(SaveFilters);
+
+    ConnectCommand(FUi->MenuItem2, &TForm1::MenuItem2Click);
+    ConnectCommand(FUi->MenuItem3, &TForm1::MenuItem3Click);
+    ConnectCommand(FUi->MenuItem4, &TForm1::MenuItem4Click);
+    ConnectCommand(FUi->MenuItem5, &TForm1::MenuItem5Click);
+
+    // The client area below the menu bar is 1184 x 622, centred on the screen.
+    resize(1184, 622 + menuBar()->sizeHint().height());
+    if (const QScreen* S = screen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), S->availableGeometry()));
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::ConnectCommand(QAction* Action, void (TForm1::*Command)()) {
+    connect(Action, &QAction::triggered, this, [this, Command] { RunGuarded(this, [this, Command] { (this->*Command)(); }); });
+}
+
+TProfileChart* TForm1::Chart1() const { return FUi->Chart1; }
+QListView* TForm1::ListBox1() const { return FUi->ListBox1; }
+QLabel* TForm1::Label1() const { return FUi->Label1; }
+QLabel* TForm1::Label3() const { return FUi->Label3; }
+QStatusBar* TForm1::StatusBar1() const { return FUi->StatusBar1; }
+
+QAction* TForm1::MenuItem(int Number) const {
+    switch (Number) {
+    case 1:
+        return FUi->MenuItem1->menuAction();
+    case 2:
+        return FUi->MenuItem2;
+    case 3:
+        return FUi->MenuItem3;
+    case 4:
+        return FUi->MenuItem4;
+    case 5:
+        return FUi->MenuItem5;
+    }
+    return nullptr;
+}
+
+void TForm1::FormCreate() {
+    LastDir = ExtractFilePath(PathBytes(QCoreApplication::applicationFilePath()));
+    setWindowTitle(QString::fromLatin1(VersionBanner));
+}
+
+void TForm1::MenuItem2Click() {
+    FOpenDialog1.setDirectory(PathText(LastDir));
+    if (!Platform().ExecFileDialog(FOpenDialog1)) return;
+    const QStringList Files = FOpenDialog1.selectedFiles();
+    if (Files.isEmpty()) return;
+    LoadFile(Files.first());
+}
+
+void TForm1::LoadFile(const QString& Path) {
+    const std::string FullPath = PathBytes(Path);
+    LastDir = ExtractFilePath(FullPath);
+    Chart1()->RemoveAllSeries();
+    Chart1()->ZoomReset();
+    Profile.Clear();
+    FListing->SetLines(TLineList::FromFile(FullPath));
+
+    try {
+        const TReaderKind Kind = ChooseReader(FullPath, FListing->Lines());
+        if (Kind != TReaderKind::None) {
+            RunReader(Profile, Kind, FullPath);
+            ShowChart(Profile, Chart1());
+        }
+    } catch (const EProfileError& Error) {
+        // Point the user at the line the reader could not take.
+        if (Error.FileLine >= 0 && Error.FileLine < FListing->rowCount()) {
+            const QModelIndex Index = FListing->index(static_cast<int>(Error.FileLine));
+            ListBox1()->setCurrentIndex(Index);
+            ListBox1()->scrollTo(Index, QAbstractItemView::PositionAtCenter);
+        }
+        throw;
+    }
+
+    if (Profile.Count() > 0)
+        setWindowTitle(QString::fromLatin1(VersionBanner) + QStringLiteral(" | ") + DisplayText(Profile.FileName) +
+                       QStringLiteral(" | Anzahl Koordinaten=") + QString::number(Profile.Count()));
+    else
+        setWindowTitle(QString::fromLatin1(VersionBanner));
+}
+
+void TForm1::MenuItem3Click() { close(); }
+
+void TForm1::MenuItem4Click() {
+    if (Profile.Count() == 0) return;
+    FSaveDialog1.setDirectory(PathText(LastDir));
+    if (!Platform().ExecFileDialog(FSaveDialog1)) return;
+    const QStringList Files = FSaveDialog1.selectedFiles();
+    if (Files.isEmpty()) return;
+    const std::string Chosen = PathBytes(Files.first());
+    LastDir = ExtractFilePath(Chosen);
+    const int FilterIndex = static_cast<int>(SaveFilters.indexOf(FSaveDialog1.selectedNameFilter())) + 1;
+
+    static const char* const Extensions[] = {".DAT", ".DAT", ".KOO", ".DXF"};
+    if (FilterIndex < 1 || FilterIndex > 4) return;
+    // The dialog asked before replacing the name it returned; the writer may put another extension on it,
+    // and a different file of that name must not be replaced without asking as well.
+    const std::string Final = ForceExtension(Chosen, Extensions[FilterIndex - 1]);
+    if (Final != Chosen && QFileInfo::exists(PathText(Final)) &&
+        !Platform().Ask(this, QStringLiteral("Die Datei: \n%1\nexistiert bereits. Soll sie ersetzt werden?").arg(PathText(Final))))
+        return;
+
+    std::string SavedName;
+    switch (FilterIndex) {
+    case 1:
+        Profile.SaveSelig(Chosen, SavedName);
+        break;
+    case 2:
+        Profile.SaveKonopka(Chosen, SavedName);
+        break;
+    case 3:
+        Profile.SaveWiechers(Chosen, SavedName);
+        break;
+    case 4:
+        Platform().ExecModal(*Form2);
+        Profile.SaveDXF(Chosen, Form2->Polyline, Form2->OffsetX, Form2->OffsetY, Form2->OffsetZ, Form2->Scale,
+                        SavedName);
+        break;
+    }
+    Platform().ShowMessage(this, QStringLiteral("Die Datei: \n") + PathText(SavedName) + QStringLiteral("\nwurde gespeichert !"));
+}
+
+void TForm1::MenuItem5Click() { Platform().ShowMessage(this, InfoText); }
+
+void TForm1::dragEnterEvent(QDragEnterEvent* Event) {
+    const QMimeData* Data = Event->mimeData();
+    if (Data->hasUrls() && !Data->urls().isEmpty() && Data->urls().first().isLocalFile()) Event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* Event) {
+    const QString Path = Event->mimeData()->urls().first().toLocalFile();
+    Event->acceptProposedAction();
+    RunGuarded(this, [this, Path] { LoadFile(Path); });
+}
+
+bool TForm1::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == FUi->centralwidget && Event->type() == QEvent::Resize) KeepAnchors();
+    return QMainWindow::eventFilter(Watched, Event);
+}
+
+void TForm1::KeepAnchors() {
+    // The listing keeps its left edge and width and stretches in height; the chart stretches both ways.
+    const QSize Client = FUi->centralwidget->size();
+    QListView* List = FUi->ListBox1;
+    List->setGeometry(List->x(), List->y(), List->width(), std::max(20, Client.height() - List->y() - ListBoxBottomGap));
+    TProfileChart* Chart = FUi->Chart1;
+    Chart->setGeometry(Chart->x(), Chart->y(), std::max(40, Client.width() - Chart->x() - ChartRightGap),
+                       std::max(40, Client.height() - Chart->y() - ChartBottomGap));
+}

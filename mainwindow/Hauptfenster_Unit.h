@@ -1,0 +1,75 @@
+// The main window: the raw lines of the loaded file on the left, the profile plot on the right, and the
+// commands "Profil laden", "Speichern unter", "Programm beenden" and "Info". It owns the two globals that
+// live for the whole run: the profile in memory and the folder the file dialogs start in.
+#pragma once
+
+#include "profile_unit.h"
+
+#include <QFileDialog>
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+
+namespace Ui {
+class TForm1;
+}
+
+class QLabel;
+class QListView;
+class QStatusBar;
+class TLineListModel;
+class TProfileChart;
+
+extern const char* const VersionBanner;
+extern std::string LastDir;
+extern TProf Profile;
+
+// Draws Profile in Chart as one red line through its points in list order, with a red disc at each
+// point; does nothing for a null chart or an empty profile.
+void ShowChart(const TProf& Profile, TProfileChart* Chart);
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget* Parent = nullptr);
+    ~TForm1() override;
+
+    void FormCreate();
+    void MenuItem2Click();  // Profil laden
+    void MenuItem3Click();  // Programm beenden
+    void MenuItem4Click();  // Speichern unter
+    void MenuItem5Click();  // Info
+
+    // Everything "Profil laden" does once a file has been chosen; also used for files dropped on the window.
+    void LoadFile(const QString& Path);
+
+    TProfileChart* Chart1() const;
+    QListView* ListBox1() const;
+    QLabel* Label1() const;
+    QLabel* Label3() const;
+    QStatusBar* StatusBar1() const;
+    QAction* MenuItem(int Number) const;
+    TLineListModel* Listing() const { return FListing; }
+    QFileDialog& OpenDialog1() { return FOpenDialog1; }
+    QFileDialog& SaveDialog1() { return FSaveDialog1; }
+
+    static const QString InfoText;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void ConnectCommand(QAction* Action, void (TForm1::*Command)());
+    void KeepAnchors();
+
+    std::unique_ptr<Ui::TForm1> FUi;
+    TLineListModel* FListing;
+    QFileDialog FOpenDialog1;
+    QFileDialog FSaveDialog1;
+};
+
+extern TForm1* Form1;

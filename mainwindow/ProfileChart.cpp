@@ -1,0 +1,277 @@
+#include "ProfileChart.h"
+
+#include <QMouseEvent>
+#include <QRubberBand>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Fixed margins around the plot area: with automatic margins the plot area moves whenever the tick labels
+// change width, which would break the equal scale and the fixed point of the wheel zoom.
+constexpr double MarginLeft = 64, MarginRight = 16, MarginTop = 12, MarginBottom = 32;
+
+// Above this many points in view, consecutive points on the same pixel are merged and markers left off.
+constexpr qsizetype DetailLimit = 4000;
+
+// A drag shorter than this counts as a click.
+constexpr int ClickDistance = 4;
+
+// Where a point lies around a rectangle: 0 inside, else bits for left, right, below, above.
+int Region(const QPointF& P, const QRectF& R) {
+    int Code = 0;
+    if (P.x() < R.left()) Code |= 1;
+    if (P.x() > R.right()) Code |= 2;
+    if (P.y() < R.top()) Code |= 4;
+    if (P.y() > R.bottom()) Code |= 8;
+    return Code;
+}
+
+// A round tick interval (1, 2 or 5 times a power of ten) that gives about Wanted ticks over Range.
+double NiceStep(double Range, double Wanted) {
+    if (!(Range > 0) || !std::isfinite(Range)) return 1;
+    const double Raw = Range / Wanted;
+    const double Power = std::pow(10.0, std::floor(std::log10(Raw)));
+    for (double M : {1.0, 2.0, 5.0})
+        if (M * Power >= Raw) return M * Power;
+    return 10 * Power;
+}
+
+} // namespace
+
+TProfileChart::TProfileChart(QWidget* Parent)
+    : QChartView(new QChart(), Parent), FAxisX(new QValueAxis), FAxisY(new QValueAxis) {
+    QChart* C = chart();
+    C->legend()->hide();
+    C->setTitle(QString());
+    C->setMargins(QMargins(0, 0, 0, 0));
+    C->setBackgroundRoundness(0);
+    for (QValueAxis* Axis : {FAxisX, FAxisY}) {
+        Axis->setMinorTickCount(0);
+        Axis->setTitleVisible(false);
+        Axis->setLabelFormat(QStringLiteral("%.6g"));
+        Axis->setTickType(QValueAxis::TicksDynamic);
+        Axis->setTickAnchor(0);
+    }
+    C->addAxis(FAxisX, Qt::AlignBottom);
+    C->addAxis(FAxisY, Qt::AlignLeft);
+    setRenderHint(QPainter::Antialiasing);
+    setDragMode(QGraphicsView::NoDrag);
+    setRubberBand(QChartView::NoRubberBand);
+    FRubberBand = new QRubberBand(QRubberBand::Rectangle, this);
+    LayOutPlotArea();
+    ApplyView();
+}
+
+void TProfileChart::RemoveAllSeries() {
+    chart()->removeAllSeries();
+    FSeries = nullptr;
+    FPoints.clear();
+    FPoints.shrink_to_fit();
+}
+
+void TProfileChart::ZoomReset() { FFullView = true; }
+
+void TProfileChart::SetProportional(bool) {}
+
+int TProfileChart::SeriesCount() const { return static_cast<int>(chart()->series().size()); }
+
+qsizetype TProfileChart::ShownPointCount() const { return FSeries ? FSeries->count() : 0; }
+
+void TProfileChart::AddSeries(QLineSeries* Series, std::vector<QPointF> Points) {
+    FPoints = std::move(Points);
+    double MinX = std::numeric_limits<double>::infinity(), MaxX = -MinX, MinY = MinX, MaxY = -MinX;
+    for (const QPointF& P : FPoints) {
+        if (!std::isfinite(P.x()) || !std::isfinite(P.y())) continue;
+        MinX = std::min(MinX, P.x());
+        MaxX = std::max(MaxX, P.x());
+        MinY = std::min(MinY, P.y());
+        MaxY = std::max(MaxY, P.y());
+    }
+    FBounds = MinX <= MaxX ? QRectF(QPointF(MinX, MinY), QPointF(MaxX, MaxY)) : QRectF(0, 0, 0, 0);
+    // Fill the series first, so that the chart learns of the new data once.
+    FSeries = Series;
+    ApplyView();
+    chart()->addSeries(Series);
+    Series->attachAxis(FAxisX);
+    Series->attachAxis(FAxisY);
+}
+
+QRectF TProfileChart::PlotArea() const { return chart()->plotArea(); }
+
+QRectF TProfileChart::ViewRect() const {
+    return QRectF(QPointF(FAxisX->min(), FAxisY->min()), QPointF(FAxisX->max(), FAxisY->max()));
+}
+
+QPointF TProfileChart::ToPixel(QPointF Data) const {
+    const QRectF Area = PlotArea();
+    return QPointF(Area.center().x() + (Data.x() - FCenter.x()) / FUnitsPerPixel,
+                   Area.center().y() - (Data.y() - FCenter.y()) / FUnitsPerPixel);
+}
+
+QPointF TProfileChart::ToData(QPointF Pixel) const {
+    const QRectF Area = PlotArea();
+    return QPointF(FCenter.x() + (Pixel.x() - Area.center().x()) * FUnitsPerPixel,
+                   FCenter.y() - (Pixel.y() - Area.center().y()) * FUnitsPerPixel);
+}
+
+void TProfileChart::LayOutPlotArea() {
+    const QRectF Full(QPointF(0, 0), QSizeF(viewport()->size()));
+    QRectF Area = Full.adjusted(MarginLeft, MarginTop, -MarginRight, -MarginBottom);
+    if (Area.width() < 10 || Area.height() < 10) Area = QRectF(Full.topLeft(), QSizeF(10, 10));
+    chart()->setPlotArea(Area);
+}
+
+void TProfileChart::ShowFullView() {
+    // The data range widened by 2 percent at each end; a range of zero width becomes value +- 1.
+    double X0 = FBounds.left(), X1 = FBounds.right(), Y0 = FBounds.top(), Y1 = FBounds.bottom();
+    if (!FSeries) X0 = 0, X1 = 1, Y0 = 0, Y1 = 1;
+    auto Widen = [](double& Lo, double& Hi) {
+        if (Hi - Lo <= 0) {
+            Lo -= 1;
+            Hi += 1;
+        } else {
+            const double Pad = (Hi - Lo) * 0.02;
+            Lo -= Pad;
+            Hi += Pad;
+        }
+    };
+    Widen(X0, X1);
+    Widen(Y0, Y1);
+    const QRectF Area = PlotArea();
+    FCenter = QPointF((X0 + X1) / 2, (Y0 + Y1) / 2);
+    // The smaller of the two scales (pixels per unit) for both axes: the larger units per pixel.
+    FUnitsPerPixel = std::max((X1 - X0) / Area.width(), (Y1 - Y0) / Area.height());
+}
+
+void TProfileChart::ApplyView() {
+    if (FFullView || !(FUnitsPerPixel > 0) || !std::isfinite(FUnitsPerPixel)) ShowFullView();
+    const QRectF Area = PlotArea();
+    const double HalfW = Area.width() / 2 * FUnitsPerPixel, HalfH = Area.height() / 2 * FUnitsPerPixel;
+    FAxisX->setRange(FCenter.x() - HalfW, FCenter.x() + HalfW);
+    FAxisY->setRange(FCenter.y() - HalfH, FCenter.y() + HalfH);
+    // One tick interval for both axes, as befits equal scales.
+    const double Step = NiceStep(2 * std::max(HalfW, HalfH), 10);
+    FAxisX->setTickInterval(Step);
+    FAxisY->setTickInterval(Step);
+    UpdateSeries();
+}
+
+void TProfileChart::UpdateSeries() {
+    if (!FSeries) return;
+    const QRectF View = ViewRect();
+    qsizetype InView = 0;
+    for (const QPointF& P : FPoints) InView += Region(P, View) == 0;
+
+    const bool Detailed = InView <= DetailLimit;
+    FSeries->setPointsVisible(Detailed);
+    QList<QPointF> Shown;
+    if (static_cast<qsizetype>(FPoints.size()) <= DetailLimit) {
+        if (FSeries->count() != static_cast<qsizetype>(FPoints.size()))
+            FSeries->replace(QList<QPointF>(FPoints.begin(), FPoints.end()));
+        return;
+    }
+    // Outside the view a point is needed only where the outline moves to another side of it: between two
+    // such points the line stays in one region, which lies wholly outside the view.
+    const qsizetype N = static_cast<qsizetype>(FPoints.size());
+    std::vector<int> Regions(static_cast<size_t>(N));
+    for (qsizetype I = 0; I < N; ++I) Regions[static_cast<size_t>(I)] = Region(FPoints[static_cast<size_t>(I)], View);
+    QPoint LastPixel(std::numeric_limits<int>::min(), 0);
+    for (qsizetype I = 0; I < N; ++I) {
+        const size_t U = static_cast<size_t>(I);
+        const int R = Regions[U];
+        bool Keep;
+        if (R == 0) {
+            Keep = true;
+        } else {
+            Keep = I == 0 || I == N - 1 || Regions[U - 1] != R || Regions[U + 1] != R;
+        }
+        if (!Keep) continue;
+        const QPointF& P = FPoints[U];
+        if (!Detailed && R == 0) {
+            const QPoint Pixel = ToPixel(P).toPoint();
+            if (Pixel == LastPixel) continue;
+            LastPixel = Pixel;
+        } else {
+            LastPixel = QPoint(std::numeric_limits<int>::min(), 0);
+        }
+        Shown.append(P);
+    }
+    FSeries->replace(Shown);
+}
+
+void TProfileChart::resizeEvent(QResizeEvent* Event) {
+    QChartView::resizeEvent(Event);
+    LayOutPlotArea();
+    ApplyView();
+}
+
+void TProfileChart::wheelEvent(QWheelEvent* Event) {
+    FWheelRemainder += Event->angleDelta().y();
+    const int Notches = FWheelRemainder / 120;
+    if (Notches == 0) return;
+    FWheelRemainder -= Notches * 120;
+    const QPointF Mouse = Event->position();
+    const QPointF Fixed = ToData(Mouse);
+    FFullView = false;
+    FUnitsPerPixel /= std::pow(WheelFactor, Notches);
+    // Keep the data point under the mouse where it is.
+    const QRectF Area = PlotArea();
+    FCenter = QPointF(Fixed.x() - (Mouse.x() - Area.center().x()) * FUnitsPerPixel,
+                      Fixed.y() + (Mouse.y() - Area.center().y()) * FUnitsPerPixel);
+    ApplyView();
+    Event->accept();
+}
+
+void TProfileChart::mousePressEvent(QMouseEvent* Event) {
+    if (Event->button() == Qt::LeftButton) {
+        FDrag = TDrag::Zoom;
+        FDragStart = Event->position().toPoint();
+        FRubberBand->setGeometry(QRect(FDragStart, QSize()));
+        FRubberBand->show();
+    } else if (Event->button() == Qt::RightButton) {
+        FDrag = TDrag::Pan;
+        FDragLast = Event->position().toPoint();
+    }
+    Event->accept();
+}
+
+void TProfileChart::mouseMoveEvent(QMouseEvent* Event) {
+    const QPoint Pos = Event->position().toPoint();
+    if (FDrag == TDrag::Zoom) {
+        FRubberBand->setGeometry(QRect(FDragStart, Pos).normalized());
+    } else if (FDrag == TDrag::Pan) {
+        const QPoint Delta = Pos - FDragLast;
+        FDragLast = Pos;
+        FFullView = false;
+        FCenter -= QPointF(Delta.x() * FUnitsPerPixel, -Delta.y() * FUnitsPerPixel);
+        ApplyView();
+    }
+    Event->accept();
+}
+
+void TProfileChart::mouseReleaseEvent(QMouseEvent* Event) {
+    if (FDrag == TDrag::Zoom && Event->button() == Qt::LeftButton) {
+        FRubberBand->hide();
+        const QPoint End = Event->position().toPoint();
+        const QPoint Delta = End - FDragStart;
+        if (Delta.x() > ClickDistance && Delta.y() > ClickDistance) {
+            // Top left to bottom right: zoom into the rectangle, widened as the equal scale needs.
+            const QPointF A = ToData(FDragStart), B = ToData(End);
+            const QRectF Area = PlotArea();
+            FCenter = QPointF((A.x() + B.x()) / 2, (A.y() + B.y()) / 2);
+            FUnitsPerPixel = std::max(std::fabs(B.x() - A.x()) / Area.width(), std::fabs(B.y() - A.y()) / Area.height());
+            FFullView = false;
+        } else {
+            FFullView = true;  // any other direction, or a click: back to the full view
+        }
+        ApplyView();
+    }
+    if ((FDrag == TDrag::Zoom && Event->button() == Qt::LeftButton) ||
+        (FDrag == TDrag::Pan && Event->button() == Qt::RightButton))
+        FDrag = TDrag::None;
+    Event->accept();
+}

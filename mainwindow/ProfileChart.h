@@ -1,0 +1,83 @@
+// The profile plot: a chart with equal scales on both axes and three mouse tools. The wheel zooms by 1.1
+// per notch around the point under the mouse; a right-button drag pans; a left-button drag from top left to
+// bottom right zooms into the rectangle, and a drag toward any other corner or a plain click returns to the
+// full view. The full view is the points' bounding box widened by 2 percent at each end.
+//
+// The chart keeps every point of the profile, but a series with a million points is far too slow to redraw
+// on every zoom step, so what the series holds is recomputed for the view: points outside it are reduced
+// to where the outline changes sides around it, and above a few thousand points in view, consecutive points
+// that fall on the same pixel are drawn once and the markers are left off.
+#pragma once
+
+#include <QChartView>
+#include <QLineSeries>
+#include <QPointF>
+#include <QRectF>
+#include <QValueAxis>
+
+#include <vector>
+
+class QRubberBand;
+
+class TProfileChart : public QChartView {
+    Q_OBJECT
+
+public:
+    explicit TProfileChart(QWidget* Parent = nullptr);
+
+    // Removes and destroys every series.
+    void RemoveAllSeries();
+    // Forgets zoom and pan: the next drawing shows the full extent of the data.
+    void ZoomReset();
+    // Always true: both axes use the same scale.
+    void SetProportional(bool On);
+    // Takes over Series (already set up) with the points it is to show, and draws it.
+    void AddSeries(QLineSeries* Series, std::vector<QPointF> Points);
+
+    int SeriesCount() const;
+    QLineSeries* Series() const { return FSeries; }
+    QValueAxis* AxisX() const { return FAxisX; }
+    QValueAxis* AxisY() const { return FAxisY; }
+    // The visible ranges of the axes.
+    QRectF ViewRect() const;
+    // The plot area in the view's pixel coordinates.
+    QRectF PlotArea() const;
+    // Pixel position of a data point, and back.
+    QPointF ToPixel(QPointF Data) const;
+    QPointF ToData(QPointF Pixel) const;
+    bool IsFullView() const { return FFullView; }
+    // Points that the series holds at the moment (after reduction).
+    qsizetype ShownPointCount() const;
+
+    static constexpr double WheelFactor = 1.1;
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+    void wheelEvent(QWheelEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+    void mouseMoveEvent(QMouseEvent* Event) override;
+    void mouseReleaseEvent(QMouseEvent* Event) override;
+
+private:
+    void LayOutPlotArea();
+    void ApplyView();
+    void UpdateSeries();
+    void ShowFullView();
+
+    QValueAxis* FAxisX;
+    QValueAxis* FAxisY;
+    QLineSeries* FSeries = nullptr;
+    std::vector<QPointF> FPoints;
+    QRectF FBounds;  // the points' bounding box
+
+    // The view: its centre and its size in data units per pixel, the same on both axes.
+    bool FFullView = true;
+    QPointF FCenter{0.5, 0.5};
+    double FUnitsPerPixel = 0.0;
+
+    enum class TDrag { None, Zoom, Pan } FDrag = TDrag::None;
+    QPoint FDragStart;
+    QPoint FDragLast;
+    QRubberBand* FRubberBand = nullptr;
+    int FWheelRemainder = 0;
+};

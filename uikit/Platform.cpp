@@ -1,0 +1,73 @@
+#include "Platform.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringDecoder>
+
+#include <exception>
+
+namespace {
+
+TPlatform RealPlatform() {
+    TPlatform P;
+    P.ExecFileDialog = [](QFileDialog& Dialog) { return Dialog.exec() == QDialog::Accepted; };
+    P.ExecModal = [](QDialog& Dialog) { Dialog.exec(); };
+    P.ShowMessage = [](QWidget* Parent, const QString& Text) { QMessageBox::information(Parent, QString(), Text); };
+    P.Ask = [](QWidget* Parent, const QString& Text) {
+        return QMessageBox::question(Parent, QString(), Text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+               QMessageBox::Yes;
+    };
+    P.ShowError = [](QWidget* Parent, const QString& Text) {
+        return QMessageBox::critical(Parent, QString(), Text, QMessageBox::Ok | QMessageBox::Cancel,
+                                     QMessageBox::Ok) == QMessageBox::Ok;
+    };
+    P.Terminate = [] { QCoreApplication::exit(1); };
+    return P;
+}
+
+TPlatform& Instance() {
+    static TPlatform P = RealPlatform();
+    return P;
+}
+
+} // namespace
+
+TPlatform& Platform() { return Instance(); }
+
+void ResetPlatform() { Instance() = RealPlatform(); }
+
+QString ErrorText(const std::exception& Error) {
+    // A message quotes the text it could not read; a line of a hundred megabytes must not become a
+    // message box of that size.
+    constexpr qsizetype Limit = 2000;
+    QString Text = DisplayText(Error.what());
+    if (Text.size() > Limit) Text = Text.left(Limit) + QStringLiteral("…");
+    return Text;
+}
+
+void RunGuarded(QWidget* Parent, const std::function<void()>& Command) {
+    QString Message;
+    try {
+        Command();
+        return;
+    } catch (const std::exception& Error) {
+        Message = ErrorText(Error);
+    } catch (...) {
+        Message = QStringLiteral("Unbekannter Fehler");
+    }
+    if (!Platform().ShowError(Parent, Message)) Platform().Terminate();
+}
+
+QString DisplayText(std::string_view Bytes) {
+    QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString Text = Decoder.decode(QByteArrayView(Bytes.data(), static_cast<qsizetype>(Bytes.size())));
+    if (Decoder.hasError()) return QString::fromLatin1(Bytes.data(), static_cast<qsizetype>(Bytes.size()));
+    return Text;
+}
+
+std::string PathBytes(const QString& Path) { return QFile::encodeName(Path).toStdString(); }
+
+QString PathText(const std::string& Path) { return QFile::decodeName(QByteArray::fromStdString(Path)); }

@@ -1,0 +1,47 @@
+// The seam between the windows and the platform's modal dialogs, and the one guard every command runs in.
+//
+// The windows never call exec() on a dialog or show a message box themselves; they go through Platform(),
+// whose defaults show the real thing. Tests put answers in its place, so nothing ever waits for a person.
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QDialog;
+class QFileDialog;
+class QWidget;
+
+struct TPlatform {
+    // Runs a file dialog; true when the user confirmed a name.
+    std::function<bool(QFileDialog&)> ExecFileDialog;
+    // Runs a dialog modally until it has closed.
+    std::function<void(QDialog&)> ExecModal;
+    // A message with an OK button.
+    std::function<void(QWidget*, const QString&)> ShowMessage;
+    // A question with Yes and No; true for Yes.
+    std::function<bool(QWidget*, const QString&)> Ask;
+    // The error report: the message with OK (go on) and Cancel (end the program). True for OK.
+    std::function<bool(QWidget*, const QString&)> ShowError;
+    // Ends the program at once.
+    std::function<void()> Terminate;
+};
+
+// The platform in force; starts with the real dialogs.
+TPlatform& Platform();
+// Puts the real dialogs back.
+void ResetPlatform();
+
+// Runs Command; an error it raises is shown by the error report, and Cancel there ends the program.
+void RunGuarded(QWidget* Parent, const std::function<void()>& Command);
+
+// The text of an error for the error report: its message, cut short when it is unreasonably long.
+QString ErrorText(const std::exception& Error);
+
+// Bytes from a file or from the core, as text to show: UTF-8 where valid, else Latin-1.
+QString DisplayText(std::string_view Bytes);
+// A file name from Qt as the bytes the file system and the core use, and back.
+std::string PathBytes(const QString& Path);
+QString PathText(const std::string& Path);
