@@ -8,10 +8,10 @@
 
 TForm2* Form2 = nullptr;
 
-TForm2::TForm2(QWidget* Parent) : QDialog(Parent), FUi(std::make_unique<Ui::TForm2>()) {
+// No system menu, no minimise, maximise or close box: OK is the only way out.
+TForm2::TForm2(QWidget* Parent)
+    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FUi(std::make_unique<Ui::TForm2>()) {
     FUi->setupUi(this);
-    // No system menu, no minimise, maximise or close box: OK is the only way out.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     connect(FUi->Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
 }
 

@@ -1,0 +1,116 @@
+// What the window tests share: a fresh main window and parameter dialog per test, the platform seam
+// answered by the test (file dialogs, message boxes, the error report), and files in a private folder.
+#pragma once
+
+#include "Hauptfenster_Unit.h"
+#include "Parameter_unit.h"
+#include "Platform.h"
+#include "ProfileChart.h"
+
+#include <QFileDialog>
+#include <QObject>
+#include <QPushButton>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+struct TFileAnswer {
+    bool Accept = true;
+    QString File;         // full path typed into the dialog
+    int FilterIndex = 1;  // save dialog: which file-type entry is picked (1 to 4); 0 leaves it as it is
+};
+
+class TGuiFixture {
+public:
+    TGuiFixture() {
+        Profile.Clear();
+        LastDir.clear();
+        Dialog = std::make_unique<TForm2>();
+        Form2 = Dialog.get();
+        Window = std::make_unique<TForm1>();
+        Form1 = Window.get();
+        Window->show();
+        TPlatform& P = Platform();
+        P.ExecFileDialog = [this](QFileDialog& D) {
+            ++FileDialogs;
+            FileDialogDirs << D.directory().absolutePath();
+            if (FileAnswers.empty()) return false;
+            TFileAnswer A = FileAnswers.front();
+            FileAnswers.pop_front();
+            if (A.FilterIndex > 0 && D.acceptMode() == QFileDialog::AcceptSave)
+                D.selectNameFilter(D.nameFilters().value(A.FilterIndex - 1, QStringLiteral("none")));
+            D.selectFile(A.File);
+            return A.Accept;
+        };
+        P.ExecModal = [this](QDialog& D) {
+            ++Modals;
+            if (ModalScript) {
+                ModalScript(D);
+            } else {
+                QTimer::singleShot(0, &D, [&D] { static_cast<TForm2&>(D).Button2()->click(); });
+                D.exec();
+            }
+        };
+        P.ShowMessage = [this](QWidget*, const QString& Text) { Messages << Text; };
+        P.Ask = [this](QWidget*, const QString& Text) {
+            Questions << Text;
+            return AnswerYes;
+        };
+        P.ShowError = [this](QWidget*, const QString& Text) {
+            Errors << Text;
+            return ErrorAnswerOk;
+        };
+        P.Terminate = [this] { ++Terminations; };
+    }
+
+    ~TGuiFixture() {
+        ResetPlatform();
+        Form1 = nullptr;
+        Form2 = nullptr;
+        Window.reset();
+        Dialog.reset();
+        Profile.Clear();
+    }
+
+    // A file in the test's folder with these bytes; returns its full path.
+    QString File(const QString& Name, const QByteArray& Bytes) {
+        const QString Path = Dir.filePath(Name);
+        QFile F(Path);
+        if (F.open(QIODevice::WriteOnly)) F.write(Bytes);
+        return Path;
+    }
+
+    static QByteArray Read(const QString& Path) {
+        QFile F(Path);
+        return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("<missing>");
+    }
+
+    // "Profil laden" with this file chosen.
+    void Load(const QString& Path) {
+        FileAnswers.push_back({true, Path, 0});
+        Window->MenuItem(2)->trigger();
+    }
+
+    // "Speichern unter" with this name and file-type entry.
+    void SaveAs(const QString& Path, int FilterIndex) {
+        FileAnswers.push_back({true, Path, FilterIndex});
+        Window->MenuItem(4)->trigger();
+    }
+
+    QTemporaryDir Dir;
+    std::unique_ptr<TForm2> Dialog;
+    std::unique_ptr<TForm1> Window;
+    std::deque<TFileAnswer> FileAnswers;
+    std::function<void(QDialog&)> ModalScript;
+    QStringList Messages, Errors, Questions, FileDialogDirs;
+    int FileDialogs = 0, Modals = 0, Terminations = 0;
+    bool ErrorAnswerOk = true;
+    bool AnswerYes = true;
+};
+
+inline const QString Banner = QStringLiteral("Velmora , Vers.1.01 , 24.11.2017 , Dastrel");

@@ -1,0 +1,244 @@
+// The profile plot: true to scale whatever the window's shape, the full view, the three mouse tools,
+// points in list order, and a million points reduced to what the screen can show.
+#include "guitest.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include <cmath>
+
+class TestChart : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TGuiFixture> F;
+
+    TProfileChart& Chart() { return *F->Window->Chart1(); }
+
+    // A symmetric section of chord 1 and thickness 0.12 (an ellipse), trailing edge first.
+    static TProf Ellipse(int Count) {
+        TProf P;
+        P.Name = "ellipse";
+        for (int I = 0; I < Count; ++I) {
+            const double T = 2 * M_PI * I / Count;
+            P.Points.push_back({0.5 + 0.5 * std::cos(T), 0.06 * std::sin(T), 0});
+        }
+        return P;
+    }
+
+    void Show(const TProf& P) {
+        Chart().RemoveAllSeries();
+        Chart().ZoomReset();
+        Profile = P;
+        ShowChart(Profile, &Chart());
+        QCoreApplication::processEvents();
+    }
+
+    void Send(QEvent::Type Type, QPointF Pos, Qt::MouseButton Button, Qt::MouseButtons Buttons) {
+        QWidget* V = Chart().viewport();
+        QMouseEvent E(Type, Pos, V->mapToGlobal(Pos), Button, Buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(V, &E);
+    }
+
+    void Drag(QPointF From, QPointF To, Qt::MouseButton Button) {
+        Send(QEvent::MouseButtonPress, From, Button, Button);
+        Send(QEvent::MouseMove, (From + To) / 2, Qt::NoButton, Button);
+        Send(QEvent::MouseMove, To, Qt::NoButton, Button);
+        Send(QEvent::MouseButtonRelease, To, Button, Qt::NoButton);
+    }
+
+    void Wheel(QPointF Pos, int Delta) {
+        QWidget* V = Chart().viewport();
+        QWheelEvent E(Pos, V->mapToGlobal(Pos), QPoint(), QPoint(0, Delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(V, &E);
+    }
+
+    double UnitsPerPixelX() {
+        const QRectF V = Chart().ViewRect();
+        return V.width() / Chart().PlotArea().width();
+    }
+    double UnitsPerPixelY() {
+        const QRectF V = Chart().ViewRect();
+        return V.height() / Chart().PlotArea().height();
+    }
+
+    // The bounding box of the red pixels of the chart as drawn.
+    QRect RedBox() {
+        const QImage Image = Chart().grab().toImage();
+        QRect Box;
+        for (int Y = 0; Y < Image.height(); ++Y)
+            for (int X = 0; X < Image.width(); ++X) {
+                const QColor C = Image.pixelColor(X, Y);
+                if (C.red() > 200 && C.green() < 90 && C.blue() < 90) Box |= QRect(X, Y, 1, 1);
+            }
+        return Box;
+    }
+
+private slots:
+    void init() { F = std::make_unique<TGuiFixture>(); }
+    void cleanup() { F.reset(); }
+
+    void seriesLooksAsSpecified() {
+        Show(Ellipse(40));
+        QLineSeries* S = Chart().Series();
+        QCOMPARE(S->color(), QColor(255, 0, 0));
+        QCOMPARE(S->pen().width(), 2);
+        QVERIFY(S->pointsVisible());
+        QCOMPARE(S->markerSize(), 3.0);
+        QCOMPARE(Chart().SeriesCount(), 1);
+        ShowChart(Profile, &Chart());
+        QCOMPARE(Chart().SeriesCount(), 1);
+    }
+
+    void trueToScaleAtAnyWindowShape_data() {
+        QTest::addColumn<QSize>("WindowSize");
+        QTest::newRow("wide") << QSize(1184, 660);
+        QTest::newRow("tall") << QSize(700, 1000);
+    }
+
+    void trueToScaleAtAnyWindowShape() {
+        QFETCH(QSize, WindowSize);
+        F->Window->resize(WindowSize);
+        QCoreApplication::processEvents();
+        Show(Ellipse(2000));
+        QCOMPARE(UnitsPerPixelX(), UnitsPerPixelY());
+        Chart().Series()->setPointsVisible(false);  // measure the line itself, 2 px wide
+        const QRect Box = RedBox();
+        QVERIFY(Box.width() > 100);
+        const double Ratio = (Box.height() - 2.0) / (Box.width() - 2.0);
+        QVERIFY2(std::fabs(Ratio / 0.12 - 1) < 0.02, qPrintable(QString("ratio %1, box %2 x %3").arg(Ratio).arg(Box.width()).arg(Box.height())));
+    }
+
+    void fullViewIsTheDataWidenedByTwoPercent() {
+        F->Window->resize(1184, 660);
+        QCoreApplication::processEvents();
+        Show(Ellipse(400));
+        // The wide plot area makes x the limiting axis: exactly the data widened by 2 percent.
+        const QRectF V = Chart().ViewRect();
+        QCOMPARE(V.left(), -0.02);
+        QCOMPARE(V.right(), 1.02);
+        QVERIFY(V.top() < -0.06 * 1.04 && V.bottom() > 0.06 * 1.04);
+        QVERIFY(std::fabs((V.top() + V.bottom()) / 2) < 1e-12);
+    }
+
+    void onePointShowsOneDiscInTheMiddle() {
+        TProf P;
+        P.Points = {{0.5, 0.1, 0}};
+        Show(P);
+        const QRectF V = Chart().ViewRect();
+        QVERIFY(std::fabs(V.center().x() - 0.5) < 1e-12);
+        QVERIFY(std::fabs(V.center().y() - 0.1) < 1e-12);
+        QVERIFY(V.width() >= 2 - 1e-12 && V.height() >= 2 - 1e-12);
+        const QRect Box = RedBox();
+        QVERIFY2(Box.width() >= 5 && Box.width() <= 9, qPrintable(QString::number(Box.width())));
+        const QPointF Pixel = Chart().ToPixel(QPointF(0.5, 0.1));
+        QVERIFY(std::fabs(Box.center().x() - Pixel.x()) <= 1.5);
+        QVERIFY(std::fabs(Pixel.x() - Chart().PlotArea().center().x()) < 1);
+    }
+
+    void pointsKeepListOrder() {
+        TProf P;
+        P.Points = {{1, 0, 0}, {0, 0.1, 0}, {0.5, -0.1, 0}, {0.2, 0.3, 0}, {1, 0, 0}};
+        Show(P);
+        const QList<QPointF> Shown = Chart().Series()->points();
+        QCOMPARE(Shown.size(), 5);
+        for (int I = 0; I < 5; ++I) QCOMPARE(Shown[I], QPointF(P.Points[I].x, P.Points[I].y));
+    }
+
+    void emptyProfileLeavesTheChartAlone() {
+        Show(Ellipse(10));
+        TProf Empty;
+        ShowChart(Empty, &Chart());
+        ShowChart(Profile, nullptr);
+        QCOMPARE(Chart().SeriesCount(), 1);
+    }
+
+    void wheelZoomKeepsThePointUnderTheMouse() {
+        Show(Ellipse(400));
+        const QPointF Mouse = Chart().PlotArea().topLeft() + QPointF(150, 90);
+        const QPointF Before = Chart().ToData(Mouse);
+        const double Units = UnitsPerPixelX();
+        Wheel(Mouse, 120);
+        QVERIFY(!Chart().IsFullView());
+        QVERIFY(std::fabs(UnitsPerPixelX() - Units / 1.1) < Units * 1e-9);
+        QCOMPARE(UnitsPerPixelX(), UnitsPerPixelY());
+        const QPointF After = Chart().ToData(Mouse);
+        QVERIFY(std::fabs(After.x() - Before.x()) < Units * 1e-6);
+        QVERIFY(std::fabs(After.y() - Before.y()) < Units * 1e-6);
+        Wheel(Mouse, -240);  // two notches out
+        QVERIFY(std::fabs(UnitsPerPixelX() - Units * 1.1) < Units * 1e-9);
+    }
+
+    void dragZoomAndTheRestoreGestures() {
+        Show(Ellipse(400));
+        const QRectF Area = Chart().PlotArea();
+        const QPointF A = Area.topLeft() + QPointF(100, 100), B = A + QPointF(200, 60);
+        const QPointF DataA = Chart().ToData(A), DataB = Chart().ToData(B);
+        Drag(A, B, Qt::LeftButton);
+        QVERIFY(!Chart().IsFullView());
+        const QRectF V = Chart().ViewRect();
+        QVERIFY(V.left() <= DataA.x() + 1e-12 && V.right() >= DataB.x() - 1e-12);
+        QVERIFY(V.bottom() >= DataA.y() - 1e-12 && V.top() <= DataB.y() + 1e-12);
+        QCOMPARE(UnitsPerPixelX(), UnitsPerPixelY());
+
+        const QPointF C = Area.center();
+        for (const QPointF& Toward : {QPointF(-80, -80), QPointF(80, -80), QPointF(-80, 80), QPointF(0, 0)}) {
+            Drag(A, B, Qt::LeftButton);
+            QVERIFY(!Chart().IsFullView());
+            Drag(C, C + Toward, Qt::LeftButton);
+            QVERIFY2(Chart().IsFullView(), qPrintable(QString("toward %1,%2").arg(Toward.x()).arg(Toward.y())));
+            QCOMPARE(Chart().ViewRect().left(), -0.02);
+        }
+    }
+
+    void rightDragPans() {
+        Show(Ellipse(400));
+        const QPointF P = Chart().PlotArea().center();
+        const QRectF Before = Chart().ViewRect();
+        const double Units = UnitsPerPixelX();
+        Drag(P, P + QPointF(50, 30), Qt::RightButton);
+        const QRectF After = Chart().ViewRect();
+        QVERIFY(std::fabs((Before.left() - After.left()) - 50 * Units) < Units * 1e-6);
+        QVERIFY(std::fabs((After.top() - Before.top()) - 30 * Units) < Units * 1e-6);
+        QCOMPARE(UnitsPerPixelX(), Units);
+    }
+
+    void equalScaleSurvivesResize() {
+        Show(Ellipse(400));
+        Wheel(Chart().PlotArea().center(), 360);
+        F->Window->resize(900, 900);
+        QCoreApplication::processEvents();
+        QVERIFY(std::fabs(UnitsPerPixelX() / UnitsPerPixelY() - 1) < 1e-12);
+    }
+
+    void loadResetsTheZoom() {
+        F->Load(F->File("a.dat", "A\n1 0\n0 0.1\n0 -0.1\n1 0\n"));
+        Wheel(Chart().PlotArea().center(), 600);
+        QVERIFY(!Chart().IsFullView());
+        F->Load(F->File("b.dat", "B\n1 0\n0 0.1\n0 -0.1\n1 0\n"));
+        QVERIFY(Chart().IsFullView());
+        QCOMPARE(Chart().ViewRect().left(), -0.02);
+    }
+
+    void aMillionPointsAreReducedToTheScreen() {
+        Show(Ellipse(1000000));
+        QVERIFY2(Chart().ShownPointCount() < 20000, qPrintable(QString::number(Chart().ShownPointCount())));
+        QVERIFY(!Chart().Series()->pointsVisible());
+        // Deep in at the nose: few points in view, every one shown with its marker.
+        for (int I = 0; I < 80; ++I) Wheel(Chart().ToPixel(QPointF(0, 0)), 120);
+        QVERIFY(Chart().Series()->pointsVisible());
+        QVERIFY(Chart().ShownPointCount() < 5000);
+        // The outline runs through the view unbroken: the shown points in view are consecutive points.
+        const QRectF V = Chart().ViewRect();
+        int InView = 0;
+        for (const Tkoordi& P : Profile.Points) InView += V.contains(P.x, P.y);
+        int ShownInView = 0;
+        for (const QPointF& P : Chart().Series()->points()) ShownInView += V.contains(P);
+        QCOMPARE(ShownInView, InView);
+    }
+};
+
+QTEST_MAIN(TestChart)
+#include "test_chart.moc"

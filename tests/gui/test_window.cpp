@@ -1,0 +1,366 @@
+// The main window as a user meets it: start-up, the menu, loading each format, saving in each format,
+// the error report, and the state every failure leaves behind. Runs offscreen; the seam answers the
+// dialogs and message boxes.
+#include "guitest.h"
+
+#include "LineListModel.h"
+#include "textconv.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTimer>
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TGuiFixture> F;
+
+    static QString Caption(const QString& FileName, int Count) {
+        return Banner + " | " + FileName + " | Anzahl Koordinaten=" + QString::number(Count);
+    }
+
+    QStringList Listing() const {
+        QStringList Lines;
+        TLineListModel* M = F->Window->Listing();
+        for (int I = 0; I < M->rowCount(); ++I) Lines << M->data(M->index(I)).toString();
+        return Lines;
+    }
+
+    QString SeligFile(const QString& Name = QStringLiteral("wing.dat")) {
+        return F->File(Name, "WING\r\n1.0 0.0\r\n0.5 0.06\r\n0.0 0.0\r\n0.5 -0.04\r\n1.0 0.0\r\n");
+    }
+
+private slots:
+    void init() { F = std::make_unique<TGuiFixture>(); }
+    void cleanup() { F.reset(); }
+
+    void startUpState() {
+        TForm1& W = *F->Window;
+        QCOMPARE(W.windowTitle(), Banner);
+        QCOMPARE(W.Listing()->rowCount(), 0);
+        QCOMPARE(W.Chart1()->SeriesCount(), 0);
+        QVERIFY(W.StatusBar1()->currentMessage().isEmpty());
+        QCOMPARE(Profile.Count(), 0);
+        // The dialogs start in the program's own folder.
+        QCOMPARE(QString::fromStdString(LastDir), QCoreApplication::applicationDirPath() + "/");
+
+        QCOMPARE(W.Label3()->text(), QStringLiteral("Inhalt Orginal Profildatei"));
+        QCOMPARE(W.Label1()->text(), QStringLiteral("Zoom per Mausrad , oder Ziehen von links oben nach rechts unten!\n"
+                                                    "UndoZoom , ziehen von rechts unten nach links oben , oder einfach per Klick!\n"
+                                                    "Verschieben mit rechter Maustaste und ziehen!"));
+        QCOMPARE(W.ListBox1()->geometry().topLeft(), QPoint(8, 24));
+        QCOMPARE(W.ListBox1()->width(), 310);
+        QCOMPARE(W.Chart1()->geometry().topLeft(), QPoint(336, 56));
+        QCOMPARE(W.centralWidget()->width(), 1184);
+
+        // The menu: "Datei" with three entries, then "Info"; no shortcuts anywhere.
+        const QList<QAction*> Bar = W.menuBar()->actions();
+        QCOMPARE(Bar.size(), 2);
+        QCOMPARE(Bar[0]->text(), QStringLiteral("Datei"));
+        QCOMPARE(Bar[1]->text(), QStringLiteral("Info"));
+        QStringList Entries;
+        for (QAction* A : Bar[0]->menu()->actions()) {
+            Entries << A->text();
+            QVERIFY(A->shortcut().isEmpty());
+            QVERIFY(A->isEnabled());
+        }
+        QCOMPARE(Entries, (QStringList{"Profil laden", "Speichern unter", "Programm beenden"}));
+    }
+
+    void infoShowsTheTenLines() {
+        F->Load(SeligFile());
+        F->Window->MenuItem(5)->trigger();
+        QCOMPARE(F->Messages.size(), 1);
+        QCOMPARE(F->Messages[0].split('\n'),
+                 (QStringList{Banner, "Import:", " Selig.dat", " Konopka.dat", " Wiechers.koo", "Export:", " Selig.dat",
+                              " Konopka.dat", " Wiechers.koo", " DXF-Datei *.dxf"}));
+        QCOMPARE(Profile.Count(), 5);
+    }
+
+    void quitClosesWithoutAQuestion() {
+        F->Window->MenuItem(3)->trigger();
+        QVERIFY(!F->Window->isVisible());
+        QVERIFY(F->Questions.isEmpty());
+    }
+
+    void resizingKeepsTheAnchors() {
+        TForm1& W = *F->Window;
+        const QRect List = W.ListBox1()->geometry(), Chart = W.Chart1()->geometry();
+        W.resize(W.width() + 200, W.height() + 100);
+        QCoreApplication::processEvents();
+        QCOMPARE(W.ListBox1()->width(), List.width());
+        QCOMPARE(W.ListBox1()->height(), List.height() + 100);
+        QCOMPARE(W.Chart1()->width(), Chart.width() + 200);
+        QCOMPARE(W.Chart1()->height(), Chart.height() + 100);
+        QCOMPARE(W.Label1()->pos(), QPoint(344, 8));
+    }
+
+    void loadsEachFormat_data() {
+        QTest::addColumn<QString>("Name");
+        QTest::addColumn<QByteArray>("Bytes");
+        QTest::addColumn<QString>("ProfileName");
+        QTest::addColumn<int>("Count");
+        QTest::addColumn<double>("X1");
+        QTest::addColumn<double>("Y1");
+        QTest::newRow("selig") << "sample.dat" << QByteArray("SAMPLE\r\n  1.000000  0.001260\r\n0.500000\t0.060000\r\n")
+                               << "SAMPLE" << 2 << 0.5 << 0.06;
+        QTest::newRow("konopka") << "sample.DAT" << QByteArray("100.00000,0.12600\r\n50.0, 6.0\r\n") << "sample" << 2
+                                 << 0.5 << 0.06;
+        QTest::newRow("wiechers") << "sample.Koo" << QByteArray("SAMPLE , 1\r\n100.00000    0.12600\r\n50.00000    6.00000\r\n")
+                                  << "SAMPLE" << 2 << 0.5 << 0.06;
+        QTest::newRow("comma in the second line, even in a word") << "w.dat" << QByteArray("x\r\nword, word\r\n")
+                                                                   << "w" << 0 << 0.0 << 0.0;
+        QTest::newRow("comma in the first line only") << "c.dat" << QByteArray("a,b\r\n0 0\r\n1 0\r\n") << "a,b" << 2
+                                                      << 1.0 << 0.0;
+    }
+
+    void loadsEachFormat() {
+        QFETCH(QString, Name);
+        QFETCH(QByteArray, Bytes);
+        QFETCH(QString, ProfileName);
+        QFETCH(int, Count);
+        QFETCH(double, X1);
+        QFETCH(double, Y1);
+        const QString Path = F->File(Name, Bytes);
+        F->Load(Path);
+        if (Name == "w.dat") {
+            // "word, word" goes to the Konopka reader, which cannot read it.
+            QCOMPARE(F->Errors, QStringList{"\"word\" is an invalid float"});
+            return;
+        }
+        QVERIFY2(F->Errors.isEmpty(), qPrintable(F->Errors.join('\n')));
+        QCOMPARE(QString::fromStdString(Profile.Name), ProfileName);
+        QCOMPARE(Profile.Count(), Count);
+        QCOMPARE(Profile.Points[1].x, X1);
+        QCOMPARE(Profile.Points[1].y, Y1);
+        QCOMPARE(F->Window->windowTitle(), Caption(Name, Count));
+        QCOMPARE(Listing(), QString::fromLatin1(Bytes).split("\r\n", Qt::SkipEmptyParts));
+        QCOMPARE(F->Window->Chart1()->SeriesCount(), 1);
+        QCOMPARE(F->Window->Chart1()->Series()->count(), Count);
+        QCOMPARE(QString::fromStdString(LastDir), F->Dir.path() + "/");
+    }
+
+    void otherExtensionsAreListedOnly_data() {
+        QTest::addColumn<QString>("Name");
+        QTest::newRow("wing.dat.bak") << "wing.dat.bak";
+        QTest::newRow(".dat") << ".dat";
+        QTest::newRow("no extension") << "wing";
+    }
+
+    void otherExtensionsAreListedOnly() {
+        QFETCH(QString, Name);
+        F->Load(SeligFile());
+        F->Load(F->File(Name, "N\n1 0\n0 0\n"));
+        QVERIFY(F->Errors.isEmpty());
+        QCOMPARE(Listing(), (QStringList{"N", "1 0", "0 0"}));
+        QCOMPARE(Profile.Count(), 0);
+        QCOMPARE(F->Window->windowTitle(), Banner);
+        QCOMPARE(F->Window->Chart1()->SeriesCount(), 0);
+    }
+
+    void cancelChangesNothing() {
+        F->Load(SeligFile());
+        const QString Title = F->Window->windowTitle();
+        const std::string Dir = LastDir;
+        F->FileAnswers.push_back({false, QStringLiteral("/elsewhere/x.dat"), 0});
+        F->Window->MenuItem(2)->trigger();
+        QCOMPARE(F->Window->windowTitle(), Title);
+        QCOMPARE(LastDir, Dir);
+        QCOMPARE(Profile.Count(), 5);
+        QCOMPARE(Listing().size(), 6);
+        QCOMPARE(F->Window->Chart1()->SeriesCount(), 1);
+    }
+
+    void missingFileLeavesThePartsState() {
+        F->Load(SeligFile());
+        QTemporaryDir Other;
+        const QString Missing = Other.filePath(QStringLiteral("gone.dat"));
+        F->Load(Missing);
+        QCOMPARE(F->Errors, QStringList{"Unable to open file \"" + Missing + "\""});
+        QCOMPARE(QString::fromStdString(LastDir), Other.path() + "/");
+        QCOMPARE(Profile.Count(), 0);
+        QCOMPARE(F->Window->Chart1()->SeriesCount(), 0);
+        QCOMPARE(Listing().size(), 6);  // still the previous file
+        QCOMPARE(F->Window->windowTitle(), Caption("wing.dat", 5));
+        // The next dialog starts where the failed load pointed it.
+        F->Window->MenuItem(2)->trigger();
+        QCOMPARE(F->FileDialogDirs.last(), Other.path());
+    }
+
+    void oneLineDatFile() {
+        F->Load(SeligFile());
+        F->Load(F->File("one.dat", "only line\r\n"));
+        QCOMPARE(F->Errors, QStringList{"List index (1) out of bounds"});
+        QCOMPARE(Listing(), QStringList{"only line"});
+        QCOMPARE(Profile.Count(), 0);
+        QCOMPARE(F->Window->Chart1()->SeriesCount(), 0);
+        QCOMPARE(F->Window->windowTitle(), Caption("wing.dat", 5));
+    }
+
+    void failingReaderPointsAtTheLine() {
+        F->Load(SeligFile());
+        F->Load(F->File("bad.dat", "BAD\n0.1 0.2\n0.3 0.4\n0.5 oops\n0.7 0.8\n"));
+        QCOMPARE(F->Errors, QStringList{"\"oops\" is an invalid float"});
+        QCOMPARE(F->Window->ListBox1()->currentIndex().row(), 3);
+        QCOMPARE(Listing().size(), 5);
+        QCOMPARE(Profile.Count(), 3);  // as far as the reader got; the failing line's point is (0.5, 0)
+        QCOMPARE(Profile.Points[2].x, 0.5);
+        QCOMPARE(Profile.Points[2].y, 0.0);
+        QCOMPARE(F->Window->Chart1()->SeriesCount(), 0);
+        QCOMPARE(F->Window->windowTitle(), Caption("wing.dat", 5));
+        // The window goes on working.
+        F->Load(SeligFile(QStringLiteral("again.dat")));
+        QCOMPARE(F->Window->windowTitle(), Caption("again.dat", 5));
+    }
+
+    void aLoadWithoutPointsShowsTheBannerAlone() {
+        F->Load(SeligFile());
+        F->Load(F->File("empty.dat", "NAME\r\n\r\n   \r\n"));
+        QVERIFY(F->Errors.isEmpty());
+        QCOMPARE(Profile.Count(), 0);
+        QCOMPARE(F->Window->windowTitle(), Banner);
+        QCOMPARE(F->Window->Chart1()->SeriesCount(), 0);
+    }
+
+    void secondLoadReplacesEverything() {
+        F->Load(SeligFile());
+        F->Load(F->File("k.dat", "100,0\n50,5\n0,0\n"));
+        QCOMPARE(Listing(), (QStringList{"100,0", "50,5", "0,0"}));
+        QCOMPARE(F->Window->Chart1()->SeriesCount(), 1);
+        QCOMPARE(F->Window->Chart1()->Series()->count(), 3);
+    }
+
+    void errorReportCancelEndsTheProgram() {
+        F->ErrorAnswerOk = false;
+        F->Load(F->File("bad.koo", "W , x\n"));
+        QCOMPARE(F->Errors, QStringList{"\"x\" is an invalid integer"});
+        QCOMPARE(F->Terminations, 1);
+    }
+
+    void droppedFileLoadsLikeProfilLaden() {
+        const QString Path = SeligFile(QStringLiteral("dropped.dat"));
+        QMimeData Data;
+        Data.setUrls({QUrl::fromLocalFile(Path)});
+        QDragEnterEvent Enter(QPoint(500, 300), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(F->Window.get(), &Enter);
+        QVERIFY(Enter.isAccepted());
+        QDropEvent Drop(QPointF(500, 300), Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(F->Window.get(), &Drop);
+        QCOMPARE(F->Window->windowTitle(), Caption("dropped.dat", 5));
+        QCOMPARE(F->FileDialogs, 0);
+    }
+
+    void listingShowsRawBytes() {
+        QByteArray Long(10000, 'x');
+        F->Load(F->File("raw.dat", "Gr\xfc\xdf" "e\n\xc3\xa4 1 0\n" + Long + "\n"));
+        const QStringList Lines = Listing();
+        QCOMPARE(Lines[0], QString::fromLatin1("Gr\xfc\xdf" "e"));  // not UTF-8: shown as Latin-1
+        QCOMPARE(Lines[1], QString::fromUtf8("\xc3\xa4 1 0"));
+        QVERIFY(Lines[2].size() < 5000);
+        QVERIFY(Lines[2].endsWith(QChar(0x2026)));
+    }
+
+    // --- Speichern unter ------------------------------------------------------------------------------
+
+    void savesEachFormat_data() {
+        QTest::addColumn<int>("FilterIndex");
+        QTest::addColumn<QString>("Typed");
+        QTest::addColumn<QString>("Written");
+        QTest::addColumn<QByteArray>("Bytes");
+        QTest::newRow("Selig, typed wing.koo") << 1 << "wing.koo" << "wing.DAT"
+                                               << QByteArray("SAMPLE\r\n1.00000000 0.00126000\r\n0.50000000 0.06000000\r\n");
+        QTest::newRow("Konopka, no extension") << 2 << "wing" << "wing.DAT"
+                                               << QByteArray("100.00000,0.12600\r\n50.00000,6.00000\r\n");
+        QTest::newRow("Wiechers") << 3 << "wing.KOO" << "wing.KOO"
+                                  << QByteArray("SAMPLE , 1\r\n100.00000    0.12600\r\n50.00000    6.00000\r\n");
+        QTest::newRow("DXF, first-time values") << 4 << "wing" << "wing.DXF"
+                                                << QByteArray("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nPOLYLINE\r\n");
+    }
+
+    void savesEachFormat() {
+        QFETCH(int, FilterIndex);
+        QFETCH(QString, Typed);
+        QFETCH(QString, Written);
+        QFETCH(QByteArray, Bytes);
+        F->Load(F->File("sample.dat", "SAMPLE\r\n  1.000000  0.001260\r\n0.500000\t0.060000\r\n"));
+        QTemporaryDir Out;
+        F->SaveAs(Out.filePath(Typed), FilterIndex);
+        QVERIFY2(F->Errors.isEmpty(), qPrintable(F->Errors.join('\n')));
+        const QString Path = Out.filePath(Written);
+        QVERIFY(TGuiFixture::Read(Path).startsWith(Bytes));
+        QCOMPARE(F->Messages, QStringList{"Die Datei: \n" + Path + "\nwurde gespeichert !"});
+        QCOMPARE(F->Modals, FilterIndex == 4 ? 1 : 0);
+        QCOMPARE(QString::fromStdString(LastDir), Out.path() + "/");
+        QCOMPARE(Profile.Count(), 2);
+    }
+
+    void nothingToSaveShowsNothing() {
+        const std::string Dir = LastDir;
+        F->SaveAs(F->Dir.filePath("x.dat"), 1);
+        QCOMPARE(F->FileDialogs, 0);
+        QVERIFY(F->Messages.isEmpty());
+        QCOMPARE(LastDir, Dir);
+    }
+
+    void cancelledSaveWritesNothing() {
+        F->Load(SeligFile());
+        const std::string Dir = LastDir;
+        QTemporaryDir Out;
+        F->FileAnswers.push_back({false, Out.filePath("x.dat"), 1});
+        F->Window->MenuItem(4)->trigger();
+        QVERIFY(QDir(Out.path()).isEmpty());
+        QCOMPARE(LastDir, Dir);
+        QVERIFY(F->Messages.isEmpty());
+    }
+
+    void failedWriteReportsAndKeepsTheNewFolder() {
+        F->Load(SeligFile());
+        // A folder where no file can be created.
+        const QString Target = QStringLiteral("/proc/wing.dat");
+        F->SaveAs(Target, 1);
+        QCOMPARE(F->Errors, QStringList{"Unable to create file \"" + Target + "\""});
+        QVERIFY(F->Messages.isEmpty());
+        QCOMPARE(QString::fromStdString(LastDir), QStringLiteral("/proc/"));
+        QCOMPARE(Profile.Count(), 5);
+    }
+
+    void replacingAnotherFileIsAskedFirst() {
+        F->Load(SeligFile());
+        QTemporaryDir Out;
+        const QString Existing = Out.filePath("wing.DAT");
+        QFile::copy(F->Dir.filePath("wing.dat"), Existing);
+        QFile Keep(Existing);
+        QVERIFY(Keep.open(QIODevice::WriteOnly));
+        Keep.write("keep me\n");
+        Keep.close();
+
+        F->AnswerYes = false;
+        F->SaveAs(Out.filePath("wing.koo"), 1);
+        QCOMPARE(F->Questions.size(), 1);
+        QVERIFY(F->Questions[0].contains(Existing));
+        QCOMPARE(TGuiFixture::Read(Existing), QByteArray("keep me\n"));
+        QVERIFY(F->Messages.isEmpty());
+
+        F->AnswerYes = true;
+        F->SaveAs(Out.filePath("wing.koo"), 1);
+        QVERIFY(TGuiFixture::Read(Existing).startsWith("WING\r\n"));
+        QCOMPARE(F->Messages.size(), 1);
+    }
+
+    void saveDialogStartsWhereTheLastLoadWas() {
+        F->Load(SeligFile());
+        F->SaveAs(F->Dir.filePath("copy.dat"), 1);
+        QCOMPARE(F->FileDialogDirs.last(), F->Dir.path());
+    }
+};
+
+QTEST_MAIN(TestWindow)
+#include "test_window.moc"
