@@ -1,0 +1,51 @@
+// velmora-convert: converts coordinate files on the command line with the window's own readers and
+// writers. Each input is read as "Profil laden" reads it and written as "Speichern unter" writes it.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velmora_convert {
+
+enum class TTarget { Selig, Konopka, Wiechers, Dxf };
+
+struct TOptions {
+    TTarget Target = TTarget::Selig;
+    bool Polyline = true;  // the parameter dialog's first-time values
+    double OffsetX = 0, OffsetY = 0, OffsetZ = 0, Scale = 1;
+    std::string Output;     // -o: the output of the single input
+    std::string Directory;  // -d: the folder for all outputs
+    std::vector<std::string> Inputs;
+    bool Help = false, Version = false;
+};
+
+// Reads the command line (without the program name). Throws TUsageError with a German message.
+struct TUsageError {
+    std::string Message;
+};
+TOptions ParseArguments(const std::vector<std::string>& Args);
+
+// The result of one input: the final path written, or the error message.
+struct TResult {
+    bool Written = false;
+    std::string Path;
+    std::string Error;
+};
+
+// Where the output of Input goes before its extension is forced: Options.Output, Directory plus the input's
+// file name, or the input's own path.
+std::string ChosenName(const TOptions& Options, const std::string& Input);
+
+// Converts one input. Never throws: every failure comes back as the result's message.
+TResult ConvertOne(const TOptions& Options, const std::string& Input);
+
+// Converts all inputs, in parallel on up to Workers threads when there are many; OnDone is called for each
+// input in input order as soon as it and all before it are done. Returns the results in input order.
+std::vector<TResult> ConvertAll(const TOptions& Options, unsigned Workers,
+                                const std::function<void(size_t Index, const TResult&)>& OnDone);
+
+extern const char* const HelpText;
+
+} // namespace velmora_convert

@@ -1,0 +1,78 @@
+// velmora-convert: batch conversion of airfoil coordinate files on the command line.
+#include "convert.h"
+
+#include "textconv.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+using namespace velmora_convert;
+
+namespace {
+
+const char* const VersionBanner = "Velmora , Vers.1.01 , 24.11.2017 , Dastrel";
+
+// Below this many inputs the files are converted one after the other.
+constexpr size_t ParallelFrom = 4;
+
+// The first character of a regional separator, or Fallback where it is not a single-byte character.
+char SeparatorOf(const QString& Text, char Fallback) {
+    if (Text.size() != 1 || Text.at(0).unicode() > 0x7F || Text.at(0).unicode() < 0x20) return Fallback;
+    return static_cast<char>(Text.at(0).unicode());
+}
+
+// A message may quote a whole line of the input; keep the terminal readable.
+std::string Shortened(const std::string& Text) {
+    constexpr size_t Limit = 2000;
+    return Text.size() <= Limit ? Text : Text.substr(0, Limit) + "…";
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // The user's regional settings, read as the window reads them.
+    const QLocale Locale = QLocale::system();
+    SetLocaleSeparators(SeparatorOf(Locale.decimalPoint(), '.'), SeparatorOf(Locale.groupSeparator(), ','));
+
+    std::vector<std::string> Args(argv + 1, argv + argc);
+    TOptions Options;
+    try {
+        Options = ParseArguments(Args);
+    } catch (const TUsageError& E) {
+        std::fprintf(stderr, "velmora-convert: %s\nHilfe mit: velmora-convert --help\n", E.Message.c_str());
+        return 2;
+    }
+    if (Options.Help) {
+        std::fputs(HelpText, stdout);
+        return 0;
+    }
+    if (Options.Version) {
+        std::printf("%s\n", VersionBanner);
+        return 0;
+    }
+
+    const size_t Count = Options.Inputs.size();
+    const bool Progress = Count > 1 && ::isatty(STDERR_FILENO);
+    const unsigned Workers = Count >= ParallelFrom ? std::max(1u, std::thread::hardware_concurrency()) : 1;
+    bool AnyFailed = false;
+    ConvertAll(Options, Workers, [&](size_t Index, const TResult& R) {
+        if (Progress) std::fputs("\r\033[K", stderr);
+        if (R.Written) {
+            std::printf("%s\n", R.Path.c_str());
+        } else {
+            AnyFailed = true;
+            std::fprintf(stderr, "%s: %s\n", Options.Inputs[Index].c_str(), Shortened(R.Error).c_str());
+        }
+        std::fflush(stdout);
+        if (Progress && Index + 1 < Count)
+            std::fprintf(stderr, "%zu von %zu: %s", Index + 1, Count, Options.Inputs[Index + 1].c_str());
+        std::fflush(stderr);
+    });
+    if (Progress) std::fputs("\r\033[K", stderr);
+    return AnyFailed ? 1 : 0;
+}

@@ -1,0 +1,222 @@
+// velmora-convert run as a user runs it: a separate process on real files, its output, its messages and
+// its exit status.
+#include "profile_unit.h"
+#include "testutil.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <sstream>
+
+using testutil::ReadBytes;
+using testutil::TempDirTest;
+using testutil::WriteBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TRun {
+    int Status = -1;
+    std::string Out, Err;
+};
+
+std::string Quote(const std::string& S) {
+    std::string Q = "'";
+    for (char C : S) Q += C == '\'' ? std::string("'\\''") : std::string(1, C);
+    return Q + "'";
+}
+
+class Cli : public TempDirTest {
+protected:
+    TRun Run(const std::vector<std::string>& Args, const std::string& Env = "") {
+        std::string Command = "cd " + Quote(Dir.string()) + " && " + Env + " " + Quote(VELMORA_CONVERT);
+        for (const auto& A : Args) Command += " " + Quote(A);
+        Command += " > " + Quote((Dir / ".out").string()) + " 2> " + Quote((Dir / ".err").string()) + " < /dev/null";
+        TRun R;
+        const int Raw = std::system(Command.c_str());
+        R.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
+        R.Out = ReadBytes(Dir / ".out");
+        R.Err = ReadBytes(Dir / ".err");
+        fs::remove(Dir / ".out");
+        fs::remove(Dir / ".err");
+        return R;
+    }
+    std::string Make(const std::string& Name, const std::string& Bytes) {
+        fs::create_directories((Dir / Name).parent_path());
+        WriteBytes(Dir / Name, Bytes);
+        return (Dir / Name).string();
+    }
+};
+
+const std::string Selig = "SAMPLE\r\n  1.000000  0.001260\r\n0.500000\t0.060000\r\n";
+
+TEST_F(Cli, EachFormatWritesWhatTheWindowWrites) {
+    const std::string Input = Make("sample.dat", Selig);
+    TProf P;
+    P.LoadSelig(Input);
+    struct Case {
+        const char* Format;
+        std::vector<std::string> Extra;
+        const char* Written;
+    } Cases[] = {
+        {"selig", {}, "out/sample.dat"},  // the extension is .dat already
+        {"konopka", {}, "out/sample.dat"},
+        {"wiechers", {}, "out/sample.KOO"},
+        {"dxf", {}, "out/sample.DXF"},
+        {"dxf", {"--lines", "--offset", "10", "-5", "2,5", "--scale", "200"}, "out/sample.DXF"},
+    };
+    fs::create_directory(Dir / "out");
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Format);
+        std::vector<std::string> Args = {"--to", C.Format, "-d", "out", "sample.dat"};
+        Args.insert(Args.begin() + 2, C.Extra.begin(), C.Extra.end());
+        const TRun R = Run(Args);
+        EXPECT_EQ(R.Status, 0) << R.Err;
+        EXPECT_EQ(R.Err, "");
+        EXPECT_EQ(R.Out, std::string("out/") + fs::path(C.Written).filename().string() + "\n");
+        std::string Expected, Saved;
+        const std::string Reference = (Dir / "reference").string();
+        if (std::string(C.Format) == "selig") P.SaveSelig(Reference, Saved);
+        if (std::string(C.Format) == "konopka") P.SaveKonopka(Reference, Saved);
+        if (std::string(C.Format) == "wiechers") P.SaveWiechers(Reference, Saved);
+        if (std::string(C.Format) == "dxf") P.SaveDXF(Reference, C.Extra.empty(), C.Extra.empty() ? 0 : 10,
+                                                      C.Extra.empty() ? 0 : -5, C.Extra.empty() ? 0 : 2.5,
+                                                      C.Extra.empty() ? 1 : 200, Saved);
+        EXPECT_EQ(ReadBytes(Dir / C.Written), ReadBytes(Saved));
+    }
+}
+
+TEST_F(Cli, OneFailingInputDoesNotStopTheOthers) {
+    Make("good.dat", Selig);
+    Make("bad.dat", "BAD\n0.1 0.2\n0.3 oops\n");
+    Make("notes.txt", "hello\n");
+    Make("k.dat", "100,0\n50,6\n");
+    const TRun R = Run({"--to", "wiechers", "good.dat", "bad.dat", "missing.koo", "notes.txt", "k.dat"});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Out, "good.KOO\nk.KOO\n");
+    EXPECT_EQ(R.Err, "bad.dat: \"oops\" is an invalid float\n"
+                     "missing.koo: Unable to open file \"missing.koo\"\n"
+                     "notes.txt: unbekanntes Dateiformat: erwartet wird .dat oder .koo\n");
+    EXPECT_EQ(ReadBytes(Dir / "k.KOO"), "k , 1\r\n100.00000    0.00000\r\n50.00000    6.00000\r\n");
+    EXPECT_FALSE(fs::exists(Dir / "bad.KOO"));
+}
+
+TEST_F(Cli, OutputNamesAndForcedExtensions) {
+    Make("in/wing.koo", "WING , 1\n100 0\n0 0\n");
+    TRun R = Run({"--to", "selig", "-o", "result.txt", "in/wing.koo"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.Out, "result.DAT\n");
+    EXPECT_EQ(ReadBytes(Dir / "result.DAT"), "WING\r\n1.00000000 0.00000000\r\n0.00000000 0.00000000\r\n");
+
+    R = Run({"--to", "dxf", "in/wing.koo"});  // beside its input
+    EXPECT_EQ(R.Out, "in/wing.DXF\n");
+    EXPECT_TRUE(fs::exists(Dir / "in/wing.DXF"));
+
+    R = Run({"--to", "konopka", "-o", "k.dat", "in/wing.koo"});
+    EXPECT_EQ(R.Out, "k.dat\n");
+}
+
+TEST_F(Cli, NeverReplacesItsOwnInput) {
+    const std::string Original = "SAMPLE\n1 0\n0 0\n";
+    Make("wing.dat", Original);
+    const TRun R = Run({"--to", "selig", "wing.dat"});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Err, "wing.dat: die Ausgabe würde die Eingabedatei ersetzen (Ausgabe mit -o oder -d wählen)\n");
+    EXPECT_EQ(ReadBytes(Dir / "wing.dat"), Original);
+}
+
+TEST_F(Cli, TwoInputsForOneOutputFile) {
+    Make("a/wing.dat", Selig);
+    Make("b/wing.dat", Selig);
+    fs::create_directory(Dir / "out");
+    const TRun R = Run({"--to", "dxf", "-d", "out", "a/wing.dat", "b/wing.dat"});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Out, "out/wing.DXF\n");
+    EXPECT_EQ(R.Err, "b/wing.dat: die Ausgabe \"out/wing.DXF\" wird schon für \"a/wing.dat\" geschrieben\n");
+}
+
+TEST_F(Cli, UsageErrors) {
+    Make("a.dat", Selig);
+    Make("b.dat", Selig);
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Message;
+    } Cases[] = {
+        {{"a.dat"}, "\"--to\" fehlt"},
+        {{"--to", "svg", "a.dat"}, "unbekanntes Format \"svg\" (selig, konopka, wiechers oder dxf)"},
+        {{"--to", "selig"}, "keine Eingabedatei"},
+        {{"--to", "selig", "-o", "x", "a.dat", "b.dat"}, "\"-o\" geht nur mit genau einer Eingabedatei"},
+        {{"--to", "selig", "-o", "x", "-d", ".", "a.dat"}, "\"-o\" und \"-d\" schließen einander aus"},
+        {{"--to", "dxf", "--lines", "--polyline", "a.dat"}, "\"--lines\" und \"--polyline\" schließen einander aus"},
+        {{"--to", "selig", "--scale", "2", "a.dat"},
+         "\"--lines\", \"--polyline\", \"--offset\" und \"--scale\" gelten nur für \"--to dxf\""},
+        {{"--to", "dxf", "--scale", "1.000,5", "a.dat"}, "ungültige Zahl \"1.000,5\" für --scale"},
+        {{"--to", "dxf", "--offset", "1", "2"}, "\"--offset\" braucht drei Zahlen"},
+        {{"--to", "dxf", "-d", "no-such-folder", "a.dat"}, "\"no-such-folder\" ist kein Ordner"},
+        {{"--to", "dxf", "--frobnicate", "a.dat"}, "unbekannte Option \"--frobnicate\""},
+        {{"--to"}, "\"--to\" braucht einen Wert"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Message);
+        const TRun R = Run(C.Args);
+        EXPECT_EQ(R.Status, 2);
+        EXPECT_EQ(R.Out, "");
+        EXPECT_EQ(R.Err, std::string("velmora-convert: ") + C.Message + "\nHilfe mit: velmora-convert --help\n");
+    }
+}
+
+TEST_F(Cli, HelpAndVersion) {
+    TRun R = Run({"--help"});
+    EXPECT_EQ(R.Status, 0);
+    EXPECT_EQ(R.Out.rfind("Aufruf: velmora-convert --to FORMAT", 0), 0u);
+    R = Run({"--version"});
+    EXPECT_EQ(R.Status, 0);
+    EXPECT_EQ(R.Out, "Velmora , Vers.1.01 , 24.11.2017 , Dastrel\n");
+}
+
+TEST_F(Cli, ParallelRunEqualsOneFileAtATime) {
+    std::vector<std::string> Inputs;
+    for (int I = 0; I < 40; ++I) {
+        std::ostringstream Body;
+        Body << "P" << I << "\n";
+        for (int K = 0; K <= 200 + I; ++K) Body << (K % 7) * 0.1 + I * 0.001 << " " << (K % 5) * 0.01 << "\n";
+        if (I % 9 == 4) Body << "0.5 broken\n";
+        const std::string Name = "in/p" + std::to_string(I) + ".dat";
+        Make(Name, Body.str());
+        Inputs.push_back(Name);
+    }
+    fs::create_directory(Dir / "together");
+    fs::create_directory(Dir / "alone");
+    std::vector<std::string> Args = {"--to", "dxf", "--lines", "-d", "together"};
+    Args.insert(Args.end(), Inputs.begin(), Inputs.end());
+    const TRun Together = Run(Args);
+    TRun Alone;
+    for (const auto& Input : Inputs) {
+        const TRun R = Run({"--to", "dxf", "--lines", "-d", "alone", Input});
+        Alone.Out += R.Out;
+        Alone.Err += R.Err;
+    }
+    EXPECT_EQ(Together.Status, 1);
+    auto Replace = [](std::string S) {
+        for (size_t P; (P = S.find("alone/")) != std::string::npos;) S.replace(P, 6, "together/");
+        return S;
+    };
+    EXPECT_EQ(Together.Out, Replace(Alone.Out));
+    EXPECT_EQ(Together.Err, Alone.Err);
+    for (int I = 0; I < 40; ++I) {
+        const std::string Name = "p" + std::to_string(I) + ".DXF";
+        EXPECT_EQ(ReadBytes(Dir / "together" / Name), ReadBytes(Dir / "alone" / Name)) << Name;
+    }
+}
+
+TEST_F(Cli, RegionalSettingsDoNotChangeTheFiles) {
+    Make("k.dat", "100.5,0.25\n50,-6.125\n");
+    const TRun English = Run({"--to", "selig", "-o", "en", "k.dat"}, "LC_ALL=en_US.UTF-8");
+    const TRun German = Run({"--to", "selig", "-o", "de", "k.dat"}, "LC_ALL=de_DE.UTF-8");
+    EXPECT_EQ(English.Status, 0) << English.Err;
+    EXPECT_EQ(German.Status, 0) << German.Err;
+    EXPECT_EQ(ReadBytes(Dir / "en.DAT"), "k\r\n1.00500000 0.00250000\r\n0.50000000 -0.06125000\r\n");
+    EXPECT_EQ(ReadBytes(Dir / "de.DAT"), ReadBytes(Dir / "en.DAT"));
+}
+
+} // namespace
