@@ -65,11 +65,10 @@ std::string FinalName(const TOptions& Options, const std::string& Input) {
     return ForceExtension(ChosenName(Options, Input), ExtensionOf(Options.Target));
 }
 
-// The same file, whether or not it exists yet.
-bool SameFile(const std::string& A, const std::string& B) {
+// Whether writing Output would replace the existing file Input.
+bool SameFile(const std::string& Output, const std::string& Input) {
     std::error_code Ec;
-    if (fs::equivalent(A, B, Ec)) return true;
-    return fs::weakly_canonical(A, Ec) == fs::weakly_canonical(B, Ec);
+    return fs::exists(Output, Ec) && fs::equivalent(Output, Input, Ec);
 }
 
 } // namespace
@@ -191,7 +190,7 @@ std::vector<TResult> ConvertAll(const TOptions& Options, unsigned Workers,
     std::map<std::string, size_t> Owners;
     for (size_t I = 0; I < N; ++I) {
         std::error_code Ec;
-        const std::string Key = fs::weakly_canonical(FinalName(Options, Options.Inputs[I]), Ec).string();
+        const std::string Key = fs::absolute(FinalName(Options, Options.Inputs[I]), Ec).lexically_normal().string();
         auto [It, New] = Owners.emplace(Key, I);
         if (!New) {
             Results[I].Error = "die Ausgabe \"" + FinalName(Options, Options.Inputs[I]) + "\" wird schon für \"" +

@@ -7,9 +7,10 @@
 
 namespace {
 
-// The three coordinate texts of one transformed point.
+// One transformed point as the pairs of its three coordinates, under the start codes (10, 20, 30) and
+// under the end codes (11, 21, 31), ready to be copied into the file.
 struct TPointText {
-    std::string X, Y, Z;
+    std::string Start, End;
 };
 
 class TDxfWriter {
@@ -25,32 +26,36 @@ public:
         FOut.append("\r\n");
     }
 
-    void Format(const Tkoordi& P, TPointText& Text) const {
-        Text.X.clear();
-        Text.Y.clear();
-        Text.Z.clear();
-        AppendFixed(Text.X, FScale * P.x + FOffsetX, 5, '.');
-        AppendFixed(Text.Y, FScale * P.y + FOffsetY, 5, '.');
-        AppendFixed(Text.Z, FScale * P.z + FOffsetZ, 5, '.');
-    }
+    void Raw(std::string_view Text) { FOut.append(Text); }
 
-    // The point under the three group codes given.
-    void Point(const char* const Codes[3], const TPointText& Text) {
-        Pair(Codes[0], Text.X);
-        Pair(Codes[1], Text.Y);
-        Pair(Codes[2], Text.Z);
+    void Format(const Tkoordi& P, TPointText& Text) {
+        FNumber.clear();
+        AppendFixed(FNumber, FScale * P.x + FOffsetX, 5, '.');
+        const size_t X = FNumber.size();
+        AppendFixed(FNumber, FScale * P.y + FOffsetY, 5, '.');
+        const size_t Y = FNumber.size();
+        AppendFixed(FNumber, FScale * P.z + FOffsetZ, 5, '.');
+        const std::string_view N(FNumber);
+        Build(Text.Start, "10", "20", "30", N.substr(0, X), N.substr(X, Y - X), N.substr(Y));
+        Build(Text.End, "11", "21", "31", N.substr(0, X), N.substr(X, Y - X), N.substr(Y));
     }
 
     void EndEntity() { FFile.MaybeFlush(); }
 
 private:
+    static void Build(std::string& Out, const char* CX, const char* CY, const char* CZ, std::string_view X,
+                      std::string_view Y, std::string_view Z) {
+        Out.clear();
+        Out.append(CX).append("\r\n").append(X).append("\r\n");
+        Out.append(CY).append("\r\n").append(Y).append("\r\n");
+        Out.append(CZ).append("\r\n").append(Z).append("\r\n");
+    }
+
     TSafeFile& FFile;
     std::string& FOut;
+    std::string FNumber;
     double FOffsetX, FOffsetY, FOffsetZ, FScale;
 };
-
-const char* const StartCodes[3] = {"10", "20", "30"};
-const char* const EndCodes[3] = {"11", "21", "31"};
 
 } // namespace
 
@@ -68,10 +73,9 @@ void TProf::SaveDXF(std::string ChosenName, bool Polyline, double OffsetX, doubl
         for (size_t I = 0; I + 1 < Points.size(); ++I) {
             std::swap(Start, End);
             Dxf.Format(Points[I + 1], End);
-            Dxf.Pair("0", "LINE");
-            Dxf.Pair("8", "0");
-            Dxf.Point(StartCodes, Start);
-            Dxf.Point(EndCodes, End);
+            Dxf.Raw("0\r\nLINE\r\n8\r\n0\r\n");
+            Dxf.Raw(Start.Start);
+            Dxf.Raw(End.End);
             Dxf.EndEntity();
         }
     } else {
@@ -83,11 +87,10 @@ void TProf::SaveDXF(std::string ChosenName, bool Polyline, double OffsetX, doubl
         Dxf.Pair("30", "0.00");
         Dxf.Pair("70", "9");  // closed (1) 3D polyline (8)
         for (const Tkoordi& P : Points) {
-            Dxf.Pair("0", "VERTEX");
-            Dxf.Pair("8", "0");
             Dxf.Format(P, Start);
-            Dxf.Point(StartCodes, Start);
-            Dxf.Pair("70", "32");  // 3D polyline vertex
+            Dxf.Raw("0\r\nVERTEX\r\n8\r\n0\r\n");
+            Dxf.Raw(Start.Start);
+            Dxf.Raw("70\r\n32\r\n");  // 3D polyline vertex
             Dxf.EndEntity();
         }
         Dxf.Pair("0", "SEQEND");

@@ -13,7 +13,7 @@ void formats::ParseKonopka(TProf& Profile, std::string_view Bytes) {
     // The file carries no name: the file name up to its first "." serves (empty when it has none).
     const size_t Dot = Profile.FileName.find('.');
     Profile.Name = Dot == std::string::npos ? std::string() : Profile.FileName.substr(0, Dot);
-    Profile.Points.reserve(CountLines(Bytes));
+    Profile.Points.reserve(MaxLines(Bytes));
     TLineCursor Lines(Bytes);
     std::string_view Line;
     if (!Lines.Next(Line)) throw EListError(0);

@@ -2,6 +2,7 @@
 
 #include "errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <random>
@@ -65,6 +66,12 @@ size_t CountLines(std::string_view Data) {
     }
     const bool Unterminated = N > 0 && Data[N - 1] != '\n' && Data[N - 1] != '\r';
     return Ends + (Unterminated ? 1 : 0);
+}
+
+size_t MaxLines(std::string_view Data) {
+    // Every line but the last ends in a CR or an LF; counting both is quick and never too few.
+    return static_cast<size_t>(std::count(Data.begin(), Data.end(), '\n')) +
+           static_cast<size_t>(std::count(Data.begin(), Data.end(), '\r')) + 1;
 }
 
 bool TLineCursor::Next(std::string_view& Line) {
@@ -149,6 +156,7 @@ TSafeFile::TSafeFile(const std::string& Path) : FPath(Path), FTarget(Path) {
     if (!FFile) throw EFCreateError(Path);
     std::setvbuf(FFile, nullptr, _IONBF, 0);  // buffered here, so that every write error shows at once
     if (Exists) fs::permissions(FTemp, Status.permissions(), Ec);
+    FReplacing = Exists;
     FTarget = Target.string();
     FBuffer.reserve(FlushSize + 4096);
 }
@@ -185,7 +193,10 @@ void TSafeFile::Commit() {
     Flush();
     bool Ok = std::fflush(FFile) == 0;
 #ifdef VELMORA_HAVE_POSIX
-    Ok = Ok && ::fsync(::fileno(FFile)) == 0;
+    // Before an existing file is replaced, the new bytes must be on disk: after a crash the target then
+    // holds either the old file or the whole new one. A new file has nothing to lose, and a batch of
+    // thousands of them need not wait for the disk one by one.
+    if (FReplacing) Ok = Ok && ::fsync(::fileno(FFile)) == 0;
 #endif
     Ok = std::fclose(FFile) == 0 && Ok;
     FFile = nullptr;

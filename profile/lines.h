@@ -17,6 +17,8 @@ std::string ReadFileBytes(const std::string& Path);
 
 // Number of lines in a buffer, counted by the rules above.
 size_t CountLines(std::string_view Data);
+// A quick upper bound of that number, at most twice too high, for reserving room.
+size_t MaxLines(std::string_view Data);
 
 // Steps through the lines of a buffer without copying.
 class TLineCursor {
@@ -88,4 +90,5 @@ private:
     std::FILE* FFile = nullptr;
     std::string FBuffer;
     bool FCommitted = false;
+    bool FReplacing = false;
 };

@@ -10,7 +10,7 @@ void TProf::LoadSelig(const std::string& FullPath) {
 }
 
 void formats::ParseSelig(TProf& Profile, std::string_view Bytes) {
-    Profile.Points.reserve(CountLines(Bytes));
+    Profile.Points.reserve(MaxLines(Bytes));
     TLineCursor Lines(Bytes);
     std::string_view Line;
     if (!Lines.Next(Line)) throw EListError(0);

@@ -28,7 +28,7 @@ void formats::ParseWiechers(TProf& Profile, std::string_view Bytes) {
         Error.FileLine = 0;
         throw;
     }
-    Profile.Points.reserve(std::min<size_t>(CountLines(Bytes), static_cast<size_t>(std::max(HighestIndex, 0)) + 1));
+    Profile.Points.reserve(std::min<size_t>(MaxLines(Bytes), static_cast<size_t>(std::max(HighestIndex, 0)) + 1));
     const pointlines::TLineRule Rule{false, ' ', 100.0};
     std::string Scratch;
     // The first point line is read even when the count is below 0.
