@@ -1,0 +1,82 @@
+// What the fuzz targets share: the checks that every reader keeps its promises on any input.
+#pragma once
+
+#include "formats.h"
+#include "profile_unit.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace fuzz {
+
+// Stops the run with a message: a finding.
+[[noreturn]] inline void Fail(const char* What, double A = 0, double B = 0) {
+    std::fprintf(stderr, "FINDING: %s (%.17g, %.17g)\n", What, A, B);
+    std::abort();
+}
+
+// A private file for write-and-read-back checks, on a memory file system where there is one.
+inline const std::string& ScratchPath() {
+    static const std::string Path = [] {
+        const std::filesystem::path Dir = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        return (Dir / ("velmora-fuzz-" + std::to_string(::getpid()))).string();
+    }();
+    return Path;
+}
+
+// Whether B is what reading back a value written as A with Decimals decimals may give.
+inline bool SameToDecimals(double A, double B, int Decimals) {
+    if (std::isnan(A)) return std::isnan(B);
+    if (std::isinf(A) || std::isinf(B)) return A == B;
+    const double Half = 0.5 * std::pow(10.0, -Decimals);
+    // Beyond 1e18 the general form keeps 15 significant digits; below it 21 digits are written.
+    const double Relative = std::fabs(A) >= 1e18 ? 5e-15 : 2e-16;
+    return std::fabs(A - B) <= Half * (1 + 1e-9) + Relative * std::fabs(A);
+}
+
+using TParse = void (*)(TProf&, std::string_view);
+using TSave = void (TProf::*)(std::string, std::string&) const;
+using TLoad = void (TProf::*)(const std::string&);
+
+// A reader either fills the profile or raises one of the core's errors. What it read, written by the
+// matching writer and read again, gives the same points to the format's decimals.
+inline void CheckReader(std::string_view Bytes, const char* FileName, TParse Parse, TSave Save, TLoad Load,
+                        int Decimals, double Scale) {
+    TProf P;
+    P.FileName = FileName;
+    try {
+        Parse(P, Bytes);
+    } catch (const EProfileError&) {
+        return;
+    }
+    if (P.Count() == 0) return;
+    std::string Saved;
+    TProf Q;
+    try {
+        (P.*Save)(ScratchPath(), Saved);
+        (Q.*Load)(Saved);
+    } catch (const EProfileError& E) {
+        // Only a name that holds the header's separator may keep a Wiechers file from reading back.
+        if (P.Name.find(" , ") != std::string::npos || P.Name.find("\r") != std::string::npos ||
+            P.Name.find("\n") != std::string::npos)
+            return;
+        std::fprintf(stderr, "FINDING: written file does not read back: %s\n", E.what());
+        std::abort();
+    }
+    std::remove(Saved.c_str());
+    if (Q.Count() != P.Count()) Fail("point count changed on the round trip", P.Count(), Q.Count());
+    for (int I = 0; I < P.Count(); ++I) {
+        const double X = P.Points[I].x * Scale, Y = P.Points[I].y * Scale;
+        if (!SameToDecimals(X, Q.Points[I].x * Scale, Decimals) && !SameToDecimals(X, Q.Points[I].x * Scale * (1 + 1e-15), Decimals))
+            Fail("x changed on the round trip", X, Q.Points[I].x * Scale);
+        if (!SameToDecimals(Y, Q.Points[I].y * Scale, Decimals) && !SameToDecimals(Y, Q.Points[I].y * Scale * (1 + 1e-15), Decimals))
+            Fail("y changed on the round trip", Y, Q.Points[I].y * Scale);
+    }
+}
+
+} // namespace fuzz
