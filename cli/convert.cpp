@@ -172,6 +172,11 @@ TResult ConvertOne(const TOptions& Options, const std::string& Input) {
             break;
         }
         R.Written = true;
+    } catch (const EProfileError& E) {
+        // A message may quote a whole line of the input; keep the terminal readable.
+        constexpr size_t Limit = 2000;
+        const std::string& M = E.Message();
+        R.Error = M.size() <= Limit ? M : M.substr(0, Limit) + "…";
     } catch (const std::bad_alloc&) {
         R.Error = "nicht genug Speicher";
     } catch (const std::exception& E) {

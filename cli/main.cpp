@@ -26,12 +26,6 @@ char SeparatorOf(const QString& Text, char Fallback) {
     return static_cast<char>(Text.at(0).unicode());
 }
 
-// A message may quote a whole line of the input; keep the terminal readable.
-std::string Shortened(const std::string& Text) {
-    constexpr size_t Limit = 2000;
-    return Text.size() <= Limit ? Text : Text.substr(0, Limit) + "…";
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -66,7 +60,8 @@ int main(int argc, char* argv[]) {
             std::printf("%s\n", R.Path.c_str());
         } else {
             AnyFailed = true;
-            std::fprintf(stderr, "%s: %s\n", Options.Inputs[Index].c_str(), Shortened(R.Error).c_str());
+            const std::string Line = Options.Inputs[Index] + ": " + R.Error + "\n";
+            std::fwrite(Line.data(), 1, Line.size(), stderr);
         }
         std::fflush(stdout);
         if (Progress && Index + 1 < Count)

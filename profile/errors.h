@@ -3,18 +3,24 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
+#include <exception>
 #include <string>
 
-// Base of all errors raised by the core.
-class EProfileError : public std::runtime_error {
+// Base of all errors raised by the core. A message may quote bytes of the file, NUL bytes included:
+// Message() has them all, what() stops at the first NUL.
+class EProfileError : public std::exception {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EProfileError(std::string AMessage) : FMessage(std::move(AMessage)) {}
+    const char* what() const noexcept override { return FMessage.c_str(); }
+    const std::string& Message() const noexcept { return FMessage; }
 
     // The 0-based line of the file whose content caused the error, or -1 when the error is not tied to a
     // line (a file that cannot be opened, a write that fails). Readers fill it in so that a front end can
     // point the user at the offending line.
     int64_t FileLine = -1;
+
+private:
+    std::string FMessage;
 };
 
 // A text that is not a number: "\"%s\" is an invalid float" / "\"%s\" is an invalid integer".

@@ -145,7 +145,8 @@ TSafeFile::TSafeFile(const std::string& Path) : FPath(Path), FTarget(Path) {
     fs::path Folder = Target.parent_path();
     std::random_device Random;
     for (int Attempt = 0; Attempt < 100 && !FFile; ++Attempt) {
-        fs::path Temp = Folder / ("." + Target.filename().string() + "." + std::to_string(Random()) + ".tmp");
+        // Short, so that it fits wherever the target's own name just fits.
+        fs::path Temp = Folder / (".velmora-" + std::to_string(Random()) + ".tmp");
         FFile = std::fopen(Temp.c_str(), "wbx");  // exclusive: never reuse an existing file
         if (FFile) {
             FTemp = Temp.string();

@@ -44,7 +44,7 @@ TOutcome LoadAsTheWindowWould(const fs::path& File) {
         LoadProfileFile(P, File.string());
         Result.Read = true;
     } catch (const EProfileError& E) {
-        Result.Error = E.what();
+        Result.Error = E.Message();
     }
     Result.Count = P.Count();
     return Result;

@@ -47,7 +47,7 @@ protected:
             Read();
             ADD_FAILURE() << "no error, expected " << Message;
         } catch (const EProfileError& E) {
-            EXPECT_EQ(std::string(E.what()), Message);
+            EXPECT_EQ(E.Message(), Message);
             EXPECT_EQ(E.FileLine, Line);
         }
     }

@@ -1,5 +1,7 @@
 #include "Platform.h"
 
+#include "errors.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -43,7 +45,10 @@ QString ErrorText(const std::exception& Error) {
     // A message quotes the text it could not read; a line of a hundred megabytes must not become a
     // message box of that size.
     constexpr qsizetype Limit = 2000;
-    QString Text = DisplayText(Error.what());
+    const auto* Core = dynamic_cast<const EProfileError*>(&Error);
+    const std::string_view Message = Core ? std::string_view(Core->Message()) : std::string_view(Error.what());
+    // Cut the bytes first: converting a hundred megabytes to text only to throw them away takes long.
+    QString Text = DisplayText(Message.substr(0, 4 * Limit));
     if (Text.size() > Limit) Text = Text.left(Limit) + QStringLiteral("…");
     return Text;
 }

@@ -355,6 +355,42 @@ private slots:
         QCOMPARE(F->Messages.size(), 1);
     }
 
+    // After any of these the window goes on working: another file loads, and saves.
+    void goesOnAfterHostileInput_data() {
+        QTest::addColumn<QString>("Name");
+        QTest::addColumn<QByteArray>("Bytes");
+        QTest::addColumn<QString>("Error");
+        QTest::newRow("empty") << "empty.dat" << QByteArray() << "List index (1) out of bounds";
+        QTest::newRow("NUL bytes") << "nul.dat" << QByteArray("N\n0\0.5 1\n", 9) << QString::fromLatin1("\"0\0.5\" is an invalid float", 26);
+        QTest::newRow("huge count") << "max.koo" << QByteArray("W , 2147483647\n1 2\n") << "List index (2) out of bounds";
+        QTest::newRow("1e400") << "big.dat" << QByteArray("N\n1e400 0\n") << "\"1e400\" is an invalid float";
+        QTest::newRow("binary junk") << "junk.koo" << QByteArray("\xff\xfe , \x01\x02\n\x80") << "\"\x01\x02\" is an invalid integer";
+        QTest::newRow("a folder") << "folder.dat" << QByteArray() << "Unable to open file";
+    }
+
+    void goesOnAfterHostileInput() {
+        QFETCH(QString, Name);
+        QFETCH(QByteArray, Bytes);
+        QFETCH(QString, Error);
+        QString Path = F->File(Name, Bytes);
+        if (Name == "folder.dat") {
+            QFile::remove(Path);
+            QDir(F->Dir.path()).mkdir(Name);
+        }
+        F->Load(Path);
+        QCOMPARE(F->Errors.size(), 1);
+        if (Name == "binary junk" || Name == "junk.koo")
+            QCOMPARE(F->Errors[0], QString::fromLatin1("\"\x01\x02\" is an invalid integer"));
+        else
+            QVERIFY2(F->Errors[0].startsWith(Error), qPrintable(F->Errors[0]));
+        F->Load(SeligFile(QStringLiteral("next.dat")));
+        QCOMPARE(F->Errors.size(), 1);
+        QCOMPARE(F->Window->windowTitle(), Caption("next.dat", 5));
+        QTemporaryDir Out;
+        F->SaveAs(Out.filePath("next"), 3);
+        QCOMPARE(F->Messages, QStringList{"Die Datei: \n" + Out.filePath("next.KOO") + "\nwurde gespeichert !"});
+    }
+
     void saveDialogStartsWhereTheLastLoadWas() {
         F->Load(SeligFile());
         F->SaveAs(F->Dir.filePath("copy.dat"), 1);

@@ -1,0 +1,237 @@
+// Hostile input, through the core and through velmora-convert: each case with what the user should see.
+// In every case there is a clear error or a correct result, and a file already at the output path stays
+// as it was unless the write succeeded.
+#include "loadchoice.h"
+#include "profile_unit.h"
+#include "testutil.h"
+
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+
+using testutil::ReadBytes;
+using testutil::WriteBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Precious = "precious old file\n";
+
+std::string Quote(const std::string& S) {
+    std::string Q = "'";
+    for (char C : S) Q += C == '\'' ? std::string("'\\''") : std::string(1, C);
+    return Q + "'";
+}
+
+class Hostile : public testutil::TempDirTest {
+protected:
+    struct TRun {
+        int Status = -1;
+        std::string Out, Err;
+    };
+
+    TRun Convert(const std::vector<std::string>& Args) {
+        std::string Command = "cd " + Quote(Dir.string()) + " && " + Quote(VELMORA_CONVERT);
+        for (const auto& A : Args) Command += " " + Quote(A);
+        Command += " > .out 2> .err < /dev/null";
+        const int Raw = std::system(Command.c_str());
+        TRun R;
+        R.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
+        R.Out = ReadBytes(Dir / ".out");
+        R.Err = ReadBytes(Dir / ".err");
+        return R;
+    }
+
+    // What the core says when it loads Name: its error message, or "" and the profile.
+    std::string Load(const std::string& Name, TProf& P) {
+        try {
+            LoadProfileFile(P, (Dir / Name).string());
+            return "";
+        } catch (const EProfileError& E) {
+            return E.Message();
+        }
+    }
+};
+
+struct TCase {
+    const char* Name;     // file name
+    std::string Bytes;    // its contents
+    std::string Message;  // the core's message, "" for a successful read
+    int32_t Count;        // points read (also after an error)
+};
+
+std::string Junk(size_t Size, unsigned Seed) {
+    std::mt19937 Random(Seed);
+    std::string S(Size, '\0');
+    for (char& C : S) C = static_cast<char>(Random() & 0xFF);
+    return S;
+}
+
+TEST_F(Hostile, SmallFilesThroughCoreAndConverter) {
+    const TCase Cases[] = {
+        {"empty.dat", "", "List index (1) out of bounds", 0},
+        {"empty.koo", "", "List index (0) out of bounds", 0},
+        {"nul.dat", std::string("N\n0\0.5 1\n", 9), std::string("\"0\0.5\" is an invalid float", 26), 1},
+        {"nulname.dat", std::string("N\0\0\n1 2\n", 8), "", 1},
+        {"maxcount.koo", "W , 2147483647\n1 2\n", "List index (2) out of bounds", 1},
+        {"mincount.koo", "W , -2147483648\n1 2\n3 4\n", "", 1},
+        {"overcount.koo", "W , 2147483648\n1 2\n", "\"2147483648\" is an invalid integer", 0},
+        {"huge.dat", "N\n1e400 0\n", "\"1e400\" is an invalid float", 1},
+        {"tiny.dat", "N\n1e-400 -0\n", "", 1},
+        {"inf.dat", "N\ninf -NaN\n", "", 1},
+        {"crlf-cr.dat", "N\r\r1 2\r", "", 1},
+        {"comma-only.dat", "N\n,\n", "", 0},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        WriteBytes(Dir / C.Name, C.Bytes);
+        TProf P;
+        EXPECT_EQ(Load(C.Name, P), C.Message);
+        EXPECT_EQ(P.Count(), C.Count);
+
+        // The converter: a clear message or a file, and the old file at the output untouched on failure.
+        const std::string Out = std::string(C.Name) + ".out.DXF";
+        WriteBytes(Dir / Out, Precious);
+        const TRun R = Convert({"--to", "dxf", "-o", Out, C.Name});
+        if (C.Message.empty() && C.Count > 0) {
+            EXPECT_EQ(R.Status, 0) << R.Err;
+            EXPECT_EQ(R.Out, Out + "\n");
+            EXPECT_NE(ReadBytes(Dir / Out), Precious);
+        } else {
+            EXPECT_EQ(R.Status, 1);
+            const std::string Expected = C.Message.empty() ? std::string("keine Koordinaten in der Datei") : C.Message;
+            EXPECT_EQ(R.Err, std::string(C.Name) + ": " + Expected + "\n");
+            EXPECT_EQ(ReadBytes(Dir / Out), Precious);
+        }
+    }
+    // Values that a double holds only as zero or as a signed zero are read as such.
+    TProf P;
+    Load("tiny.dat", P);
+    EXPECT_EQ(P.Points[0].x, 0.0);
+    EXPECT_TRUE(std::signbit(P.Points[0].y));
+}
+
+TEST_F(Hostile, BinaryJunkNeverCrashes) {
+    for (unsigned Seed = 0; Seed < 200; ++Seed) {
+        for (const char* Ext : {".dat", ".koo"}) {
+            const std::string Name = "junk" + std::to_string(Seed) + Ext;
+            WriteBytes(Dir / Name, (Seed % 3 ? "N\n" : "") + Junk(1 + Seed * 37 % 5000, Seed));
+            TProf P;
+            Load(Name, P);  // an error or points; any other exception or a crash fails the test
+        }
+    }
+    const TRun R = Convert({"--to", "wiechers", "-d", ".", "junk7.dat", "junk8.koo"});
+    EXPECT_NE(R.Status, 2);
+    EXPECT_NE(R.Status, -1);
+}
+
+TEST_F(Hostile, HundredMegabyteLine) {
+    std::string Bytes = "N\n";
+    Bytes.append(100u << 20, '7');
+    Bytes.append(" 1\n");
+    WriteBytes(Dir / "long.dat", Bytes);
+    Bytes.clear();
+    Bytes.shrink_to_fit();
+    TProf P;
+    // One number of a hundred million digits is no number a double holds.
+    const std::string Message = Load("long.dat", P);
+    EXPECT_EQ(Message.size(), (100u << 20) + 22);
+    EXPECT_EQ(Message.substr(Message.size() - 22), "7\" is an invalid float");
+    const TRun R = Convert({"--to", "selig", "-o", "out", "long.dat"});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_LT(R.Err.size(), 3000u);  // the message is cut short for the terminal
+}
+
+TEST_F(Hostile, TenMillionShortLines) {
+    {
+        std::string Bytes = "N\n";
+        Bytes.reserve(40u << 20);
+        for (int I = 0; I < 10000000; ++I) Bytes += (I & 1) ? "1 0\n" : "0 1\n";
+        WriteBytes(Dir / "many.dat", Bytes);
+    }
+    TProf P;
+    EXPECT_EQ(Load("many.dat", P), "");
+    EXPECT_EQ(P.Count(), 10000000);
+    EXPECT_EQ(P.Points[9999999].x, 1.0);
+    P.Clear();
+    const TRun R = Convert({"--to", "konopka", "-o", "many-k.dat", "many.dat"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(fs::file_size(Dir / "many-k.dat"), 10000000u * 19u);
+}
+
+TEST_F(Hostile, OddFileNames) {
+    const std::string Latin1 = "fl\xfc" "gel.dat";  // not UTF-8
+    WriteBytes(Dir / Latin1, "N\n1 0\n0 0\n");
+    TProf P;
+    EXPECT_EQ(Load(Latin1, P), "");
+    EXPECT_EQ(P.FileName, Latin1);
+    TRun R = Convert({"--to", "wiechers", Latin1});
+    EXPECT_EQ(R.Status, 0);
+    EXPECT_EQ(R.Out, "fl\xfc" "gel.KOO\n");
+
+    const std::string Long(250, 'w');
+    WriteBytes(Dir / (Long + ".dat"), "N\n1 0\n0 0\n");
+    R = Convert({"--to", "dxf", Long + ".dat"});
+    EXPECT_EQ(R.Status, 0);
+    EXPECT_EQ(R.Out, Long + ".DXF\n");
+
+    const std::string TooLong(300, 'x');  // longer than a file name may be
+    R = Convert({"--to", "dxf", TooLong + ".dat"});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Err, TooLong + ".dat: Unable to open file \"" + TooLong + ".dat\"\n");
+}
+
+TEST_F(Hostile, FoldersAndUnwritablePlaces) {
+    fs::create_directory(Dir / "folder.dat");
+    TRun R = Convert({"--to", "dxf", "folder.dat"});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Err, "folder.dat: Unable to open file \"folder.dat\"\n");
+
+    WriteBytes(Dir / "wing.dat", "N\n1 0\n0 0\n");
+    fs::create_directory(Dir / "taken.DXF");
+    R = Convert({"--to", "dxf", "-o", "taken.DXF", "wing.dat"});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Err, "wing.dat: Unable to create file \"taken.DXF\"\n");
+    EXPECT_TRUE(fs::is_directory(Dir / "taken.DXF"));
+
+    // A folder where nothing can be created, even by root.
+    R = Convert({"--to", "dxf", "-d", "/proc", "wing.dat"});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Err, "wing.dat: Unable to create file \"/proc/wing.DXF\"\n");
+}
+
+TEST_F(Hostile, UnreadableFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file; permissions cannot be tested as root";
+    WriteBytes(Dir / "secret.dat", "N\n1 0\n");
+    fs::permissions(Dir / "secret.dat", fs::perms::none);
+    const TRun R = Convert({"--to", "dxf", "secret.dat"});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Err, "secret.dat: Unable to open file \"secret.dat\"\n");
+}
+
+// A disk that fills up during the write: a small memory file system, where this machine lets us mount one.
+TEST_F(Hostile, DiskFullDuringTheWrite) {
+    const fs::path Small = Dir / "small";
+    fs::create_directory(Small);
+    if (::mount("tmpfs", Small.c_str(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and the right to mount)";
+    struct Unmount {
+        fs::path P;
+        ~Unmount() { ::umount(P.c_str()); }
+    } Guard{Small};
+    std::string Bytes = "N\n";
+    for (int I = 0; I < 20000; ++I) Bytes += "0.123456 0.654321\n";
+    WriteBytes(Dir / "big.dat", Bytes);
+    WriteBytes(Small / "big.DXF", Precious);
+    const TRun R = Convert({"--to", "dxf", "-d", "small", "big.dat"});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Err, "big.dat: Stream write error\n");
+    EXPECT_EQ(ReadBytes(Small / "big.DXF"), Precious);
+    EXPECT_EQ(std::distance(fs::directory_iterator(Small), fs::directory_iterator()), 1);
+}
+
+} // namespace
