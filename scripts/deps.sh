@@ -6,7 +6,8 @@ set -euo pipefail
 
 build=(cmake ninja-build g++ libgtest-dev libbenchmark-dev
        qt6-base-dev qt6-base-dev-tools libqt6charts6-dev libgl-dev)
-test=("${build[@]}")
+# the sanitizer and fuzz builds
+test=("${build[@]}" clang libclang-rt-14-dev)
 
 case "${1:-build}" in
     build) wanted=("${build[@]}") ;;

@@ -1,9 +1,26 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. Called by 'make test' and by CI.
+# Builds everything and runs every test: the whole suite in the dev build, the whole suite again with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and every fuzz target for a short, fixed time.
+# Called by 'make test' and by CI.
+#   FUZZ_SECONDS=N  seconds per fuzz target (default 20; 0 skips fuzzing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
 
+echo "== dev build"
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 ctest --preset dev -j "$jobs"
+
+echo "== sanitizer build (ASan + UBSan)"
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
+
+seconds=${FUZZ_SECONDS:-20}
+if [[ $seconds -gt 0 ]]; then
+    echo "== fuzzing, ${seconds}s per target"
+    fuzz/run.sh "$seconds"
+fi
+echo "all tests passed"
