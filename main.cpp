@@ -37,7 +37,8 @@ char SeparatorOf(const QString& Text, char Fallback) {
 int main(int argc, char* argv[]) {
     TApplication App(argc, argv);
     QIcon Icon;
-    for (int Size : {16, 32, 48, 64, 128, 256}) Icon.addFile(QStringLiteral(":/icons/velmora-%1.png").arg(Size));
+    for (int Size : {16, 32, 48, 64, 128, 256})
+        Icon.addFile(QStringLiteral(":/icons/velmora-%1.png").arg(Size));
     App.setWindowIcon(Icon);
 
     const QLocale Locale = QLocale::system();

@@ -21,10 +21,14 @@ TProf Naca2412(int Count) {
     const int Half = Count / 2;
     for (int I = 0; I < Count; ++I) {
         const bool Upper = I < Half;
-        const double Beta = M_PI * (Upper ? static_cast<double>(Half - I) / Half : static_cast<double>(I - Half) / (Count - Half));
+        const double Beta = M_PI * (Upper ? static_cast<double>(Half - I) / Half
+                                          : static_cast<double>(I - Half) / (Count - Half));
         const double X = 0.5 * (1 - std::cos(Beta));
-        const double Yt = 5 * T * (0.2969 * std::sqrt(X) - 0.1260 * X - 0.3516 * X * X + 0.2843 * X * X * X - 0.1015 * X * X * X * X);
-        const double Yc = X < Pp ? M / (Pp * Pp) * (2 * Pp * X - X * X) : M / ((1 - Pp) * (1 - Pp)) * ((1 - 2 * Pp) + 2 * Pp * X - X * X);
+        const double Yt = 5 * T *
+                          (0.2969 * std::sqrt(X) - 0.1260 * X - 0.3516 * X * X + 0.2843 * X * X * X -
+                           0.1015 * X * X * X * X);
+        const double Yc = X < Pp ? M / (Pp * Pp) * (2 * Pp * X - X * X)
+                                 : M / ((1 - Pp) * (1 - Pp)) * ((1 - 2 * Pp) + 2 * Pp * X - X * X);
         P.Points.push_back({X, Yc + (Upper ? Yt : -Yt), 0});
     }
     return P;
@@ -55,13 +59,15 @@ void BM_LoadSelig(benchmark::State& State) {
         P.LoadSelig(Source);
         benchmark::DoNotOptimize(P.Points.data());
     }
-    State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(fs::file_size(Source)));
+    State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) *
+                            static_cast<int64_t>(fs::file_size(Source)));
 }
 
 void Save(benchmark::State& State, bool Polyline, bool Dxf) {
     TProf P;
     P.LoadSelig(TheFiles().Source);
-    const std::string Target = (TheFiles().Dir / (Dxf ? (Polyline ? "poly.dxf" : "lines.dxf") : "out.dat")).string();
+    const std::string Target =
+        (TheFiles().Dir / (Dxf ? (Polyline ? "poly.dxf" : "lines.dxf") : "out.dat")).string();
     std::string Saved;
     for (auto _ : State) {
         if (Dxf)
@@ -69,12 +75,19 @@ void Save(benchmark::State& State, bool Polyline, bool Dxf) {
         else
             P.SaveSelig(Target, Saved);
     }
-    State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(fs::file_size(Saved)));
+    State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) *
+                            static_cast<int64_t>(fs::file_size(Saved)));
 }
 
-void BM_SaveDxfLines(benchmark::State& State) { Save(State, false, true); }
-void BM_SaveDxfPolyline(benchmark::State& State) { Save(State, true, true); }
-void BM_SaveSelig(benchmark::State& State) { Save(State, false, false); }
+void BM_SaveDxfLines(benchmark::State& State) {
+    Save(State, false, true);
+}
+void BM_SaveDxfPolyline(benchmark::State& State) {
+    Save(State, true, true);
+}
+void BM_SaveSelig(benchmark::State& State) {
+    Save(State, false, false);
+}
 
 } // namespace
 

@@ -28,7 +28,8 @@ std::string MakeSelig(int Count) {
     for (int I = 0; I < Count; ++I) {
         const double Beta = 2 * M_PI * I / Count;
         const double X = 0.5 * (1 + std::cos(Beta));
-        const double T = 0.6 * (0.2969 * std::sqrt(X) - 0.1260 * X - 0.3516 * X * X + 0.2843 * X * X * X - 0.1015 * X * X * X * X);
+        const double T = 0.6 * (0.2969 * std::sqrt(X) - 0.1260 * X - 0.3516 * X * X + 0.2843 * X * X * X -
+                                0.1015 * X * X * X * X);
         P.Points.push_back({X, Beta < M_PI ? T : -T, 0});
     }
     std::string Saved;
@@ -69,15 +70,18 @@ void Step(benchmark::State& State, bool Pan) {
     for (auto _ : State) {
         if (Pan) {
             const QPointF To = Center + QPointF(10 * Direction, 5 * Direction);
-            QMouseEvent Press(QEvent::MouseButtonPress, Center, View->mapToGlobal(Center), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
-            QMouseEvent Move(QEvent::MouseMove, To, View->mapToGlobal(To), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
-            QMouseEvent Release(QEvent::MouseButtonRelease, To, View->mapToGlobal(To), Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+            QMouseEvent Press(QEvent::MouseButtonPress, Center, View->mapToGlobal(Center), Qt::RightButton,
+                              Qt::RightButton, Qt::NoModifier);
+            QMouseEvent Move(QEvent::MouseMove, To, View->mapToGlobal(To), Qt::NoButton, Qt::RightButton,
+                             Qt::NoModifier);
+            QMouseEvent Release(QEvent::MouseButtonRelease, To, View->mapToGlobal(To), Qt::RightButton,
+                                Qt::NoButton, Qt::NoModifier);
             QCoreApplication::sendEvent(View, &Press);
             QCoreApplication::sendEvent(View, &Move);
             QCoreApplication::sendEvent(View, &Release);
         } else {
-            QWheelEvent Wheel(Center, View->mapToGlobal(Center), QPoint(), QPoint(0, 120 * Direction), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QWheelEvent Wheel(Center, View->mapToGlobal(Center), QPoint(), QPoint(0, 120 * Direction),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(View, &Wheel);
         }
         W.Draw();
@@ -85,8 +89,12 @@ void Step(benchmark::State& State, bool Pan) {
     }
 }
 
-void BM_WheelZoomStep(benchmark::State& State) { Step(State, false); }
-void BM_PanStep(benchmark::State& State) { Step(State, true); }
+void BM_WheelZoomStep(benchmark::State& State) {
+    Step(State, false);
+}
+void BM_PanStep(benchmark::State& State) {
+    Step(State, true);
+}
 
 } // namespace
 
@@ -95,7 +103,8 @@ BENCHMARK(BM_WheelZoomStep)->Arg(200)->Arg(1000000)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_PanStep)->Arg(200)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication App(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

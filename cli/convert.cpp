@@ -130,11 +130,14 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
     if (!HaveTarget) throw TUsageError{"\"--to\" fehlt"};
     if (Lines && Polyline) throw TUsageError{"\"--lines\" und \"--polyline\" schließen einander aus"};
     if (DxfOnly && O.Target != TTarget::Dxf)
-        throw TUsageError{"\"--lines\", \"--polyline\", \"--offset\" und \"--scale\" gelten nur für \"--to dxf\""};
+        throw TUsageError{
+            "\"--lines\", \"--polyline\", \"--offset\" und \"--scale\" gelten nur für \"--to dxf\""};
     O.Polyline = !Lines;
     if (O.Inputs.empty()) throw TUsageError{"keine Eingabedatei"};
-    if (!O.Output.empty() && !O.Directory.empty()) throw TUsageError{"\"-o\" und \"-d\" schließen einander aus"};
-    if (!O.Output.empty() && O.Inputs.size() != 1) throw TUsageError{"\"-o\" geht nur mit genau einer Eingabedatei"};
+    if (!O.Output.empty() && !O.Directory.empty())
+        throw TUsageError{"\"-o\" und \"-d\" schließen einander aus"};
+    if (!O.Output.empty() && O.Inputs.size() != 1)
+        throw TUsageError{"\"-o\" geht nur mit genau einer Eingabedatei"};
     if (!O.Directory.empty() && !fs::is_directory(O.Directory))
         throw TUsageError{"\"" + O.Directory + "\" ist kein Ordner"};
     return O;
@@ -155,7 +158,8 @@ TResult ConvertOne(const TOptions& Options, const std::string& Input) {
         if (Prof.Count() == 0) throw EProfileError("keine Koordinaten in der Datei");
         const std::string Chosen = ChosenName(Options, Input);
         if (SameFile(ForceExtension(Chosen, ExtensionOf(Options.Target)), Input))
-            throw EProfileError("die Ausgabe würde die Eingabedatei ersetzen (Ausgabe mit -o oder -d wählen)");
+            throw EProfileError(
+                "die Ausgabe würde die Eingabedatei ersetzen (Ausgabe mit -o oder -d wählen)");
         switch (Options.Target) {
         case TTarget::Selig:
             Prof.SaveSelig(Chosen, R.Path);
@@ -167,8 +171,8 @@ TResult ConvertOne(const TOptions& Options, const std::string& Input) {
             Prof.SaveWiechers(Chosen, R.Path);
             break;
         case TTarget::Dxf:
-            Prof.SaveDXF(Chosen, Options.Polyline, Options.OffsetX, Options.OffsetY, Options.OffsetZ, Options.Scale,
-                         R.Path);
+            Prof.SaveDXF(Chosen, Options.Polyline, Options.OffsetX, Options.OffsetY, Options.OffsetZ,
+                         Options.Scale, R.Path);
             break;
         }
         R.Written = true;
@@ -195,11 +199,12 @@ std::vector<TResult> ConvertAll(const TOptions& Options, unsigned Workers,
     std::map<std::string, size_t> Owners;
     for (size_t I = 0; I < N; ++I) {
         std::error_code Ec;
-        const std::string Key = fs::absolute(FinalName(Options, Options.Inputs[I]), Ec).lexically_normal().string();
+        const std::string Key =
+            fs::absolute(FinalName(Options, Options.Inputs[I]), Ec).lexically_normal().string();
         auto [It, New] = Owners.emplace(Key, I);
         if (!New) {
-            Results[I].Error = "die Ausgabe \"" + FinalName(Options, Options.Inputs[I]) + "\" wird schon für \"" +
-                               Options.Inputs[It->second] + "\" geschrieben";
+            Results[I].Error = "die Ausgabe \"" + FinalName(Options, Options.Inputs[I]) +
+                               "\" wird schon für \"" + Options.Inputs[It->second] + "\" geschrieben";
             Skip[I] = 1;
         }
     }
@@ -208,7 +213,7 @@ std::vector<TResult> ConvertAll(const TOptions& Options, unsigned Workers,
     std::condition_variable Changed;
     std::vector<char> Done(N, 0);
     size_t Reported = 0;
-    auto Report = [&] {  // with Lock held: hand on every finished result whose predecessors are all handed on
+    auto Report = [&] { // with Lock held: hand on every finished result whose predecessors are all handed on
         while (Reported < N && Done[Reported]) {
             OnDone(Reported, Results[Reported]);
             ++Reported;

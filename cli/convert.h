@@ -13,10 +13,10 @@ enum class TTarget { Selig, Konopka, Wiechers, Dxf };
 
 struct TOptions {
     TTarget Target = TTarget::Selig;
-    bool Polyline = true;  // the parameter dialog's first-time values
+    bool Polyline = true; // the parameter dialog's first-time values
     double OffsetX = 0, OffsetY = 0, OffsetZ = 0, Scale = 1;
-    std::string Output;     // -o: the output of the single input
-    std::string Directory;  // -d: the folder for all outputs
+    std::string Output;    // -o: the output of the single input
+    std::string Directory; // -d: the folder for all outputs
     std::vector<std::string> Inputs;
     bool Help = false, Version = false;
 };

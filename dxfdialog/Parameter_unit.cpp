@@ -10,22 +10,39 @@ TForm2* Form2 = nullptr;
 
 // No system menu, no minimise, maximise or close box: OK is the only way out.
 TForm2::TForm2(QWidget* Parent)
-    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), FUi(std::make_unique<Ui::TForm2>()) {
+    : QDialog(Parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      FUi(std::make_unique<Ui::TForm2>()) {
     FUi->setupUi(this);
     connect(FUi->Button2, &QPushButton::clicked, this, &TForm2::Button2Click);
 }
 
 TForm2::~TForm2() = default;
 
-QLineEdit* TForm2::Edit1() const { return FUi->Edit1; }
-QLineEdit* TForm2::Edit2() const { return FUi->Edit2; }
-QLineEdit* TForm2::Edit3() const { return FUi->Edit3; }
-QLineEdit* TForm2::Edit4() const { return FUi->Edit4; }
-QRadioButton* TForm2::RadioButton1() const { return FUi->RadioButton1; }
-QRadioButton* TForm2::RadioButton2() const { return FUi->RadioButton2; }
-QPushButton* TForm2::Button2() const { return FUi->Button2; }
+QLineEdit* TForm2::Edit1() const {
+    return FUi->Edit1;
+}
+QLineEdit* TForm2::Edit2() const {
+    return FUi->Edit2;
+}
+QLineEdit* TForm2::Edit3() const {
+    return FUi->Edit3;
+}
+QLineEdit* TForm2::Edit4() const {
+    return FUi->Edit4;
+}
+QRadioButton* TForm2::RadioButton1() const {
+    return FUi->RadioButton1;
+}
+QRadioButton* TForm2::RadioButton2() const {
+    return FUi->RadioButton2;
+}
+QPushButton* TForm2::Button2() const {
+    return FUi->Button2;
+}
 
-void TForm2::Button2Click() { close(); }
+void TForm2::Button2Click() {
+    close();
+}
 
 void TForm2::FormCloseQuery(bool& CanClose) {
     // Either mark is read as the decimal mark, whatever the regional settings.

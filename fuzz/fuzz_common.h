@@ -23,7 +23,8 @@ namespace fuzz {
 // A private file for write-and-read-back checks, on a memory file system where there is one.
 inline const std::string& ScratchPath() {
     static const std::string Path = [] {
-        const std::filesystem::path Dir = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        const std::filesystem::path Dir =
+            std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
         return (Dir / ("velmora-fuzz-" + std::to_string(::getpid()))).string();
     }();
     return Path;
@@ -72,9 +73,11 @@ inline void CheckReader(std::string_view Bytes, const char* FileName, TParse Par
     if (Q.Count() != P.Count()) Fail("point count changed on the round trip", P.Count(), Q.Count());
     for (int I = 0; I < P.Count(); ++I) {
         const double X = P.Points[I].x * Scale, Y = P.Points[I].y * Scale;
-        if (!SameToDecimals(X, Q.Points[I].x * Scale, Decimals) && !SameToDecimals(X, Q.Points[I].x * Scale * (1 + 1e-15), Decimals))
+        if (!SameToDecimals(X, Q.Points[I].x * Scale, Decimals) &&
+            !SameToDecimals(X, Q.Points[I].x * Scale * (1 + 1e-15), Decimals))
             Fail("x changed on the round trip", X, Q.Points[I].x * Scale);
-        if (!SameToDecimals(Y, Q.Points[I].y * Scale, Decimals) && !SameToDecimals(Y, Q.Points[I].y * Scale * (1 + 1e-15), Decimals))
+        if (!SameToDecimals(Y, Q.Points[I].y * Scale, Decimals) &&
+            !SameToDecimals(Y, Q.Points[I].y * Scale * (1 + 1e-15), Decimals))
             Fail("y changed on the round trip", Y, Q.Points[I].y * Scale);
     }
 }

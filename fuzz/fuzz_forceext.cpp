@@ -3,7 +3,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const std::string_view Path(reinterpret_cast<const char*>(Data), Size);
-    if (ExtractFilePath(Path) + ExtractFileName(Path) != Path) fuzz::Fail("folder and name do not make the path");
+    if (ExtractFilePath(Path) + ExtractFileName(Path) != Path)
+        fuzz::Fail("folder and name do not make the path");
     // A path without a file name gets one made of the extension alone, which by the rules is a name
     // without an extension: nothing more to check there.
     if (ExtractFileName(Path).empty()) return 0;

@@ -16,10 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             fuzz::CheckReader(Bytes, Name, formats::ParseSelig, &TProf::SaveSelig, &TProf::LoadSelig, 8, 1);
             break;
         case TReaderKind::Konopka:
-            fuzz::CheckReader(Bytes, Name, formats::ParseKonopka, &TProf::SaveKonopka, &TProf::LoadKonopka, 5, 100);
+            fuzz::CheckReader(Bytes, Name, formats::ParseKonopka, &TProf::SaveKonopka, &TProf::LoadKonopka, 5,
+                              100);
             break;
         case TReaderKind::Wiechers:
-            fuzz::CheckReader(Bytes, Name, formats::ParseWiechers, &TProf::SaveWiechers, &TProf::LoadWiechers, 5, 100);
+            fuzz::CheckReader(Bytes, Name, formats::ParseWiechers, &TProf::SaveWiechers, &TProf::LoadWiechers,
+                              5, 100);
             break;
         case TReaderKind::None:
             break;

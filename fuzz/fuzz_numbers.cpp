@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     double Theirs = 0;
     const auto R = std::from_chars(Text.data(), Text.data() + Text.size(), Theirs);
     const bool TheirsOk = R.ec == std::errc() && R.ptr == Text.data() + Text.size();
-    if (OursOk && TheirsOk && !(std::isnan(Ours) && std::isnan(Theirs)) && std::memcmp(&Ours, &Theirs, sizeof Ours) != 0)
+    if (OursOk && TheirsOk && !(std::isnan(Ours) && std::isnan(Theirs)) &&
+        std::memcmp(&Ours, &Theirs, sizeof Ours) != 0)
         fuzz::Fail("float parser disagrees with from_chars", Ours, Theirs);
 
     double German = 0;
@@ -27,14 +28,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             AppendFixed(Out, Ours, Decimals, '.');
             double Back = 0;
             if (!TryStrToFloat(Out, '.', ',', Back)) fuzz::Fail("formatted number does not parse", Ours);
-            if (!fuzz::SameToDecimals(Ours, Back, Decimals)) fuzz::Fail("formatted number reads back wrong", Ours, Back);
+            if (!fuzz::SameToDecimals(Ours, Back, Decimals))
+                fuzz::Fail("formatted number reads back wrong", Ours, Back);
         }
     }
 
     int32_t Int = 0;
     if (TryStrToInt(Text, Int)) {
         // A plain decimal integer reads as the same number as a float.
-        if (Text.find_first_not_of("+-0123456789") == std::string_view::npos && OursOk && Ours != static_cast<double>(Int))
+        if (Text.find_first_not_of("+-0123456789") == std::string_view::npos && OursOk &&
+            Ours != static_cast<double>(Int))
             fuzz::Fail("integer and float parser disagree", Int, Ours);
     }
     return 0;

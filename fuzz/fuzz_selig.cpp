@@ -2,7 +2,7 @@
 #include "fuzz_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    fuzz::CheckReader(std::string_view(reinterpret_cast<const char*>(Data), Size), "fuzz.dat", formats::ParseSelig,
-                      &TProf::SaveSelig, &TProf::LoadSelig, 8, 1);
+    fuzz::CheckReader(std::string_view(reinterpret_cast<const char*>(Data), Size), "fuzz.dat",
+                      formats::ParseSelig, &TProf::SaveSelig, &TProf::LoadSelig, 8, 1);
     return 0;
 }

@@ -2,7 +2,7 @@
 #include "fuzz_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
-    fuzz::CheckReader(std::string_view(reinterpret_cast<const char*>(Data), Size), "fuzz.koo", formats::ParseWiechers,
-                      &TProf::SaveWiechers, &TProf::LoadWiechers, 5, 100);
+    fuzz::CheckReader(std::string_view(reinterpret_cast<const char*>(Data), Size), "fuzz.koo",
+                      formats::ParseWiechers, &TProf::SaveWiechers, &TProf::LoadWiechers, 5, 100);
     return 0;
 }

@@ -20,17 +20,16 @@ std::string LastDir;
 TProf Profile;
 TForm1* Form1 = nullptr;
 
-const QString TForm1::InfoText = QStringLiteral(
-    "Velmora , Vers.1.01 , 24.11.2017 , Dastrel\n"
-    "Import:\n"
-    " Selig.dat\n"
-    " Konopka.dat\n"
-    " Wiechers.koo\n"
-    "Export:\n"
-    " Selig.dat\n"
-    " Konopka.dat\n"
-    " Wiechers.koo\n"
-    " DXF-Datei *.dxf");
+const QString TForm1::InfoText = QStringLiteral("Velmora , Vers.1.01 , 24.11.2017 , Dastrel\n"
+                                                "Import:\n"
+                                                " Selig.dat\n"
+                                                " Konopka.dat\n"
+                                                " Wiechers.koo\n"
+                                                "Export:\n"
+                                                " Selig.dat\n"
+                                                " Konopka.dat\n"
+                                                " Wiechers.koo\n"
+                                                " DXF-Datei *.dxf");
 
 namespace {
 
@@ -73,14 +72,14 @@ TForm1::TForm1(QWidget* Parent)
 
     FOpenDialog1.setParent(this, FOpenDialog1.windowFlags());
     FOpenDialog1.setOption(QFileDialog::DontUseNativeDialog);
-    FOpenDialog1.setFileMode(QFileDialog::AnyFile);  // not told to insist on an existing file
+    FOpenDialog1.setFileMode(QFileDialog::AnyFile); // not told to insist on an existing file
     FOpenDialog1.setAcceptMode(QFileDialog::AcceptOpen);
     FOpenDialog1.setViewMode(QFileDialog::Detail);
     FOpenDialog1.setNameFilter(QStringLiteral("Profildateien *.dat;*.koo  (*.dat *.koo)"));
 
     FSaveDialog1.setParent(this, FSaveDialog1.windowFlags());
     FSaveDialog1.setOption(QFileDialog::DontUseNativeDialog);
-    FSaveDialog1.setAcceptMode(QFileDialog::AcceptSave);  // asks before replacing an existing file
+    FSaveDialog1.setAcceptMode(QFileDialog::AcceptSave); // asks before replacing an existing file
     FSaveDialog1.setFileMode(QFileDialog::AnyFile);
     FSaveDialog1.setViewMode(QFileDialog::Detail);
     FSaveDialog1.setNameFilters(SaveFilters);
@@ -100,14 +99,25 @@ TForm1::TForm1(QWidget* Parent)
 TForm1::~TForm1() = default;
 
 void TForm1::ConnectCommand(QAction* Action, void (TForm1::*Command)()) {
-    connect(Action, &QAction::triggered, this, [this, Command] { RunGuarded(this, [this, Command] { (this->*Command)(); }); });
+    connect(Action, &QAction::triggered, this,
+            [this, Command] { RunGuarded(this, [this, Command] { (this->*Command)(); }); });
 }
 
-TProfileChart* TForm1::Chart1() const { return FUi->Chart1; }
-QListView* TForm1::ListBox1() const { return FUi->ListBox1; }
-QLabel* TForm1::Label1() const { return FUi->Label1; }
-QLabel* TForm1::Label3() const { return FUi->Label3; }
-QStatusBar* TForm1::StatusBar1() const { return FUi->StatusBar1; }
+TProfileChart* TForm1::Chart1() const {
+    return FUi->Chart1;
+}
+QListView* TForm1::ListBox1() const {
+    return FUi->ListBox1;
+}
+QLabel* TForm1::Label1() const {
+    return FUi->Label1;
+}
+QLabel* TForm1::Label3() const {
+    return FUi->Label3;
+}
+QStatusBar* TForm1::StatusBar1() const {
+    return FUi->StatusBar1;
+}
 
 QAction* TForm1::MenuItem(int Number) const {
     switch (Number) {
@@ -163,13 +173,16 @@ void TForm1::LoadFile(const QString& Path) {
     }
 
     if (Profile.Count() > 0)
-        setWindowTitle(QString::fromLatin1(VersionBanner) + QStringLiteral(" | ") + DisplayText(Profile.FileName) +
-                       QStringLiteral(" | Anzahl Koordinaten=") + QString::number(Profile.Count()));
+        setWindowTitle(QString::fromLatin1(VersionBanner) + QStringLiteral(" | ") +
+                       DisplayText(Profile.FileName) + QStringLiteral(" | Anzahl Koordinaten=") +
+                       QString::number(Profile.Count()));
     else
         setWindowTitle(QString::fromLatin1(VersionBanner));
 }
 
-void TForm1::MenuItem3Click() { close(); }
+void TForm1::MenuItem3Click() {
+    close();
+}
 
 void TForm1::MenuItem4Click() {
     if (Profile.Count() == 0) return;
@@ -187,7 +200,8 @@ void TForm1::MenuItem4Click() {
     // and a different file of that name must not be replaced without asking as well.
     const std::string Final = ForceExtension(Chosen, Extensions[FilterIndex - 1]);
     if (Final != Chosen && QFileInfo::exists(PathText(Final)) &&
-        !Platform().Ask(this, QStringLiteral("Die Datei: \n%1\nexistiert bereits. Soll sie ersetzt werden?").arg(PathText(Final))))
+        !Platform().Ask(this, QStringLiteral("Die Datei: \n%1\nexistiert bereits. Soll sie ersetzt werden?")
+                                  .arg(PathText(Final))))
         return;
 
     std::string SavedName;
@@ -207,14 +221,18 @@ void TForm1::MenuItem4Click() {
                         SavedName);
         break;
     }
-    Platform().ShowMessage(this, QStringLiteral("Die Datei: \n") + PathText(SavedName) + QStringLiteral("\nwurde gespeichert !"));
+    Platform().ShowMessage(this, QStringLiteral("Die Datei: \n") + PathText(SavedName) +
+                                     QStringLiteral("\nwurde gespeichert !"));
 }
 
-void TForm1::MenuItem5Click() { Platform().ShowMessage(this, InfoText); }
+void TForm1::MenuItem5Click() {
+    Platform().ShowMessage(this, InfoText);
+}
 
 void TForm1::dragEnterEvent(QDragEnterEvent* Event) {
     const QMimeData* Data = Event->mimeData();
-    if (Data->hasUrls() && !Data->urls().isEmpty() && Data->urls().first().isLocalFile()) Event->acceptProposedAction();
+    if (Data->hasUrls() && !Data->urls().isEmpty() && Data->urls().first().isLocalFile())
+        Event->acceptProposedAction();
 }
 
 void TForm1::dropEvent(QDropEvent* Event) {
@@ -232,7 +250,8 @@ void TForm1::KeepAnchors() {
     // The listing keeps its left edge and width and stretches in height; the chart stretches both ways.
     const QSize Client = FUi->centralwidget->size();
     QListView* List = FUi->ListBox1;
-    List->setGeometry(List->x(), List->y(), List->width(), std::max(20, Client.height() - List->y() - ListBoxBottomGap));
+    List->setGeometry(List->x(), List->y(), List->width(),
+                      std::max(20, Client.height() - List->y() - ListBoxBottomGap));
     TProfileChart* Chart = FUi->Chart1;
     Chart->setGeometry(Chart->x(), Chart->y(), std::max(40, Client.width() - Chart->x() - ChartRightGap),
                        std::max(40, Client.height() - Chart->y() - ChartBottomGap));

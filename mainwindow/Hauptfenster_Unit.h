@@ -37,10 +37,10 @@ public:
     ~TForm1() override;
 
     void FormCreate();
-    void MenuItem2Click();  // Profil laden
-    void MenuItem3Click();  // Programm beenden
-    void MenuItem4Click();  // Speichern unter
-    void MenuItem5Click();  // Info
+    void MenuItem2Click(); // Profil laden
+    void MenuItem3Click(); // Programm beenden
+    void MenuItem4Click(); // Speichern unter
+    void MenuItem5Click(); // Info
 
     // Everything "Profil laden" does once a file has been chosen; also used for files dropped on the window.
     void LoadFile(const QString& Path);

@@ -73,13 +73,19 @@ void TProfileChart::RemoveAllSeries() {
     FPoints.shrink_to_fit();
 }
 
-void TProfileChart::ZoomReset() { FFullView = true; }
+void TProfileChart::ZoomReset() {
+    FFullView = true;
+}
 
 void TProfileChart::SetProportional(bool) {}
 
-int TProfileChart::SeriesCount() const { return static_cast<int>(chart()->series().size()); }
+int TProfileChart::SeriesCount() const {
+    return static_cast<int>(chart()->series().size());
+}
 
-qsizetype TProfileChart::ShownPointCount() const { return FSeries ? FSeries->count() : 0; }
+qsizetype TProfileChart::ShownPointCount() const {
+    return FSeries ? FSeries->count() : 0;
+}
 
 void TProfileChart::AddSeries(QLineSeries* Series, std::vector<QPointF> Points) {
     FPoints = std::move(Points);
@@ -100,7 +106,9 @@ void TProfileChart::AddSeries(QLineSeries* Series, std::vector<QPointF> Points) 
     Series->attachAxis(FAxisY);
 }
 
-QRectF TProfileChart::PlotArea() const { return chart()->plotArea(); }
+QRectF TProfileChart::PlotArea() const {
+    return chart()->plotArea();
+}
 
 QRectF TProfileChart::ViewRect() const {
     return QRectF(QPointF(FAxisX->min(), FAxisY->min()), QPointF(FAxisX->max(), FAxisY->max()));
@@ -178,7 +186,8 @@ void TProfileChart::UpdateSeries() {
     // such points the line stays in one region, which lies wholly outside the view.
     const qsizetype N = static_cast<qsizetype>(FPoints.size());
     std::vector<int> Regions(static_cast<size_t>(N));
-    for (qsizetype I = 0; I < N; ++I) Regions[static_cast<size_t>(I)] = Region(FPoints[static_cast<size_t>(I)], View);
+    for (qsizetype I = 0; I < N; ++I)
+        Regions[static_cast<size_t>(I)] = Region(FPoints[static_cast<size_t>(I)], View);
     QPoint LastPixel(std::numeric_limits<int>::min(), 0);
     for (qsizetype I = 0; I < N; ++I) {
         const size_t U = static_cast<size_t>(I);
@@ -263,10 +272,11 @@ void TProfileChart::mouseReleaseEvent(QMouseEvent* Event) {
             const QPointF A = ToData(FDragStart), B = ToData(End);
             const QRectF Area = PlotArea();
             FCenter = QPointF((A.x() + B.x()) / 2, (A.y() + B.y()) / 2);
-            FUnitsPerPixel = std::max(std::fabs(B.x() - A.x()) / Area.width(), std::fabs(B.y() - A.y()) / Area.height());
+            FUnitsPerPixel =
+                std::max(std::fabs(B.x() - A.x()) / Area.width(), std::fabs(B.y() - A.y()) / Area.height());
             FFullView = false;
         } else {
-            FFullView = true;  // any other direction, or a click: back to the full view
+            FFullView = true; // any other direction, or a click: back to the full view
         }
         ApplyView();
     }

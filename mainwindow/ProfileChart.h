@@ -68,7 +68,7 @@ private:
     QValueAxis* FAxisY;
     QLineSeries* FSeries = nullptr;
     std::vector<QPointF> FPoints;
-    QRectF FBounds;  // the points' bounding box
+    QRectF FBounds; // the points' bounding box
 
     // The view: its centre and its size in data units per pixel, the same on both axes.
     bool FFullView = true;

@@ -85,12 +85,12 @@ void TProf::SaveDXF(std::string ChosenName, bool Polyline, double OffsetX, doubl
         Dxf.Pair("10", "0.00");
         Dxf.Pair("20", "0.00");
         Dxf.Pair("30", "0.00");
-        Dxf.Pair("70", "9");  // closed (1) 3D polyline (8)
+        Dxf.Pair("70", "9"); // closed (1) 3D polyline (8)
         for (const Tkoordi& P : Points) {
             Dxf.Format(P, Start);
             Dxf.Raw("0\r\nVERTEX\r\n8\r\n0\r\n");
             Dxf.Raw(Start.Start);
-            Dxf.Raw("70\r\n32\r\n");  // 3D polyline vertex
+            Dxf.Raw("70\r\n32\r\n"); // 3D polyline vertex
             Dxf.EndEntity();
         }
         Dxf.Pair("0", "SEQEND");

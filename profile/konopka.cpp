@@ -1,6 +1,6 @@
 // Konopka .dat: no name line; x and y per line in percent of the chord, separated by a comma (or blanks).
-#include "lines.h"
 #include "formats.h"
+#include "lines.h"
 #include "pointlines.h"
 #include "profile_unit.h"
 

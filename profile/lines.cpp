@@ -96,7 +96,9 @@ TLineList TLineList::FromBytes(std::string Bytes) {
     return List;
 }
 
-TLineList TLineList::FromFile(const std::string& Path) { return FromBytes(ReadFileBytes(Path)); }
+TLineList TLineList::FromFile(const std::string& Path) {
+    return FromBytes(ReadFileBytes(Path));
+}
 
 std::string_view TLineList::operator[](size_t I) const {
     size_t Start = FStarts[I];
@@ -118,7 +120,9 @@ std::vector<std::string> TLineList::ToVector() const {
     return Lines;
 }
 
-std::vector<std::string> ReadLines(const std::string& Path) { return TLineList::FromFile(Path).ToVector(); }
+std::vector<std::string> ReadLines(const std::string& Path) {
+    return TLineList::FromFile(Path).ToVector();
+}
 
 void WriteLines(const std::vector<std::string>& Lines, const std::string& Path) {
     TSafeFile File(Path);
@@ -147,7 +151,7 @@ TSafeFile::TSafeFile(const std::string& Path) : FPath(Path), FTarget(Path) {
     for (int Attempt = 0; Attempt < 100 && !FFile; ++Attempt) {
         // Short, so that it fits wherever the target's own name just fits.
         fs::path Temp = Folder / (".velmora-" + std::to_string(Random()) + ".tmp");
-        FFile = std::fopen(Temp.c_str(), "wbx");  // exclusive: never reuse an existing file
+        FFile = std::fopen(Temp.c_str(), "wbx"); // exclusive: never reuse an existing file
         if (FFile) {
             FTemp = Temp.string();
         } else if (errno != EEXIST) {
@@ -155,7 +159,7 @@ TSafeFile::TSafeFile(const std::string& Path) : FPath(Path), FTarget(Path) {
         }
     }
     if (!FFile) throw EFCreateError(Path);
-    std::setvbuf(FFile, nullptr, _IONBF, 0);  // buffered here, so that every write error shows at once
+    std::setvbuf(FFile, nullptr, _IONBF, 0); // buffered here, so that every write error shows at once
     if (Exists) fs::permissions(FTemp, Status.permissions(), Ec);
     FReplacing = Exists;
     FTarget = Target.string();

@@ -84,8 +84,8 @@ private:
     void Flush();
     void Discard() noexcept;
 
-    std::string FPath;    // as the caller named it, for messages
-    std::string FTarget;  // where it goes, links resolved
+    std::string FPath;   // as the caller named it, for messages
+    std::string FTarget; // where it goes, links resolved
     std::string FTemp;
     std::FILE* FFile = nullptr;
     std::string FBuffer;

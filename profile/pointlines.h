@@ -13,9 +13,9 @@
 namespace pointlines {
 
 struct TLineRule {
-    bool HasSeparator;       // whether SeparatorToBlank applies
-    char SeparatorToBlank;   // replaced by a blank before the decimal mark is normalised
-    double Divisor;          // 1 for fractions of the chord, 100 for percent
+    bool HasSeparator;     // whether SeparatorToBlank applies
+    char SeparatorToBlank; // replaced by a blank before the decimal mark is normalised
+    double Divisor;        // 1 for fractions of the chord, 100 for percent
 };
 
 // Reads one point line into Profile. FileLine is the line's 0-based index in the file, for errors.

@@ -1,6 +1,8 @@
 #include "profile_unit.h"
 
-int32_t TProf::Count() const { return static_cast<int32_t>(Points.size()); }
+int32_t TProf::Count() const {
+    return static_cast<int32_t>(Points.size());
+}
 
 void TProf::Clear() {
     FileName.clear();

@@ -1,6 +1,6 @@
 // Selig .dat: a name line, then x and y per line as fractions of the chord, separated by blanks or tabs.
-#include "lines.h"
 #include "formats.h"
+#include "lines.h"
 #include "pointlines.h"
 #include "profile_unit.h"
 

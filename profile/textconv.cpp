@@ -13,7 +13,9 @@ namespace {
 char GDecimalSeparator = '.';
 char GThousandsSeparator = ',';
 
-bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+bool IsDigit(char C) {
+    return C >= '0' && C <= '9';
+}
 
 bool EqualsNoCase(std::string_view A, std::string_view B) {
     if (A.size() != B.size()) return false;
@@ -48,7 +50,7 @@ void AppendGeneral(std::string& Out, double Value, char DecimalSeparator) {
     for (char C : Mantissa) Out.push_back(C == '.' ? DecimalSeparator : C);
     Out.push_back('E');
     bool Negative = Exponent.front() == '-';
-    Exponent.remove_prefix(1);  // the sign
+    Exponent.remove_prefix(1); // the sign
     while (Exponent.size() > 1 && Exponent.front() == '0') Exponent.remove_prefix(1);
     if (Negative) Out.push_back('-');
     Out.append(Exponent);
@@ -75,13 +77,14 @@ void AppendScaled(std::string& Out, bool Negative, uint64_t N, int Decimals, cha
 
 // Splits A into two halves of 26 bits each, so that products of halves are exact (Veltkamp).
 inline void Split(double A, double& Hi, double& Lo) {
-    const double C = 134217729.0 * A;  // 2^27 + 1
+    const double C = 134217729.0 * A; // 2^27 + 1
     Hi = C - (C - A);
     Lo = A - Hi;
 }
 
 // Exact path: the value's first 21 significant digits, rounded half away from zero at the wanted place.
-void AppendFixedExact(std::string& Out, double Magnitude, bool Negative, int Decimals, char DecimalSeparator) {
+void AppendFixedExact(std::string& Out, double Magnitude, bool Negative, int Decimals,
+                      char DecimalSeparator) {
     char Buf[64];
     auto R = std::to_chars(Buf, Buf + sizeof Buf, Magnitude, std::chars_format::scientific, 20);
     std::string_view Text(Buf, static_cast<size_t>(R.ptr - Buf));
@@ -144,8 +147,12 @@ void SetLocaleSeparators(char DecimalSeparator, char ThousandsSeparator) {
     GThousandsSeparator = ThousandsSeparator;
 }
 
-char LocaleDecimalSeparator() { return GDecimalSeparator; }
-char LocaleThousandsSeparator() { return GThousandsSeparator; }
+char LocaleDecimalSeparator() {
+    return GDecimalSeparator;
+}
+char LocaleThousandsSeparator() {
+    return GThousandsSeparator;
+}
 
 std::string ReplaceChar(std::string S, char OldChar, char NewChar) {
     if (OldChar == NewChar) return S;
@@ -154,7 +161,9 @@ std::string ReplaceChar(std::string S, char OldChar, char NewChar) {
     return S;
 }
 
-std::string NormalizeDecimal(std::string S, char C) { return ReplaceChar(std::move(S), C, GDecimalSeparator); }
+std::string NormalizeDecimal(std::string S, char C) {
+    return ReplaceChar(std::move(S), C, GDecimalSeparator);
+}
 
 std::vector<std::string> SplitTokens(std::string_view S, std::string_view SeparatorSet) {
     std::vector<std::string> Tokens;
@@ -266,10 +275,11 @@ bool TryStrToFloat(std::string_view S, char DecimalSeparator, char ThousandsSepa
         if (EPos != std::string_view::npos) {
             std::string_view ExpText = Text.substr(EPos + 1);
             bool ExpNegative = !ExpText.empty() && ExpText.front() == '-';
-            if (!ExpText.empty() && (ExpText.front() == '-' || ExpText.front() == '+')) ExpText.remove_prefix(1);
+            if (!ExpText.empty() && (ExpText.front() == '-' || ExpText.front() == '+'))
+                ExpText.remove_prefix(1);
             for (char C : ExpText) {
                 Exp10 = Exp10 * 10 + (C - '0');
-                if (Exp10 > 100000) break;  // far out of range either way
+                if (Exp10 > 100000) break; // far out of range either way
             }
             if (ExpNegative) Exp10 = -Exp10;
         }
@@ -280,8 +290,9 @@ bool TryStrToFloat(std::string_view S, char DecimalSeparator, char ThousandsSepa
             Value = Negative ? -0.0 : 0.0;
             return true;
         }
-        long long Magnitude = Exp10 + (static_cast<long long>(PointPos) - static_cast<long long>(FirstNonZero));
-        if (FirstNonZero > PointPos) ++Magnitude;  // digits after the point: 0.001 has magnitude -2
+        long long Magnitude =
+            Exp10 + (static_cast<long long>(PointPos) - static_cast<long long>(FirstNonZero));
+        if (FirstNonZero > PointPos) ++Magnitude; // digits after the point: 0.001 has magnitude -2
         if (Magnitude > 0) return false;
         Value = Negative ? -0.0 : 0.0;
         return true;
@@ -395,11 +406,15 @@ std::string FormatFixed(double Value, int Decimals) {
     return Out;
 }
 
-std::string IntToStr(int64_t Value) { return std::to_string(Value); }
+std::string IntToStr(int64_t Value) {
+    return std::to_string(Value);
+}
 
 namespace {
 
-bool IsPathSeparator(char C) { return C == '\\' || C == '/' || C == ':'; }
+bool IsPathSeparator(char C) {
+    return C == '\\' || C == '/' || C == ':';
+}
 
 size_t FileNameStart(std::string_view Path) {
     for (size_t I = Path.size(); I > 0; --I)
@@ -423,9 +438,13 @@ size_t ExtensionStart(std::string_view Path) {
 
 } // namespace
 
-std::string ExtractFilePath(std::string_view Path) { return std::string(Path.substr(0, FileNameStart(Path))); }
+std::string ExtractFilePath(std::string_view Path) {
+    return std::string(Path.substr(0, FileNameStart(Path)));
+}
 
-std::string ExtractFileName(std::string_view Path) { return std::string(Path.substr(FileNameStart(Path))); }
+std::string ExtractFileName(std::string_view Path) {
+    return std::string(Path.substr(FileNameStart(Path)));
+}
 
 std::string ExtractFileExt(std::string_view Path) {
     size_t Dot = ExtensionStart(Path);

@@ -47,16 +47,16 @@ bool TryStrToInt(std::string_view S, int32_t& Value);
 // judged on the first 21 significant digits; no "-" on a value that rounds to zero. Magnitudes of 1e18
 // and above are written in a general form with at most 15 significant digits ("1.5E20"); infinities as
 // "Inf" and "-Inf", NaN as "NaN", all of which StrToFloat reads back.
-std::string FormatFixed(double Value, int Decimals);                        // with the locale separator
-void AppendFixed(std::string& Out, double Value, int Decimals, char DecimalSeparator);  // hot-path form
+std::string FormatFixed(double Value, int Decimals); // with the locale separator
+void AppendFixed(std::string& Out, double Value, int Decimals, char DecimalSeparator); // hot-path form
 
 // Decimal text of an integer: "60", "-1", "0".
 std::string IntToStr(int64_t Value);
 
 // File name parts. Path separators are "\" and "/", the drive separator ":", the extension separator ".".
-std::string ExtractFilePath(std::string_view Path);  // up to and including the last separator
-std::string ExtractFileName(std::string_view Path);  // after the last separator
-std::string ExtractFileExt(std::string_view Path);   // from the last "." with its dot, or ""
+std::string ExtractFilePath(std::string_view Path); // up to and including the last separator
+std::string ExtractFileName(std::string_view Path); // after the last separator
+std::string ExtractFileExt(std::string_view Path);  // from the last "." with its dot, or ""
 std::string UpperCaseAscii(std::string S);
 // The path with its extension replaced by Ext (".DAT", ".KOO", ".DXF") unless it already has that
 // extension in any letter case.

@@ -1,7 +1,7 @@
 // Wiechers .koo: a header "name , highest index", then x and y per line in percent of the chord,
 // separated by blanks.
-#include "lines.h"
 #include "formats.h"
+#include "lines.h"
 #include "pointlines.h"
 #include "profile_unit.h"
 
@@ -28,7 +28,8 @@ void formats::ParseWiechers(TProf& Profile, std::string_view Bytes) {
         Error.FileLine = 0;
         throw;
     }
-    Profile.Points.reserve(std::min<size_t>(MaxLines(Bytes), static_cast<size_t>(std::max(HighestIndex, 0)) + 1));
+    Profile.Points.reserve(
+        std::min<size_t>(MaxLines(Bytes), static_cast<size_t>(std::max(HighestIndex, 0)) + 1));
     const pointlines::TLineRule Rule{false, ' ', 100.0};
     std::string Scratch;
     // The first point line is read even when the count is below 0.

@@ -8,7 +8,7 @@ build=(cmake ninja-build g++ libgtest-dev libbenchmark-dev
        qt6-base-dev qt6-base-dev-tools libqt6charts6-dev libgl-dev)
 # the sanitizer and fuzz builds
 # and the programs our files are tested against
-test=("${build[@]}" clang libclang-rt-14-dev python3 python3-ezdxf gdal-bin librecad xfoil poppler-utils)
+test=("${build[@]}" clang clang-format libclang-rt-14-dev python3 python3-ezdxf gdal-bin librecad xfoil poppler-utils)
 
 case "${1:-build}" in
     build) wanted=("${build[@]}") ;;

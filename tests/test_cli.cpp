@@ -31,7 +31,8 @@ protected:
     TRun Run(const std::vector<std::string>& Args, const std::string& Env = "") {
         std::string Command = "cd " + Quote(Dir.string()) + " && " + Env + " " + Quote(VELMORA_CONVERT);
         for (const auto& A : Args) Command += " " + Quote(A);
-        Command += " > " + Quote((Dir / ".out").string()) + " 2> " + Quote((Dir / ".err").string()) + " < /dev/null";
+        Command +=
+            " > " + Quote((Dir / ".out").string()) + " 2> " + Quote((Dir / ".err").string()) + " < /dev/null";
         TRun R;
         const int Raw = std::system(Command.c_str());
         R.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
@@ -59,7 +60,7 @@ TEST_F(Cli, EachFormatWritesWhatTheWindowWrites) {
         std::vector<std::string> Extra;
         const char* Written;
     } Cases[] = {
-        {"selig", {}, "out/sample.dat"},  // the extension is .dat already
+        {"selig", {}, "out/sample.dat"}, // the extension is .dat already
         {"konopka", {}, "out/sample.dat"},
         {"wiechers", {}, "out/sample.KOO"},
         {"dxf", {}, "out/sample.DXF"},
@@ -79,9 +80,9 @@ TEST_F(Cli, EachFormatWritesWhatTheWindowWrites) {
         if (std::string(C.Format) == "selig") P.SaveSelig(Reference, Saved);
         if (std::string(C.Format) == "konopka") P.SaveKonopka(Reference, Saved);
         if (std::string(C.Format) == "wiechers") P.SaveWiechers(Reference, Saved);
-        if (std::string(C.Format) == "dxf") P.SaveDXF(Reference, C.Extra.empty(), C.Extra.empty() ? 0 : 10,
-                                                      C.Extra.empty() ? 0 : -5, C.Extra.empty() ? 0 : 2.5,
-                                                      C.Extra.empty() ? 1 : 200, Saved);
+        if (std::string(C.Format) == "dxf")
+            P.SaveDXF(Reference, C.Extra.empty(), C.Extra.empty() ? 0 : 10, C.Extra.empty() ? 0 : -5,
+                      C.Extra.empty() ? 0 : 2.5, C.Extra.empty() ? 1 : 200, Saved);
         EXPECT_EQ(ReadBytes(Dir / C.Written), ReadBytes(Saved));
     }
 }
@@ -108,7 +109,7 @@ TEST_F(Cli, OutputNamesAndForcedExtensions) {
     EXPECT_EQ(R.Out, "result.DAT\n");
     EXPECT_EQ(ReadBytes(Dir / "result.DAT"), "WING\r\n1.00000000 0.00000000\r\n0.00000000 0.00000000\r\n");
 
-    R = Run({"--to", "dxf", "in/wing.koo"});  // beside its input
+    R = Run({"--to", "dxf", "in/wing.koo"}); // beside its input
     EXPECT_EQ(R.Out, "in/wing.DXF\n");
     EXPECT_TRUE(fs::exists(Dir / "in/wing.DXF"));
 
@@ -121,7 +122,8 @@ TEST_F(Cli, NeverReplacesItsOwnInput) {
     Make("wing.dat", Original);
     const TRun R = Run({"--to", "selig", "wing.dat"});
     EXPECT_EQ(R.Status, 1);
-    EXPECT_EQ(R.Err, "wing.dat: die Ausgabe würde die Eingabedatei ersetzen (Ausgabe mit -o oder -d wählen)\n");
+    EXPECT_EQ(R.Err,
+              "wing.dat: die Ausgabe würde die Eingabedatei ersetzen (Ausgabe mit -o oder -d wählen)\n");
     EXPECT_EQ(ReadBytes(Dir / "wing.dat"), Original);
 }
 
@@ -147,7 +149,8 @@ TEST_F(Cli, UsageErrors) {
         {{"--to", "selig"}, "keine Eingabedatei"},
         {{"--to", "selig", "-o", "x", "a.dat", "b.dat"}, "\"-o\" geht nur mit genau einer Eingabedatei"},
         {{"--to", "selig", "-o", "x", "-d", ".", "a.dat"}, "\"-o\" und \"-d\" schließen einander aus"},
-        {{"--to", "dxf", "--lines", "--polyline", "a.dat"}, "\"--lines\" und \"--polyline\" schließen einander aus"},
+        {{"--to", "dxf", "--lines", "--polyline", "a.dat"},
+         "\"--lines\" und \"--polyline\" schließen einander aus"},
         {{"--to", "selig", "--scale", "2", "a.dat"},
          "\"--lines\", \"--polyline\", \"--offset\" und \"--scale\" gelten nur für \"--to dxf\""},
         {{"--to", "dxf", "--scale", "1.000,5", "a.dat"}, "ungültige Zahl \"1.000,5\" für --scale"},
@@ -161,7 +164,8 @@ TEST_F(Cli, UsageErrors) {
         const TRun R = Run(C.Args);
         EXPECT_EQ(R.Status, 2);
         EXPECT_EQ(R.Out, "");
-        EXPECT_EQ(R.Err, std::string("velmora-convert: ") + C.Message + "\nHilfe mit: velmora-convert --help\n");
+        EXPECT_EQ(R.Err,
+                  std::string("velmora-convert: ") + C.Message + "\nHilfe mit: velmora-convert --help\n");
     }
 }
 

@@ -52,12 +52,13 @@ TOutcome LoadAsTheWindowWould(const fs::path& File) {
 
 TEST(Corpus, EveryFileReadsOrGivesAReaderError) {
     const fs::path Corpus = testutil::CorpusDir();
-    if (!fs::is_directory(Corpus)) GTEST_SKIP() << "no corpus at " << Corpus << " (it lies beside the project in shared/)";
+    if (!fs::is_directory(Corpus))
+        GTEST_SKIP() << "no corpus at " << Corpus << " (it lies beside the project in shared/)";
     int Files = 0, Read = 0;
     for (const char* Folder : {"selig", "lednicer", "other"}) {
         for (const auto& Entry : fs::directory_iterator(Corpus / Folder)) {
             SCOPED_TRACE(Entry.path().string());
-            const TOutcome R = LoadAsTheWindowWould(Entry.path());  // an exception of another kind fails here
+            const TOutcome R = LoadAsTheWindowWould(Entry.path()); // an exception of another kind fails here
             ++Files;
             Read += R.Read;
         }
@@ -74,12 +75,10 @@ TEST(Corpus, KnownFiles) {
         int32_t Count;
         const char* Name;
     } Cases[] = {
-        {"selig/naca2412.dat", 35, "NACA 2412"},
-        {"selig/ag03.dat", 180, nullptr},
-        {"selig/mi-strut1.dat", 399, nullptr},
-        {"selig/lrn1007.dat", 59, nullptr},       // tab separated
-        {"selig/fx74cl5140.dat", 87, nullptr},    // two trailing blank lines add nothing
-        {"lednicer/NACA_4412.txt", 0, nullptr},   // not a .dat: listed only, no reader
+        {"selig/naca2412.dat", 35, "NACA 2412"}, {"selig/ag03.dat", 180, nullptr},
+        {"selig/mi-strut1.dat", 399, nullptr},   {"selig/lrn1007.dat", 59, nullptr}, // tab separated
+        {"selig/fx74cl5140.dat", 87, nullptr},  // two trailing blank lines add nothing
+        {"lednicer/NACA_4412.txt", 0, nullptr}, // not a .dat: listed only, no reader
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.File);
@@ -94,7 +93,8 @@ TEST(Corpus, KnownFiles) {
 
 TEST(Corpus, WholeUiucDatabase) {
     const fs::path Zip = testutil::CorpusDir() / "uiuc" / "coord_seligFmt.zip";
-    if (!fs::exists(Zip)) GTEST_SKIP() << "no database at " << Zip << " (it lies beside the project in shared/)";
+    if (!fs::exists(Zip))
+        GTEST_SKIP() << "no database at " << Zip << " (it lies beside the project in shared/)";
     const fs::path Dir = testutil::MakeTempDir();
     const std::string Command =
         "cd '" + Dir.string() + "' && '" VELMORA_CMAKE_COMMAND "' -E tar xf '" + Zip.string() + "'";

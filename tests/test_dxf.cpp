@@ -39,27 +39,23 @@ INSTANTIATE_TEST_SUITE_P(Separators, Dxf, testing::Values(testutil::English, tes
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_P(Dxf, LineSegmentsWorkedExample) {
-    EXPECT_EQ(Export(false), Join({"0", "SECTION", "2", "ENTITIES",
-                                   "0", "LINE", "8", "0", "10", "210.00000", "20", "-4.76000", "30", "2.50000",
-                                   "11", "10.00000", "21", "-5.00000", "31", "2.50000",
-                                   "0", "LINE", "8", "0", "10", "10.00000", "20", "-5.00000", "30", "2.50000",
-                                   "11", "210.00000", "21", "-5.24000", "31", "2.50000",
-                                   "0", "ENDSEC", "0", "EOF"}));
+    EXPECT_EQ(Export(false), Join({"0",  "SECTION",   "2",  "ENTITIES", "0",  "LINE",    "8",  "0",
+                                   "10", "210.00000", "20", "-4.76000", "30", "2.50000", "11", "10.00000",
+                                   "21", "-5.00000",  "31", "2.50000",  "0",  "LINE",    "8",  "0",
+                                   "10", "10.00000",  "20", "-5.00000", "30", "2.50000", "11", "210.00000",
+                                   "21", "-5.24000",  "31", "2.50000",  "0",  "ENDSEC",  "0",  "EOF"}));
     // The user's separator is in force again afterwards.
     EXPECT_EQ(LocaleDecimalSeparator(), GetParam().Decimal);
 }
 
 TEST_P(Dxf, PolylineWorkedExample) {
-    EXPECT_EQ(Export(true), Join({"0", "SECTION", "2", "ENTITIES",
-                                  "0", "POLYLINE", "8", "0", "66", "1", "10", "0.00", "20", "0.00", "30", "0.00",
-                                  "70", "9",
-                                  "0", "VERTEX", "8", "0", "10", "210.00000", "20", "-4.76000", "30", "2.50000",
-                                  "70", "32",
-                                  "0", "VERTEX", "8", "0", "10", "10.00000", "20", "-5.00000", "30", "2.50000",
-                                  "70", "32",
-                                  "0", "VERTEX", "8", "0", "10", "210.00000", "20", "-5.24000", "30", "2.50000",
-                                  "70", "32",
-                                  "0", "SEQEND", "0", "ENDSEC", "0", "EOF"}));
+    EXPECT_EQ(Export(true),
+              Join({"0",  "SECTION", "2",  "ENTITIES",  "0",  "POLYLINE", "8",  "0",         "66", "1",
+                    "10", "0.00",    "20", "0.00",      "30", "0.00",     "70", "9",         "0",  "VERTEX",
+                    "8",  "0",       "10", "210.00000", "20", "-4.76000", "30", "2.50000",   "70", "32",
+                    "0",  "VERTEX",  "8",  "0",         "10", "10.00000", "20", "-5.00000",  "30", "2.50000",
+                    "70", "32",      "0",  "VERTEX",    "8",  "0",        "10", "210.00000", "20", "-5.24000",
+                    "30", "2.50000", "70", "32",        "0",  "SEQEND",   "0",  "ENDSEC",    "0",  "EOF"}));
 }
 
 size_t LineCount(const std::string& Bytes) {

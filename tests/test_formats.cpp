@@ -82,7 +82,8 @@ TEST_P(Formats, SeligLinesThatGiveNoPointAddNone) {
 }
 
 TEST_P(Formats, SeligFailures) {
-    ExpectError([&] { P.LoadSelig(PathOf("missing.dat")); }, "Unable to open file \"" + PathOf("missing.dat") + "\"");
+    ExpectError([&] { P.LoadSelig(PathOf("missing.dat")); },
+                "Unable to open file \"" + PathOf("missing.dat") + "\"");
     EXPECT_EQ(P.FileName, "missing.dat");
 
     P.Clear();
@@ -144,7 +145,8 @@ TEST_P(Formats, KonopkaFailures) {
     EXPECT_EQ(P.Name, "empty");
     P.Clear();
     // A title of two words is read as a point line.
-    ExpectError([&] { P.LoadKonopka(File("t.dat", "My Airfoil\n100,0\n")); }, "\"My\" is an invalid float", 0);
+    ExpectError([&] { P.LoadKonopka(File("t.dat", "My Airfoil\n100,0\n")); }, "\"My\" is an invalid float",
+                0);
     ExpectPoints(P, {{0, 0}});
     P.Clear();
     ExpectError([&] { P.LoadKonopka(File("y.dat", "100,0\n50,zz\n")); }, "\"zz\" is an invalid float", 1);
@@ -219,7 +221,8 @@ TEST_P(Formats, WiechersHeaderCountMatchesThePoints) {
         std::string Saved;
         Out.SaveWiechers(PathOf("n"), Saved);
         EXPECT_EQ(Saved, PathOf("n.KOO"));
-        EXPECT_EQ(ReadBytes(Saved).substr(0, 6 + std::to_string(N - 1).size()), "n , " + std::to_string(N - 1) + "\r\n");
+        EXPECT_EQ(ReadBytes(Saved).substr(0, 6 + std::to_string(N - 1).size()),
+                  "n , " + std::to_string(N - 1) + "\r\n");
         TProf In;
         In.LoadWiechers(Saved);
         EXPECT_EQ(In.Count(), N);
@@ -256,7 +259,7 @@ TEST_P(Formats, ReaderChoice) {
         const char* Bytes;
         TReaderKind Kind;
     } Cases[] = {
-        {"s.dat", "a,b\n0 0\n", TReaderKind::Selig},  // a comma in the first line only does not count
+        {"s.dat", "a,b\n0 0\n", TReaderKind::Selig}, // a comma in the first line only does not count
         {"k.dat", "1 0\n0,5 0\n", TReaderKind::Konopka},
         {"w.DAT", "x\nword, word\n", TReaderKind::Konopka},
         {"W.Dat", "x\n1 2\n", TReaderKind::Selig},
@@ -279,8 +282,8 @@ TEST_P(Formats, ReaderChoice) {
 }
 
 TEST_P(Formats, LoadProfileFileEqualsTheChosenReader) {
-    const std::string Files[][2] = {{"s.dat", "S\n1 0\n0.5 0.1\n"}, {"k.dat", "100,0\n50,10\n"},
-                                    {"w.koo", "W , 1\n100 0\n50 10\n"}};
+    const std::string Files[][2] = {
+        {"s.dat", "S\n1 0\n0.5 0.1\n"}, {"k.dat", "100,0\n50,10\n"}, {"w.koo", "W , 1\n100 0\n50 10\n"}};
     for (const auto& F : Files) {
         SCOPED_TRACE(F[0]);
         const std::string Path = File(F[0], F[1]);

@@ -58,10 +58,10 @@ protected:
 };
 
 struct TCase {
-    const char* Name;     // file name
-    std::string Bytes;    // its contents
-    std::string Message;  // the core's message, "" for a successful read
-    int32_t Count;        // points read (also after an error)
+    const char* Name;    // file name
+    std::string Bytes;   // its contents
+    std::string Message; // the core's message, "" for a successful read
+    int32_t Count;       // points read (also after an error)
 };
 
 std::string Junk(size_t Size, unsigned Seed) {
@@ -103,7 +103,8 @@ TEST_F(Hostile, SmallFilesThroughCoreAndConverter) {
             EXPECT_NE(ReadBytes(Dir / Out), Precious);
         } else {
             EXPECT_EQ(R.Status, 1);
-            const std::string Expected = C.Message.empty() ? std::string("keine Koordinaten in der Datei") : C.Message;
+            const std::string Expected =
+                C.Message.empty() ? std::string("keine Koordinaten in der Datei") : C.Message;
             EXPECT_EQ(R.Err, std::string(C.Name) + ": " + Expected + "\n");
             EXPECT_EQ(ReadBytes(Dir / Out), Precious);
         }
@@ -121,7 +122,7 @@ TEST_F(Hostile, BinaryJunkNeverCrashes) {
             const std::string Name = "junk" + std::to_string(Seed) + Ext;
             WriteBytes(Dir / Name, (Seed % 3 ? "N\n" : "") + Junk(1 + Seed * 37 % 5000, Seed));
             TProf P;
-            Load(Name, P);  // an error or points; any other exception or a crash fails the test
+            Load(Name, P); // an error or points; any other exception or a crash fails the test
         }
     }
     const TRun R = Convert({"--to", "wiechers", "-d", ".", "junk7.dat", "junk8.koo"});
@@ -143,7 +144,7 @@ TEST_F(Hostile, HundredMegabyteLine) {
     EXPECT_EQ(Message.substr(Message.size() - 22), "7\" is an invalid float");
     const TRun R = Convert({"--to", "selig", "-o", "out", "long.dat"});
     EXPECT_EQ(R.Status, 1);
-    EXPECT_LT(R.Err.size(), 3000u);  // the message is cut short for the terminal
+    EXPECT_LT(R.Err.size(), 3000u); // the message is cut short for the terminal
 }
 
 TEST_F(Hostile, TenMillionShortLines) {
@@ -164,14 +165,16 @@ TEST_F(Hostile, TenMillionShortLines) {
 }
 
 TEST_F(Hostile, OddFileNames) {
-    const std::string Latin1 = "fl\xfc" "gel.dat";  // not UTF-8
+    const std::string Latin1 = "fl\xfc"
+                               "gel.dat"; // not UTF-8
     WriteBytes(Dir / Latin1, "N\n1 0\n0 0\n");
     TProf P;
     EXPECT_EQ(Load(Latin1, P), "");
     EXPECT_EQ(P.FileName, Latin1);
     TRun R = Convert({"--to", "wiechers", Latin1});
     EXPECT_EQ(R.Status, 0);
-    EXPECT_EQ(R.Out, "fl\xfc" "gel.KOO\n");
+    EXPECT_EQ(R.Out, "fl\xfc"
+                     "gel.KOO\n");
 
     const std::string Long(250, 'w');
     WriteBytes(Dir / (Long + ".dat"), "N\n1 0\n0 0\n");
@@ -179,7 +182,7 @@ TEST_F(Hostile, OddFileNames) {
     EXPECT_EQ(R.Status, 0);
     EXPECT_EQ(R.Out, Long + ".DXF\n");
 
-    const std::string TooLong(300, 'x');  // longer than a file name may be
+    const std::string TooLong(300, 'x'); // longer than a file name may be
     R = Convert({"--to", "dxf", TooLong + ".dat"});
     EXPECT_EQ(R.Status, 1);
     EXPECT_EQ(R.Err, TooLong + ".dat: Unable to open file \"" + TooLong + ".dat\"\n");

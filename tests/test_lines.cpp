@@ -29,7 +29,7 @@ TEST(LineList, LineEnds) {
         {"", {}},
         {"\n", {""}},
         {"\r\r\n\n", {"", "", ""}},
-        {"\xEF\xBB\xBFname\nx", {"\xEF\xBB\xBFname", "x"}},  // a byte-order mark stays in the first line
+        {"\xEF\xBB\xBFname\nx", {"\xEF\xBB\xBFname", "x"}}, // a byte-order mark stays in the first line
         {std::string("a\0b\nc", 5), {std::string("a\0b", 3), "c"}},
         {"a\r", {"a"}},
     };
@@ -85,7 +85,8 @@ TEST_F(FilesTest, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
     fs::permissions(Target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     WriteLines({"new"}, Target.string());
     EXPECT_EQ(ReadBytes(Target), "new\r\n");
-    EXPECT_EQ(fs::status(Target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(Target).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
 }
 

@@ -27,7 +27,7 @@ struct FormatCase {
     const char* Name;
     void (TProf::*Save)(std::string, std::string&) const;
     void (TProf::*Load)(const std::string&);
-    double Tolerance;  // half a unit of the last written decimal, in chord fractions
+    double Tolerance; // half a unit of the last written decimal, in chord fractions
     bool KeepsName;
 };
 
@@ -60,8 +60,10 @@ TEST_P(RoundTrip, EveryFormatGivesBackItsPoints) {
             }
             for (int I = 0; I < Out.Count(); ++I) {
                 const double Scale = std::max(1.0, std::fabs(Out.Points[I].x) + std::fabs(Out.Points[I].y));
-                ASSERT_NEAR(In.Points[I].x, Out.Points[I].x, F.Tolerance * Scale * (1 + 1e-9)) << "point " << I;
-                ASSERT_NEAR(In.Points[I].y, Out.Points[I].y, F.Tolerance * Scale * (1 + 1e-9)) << "point " << I;
+                ASSERT_NEAR(In.Points[I].x, Out.Points[I].x, F.Tolerance * Scale * (1 + 1e-9))
+                    << "point " << I;
+                ASSERT_NEAR(In.Points[I].y, Out.Points[I].y, F.Tolerance * Scale * (1 + 1e-9))
+                    << "point " << I;
             }
             (In.*F.Save)((Dir / "rt2").string(), Second);
             if (F.KeepsName) {

@@ -25,7 +25,7 @@ TEST(SplitTokens, BlankSeparatedLines) {
         {"     ", {}},
         {"0.5", {"0.5"}},
         {"1 0.5 0.1", {"1", "0.5", "0.1"}},
-        {"a\tb c", {"a\tb", "c"}},  // a tab is no separator when only the blank is
+        {"a\tb c", {"a\tb", "c"}}, // a tab is no separator when only the blank is
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(std::string("line: '") + C.Line + "'");
@@ -109,7 +109,7 @@ TEST(StrToFloat, EnglishAccepts) {
         {"-1e-400", -0.0},
         {"4.9406564584124654e-324", 4.9406564584124654e-324},
         {"1.7976931348623157e308", 1.7976931348623157e308},
-        {"9007199254740993", 9007199254740992.0},  // halfway: to even
+        {"9007199254740993", 9007199254740992.0}, // halfway: to even
         {"0.30000000000000004", 0.30000000000000004},
         {"\t7\r", 7},
         {"inf", Inf},
@@ -119,13 +119,37 @@ TEST(StrToFloat, EnglishAccepts) {
         {"00012.500e+0001", 125},
     });
     // Every byte of code 32 or below counts as blank at the ends, NUL included.
-    EXPECT_EQ(StrToFloat(std::string("\0" "1\0", 3)), 1.0);
+    EXPECT_EQ(StrToFloat(std::string("\0"
+                                     "1\0",
+                                     3)),
+              1.0);
 }
 
 TEST(StrToFloat, EnglishRejects) {
-    ExpectInvalidFloats({"", " ", "1.2.3", "1,5", "12abc", "e5", "1e", "1e+", ".", "-", "+-1", "0x10", "1 2",
-                         "1e400", "-1e400", "infinity", "nan(1)", "1d5", "١", "\x80" "1",
-                         std::string(256, '1'), std::string("\x01" "1\x7f")});
+    ExpectInvalidFloats({"",
+                         " ",
+                         "1.2.3",
+                         "1,5",
+                         "12abc",
+                         "e5",
+                         "1e",
+                         "1e+",
+                         ".",
+                         "-",
+                         "+-1",
+                         "0x10",
+                         "1 2",
+                         "1e400",
+                         "-1e400",
+                         "infinity",
+                         "nan(1)",
+                         "1d5",
+                         "١",
+                         "\x80"
+                         "1",
+                         std::string(256, '1'),
+                         std::string("\x01"
+                                     "1\x7f")});
     EXPECT_NO_THROW(StrToFloat(std::string(255, '1')));
 }
 
@@ -149,9 +173,23 @@ TEST(StrToInt, Accepts) {
         const char* Text;
         int32_t Expected;
     } Cases[] = {
-        {"60", 60}, {" 60", 60}, {"\t60", 60}, {"+60", 60}, {"$3C", 60}, {"0x3C", 60}, {"X3c", 60},
-        {"%111100", 60}, {"&74", 60}, {"0060", 60}, {"-1", -1}, {"0", 0}, {"2147483647", 2147483647},
-        {"-2147483648", INT32_MIN}, {"$FFFFFFFF", -1}, {"$80000000", INT32_MIN}, {"-$10", -16},
+        {"60", 60},
+        {" 60", 60},
+        {"\t60", 60},
+        {"+60", 60},
+        {"$3C", 60},
+        {"0x3C", 60},
+        {"X3c", 60},
+        {"%111100", 60},
+        {"&74", 60},
+        {"0060", 60},
+        {"-1", -1},
+        {"0", 0},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"$FFFFFFFF", -1},
+        {"$80000000", INT32_MIN},
+        {"-$10", -16},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(std::string("text: '") + C.Text + "'");
@@ -182,9 +220,9 @@ TEST(FormatFixed, Table) {
         {100, 5, "100.00000"},
         {0.000004, 5, "0.00000"},
         {0.000005, 5, "0.00001"},
-        {0.015625, 5, "0.01563"},  // exact halfway: away from zero
+        {0.015625, 5, "0.01563"}, // exact halfway: away from zero
         {-0.015625, 5, "-0.01563"},
-        {-0.000001, 5, "0.00000"},  // rounds to zero: no sign
+        {-0.000001, 5, "0.00000"}, // rounds to zero: no sign
         {-0.0, 5, "0.00000"},
         {1.25, 5, "1.25000"},
         {0.126, 5, "0.12600"},
@@ -249,7 +287,7 @@ TEST(FormatFixed, AgreesWithTheExactExpansionAwayFromTies) {
         std::string_view E(Exact);
         size_t Point = E.find('.');
         std::string_view After = E.substr(Point + 1 + static_cast<size_t>(Decimals), 12);
-        if (After == "500000000000" || After == "499999999999") continue;  // near a tie: judged on 21 digits
+        if (After == "500000000000" || After == "499999999999") continue; // near a tie: judged on 21 digits
         char Expected[512];
         std::snprintf(Expected, sizeof Expected, "%.*f", Decimals, V);
         std::string Want = Expected;

@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 
 inline fs::path MakeTempDir() {
     std::random_device Random;
-    fs::path Dir = fs::temp_directory_path() / ("velmora-test-" + std::to_string(Random()) + std::to_string(Random()));
+    fs::path Dir =
+        fs::temp_directory_path() / ("velmora-test-" + std::to_string(Random()) + std::to_string(Random()));
     fs::create_directories(Dir);
     return Dir;
 }
@@ -61,7 +62,11 @@ public:
 };
 
 // The project's source folder and the shared corpus beside it (may be absent).
-inline fs::path SourceDir() { return fs::path(VELMORA_SOURCE_DIR); }
-inline fs::path CorpusDir() { return SourceDir().parent_path() / "shared" / "corpus"; }
+inline fs::path SourceDir() {
+    return fs::path(VELMORA_SOURCE_DIR);
+}
+inline fs::path CorpusDir() {
+    return SourceDir().parent_path() / "shared" / "corpus";
+}
 
 } // namespace testutil

@@ -17,10 +17,12 @@ TPlatform RealPlatform() {
     TPlatform P;
     P.ExecFileDialog = [](QFileDialog& Dialog) { return Dialog.exec() == QDialog::Accepted; };
     P.ExecModal = [](QDialog& Dialog) { Dialog.exec(); };
-    P.ShowMessage = [](QWidget* Parent, const QString& Text) { QMessageBox::information(Parent, QString(), Text); };
+    P.ShowMessage = [](QWidget* Parent, const QString& Text) {
+        QMessageBox::information(Parent, QString(), Text);
+    };
     P.Ask = [](QWidget* Parent, const QString& Text) {
-        return QMessageBox::question(Parent, QString(), Text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-               QMessageBox::Yes;
+        return QMessageBox::question(Parent, QString(), Text, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
     };
     P.ShowError = [](QWidget* Parent, const QString& Text) {
         return QMessageBox::critical(Parent, QString(), Text, QMessageBox::Ok | QMessageBox::Cancel,
@@ -37,16 +39,21 @@ TPlatform& Instance() {
 
 } // namespace
 
-TPlatform& Platform() { return Instance(); }
+TPlatform& Platform() {
+    return Instance();
+}
 
-void ResetPlatform() { Instance() = RealPlatform(); }
+void ResetPlatform() {
+    Instance() = RealPlatform();
+}
 
 QString ErrorText(const std::exception& Error) {
     // A message quotes the text it could not read; a line of a hundred megabytes must not become a
     // message box of that size.
     constexpr qsizetype Limit = 2000;
     const auto* Core = dynamic_cast<const EProfileError*>(&Error);
-    const std::string_view Message = Core ? std::string_view(Core->Message()) : std::string_view(Error.what());
+    const std::string_view Message =
+        Core ? std::string_view(Core->Message()) : std::string_view(Error.what());
     // Cut the bytes first: converting a hundred megabytes to text only to throw them away takes long.
     QString Text = DisplayText(Message.substr(0, 4 * Limit));
     if (Text.size() > Limit) Text = Text.left(Limit) + QStringLiteral("…");
@@ -73,6 +80,10 @@ QString DisplayText(std::string_view Bytes) {
     return Text;
 }
 
-std::string PathBytes(const QString& Path) { return QFile::encodeName(Path).toStdString(); }
+std::string PathBytes(const QString& Path) {
+    return QFile::encodeName(Path).toStdString();
+}
 
-QString PathText(const std::string& Path) { return QFile::decodeName(QByteArray::fromStdString(Path)); }
+QString PathText(const std::string& Path) {
+    return QFile::decodeName(QByteArray::fromStdString(Path));
+}

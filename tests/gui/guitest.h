@@ -21,8 +21,8 @@
 
 struct TFileAnswer {
     bool Accept = true;
-    QString File;         // full path typed into the dialog
-    int FilterIndex = 1;  // save dialog: which file-type entry is picked (1 to 4); 0 leaves it as it is
+    QString File;        // full path typed into the dialog
+    int FilterIndex = 1; // save dialog: which file-type entry is picked (1 to 4); 0 leaves it as it is
 };
 
 class TGuiFixture {

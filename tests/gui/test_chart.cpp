@@ -104,11 +104,12 @@ private slots:
         QCoreApplication::processEvents();
         Show(Ellipse(2000));
         QCOMPARE(UnitsPerPixelX(), UnitsPerPixelY());
-        Chart().Series()->setPointsVisible(false);  // measure the line itself, 2 px wide
+        Chart().Series()->setPointsVisible(false); // measure the line itself, 2 px wide
         const QRect Box = RedBox();
         QVERIFY(Box.width() > 100);
         const double Ratio = (Box.height() - 2.0) / (Box.width() - 2.0);
-        QVERIFY2(std::fabs(Ratio / 0.12 - 1) < 0.02, qPrintable(QString("ratio %1, box %2 x %3").arg(Ratio).arg(Box.width()).arg(Box.height())));
+        QVERIFY2(std::fabs(Ratio / 0.12 - 1) < 0.02,
+                 qPrintable(QString("ratio %1, box %2 x %3").arg(Ratio).arg(Box.width()).arg(Box.height())));
     }
 
     void fullViewIsTheDataWidenedByTwoPercent() {
@@ -167,7 +168,7 @@ private slots:
         const QPointF After = Chart().ToData(Mouse);
         QVERIFY(std::fabs(After.x() - Before.x()) < Units * 1e-6);
         QVERIFY(std::fabs(After.y() - Before.y()) < Units * 1e-6);
-        Wheel(Mouse, -240);  // two notches out
+        Wheel(Mouse, -240); // two notches out
         QVERIFY(std::fabs(UnitsPerPixelX() - Units * 1.1) < Units * 1e-9);
     }
 
@@ -188,7 +189,8 @@ private slots:
             Drag(A, B, Qt::LeftButton);
             QVERIFY(!Chart().IsFullView());
             Drag(C, C + Toward, Qt::LeftButton);
-            QVERIFY2(Chart().IsFullView(), qPrintable(QString("toward %1,%2").arg(Toward.x()).arg(Toward.y())));
+            QVERIFY2(Chart().IsFullView(),
+                     qPrintable(QString("toward %1,%2").arg(Toward.x()).arg(Toward.y())));
             QCOMPARE(Chart().ViewRect().left(), -0.02);
         }
     }

@@ -55,7 +55,8 @@ private slots:
         QCOMPARE(D.RadioButton1()->text(), QStringLiteral("Als Linien-Segmente "));
         QCOMPARE(D.RadioButton2()->text(), QStringLiteral("Als Polylinie"));
         // Tab order: OK, the four boxes, then the polyline and the line-segment choice.
-        QList<QWidget*> Order{D.Button2(), D.Edit1(), D.Edit2(), D.Edit3(), D.Edit4(), D.RadioButton2(), D.RadioButton1()};
+        QList<QWidget*> Order{D.Button2(), D.Edit1(),        D.Edit2(),       D.Edit3(),
+                              D.Edit4(),   D.RadioButton2(), D.RadioButton1()};
         auto NextTabStop = [](QWidget* W) {
             do W = W->nextInFocusChain();
             while (!(W->focusPolicy() & Qt::TabFocus));
@@ -114,7 +115,7 @@ private slots:
 
     void refusedEntriesKeepTheDialogOpen() {
         QFETCH(QString, Bad);
-        RunModal([](TForm2& D) { D.Button2()->click(); });  // first values: 0, 0, 0, 1, polyline
+        RunModal([](TForm2& D) { D.Button2()->click(); }); // first values: 0, 0, 0, 1, polyline
         bool OpenAfterRefusal = false;
         RunModal([&](TForm2& D) {
             Enter(D, "5", "6", Bad, "7");
@@ -127,7 +128,7 @@ private slots:
             QCOMPARE(D.OffsetZ, 0.0);
             QCOMPARE(D.Scale, 1.0);
             QCOMPARE(D.Polyline, true);
-            QCOMPARE(D.Edit3()->text(), Bad);  // the box keeps its text as typed
+            QCOMPARE(D.Edit3()->text(), Bad); // the box keeps its text as typed
             D.Edit3()->setText("8");
             D.Button2()->click();
         });
@@ -151,7 +152,7 @@ private slots:
     void closeRequestIsValidatedToo() {
         RunModal([](TForm2& D) {
             D.Edit4()->setText("x");
-            D.close();  // however the close is asked for, the entries are checked
+            D.close(); // however the close is asked for, the entries are checked
             QVERIFY(D.isVisible());
             D.Edit4()->setText("2");
             D.close();
@@ -172,14 +173,16 @@ private slots:
         };
         F->SaveAs(Out.filePath("rib"), 4);
         const QByteArray Lines = TGuiFixture::Read(Out.filePath("rib.DXF"));
-        QVERIFY(Lines.startsWith("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n8\r\n0\r\n10\r\n210.00000\r\n20\r\n-4.76000\r\n30\r\n2.50000\r\n"));
+        QVERIFY(Lines.startsWith("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n8\r\n0\r\n10\r\n210."
+                                 "00000\r\n20\r\n-4.76000\r\n30\r\n2.50000\r\n"));
         QVERIFY(Lines.endsWith("0\r\nENDSEC\r\n0\r\nEOF\r\n"));
 
         // The next export opens with what was entered last.
         bool Remembered = false;
         F->ModalScript = [&](QDialog&) {
             RunModal([&](TForm2& D) {
-                Remembered = D.RadioButton1()->isChecked() && D.Edit4()->text() == "200" && D.Edit3()->text() == "2,5";
+                Remembered =
+                    D.RadioButton1()->isChecked() && D.Edit4()->text() == "200" && D.Edit3()->text() == "2,5";
                 D.Button2()->click();
             });
         };

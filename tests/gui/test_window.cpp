@@ -53,9 +53,11 @@ private slots:
         QCOMPARE(QString::fromStdString(LastDir), QCoreApplication::applicationDirPath() + "/");
 
         QCOMPARE(W.Label3()->text(), QStringLiteral("Inhalt Orginal Profildatei"));
-        QCOMPARE(W.Label1()->text(), QStringLiteral("Zoom per Mausrad , oder Ziehen von links oben nach rechts unten!\n"
-                                                    "UndoZoom , ziehen von rechts unten nach links oben , oder einfach per Klick!\n"
-                                                    "Verschieben mit rechter Maustaste und ziehen!"));
+        QCOMPARE(
+            W.Label1()->text(),
+            QStringLiteral("Zoom per Mausrad , oder Ziehen von links oben nach rechts unten!\n"
+                           "UndoZoom , ziehen von rechts unten nach links oben , oder einfach per Klick!\n"
+                           "Verschieben mit rechter Maustaste und ziehen!"));
         QCOMPARE(W.ListBox1()->geometry().topLeft(), QPoint(8, 24));
         QCOMPARE(W.ListBox1()->width(), 310);
         QCOMPARE(W.Chart1()->geometry().topLeft(), QPoint(336, 56));
@@ -80,8 +82,8 @@ private slots:
         F->Window->MenuItem(5)->trigger();
         QCOMPARE(F->Messages.size(), 1);
         QCOMPARE(F->Messages[0].split('\n'),
-                 (QStringList{Banner, "Import:", " Selig.dat", " Konopka.dat", " Wiechers.koo", "Export:", " Selig.dat",
-                              " Konopka.dat", " Wiechers.koo", " DXF-Datei *.dxf"}));
+                 (QStringList{Banner, "Import:", " Selig.dat", " Konopka.dat", " Wiechers.koo",
+                              "Export:", " Selig.dat", " Konopka.dat", " Wiechers.koo", " DXF-Datei *.dxf"}));
         QCOMPARE(Profile.Count(), 5);
     }
 
@@ -110,16 +112,19 @@ private slots:
         QTest::addColumn<int>("Count");
         QTest::addColumn<double>("X1");
         QTest::addColumn<double>("Y1");
-        QTest::newRow("selig") << "sample.dat" << QByteArray("SAMPLE\r\n  1.000000  0.001260\r\n0.500000\t0.060000\r\n")
+        QTest::newRow("selig") << "sample.dat"
+                               << QByteArray("SAMPLE\r\n  1.000000  0.001260\r\n0.500000\t0.060000\r\n")
                                << "SAMPLE" << 2 << 0.5 << 0.06;
-        QTest::newRow("konopka") << "sample.DAT" << QByteArray("100.00000,0.12600\r\n50.0, 6.0\r\n") << "sample" << 2
-                                 << 0.5 << 0.06;
-        QTest::newRow("wiechers") << "sample.Koo" << QByteArray("SAMPLE , 1\r\n100.00000    0.12600\r\n50.00000    6.00000\r\n")
+        QTest::newRow("konopka") << "sample.DAT" << QByteArray("100.00000,0.12600\r\n50.0, 6.0\r\n")
+                                 << "sample" << 2 << 0.5 << 0.06;
+        QTest::newRow("wiechers") << "sample.Koo"
+                                  << QByteArray(
+                                         "SAMPLE , 1\r\n100.00000    0.12600\r\n50.00000    6.00000\r\n")
                                   << "SAMPLE" << 2 << 0.5 << 0.06;
-        QTest::newRow("comma in the second line, even in a word") << "w.dat" << QByteArray("x\r\nword, word\r\n")
-                                                                   << "w" << 0 << 0.0 << 0.0;
-        QTest::newRow("comma in the first line only") << "c.dat" << QByteArray("a,b\r\n0 0\r\n1 0\r\n") << "a,b" << 2
-                                                      << 1.0 << 0.0;
+        QTest::newRow("comma in the second line, even in a word")
+            << "w.dat" << QByteArray("x\r\nword, word\r\n") << "w" << 0 << 0.0 << 0.0;
+        QTest::newRow("comma in the first line only")
+            << "c.dat" << QByteArray("a,b\r\n0 0\r\n1 0\r\n") << "a,b" << 2 << 1.0 << 0.0;
     }
 
     void loadsEachFormat() {
@@ -188,7 +193,7 @@ private slots:
         QCOMPARE(QString::fromStdString(LastDir), Other.path() + "/");
         QCOMPARE(Profile.Count(), 0);
         QCOMPARE(F->Window->Chart1()->SeriesCount(), 0);
-        QCOMPARE(Listing().size(), 6);  // still the previous file
+        QCOMPARE(Listing().size(), 6); // still the previous file
         QCOMPARE(F->Window->windowTitle(), Caption("wing.dat", 5));
         // The next dialog starts where the failed load pointed it.
         F->Window->MenuItem(2)->trigger();
@@ -211,7 +216,7 @@ private slots:
         QCOMPARE(F->Errors, QStringList{"\"oops\" is an invalid float"});
         QCOMPARE(F->Window->ListBox1()->currentIndex().row(), 3);
         QCOMPARE(Listing().size(), 5);
-        QCOMPARE(Profile.Count(), 3);  // as far as the reader got; the failing line's point is (0.5, 0)
+        QCOMPARE(Profile.Count(), 3); // as far as the reader got; the failing line's point is (0.5, 0)
         QCOMPARE(Profile.Points[2].x, 0.5);
         QCOMPARE(Profile.Points[2].y, 0.0);
         QCOMPARE(F->Window->Chart1()->SeriesCount(), 0);
@@ -260,9 +265,12 @@ private slots:
 
     void listingShowsRawBytes() {
         QByteArray Long(10000, 'x');
-        F->Load(F->File("raw.dat", "Gr\xfc\xdf" "e\n\xc3\xa4 1 0\n" + Long + "\n"));
+        F->Load(F->File("raw.dat", "Gr\xfc\xdf"
+                                   "e\n\xc3\xa4 1 0\n" +
+                                       Long + "\n"));
         const QStringList Lines = Listing();
-        QCOMPARE(Lines[0], QString::fromLatin1("Gr\xfc\xdf" "e"));  // not UTF-8: shown as Latin-1
+        QCOMPARE(Lines[0], QString::fromLatin1("Gr\xfc\xdf"
+                                               "e")); // not UTF-8: shown as Latin-1
         QCOMPARE(Lines[1], QString::fromUtf8("\xc3\xa4 1 0"));
         QVERIFY(Lines[2].size() < 5000);
         QVERIFY(Lines[2].endsWith(QChar(0x2026)));
@@ -275,14 +283,19 @@ private slots:
         QTest::addColumn<QString>("Typed");
         QTest::addColumn<QString>("Written");
         QTest::addColumn<QByteArray>("Bytes");
-        QTest::newRow("Selig, typed wing.koo") << 1 << "wing.koo" << "wing.DAT"
-                                               << QByteArray("SAMPLE\r\n1.00000000 0.00126000\r\n0.50000000 0.06000000\r\n");
-        QTest::newRow("Konopka, no extension") << 2 << "wing" << "wing.DAT"
-                                               << QByteArray("100.00000,0.12600\r\n50.00000,6.00000\r\n");
-        QTest::newRow("Wiechers") << 3 << "wing.KOO" << "wing.KOO"
-                                  << QByteArray("SAMPLE , 1\r\n100.00000    0.12600\r\n50.00000    6.00000\r\n");
-        QTest::newRow("DXF, first-time values") << 4 << "wing" << "wing.DXF"
-                                                << QByteArray("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nPOLYLINE\r\n");
+        QTest::newRow("Selig, typed wing.koo")
+            << 1 << "wing.koo"
+            << "wing.DAT" << QByteArray("SAMPLE\r\n1.00000000 0.00126000\r\n0.50000000 0.06000000\r\n");
+        QTest::newRow("Konopka, no extension")
+            << 2 << "wing"
+            << "wing.DAT" << QByteArray("100.00000,0.12600\r\n50.00000,6.00000\r\n");
+        QTest::newRow("Wiechers") << 3 << "wing.KOO"
+                                  << "wing.KOO"
+                                  << QByteArray(
+                                         "SAMPLE , 1\r\n100.00000    0.12600\r\n50.00000    6.00000\r\n");
+        QTest::newRow("DXF, first-time values")
+            << 4 << "wing"
+            << "wing.DXF" << QByteArray("0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nPOLYLINE\r\n");
     }
 
     void savesEachFormat() {
@@ -361,10 +374,13 @@ private slots:
         QTest::addColumn<QByteArray>("Bytes");
         QTest::addColumn<QString>("Error");
         QTest::newRow("empty") << "empty.dat" << QByteArray() << "List index (1) out of bounds";
-        QTest::newRow("NUL bytes") << "nul.dat" << QByteArray("N\n0\0.5 1\n", 9) << QString::fromLatin1("\"0\0.5\" is an invalid float", 26);
-        QTest::newRow("huge count") << "max.koo" << QByteArray("W , 2147483647\n1 2\n") << "List index (2) out of bounds";
+        QTest::newRow("NUL bytes") << "nul.dat" << QByteArray("N\n0\0.5 1\n", 9)
+                                   << QString::fromLatin1("\"0\0.5\" is an invalid float", 26);
+        QTest::newRow("huge count") << "max.koo" << QByteArray("W , 2147483647\n1 2\n")
+                                    << "List index (2) out of bounds";
         QTest::newRow("1e400") << "big.dat" << QByteArray("N\n1e400 0\n") << "\"1e400\" is an invalid float";
-        QTest::newRow("binary junk") << "junk.koo" << QByteArray("\xff\xfe , \x01\x02\n\x80") << "\"\x01\x02\" is an invalid integer";
+        QTest::newRow("binary junk") << "junk.koo" << QByteArray("\xff\xfe , \x01\x02\n\x80")
+                                     << "\"\x01\x02\" is an invalid integer";
         QTest::newRow("a folder") << "folder.dat" << QByteArray() << "Unable to open file";
     }
 
@@ -388,7 +404,8 @@ private slots:
         QCOMPARE(F->Window->windowTitle(), Caption("next.dat", 5));
         QTemporaryDir Out;
         F->SaveAs(Out.filePath("next"), 3);
-        QCOMPARE(F->Messages, QStringList{"Die Datei: \n" + Out.filePath("next.KOO") + "\nwurde gespeichert !"});
+        QCOMPARE(F->Messages,
+                 QStringList{"Die Datei: \n" + Out.filePath("next.KOO") + "\nwurde gespeichert !"});
     }
 
     void saveDialogStartsWhereTheLastLoadWas() {
