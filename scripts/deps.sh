@@ -5,7 +5,7 @@
 set -euo pipefail
 
 build=(cmake ninja-build g++ libgtest-dev libbenchmark-dev
-       qt6-base-dev qt6-base-dev-tools libqt6charts6-dev libgl-dev)
+       qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl-dev)
 # the sanitizer and fuzz builds
 # and the programs our files are tested against
 test=("${build[@]}" clang clang-format libclang-rt-14-dev python3 python3-ezdxf gdal-bin librecad xfoil poppler-utils)
