@@ -15,26 +15,13 @@ void formats::ParseKonopka(TProf& Profile, std::string_view Bytes) {
     Profile.Name = Dot == std::string::npos ? std::string() : Profile.FileName.substr(0, Dot);
     Profile.Points.reserve(MaxLines(Bytes));
     TLineCursor Lines(Bytes);
-    std::string_view Line;
-    if (!Lines.Next(Line)) throw EListError(0);
-    const pointlines::TLineRule Rule{true, ',', 100.0};
-    std::string Scratch;
-    do {
-        pointlines::ReadPointLine(Profile, Line, Rule, Lines.Index() - 1, Scratch);
-    } while (Lines.Next(Line));
+    pointlines::ReadAllPointLines(Profile, Lines, pointlines::TLineRule{true, ',', 100.0});
 }
 
 void TProf::SaveKonopka(std::string ChosenName, std::string& SavedName) const {
     const std::string Final = ForceExtension(ChosenName, ".DAT");
     TSafeFile File(Final);
-    std::string& Out = File.Buffer();
-    for (const Tkoordi& P : Points) {
-        AppendFixed(Out, P.x * 100, 5, '.');
-        Out.push_back(',');
-        AppendFixed(Out, P.y * 100, 5, '.');
-        Out.append("\r\n");
-        File.MaybeFlush();
-    }
+    pointlines::WritePointLines(File, Points, pointlines::TPointFormat{100.0, 5, ","});
     File.Commit();
     SavedName = Final;
 }

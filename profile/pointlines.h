@@ -5,6 +5,7 @@
 #pragma once
 
 #include "errors.h"
+#include "lines.h"
 #include "profile_unit.h"
 
 #include <string>
@@ -38,6 +39,36 @@ inline void ReadPointLine(TProf& Profile, std::string_view Line, const TLineRule
     } catch (EProfileError& Error) {
         Error.FileLine = FileLine;
         throw;
+    }
+}
+
+// Reads every line left in Lines as a point line; the first of them must exist (counted from 0 it is
+// line 0 of what is left, hence the index error for 0).
+inline void ReadAllPointLines(TProf& Profile, TLineCursor& Lines, const TLineRule& Rule) {
+    std::string_view Line;
+    if (!Lines.Next(Line)) throw EListError(0);
+    std::string Scratch;
+    do {
+        ReadPointLine(Profile, Line, Rule, Lines.Index() - 1, Scratch);
+    } while (Lines.Next(Line));
+}
+
+// How a writer puts down one point: both coordinates times Factor with Decimals decimals and "." as the
+// decimal mark, Separator between them, CR LF after.
+struct TPointFormat {
+    double Factor;
+    int Decimals;
+    std::string_view Separator;
+};
+
+inline void WritePointLines(TSafeFile& File, const std::vector<Tkoordi>& Points, const TPointFormat& Format) {
+    std::string& Out = File.Buffer();
+    for (const Tkoordi& P : Points) {
+        AppendFixed(Out, P.x * Format.Factor, Format.Decimals, '.');
+        Out.append(Format.Separator);
+        AppendFixed(Out, P.y * Format.Factor, Format.Decimals, '.');
+        Out.append("\r\n");
+        File.MaybeFlush();
     }
 }
 

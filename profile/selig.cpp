@@ -15,27 +15,15 @@ void formats::ParseSelig(TProf& Profile, std::string_view Bytes) {
     std::string_view Line;
     if (!Lines.Next(Line)) throw EListError(0);
     Profile.Name = Line;
-    // The point lines are counted from 0 after the name line; the first one must exist.
-    if (!Lines.Next(Line)) throw EListError(0);
-    const pointlines::TLineRule Rule{true, '\t', 1.0};
-    std::string Scratch;
-    do {
-        pointlines::ReadPointLine(Profile, Line, Rule, Lines.Index() - 1, Scratch);
-    } while (Lines.Next(Line));
+    // The point lines are counted from 0 after the name line.
+    pointlines::ReadAllPointLines(Profile, Lines, pointlines::TLineRule{true, '\t', 1.0});
 }
 
 void TProf::SaveSelig(std::string ChosenName, std::string& SavedName) const {
     const std::string Final = ForceExtension(ChosenName, ".DAT");
     TSafeFile File(Final);
     File.WriteLine(Name);
-    std::string& Out = File.Buffer();
-    for (const Tkoordi& P : Points) {
-        AppendFixed(Out, P.x, 8, '.');
-        Out.push_back(' ');
-        AppendFixed(Out, P.y, 8, '.');
-        Out.append("\r\n");
-        File.MaybeFlush();
-    }
+    pointlines::WritePointLines(File, Points, pointlines::TPointFormat{1.0, 8, " "});
     File.Commit();
     SavedName = Final;
 }

@@ -44,14 +44,7 @@ void TProf::SaveWiechers(std::string ChosenName, std::string& SavedName) const {
     const std::string Final = ForceExtension(ChosenName, ".KOO");
     TSafeFile File(Final);
     File.WriteLine(Name + " , " + IntToStr(static_cast<int64_t>(Points.size()) - 1));
-    std::string& Out = File.Buffer();
-    for (const Tkoordi& P : Points) {
-        AppendFixed(Out, P.x * 100, 5, '.');
-        Out.append("    ");
-        AppendFixed(Out, P.y * 100, 5, '.');
-        Out.append("\r\n");
-        File.MaybeFlush();
-    }
+    pointlines::WritePointLines(File, Points, pointlines::TPointFormat{100.0, 5, "    "});
     File.Commit();
     SavedName = Final;
 }
