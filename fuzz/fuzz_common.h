@@ -35,8 +35,9 @@ inline bool SameToDecimals(double A, double B, int Decimals) {
     if (std::isnan(A)) return std::isnan(B);
     if (std::isinf(A) || std::isinf(B)) return A == B;
     const double Half = 0.5 * std::pow(10.0, -Decimals);
-    // Beyond 1e18 the general form keeps 15 significant digits; below it 21 digits are written.
-    const double Relative = std::fabs(A) >= 1e18 ? 5e-15 : 2e-16;
+    // Beyond 1e18 the general form keeps 15 significant digits, half a unit of the 15th of which may be
+    // 5e-15 of the value (and a little more once read back into a double); below it 21 digits are written.
+    const double Relative = std::fabs(A) >= 1e18 ? 6e-15 : 2e-16;
     return std::fabs(A - B) <= Half * (1 + 1e-9) + Relative * std::fabs(A);
 }
 

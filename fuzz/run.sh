@@ -2,6 +2,8 @@
 # Runs every fuzz target for SECONDS seconds (default 20) on its seed corpus: the seeds kept here, the
 # project's test files and, where it lies beside the project, the shared airfoil corpus.
 #   usage: fuzz/run.sh [SECONDS] [TARGET...]
+#   FUZZ_SEED=N  the random seed (default: a new one each run; the test command fixes it, so that a
+#                short run in CI is repeatable)
 # Builds the targets with clang first (build/fuzz). Exits non-zero when a target finds a fault; the input
 # that shows it is left in build/fuzz/findings/.
 set -euo pipefail
@@ -34,7 +36,7 @@ for t in "${targets[@]}"; do
     for s in "${seeds[@]}"; do [[ -d $s ]] && existing+=("$s"); done
     echo "fuzz_$t: ${seconds}s"
     if ! ./build/fuzz/fuzz/fuzz_$t -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=2560 \
-            -print_final_stats=1 -artifact_prefix="$findings/$t-" "$corpus" "${existing[@]}" \
+            -print_final_stats=1 -seed="${FUZZ_SEED:-0}" -artifact_prefix="$findings/$t-" "$corpus" "${existing[@]}" \
             > "$work/$t.log" 2>&1; then
         echo "fuzz_$t found a fault:"
         tail -40 "$work/$t.log"

@@ -24,6 +24,6 @@ ctest --preset asan -j "$jobs"
 seconds=${FUZZ_SECONDS:-20}
 if [[ $seconds -gt 0 ]]; then
     echo "== fuzzing, ${seconds}s per target"
-    fuzz/run.sh "$seconds"
+    FUZZ_SEED=${FUZZ_SEED:-20261215} fuzz/run.sh "$seconds"
 fi
 echo "all tests passed"

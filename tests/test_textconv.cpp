@@ -242,6 +242,8 @@ TEST(FormatFixed, Table) {
         {1e18, 5, "1E18"},
         {-1.5e20, 5, "-1.5E20"},
         {1.2345678901234567e25, 8, "1.23456789012346E25"},
+        // Found by fuzzing: the 16th digit is a 5, and 15 digits round it up.
+        {1.000000001150015e22, 5, "1.00000000115002E22"},
         {Inf, 5, "Inf"},
         {-Inf, 5, "-Inf"},
         {NaN, 5, "NaN"},
