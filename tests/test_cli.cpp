@@ -213,6 +213,24 @@ TEST_F(Cli, ParallelRunEqualsOneFileAtATime) {
     }
 }
 
+// On a terminal, several inputs show a progress line that is cleared again; in a pipe nothing of it.
+TEST_F(Cli, ProgressLineOnlyOnATerminal) {
+    Make("a.dat", Selig);
+    Make("b.dat", Selig);
+    const TRun Piped = Run({"--to", "dxf", "a.dat", "b.dat"});
+    EXPECT_EQ(Piped.Err, "");
+    if (std::system("command -v script > /dev/null") != 0)
+        GTEST_SKIP() << "no 'script' to give the program a terminal";
+    // 'script' runs the program on a terminal of its own and copies what it writes there.
+    const std::string Inner = Quote(VELMORA_CONVERT) + " --to dxf a.dat b.dat";
+    const std::string Command = "cd " + Quote(Dir.string()) + " && script -qec " + Quote(Inner) +
+                                " /dev/null > tty.out 2>&1 < /dev/null";
+    ASSERT_EQ(std::system(Command.c_str()), 0);
+    const std::string Tty = ReadBytes(Dir / "tty.out");
+    EXPECT_NE(Tty.find("1 von 2: b.dat\r\033[Kb.DXF"), std::string::npos) << Tty;
+    EXPECT_EQ(Tty.substr(Tty.size() - 4), "\r\033[K"); // nothing of it is left on the screen
+}
+
 TEST_F(Cli, RegionalSettingsDoNotChangeTheFiles) {
     Make("k.dat", "100.5,0.25\n50,-6.125\n");
     const TRun English = Run({"--to", "selig", "-o", "en", "k.dat"}, "LC_ALL=en_US.UTF-8");
