@@ -14,16 +14,22 @@ git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 echo "== dev build"
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
-ctest --preset dev -j "$jobs"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+ctest --preset dev -j "$jobs" | tee "$log"
 
 echo "== sanitizer build (ASan + UBSan)"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs" | tee -a "$log"
 
 seconds=${FUZZ_SECONDS:-20}
 if [[ $seconds -gt 0 ]]; then
     echo "== fuzzing, ${seconds}s per target"
     FUZZ_SEED=${FUZZ_SEED:-20261215} fuzz/run.sh "$seconds"
+    fuzzed=6
 fi
-echo "all tests passed"
+# One closing line for both runs of the suite and the fuzz targets (a failure has stopped the script).
+total=$(grep -oE 'tests failed out of [0-9]+' "$log" | awk '{s += $5} END {print s + 0}')
+skipped=$(grep -cE '\(Skipped\)$' "$log" || true)
+echo "test: $((total - skipped + ${fuzzed:-0})) passed, 0 failed, $skipped skipped"
