@@ -195,6 +195,7 @@ void TSafeFile::WriteLine(std::string_view Line) {
 }
 
 void TSafeFile::Commit() {
+    if (!FFile) throw EStreamError("Stream write error");
     Flush();
     bool Ok = std::fflush(FFile) == 0;
 #ifdef VELMORA_HAVE_POSIX
