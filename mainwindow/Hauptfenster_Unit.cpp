@@ -11,6 +11,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
 #include <QStyle>
@@ -37,6 +38,15 @@ namespace {
 constexpr int ListBoxBottomGap = 10;
 constexpr int ChartRightGap = 24;
 constexpr int ChartBottomGap = 2;
+
+// The busy cursor while a file is read or written; gone again before any message shows.
+class TBusyCursor {
+public:
+    TBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
 
 const QStringList SaveFilters = {
     QStringLiteral("Selig *.dat (*.dat)"),
@@ -149,6 +159,7 @@ void TForm1::MenuItem2Click() {
 }
 
 void TForm1::LoadFile(const QString& Path) {
+    TBusyCursor Busy;
     const std::string FullPath = PathBytes(Path);
     LastDir = ExtractFilePath(FullPath);
     Chart1()->RemoveAllSeries();
@@ -204,22 +215,25 @@ void TForm1::MenuItem4Click() {
                                   .arg(PathText(Final))))
         return;
 
+    if (FilterIndex == 4) Platform().ExecModal(*Form2);
     std::string SavedName;
-    switch (FilterIndex) {
-    case 1:
-        Profile.SaveSelig(Chosen, SavedName);
-        break;
-    case 2:
-        Profile.SaveKonopka(Chosen, SavedName);
-        break;
-    case 3:
-        Profile.SaveWiechers(Chosen, SavedName);
-        break;
-    case 4:
-        Platform().ExecModal(*Form2);
-        Profile.SaveDXF(Chosen, Form2->Polyline, Form2->OffsetX, Form2->OffsetY, Form2->OffsetZ, Form2->Scale,
-                        SavedName);
-        break;
+    {
+        TBusyCursor Busy;
+        switch (FilterIndex) {
+        case 1:
+            Profile.SaveSelig(Chosen, SavedName);
+            break;
+        case 2:
+            Profile.SaveKonopka(Chosen, SavedName);
+            break;
+        case 3:
+            Profile.SaveWiechers(Chosen, SavedName);
+            break;
+        case 4:
+            Profile.SaveDXF(Chosen, Form2->Polyline, Form2->OffsetX, Form2->OffsetY, Form2->OffsetZ,
+                            Form2->Scale, SavedName);
+            break;
+        }
     }
     Platform().ShowMessage(this, QStringLiteral("Die Datei: \n") + PathText(SavedName) +
                                      QStringLiteral("\nwurde gespeichert !"));

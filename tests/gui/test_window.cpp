@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -311,6 +312,7 @@ private slots:
         QVERIFY(TGuiFixture::Read(Path).startsWith(Bytes));
         QCOMPARE(F->Messages, QStringList{"Die Datei: \n" + Path + "\nwurde gespeichert !"});
         QCOMPARE(F->Modals, FilterIndex == 4 ? 1 : 0);
+        QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(QString::fromStdString(LastDir), Out.path() + "/");
         QCOMPARE(Profile.Count(), 2);
     }
@@ -395,6 +397,7 @@ private slots:
         }
         F->Load(Path);
         QCOMPARE(F->Errors.size(), 1);
+        QVERIFY(!QGuiApplication::overrideCursor());  // the busy cursor is gone with the error
         if (Name == "binary junk" || Name == "junk.koo")
             QCOMPARE(F->Errors[0], QString::fromLatin1("\"\x01\x02\" is an invalid integer"));
         else
