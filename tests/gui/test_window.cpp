@@ -397,7 +397,7 @@ private slots:
         }
         F->Load(Path);
         QCOMPARE(F->Errors.size(), 1);
-        QVERIFY(!QGuiApplication::overrideCursor());  // the busy cursor is gone with the error
+        QVERIFY(!QGuiApplication::overrideCursor()); // the busy cursor is gone with the error
         if (Name == "binary junk" || Name == "junk.koo")
             QCOMPARE(F->Errors[0], QString::fromLatin1("\"\x01\x02\" is an invalid integer"));
         else
