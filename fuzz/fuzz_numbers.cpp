@@ -16,6 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         std::memcmp(&Ours, &Theirs, sizeof Ours) != 0)
         fuzz::Fail("float parser disagrees with from_chars", Ours, Theirs);
 
+    // The readers' quick form, where it takes a text, gives the general parser's value.
+    double Plain = 0;
+    if (TryPlainFloat(Text, Plain) && (!OursOk || std::memcmp(&Plain, &Ours, sizeof Plain) != 0))
+        fuzz::Fail("quick float form disagrees with the parser", Plain, Ours);
+
     double German = 0;
     if (TryStrToFloat(Text, ',', '.', German) && OursOk && Text.find(',') == std::string_view::npos &&
         Text.find('.') == std::string_view::npos && std::memcmp(&Ours, &German, sizeof Ours) != 0 &&

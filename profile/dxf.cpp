@@ -5,55 +5,97 @@
 #include "lines.h"
 #include "profile_unit.h"
 
+#include <cstring>
+
 namespace {
 
-// One transformed point as the pairs of its three coordinates, under the start codes (10, 20, 30) and
-// under the end codes (11, 21, 31), ready to be copied into the file.
-struct TPointText {
-    std::string Start, End;
+// One coordinate as text, with room to copy it in one fixed-size move.
+struct TNumberText {
+    char Text[FixedRoom(5)];
+    size_t Size = 0;
 };
 
+// One transformed point: the texts of its three coordinates. Every point of a flat section has the same
+// z, so its text is only formatted again when z changes.
+struct TPointText {
+    TNumberText X, Y, Z;
+    double ZValue = 0.0;
+    bool HaveZ = false;
+};
+
+// Puts entities down with plain copies: a drawing of a million lines is mostly this loop.
 class TDxfWriter {
 public:
     TDxfWriter(TSafeFile& File, double OffsetX, double OffsetY, double OffsetZ, double Scale)
-        : FFile(File), FOut(File.Buffer()), FOffsetX(OffsetX), FOffsetY(OffsetY), FOffsetZ(OffsetZ),
-          FScale(Scale) {}
+        : FOut(File), FOffsetX(OffsetX), FOffsetY(OffsetY), FOffsetZ(OffsetZ), FScale(Scale) {}
 
     void Pair(std::string_view Code, std::string_view Value) {
-        FOut.append(Code);
-        FOut.append("\r\n");
-        FOut.append(Value);
-        FOut.append("\r\n");
+        FOut.Put(Code);
+        FOut.Put("\r\n");
+        FOut.Put(Value);
+        FOut.Put("\r\n");
     }
-
-    void Raw(std::string_view Text) { FOut.append(Text); }
 
     void Format(const Tkoordi& P, TPointText& Text) {
-        FNumber.clear();
-        AppendFixed(FNumber, FScale * P.x + FOffsetX, 5, '.');
-        const size_t X = FNumber.size();
-        AppendFixed(FNumber, FScale * P.y + FOffsetY, 5, '.');
-        const size_t Y = FNumber.size();
-        AppendFixed(FNumber, FScale * P.z + FOffsetZ, 5, '.');
-        const std::string_view N(FNumber);
-        Build(Text.Start, "10", "20", "30", N.substr(0, X), N.substr(X, Y - X), N.substr(Y));
-        Build(Text.End, "11", "21", "31", N.substr(0, X), N.substr(X, Y - X), N.substr(Y));
+        Number(FScale * P.x + FOffsetX, Text.X);
+        Number(FScale * P.y + FOffsetY, Text.Y);
+        const double Z = FScale * P.z + FOffsetZ;
+        if (!Text.HaveZ || std::memcmp(&Z, &Text.ZValue, sizeof Z) != 0) {
+            Number(Z, Text.Z);
+            Text.ZValue = Z;
+            Text.HaveZ = true;
+        }
     }
 
-    void EndEntity() { FFile.MaybeFlush(); }
+    // "0 LINE 8 0" and the two points under the start codes (10, 20, 30) and end codes (11, 21, 31).
+    void Line(const TPointText& A, const TPointText& B) {
+        char* P = FOut.Begin();
+        P = Put(P, "0\r\nLINE\r\n8\r\n0\r\n10\r\n");
+        P = Put(P, A.X);
+        P = Put(P, "\r\n20\r\n");
+        P = Put(P, A.Y);
+        P = Put(P, "\r\n30\r\n");
+        P = Put(P, A.Z);
+        P = Put(P, "\r\n11\r\n");
+        P = Put(P, B.X);
+        P = Put(P, "\r\n21\r\n");
+        P = Put(P, B.Y);
+        P = Put(P, "\r\n31\r\n");
+        P = Put(P, B.Z);
+        P = Put(P, "\r\n");
+        FOut.End(P);
+    }
+
+    // "0 VERTEX 8 0", the point, and the flag of a 3D polyline vertex.
+    void Vertex(const TPointText& A) {
+        char* P = FOut.Begin();
+        P = Put(P, "0\r\nVERTEX\r\n8\r\n0\r\n10\r\n");
+        P = Put(P, A.X);
+        P = Put(P, "\r\n20\r\n");
+        P = Put(P, A.Y);
+        P = Put(P, "\r\n30\r\n");
+        P = Put(P, A.Z);
+        P = Put(P, "\r\n70\r\n32\r\n");
+        FOut.End(P);
+    }
+
+    void Flush() { FOut.Flush(); }
 
 private:
-    static void Build(std::string& Out, const char* CX, const char* CY, const char* CZ, std::string_view X,
-                      std::string_view Y, std::string_view Z) {
-        Out.clear();
-        Out.append(CX).append("\r\n").append(X).append("\r\n");
-        Out.append(CY).append("\r\n").append(Y).append("\r\n");
-        Out.append(CZ).append("\r\n").append(Z).append("\r\n");
+    // Both fit the block's step room many times over.
+    template <size_t N> static char* Put(char* P, const char (&Text)[N]) {
+        std::memcpy(P, Text, N - 1);
+        return P + N - 1;
+    }
+    static char* Put(char* P, const TNumberText& Number) {
+        std::memcpy(P, Number.Text, sizeof Number.Text); // one fixed-size move; only Size of it counts
+        return P + Number.Size;
+    }
+    static void Number(double Value, TNumberText& Out) {
+        Out.Size = static_cast<size_t>(WriteFixed(Out.Text, Value, 5, '.') - Out.Text);
     }
 
-    TSafeFile& FFile;
-    std::string& FOut;
-    std::string FNumber;
+    TBlockWriter FOut;
     double FOffsetX, FOffsetY, FOffsetZ, FScale;
 };
 
@@ -66,17 +108,13 @@ void TProf::SaveDXF(std::string ChosenName, bool Polyline, double OffsetX, doubl
     TDxfWriter Dxf(File, OffsetX, OffsetY, OffsetZ, Scale);
     Dxf.Pair("0", "SECTION");
     Dxf.Pair("2", "ENTITIES");
-    TPointText Start, End;
+    TPointText Texts[2];
     if (!Polyline) {
-        // Each point ends one line and starts the next: it is formatted once.
-        if (!Points.empty()) Dxf.Format(Points[0], End);
-        for (size_t I = 0; I + 1 < Points.size(); ++I) {
-            std::swap(Start, End);
-            Dxf.Format(Points[I + 1], End);
-            Dxf.Raw("0\r\nLINE\r\n8\r\n0\r\n");
-            Dxf.Raw(Start.Start);
-            Dxf.Raw(End.End);
-            Dxf.EndEntity();
+        // Each point ends one line and starts the next: it is formatted once, into the two texts in turn.
+        if (!Points.empty()) Dxf.Format(Points[0], Texts[0]);
+        for (size_t I = 1; I < Points.size(); ++I) {
+            Dxf.Format(Points[I], Texts[I % 2]);
+            Dxf.Line(Texts[(I - 1) % 2], Texts[I % 2]);
         }
     } else {
         Dxf.Pair("0", "POLYLINE");
@@ -87,16 +125,14 @@ void TProf::SaveDXF(std::string ChosenName, bool Polyline, double OffsetX, doubl
         Dxf.Pair("30", "0.00");
         Dxf.Pair("70", "9"); // closed (1) 3D polyline (8)
         for (const Tkoordi& P : Points) {
-            Dxf.Format(P, Start);
-            Dxf.Raw("0\r\nVERTEX\r\n8\r\n0\r\n");
-            Dxf.Raw(Start.Start);
-            Dxf.Raw("70\r\n32\r\n"); // 3D polyline vertex
-            Dxf.EndEntity();
+            Dxf.Format(P, Texts[0]);
+            Dxf.Vertex(Texts[0]);
         }
         Dxf.Pair("0", "SEQEND");
     }
     Dxf.Pair("0", "ENDSEC");
     Dxf.Pair("0", "EOF");
+    Dxf.Flush();
     File.Commit();
     SavedName = Final;
 }

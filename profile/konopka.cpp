@@ -6,14 +6,14 @@
 
 void TProf::LoadKonopka(const std::string& FullPath) {
     FileName = ExtractFileName(FullPath);
-    formats::ParseKonopka(*this, ReadFileBytes(FullPath));
+    formats::ParseKonopka(*this, ReadFileBlock(FullPath).View());
 }
 
 void formats::ParseKonopka(TProf& Profile, std::string_view Bytes) {
     // The file carries no name: the file name up to its first "." serves (empty when it has none).
     const size_t Dot = Profile.FileName.find('.');
     Profile.Name = Dot == std::string::npos ? std::string() : Profile.FileName.substr(0, Dot);
-    Profile.Points.reserve(MaxLines(Bytes));
+    pointlines::ReservePoints(Profile, MaxLines(Bytes));
     TLineCursor Lines(Bytes);
     pointlines::ReadAllPointLines(Profile, Lines, pointlines::TLineRule{true, ',', 100.0});
 }

@@ -3,12 +3,15 @@
 #include "errors.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <system_error>
 
 #if __has_include(<unistd.h>)
+#include <sys/mman.h>
 #include <unistd.h>
 #define VELMORA_HAVE_POSIX 1
 #endif
@@ -17,10 +20,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Position of the next CR or LF at or after Pos, or the size.
+// The top bit of each of the 8 bytes in V that is zero; exact up to the first zero byte from the low end
+// (above it a 0x01 byte may show too), which is all that is asked of it.
+inline uint64_t ZeroBytes(uint64_t V) {
+    return (V - 0x0101010101010101) & ~V & 0x8080808080808080;
+}
+
+// Position of the next CR or LF at or after Pos, or the size. Eight bytes at a time up to the word that
+// holds it.
 size_t FindLineEnd(std::string_view Data, size_t Pos) {
     const char* P = Data.data() + Pos;
     const char* End = Data.data() + Data.size();
+    while (End - P >= 8) {
+        uint64_t V;
+        std::memcpy(&V, P, 8);
+        const uint64_t Found = ZeroBytes(V ^ 0x0A0A0A0A0A0A0A0A) | ZeroBytes(V ^ 0x0D0D0D0D0D0D0D0D);
+        if (Found != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                return static_cast<size_t>(P - Data.data()) +
+                       static_cast<size_t>(std::countr_zero(Found) / 8);
+            break;
+        }
+        P += 8;
+    }
     while (P != End && *P != '\n' && *P != '\r') ++P;
     return static_cast<size_t>(P - Data.data());
 }
@@ -33,27 +55,45 @@ size_t SkipLineEnd(std::string_view Data, size_t Pos) {
 
 } // namespace
 
-std::string ReadFileBytes(const std::string& Path) {
+TFileBytes ReadFileBlock(const std::string& Path) {
     std::error_code Ec;
     // Only regular files: a folder cannot be read as text, and a device or pipe could block forever.
     if (!fs::is_regular_file(fs::status(Path, Ec))) throw EFOpenError(Path);
     std::FILE* File = std::fopen(Path.c_str(), "rb");
     if (!File) throw EFOpenError(Path);
-    // Read straight into the result; a file that grows meanwhile is read to its end all the same.
-    std::string Data;
+    std::setvbuf(File, nullptr, _IONBF, 0); // straight into the block, no copy through a stdio buffer
+    // Room for one byte more than the file has, so that reaching its end shows without a second pass;
+    // a file that grows meanwhile is read to its end all the same.
     auto Size = fs::file_size(Path, Ec);
-    size_t Have = 0;
-    Data.resize(Ec ? size_t{1} << 16 : static_cast<size_t>(Size) + 1);
+    size_t Capacity = Ec ? size_t{1} << 16 : static_cast<size_t>(Size) + 1;
+    TFileBytes Bytes;
+    Bytes.FData.reset(new char[Capacity]); // not cleared: every byte used is read first
+    AdviseLargeBlock(Bytes.FData.get(), Capacity);
     for (;;) {
-        Have += std::fread(Data.data() + Have, 1, Data.size() - Have, File);
-        if (Have < Data.size()) break;
-        Data.resize(Data.size() * 2);
+        Bytes.FSize += std::fread(Bytes.FData.get() + Bytes.FSize, 1, Capacity - Bytes.FSize, File);
+        if (Bytes.FSize < Capacity || std::ferror(File)) break;
+        std::unique_ptr<char[]> Larger(new char[Capacity * 2]);
+        std::memcpy(Larger.get(), Bytes.FData.get(), Bytes.FSize);
+        Bytes.FData = std::move(Larger);
+        Capacity *= 2;
     }
-    Data.resize(Have);
     bool Failed = std::ferror(File) != 0;
     std::fclose(File);
     if (Failed) throw EStreamError("Stream read error");
-    return Data;
+    return Bytes;
+}
+
+std::string ReadFileBytes(const std::string& Path) {
+    return std::string(ReadFileBlock(Path).View());
+}
+
+void AdviseLargeBlock([[maybe_unused]] void* Data, [[maybe_unused]] size_t Size) {
+#if defined(VELMORA_HAVE_POSIX) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t Large = uintptr_t{2} << 20;
+    const uintptr_t Begin = (reinterpret_cast<uintptr_t>(Data) + Large - 1) & ~(Large - 1);
+    const uintptr_t End = (reinterpret_cast<uintptr_t>(Data) + Size) & ~(Large - 1);
+    if (End > Begin) ::madvise(reinterpret_cast<void*>(Begin), End - Begin, MADV_HUGEPAGE);
+#endif
 }
 
 size_t CountLines(std::string_view Data) {
@@ -69,9 +109,21 @@ size_t CountLines(std::string_view Data) {
 }
 
 size_t MaxLines(std::string_view Data) {
-    // Every line but the last ends in a CR or an LF; counting both is quick and never too few.
-    return static_cast<size_t>(std::count(Data.begin(), Data.end(), '\n')) +
-           static_cast<size_t>(std::count(Data.begin(), Data.end(), '\r')) + 1;
+    // Every line but the last ends in a CR or an LF; counting both is quick and never too few. Counted in
+    // blocks small enough for a byte-wide count, which the compiler turns into vector code.
+    const auto* P = reinterpret_cast<const unsigned char*>(Data.data());
+    size_t Left = Data.size();
+    size_t Ends = 0;
+    while (Left > 0) {
+        const size_t Block = std::min<size_t>(Left, 255);
+        unsigned char InBlock = 0;
+        for (size_t I = 0; I < Block; ++I)
+            InBlock = static_cast<unsigned char>(InBlock + ((P[I] == '\n') | (P[I] == '\r')));
+        Ends += InBlock;
+        P += Block;
+        Left -= Block;
+    }
+    return Ends + 1;
 }
 
 bool TLineCursor::Next(std::string_view& Line) {
@@ -184,6 +236,13 @@ void TSafeFile::Flush() {
 }
 
 void TSafeFile::Write(std::string_view Bytes) {
+    if (Bytes.size() >= FlushSize) {
+        // A large block goes to the file as it is, without a copy.
+        Flush();
+        if (!FFile || std::fwrite(Bytes.data(), 1, Bytes.size(), FFile) != Bytes.size())
+            throw EStreamError("Stream write error");
+        return;
+    }
     FBuffer.append(Bytes);
     MaybeFlush();
 }
@@ -211,4 +270,20 @@ void TSafeFile::Commit() {
     fs::rename(FTemp, FTarget, Ec);
     if (Ec) throw EFCreateError(FPath);
     FCommitted = true;
+}
+
+void TBlockWriter::Put(std::string_view Text) {
+    if (Text.size() > StepRoom) {
+        Flush();
+        FFile.Write(Text);
+        return;
+    }
+    char* P = Begin();
+    std::memcpy(P, Text.data(), Text.size());
+    End(P + Text.size());
+}
+
+void TBlockWriter::Flush() {
+    FFile.Write(std::string_view(FBlock.get(), static_cast<size_t>(FPos - FBlock.get())));
+    FPos = FBlock.get();
 }

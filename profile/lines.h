@@ -8,12 +8,30 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// All bytes of a file, in a block of memory of their own.
+class TFileBytes {
+public:
+    std::string_view View() const { return {FData.get(), FSize}; }
+
+private:
+    friend TFileBytes ReadFileBlock(const std::string& Path);
+    std::unique_ptr<char[]> FData;
+    size_t FSize = 0;
+};
+
 // All bytes of a file. Throws EFOpenError when it cannot be opened (a folder cannot be opened either).
+TFileBytes ReadFileBlock(const std::string& Path);
+// The same as a string.
 std::string ReadFileBytes(const std::string& Path);
+
+// Asks the system to back a large block of memory with large pages where it can: a block of many
+// megabytes is then filled without a page fault every four kilobytes. Harmless anywhere else.
+void AdviseLargeBlock(void* Data, size_t Size);
 
 // Number of lines in a buffer, counted by the rules above.
 size_t CountLines(std::string_view Data);
@@ -91,4 +109,31 @@ private:
     std::string FBuffer;
     bool FCommitted = false;
     bool FReplacing = false;
+};
+
+// Output put together in a block of memory with plain copies and handed to a TSafeFile a megabyte at a
+// time: the writers' hot loops. Between Begin() and End() up to StepRoom bytes may be written at the
+// position Begin() returned; End() takes the position after them.
+class TBlockWriter {
+public:
+    static constexpr size_t StepRoom = 4096;
+
+    explicit TBlockWriter(TSafeFile& File)
+        : FFile(File), FBlock(new char[BlockSize + StepRoom]), FPos(FBlock.get()) {}
+
+    char* Begin() { return FPos; }
+    void End(char* Pos) {
+        FPos = Pos;
+        if (static_cast<size_t>(FPos - FBlock.get()) >= BlockSize) Flush();
+    }
+    // Any text, however long.
+    void Put(std::string_view Text);
+    // Hands what the block holds to the file.
+    void Flush();
+
+private:
+    static constexpr size_t BlockSize = 1 << 20;
+    TSafeFile& FFile;
+    std::unique_ptr<char[]> FBlock;
+    char* FPos;
 };

@@ -64,7 +64,8 @@ void RunReader(TProf& Profile, TReaderKind Kind, const std::string& Path) {
 }
 
 TReaderKind LoadProfileFile(TProf& Profile, const std::string& Path) {
-    const std::string Bytes = ReadFileBytes(Path);
+    const TFileBytes Block = ReadFileBlock(Path);
+    const std::string_view Bytes = Block.View();
     const TReaderKind Kind = ChooseReaderForBytes(Path, Bytes);
     if (Kind == TReaderKind::None) return Kind;
     Profile.FileName = ExtractFileName(Path);

@@ -8,6 +8,8 @@
 #include "lines.h"
 #include "profile_unit.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -19,9 +21,15 @@ struct TLineRule {
     double Divisor;        // 1 for fractions of the chord, 100 for percent
 };
 
-// Reads one point line into Profile. FileLine is the line's 0-based index in the file, for errors.
-inline void ReadPointLine(TProf& Profile, std::string_view Line, const TLineRule& Rule, int64_t FileLine,
-                          std::string& Scratch) {
+// Makes room for Count points at once; a large list is asked for large pages (see AdviseLargeBlock).
+inline void ReservePoints(TProf& Profile, size_t Count) {
+    Profile.Points.reserve(Count);
+    AdviseLargeBlock(Profile.Points.data(), Profile.Points.capacity() * sizeof(Tkoordi));
+}
+
+// Reads one point line into Profile the general way, which every line may take.
+inline void ReadPointLineGeneral(TProf& Profile, std::string_view Line, const TLineRule& Rule,
+                                 int64_t FileLine, std::string& Scratch) {
     const char Decimal = LocaleDecimalSeparator();
     Scratch.assign(Line);
     for (char& C : Scratch) {
@@ -42,14 +50,51 @@ inline void ReadPointLine(TProf& Profile, std::string_view Line, const TLineRule
     }
 }
 
+// Whether the quick way below gives what the general way gives under the current separators: it does
+// unless a separator is a character of a plain number or a blank.
+inline bool PlainLinesAllowed(const TLineRule& Rule) {
+    auto InNumber = [](char C) { return (C >= '0' && C <= '9') || C == '+' || C == '-'; };
+    const char Decimal = LocaleDecimalSeparator();
+    const char Thousands = LocaleThousandsSeparator();
+    return !InNumber(Decimal) && Decimal != ' ' && !InNumber(Thousands) &&
+           (!Rule.HasSeparator || (!InNumber(Rule.SeparatorToBlank) && Rule.SeparatorToBlank != '.'));
+}
+
+// The quick way for the common line, straight from the file: its first two tokens (cut at blanks and the
+// rule's separator) both plain numbers (TryPlainFloat). False, having read nothing, for any other line.
+inline bool ReadPlainLine(std::string_view Line, const TLineRule& Rule, double& X, double& Y) {
+    const char* P = Line.data();
+    const char* const End = P + Line.size();
+    auto IsSeparator = [&Rule](char C) {
+        return C == ' ' || (Rule.HasSeparator && C == Rule.SeparatorToBlank);
+    };
+    while (P != End && IsSeparator(*P)) ++P;
+    P = ScanPlainFloat(P, End, IsSeparator, X);
+    if (!P) return false;
+    while (P != End && IsSeparator(*P)) ++P;
+    return ScanPlainFloat(P, End, IsSeparator, Y) != nullptr;
+}
+
+// Reads one point line into Profile. FileLine is the line's 0-based index in the file, for errors.
+inline void ReadPointLine(TProf& Profile, std::string_view Line, const TLineRule& Rule, bool PlainAllowed,
+                          int64_t FileLine, std::string& Scratch) {
+    double X, Y;
+    if (PlainAllowed && ReadPlainLine(Line, Rule, X, Y)) {
+        Profile.Points.push_back(Tkoordi{X / Rule.Divisor, Y / Rule.Divisor, 0.0});
+        return;
+    }
+    ReadPointLineGeneral(Profile, Line, Rule, FileLine, Scratch);
+}
+
 // Reads every line left in Lines as a point line; the first of them must exist (counted from 0 it is
 // line 0 of what is left, hence the index error for 0).
 inline void ReadAllPointLines(TProf& Profile, TLineCursor& Lines, const TLineRule& Rule) {
     std::string_view Line;
     if (!Lines.Next(Line)) throw EListError(0);
     std::string Scratch;
+    const bool PlainAllowed = PlainLinesAllowed(Rule);
     do {
-        ReadPointLine(Profile, Line, Rule, Lines.Index() - 1, Scratch);
+        ReadPointLine(Profile, Line, Rule, PlainAllowed, Lines.Index() - 1, Scratch);
     } while (Lines.Next(Line));
 }
 
@@ -62,14 +107,17 @@ struct TPointFormat {
 };
 
 inline void WritePointLines(TSafeFile& File, const std::vector<Tkoordi>& Points, const TPointFormat& Format) {
-    std::string& Out = File.Buffer();
+    TBlockWriter Out(File);
+    const size_t Separator = std::min(Format.Separator.size(), TBlockWriter::StepRoom / 2);
     for (const Tkoordi& P : Points) {
-        AppendFixed(Out, P.x * Format.Factor, Format.Decimals, '.');
-        Out.append(Format.Separator);
-        AppendFixed(Out, P.y * Format.Factor, Format.Decimals, '.');
-        Out.append("\r\n");
-        File.MaybeFlush();
+        char* Pos = Out.Begin();
+        Pos = WriteFixed(Pos, P.x * Format.Factor, Format.Decimals, '.');
+        std::memcpy(Pos, Format.Separator.data(), Separator);
+        Pos = WriteFixed(Pos + Separator, P.y * Format.Factor, Format.Decimals, '.');
+        std::memcpy(Pos, "\r\n", 2);
+        Out.End(Pos + 2);
     }
+    Out.Flush();
 }
 
 } // namespace pointlines

@@ -6,11 +6,11 @@
 
 void TProf::LoadSelig(const std::string& FullPath) {
     FileName = ExtractFileName(FullPath);
-    formats::ParseSelig(*this, ReadFileBytes(FullPath));
+    formats::ParseSelig(*this, ReadFileBlock(FullPath).View());
 }
 
 void formats::ParseSelig(TProf& Profile, std::string_view Bytes) {
-    Profile.Points.reserve(MaxLines(Bytes));
+    pointlines::ReservePoints(Profile, MaxLines(Bytes));
     TLineCursor Lines(Bytes);
     std::string_view Line;
     if (!Lines.Next(Line)) throw EListError(0);

@@ -3,6 +3,7 @@
 #include "errors.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -37,7 +38,7 @@ bool EqualsNoCase(std::string_view A, std::string_view B) {
 }
 
 // General form for huge values: at most 15 significant digits, no trailing zeros, exponent as "E20".
-void AppendGeneral(std::string& Out, double Value, char DecimalSeparator) {
+char* WriteGeneral(char* Out, double Value, char DecimalSeparator) {
     char Buf[64];
     auto R = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::scientific, 14);
     std::string_view Text(Buf, static_cast<size_t>(R.ptr - Buf));
@@ -47,32 +48,57 @@ void AppendGeneral(std::string& Out, double Value, char DecimalSeparator) {
     size_t Last = Mantissa.find_last_not_of('0');
     Mantissa = Mantissa.substr(0, Last + 1);
     if (!Mantissa.empty() && Mantissa.back() == '.') Mantissa.remove_suffix(1);
-    for (char C : Mantissa) Out.push_back(C == '.' ? DecimalSeparator : C);
-    Out.push_back('E');
+    for (char C : Mantissa) *Out++ = C == '.' ? DecimalSeparator : C;
+    *Out++ = 'E';
     bool Negative = Exponent.front() == '-';
     Exponent.remove_prefix(1); // the sign
     while (Exponent.size() > 1 && Exponent.front() == '0') Exponent.remove_prefix(1);
-    if (Negative) Out.push_back('-');
-    Out.append(Exponent);
+    if (Negative) *Out++ = '-';
+    std::memcpy(Out, Exponent.data(), Exponent.size());
+    return Out + Exponent.size();
 }
 
+constexpr char DigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Writes N, a count of units of 10^-Decimals, as "int.frac".
-void AppendScaled(std::string& Out, bool Negative, uint64_t N, int Decimals, char DecimalSeparator) {
-    char Buf[48];
-    char* const End = Buf + sizeof Buf;
+char* WriteScaled(char* Out, bool Negative, uint64_t N, int Decimals, char DecimalSeparator) {
+    char Buf[48 + 32];
+    char* const End = Buf + 48; // written backwards from here; the room after it lets the copy below overrun
     char* P = End;
     uint64_t Q = N;
-    for (int I = 0; I < Decimals; ++I) {
+    int I = 0;
+    for (; I + 2 <= Decimals; I += 2) {
+        P -= 2;
+        std::memcpy(P, DigitPairs + 2 * (Q % 100), 2);
+        Q /= 100;
+    }
+    if (I < Decimals) {
         *--P = static_cast<char>('0' + Q % 10);
         Q /= 10;
     }
     *--P = DecimalSeparator;
-    do {
-        *--P = static_cast<char>('0' + Q % 10);
-        Q /= 10;
-    } while (Q != 0);
+    while (Q >= 100) {
+        P -= 2;
+        std::memcpy(P, DigitPairs + 2 * (Q % 100), 2);
+        Q /= 100;
+    }
+    if (Q >= 10) {
+        P -= 2;
+        std::memcpy(P, DigitPairs + 2 * Q, 2);
+    } else {
+        *--P = static_cast<char>('0' + Q);
+    }
     if (Negative && N != 0) *--P = '-';
-    Out.append(P, static_cast<size_t>(End - P));
+    const size_t Size = static_cast<size_t>(End - P);
+    if (Size <= 32) {
+        std::memcpy(Out, P, 32); // a fixed-size move is a few instructions; Out has room for it
+    } else {
+        std::memcpy(Out, P, Size);
+    }
+    return Out + Size;
 }
 
 // Splits A into two halves of 26 bits each, so that products of halves are exact (Veltkamp).
@@ -83,8 +109,7 @@ inline void Split(double A, double& Hi, double& Lo) {
 }
 
 // Exact path: the value's first 21 significant digits, rounded half away from zero at the wanted place.
-void AppendFixedExact(std::string& Out, double Magnitude, bool Negative, int Decimals,
-                      char DecimalSeparator) {
+char* WriteFixedExact(char* Out, double Magnitude, bool Negative, int Decimals, char DecimalSeparator) {
     char Buf[64];
     auto R = std::to_chars(Buf, Buf + sizeof Buf, Magnitude, std::chars_format::scientific, 20);
     std::string_view Text(Buf, static_cast<size_t>(R.ptr - Buf));
@@ -114,22 +139,18 @@ void AppendFixedExact(std::string& Out, double Magnitude, bool Negative, int Dec
     }
     size_t First = Units.find_first_not_of('0');
     bool Zero = First == std::string::npos;
-    if (Negative && !Zero) Out.push_back('-');
+    if (Negative && !Zero) *Out++ = '-';
     if (static_cast<int>(Units.size()) < Decimals + 1)
         Units.insert(Units.begin(), static_cast<size_t>(Decimals + 1) - Units.size(), '0');
     size_t IntDigits = Units.size() - static_cast<size_t>(Decimals);
     std::string_view Int(Units.data(), IntDigits);
     size_t Lead = Int.find_first_not_of('0');
     Int = Lead == std::string_view::npos ? std::string_view("0") : Int.substr(Lead);
-    Out.append(Int);
-    Out.push_back(DecimalSeparator);
-    Out.append(Units, IntDigits, std::string::npos);
-}
-
-constexpr uint64_t Pow10(int N) {
-    uint64_t P = 1;
-    for (int I = 0; I < N; ++I) P *= 10;
-    return P;
+    std::memcpy(Out, Int.data(), Int.size());
+    Out += Int.size();
+    *Out++ = DecimalSeparator;
+    std::memcpy(Out, Units.data() + IntDigits, Units.size() - IntDigits);
+    return Out + (Units.size() - IntDigits);
 }
 
 } // namespace
@@ -302,6 +323,12 @@ bool TryStrToFloat(std::string_view S, char DecimalSeparator, char ThousandsSepa
     return true;
 }
 
+bool TryPlainFloat(std::string_view Token, double& Value) {
+    const char* const End = Token.data() + Token.size();
+    return ScanPlainFloat(
+               Token.data(), End, [](char) { return false; }, Value) == End;
+}
+
 double StrToFloat(std::string_view S) {
     double Value = 0.0;
     if (!TryStrToFloat(S, GDecimalSeparator, GThousandsSeparator, Value)) ThrowInvalidFloat(S);
@@ -360,25 +387,23 @@ int32_t StrToInt(std::string_view S) {
     return Value;
 }
 
-void AppendFixed(std::string& Out, double Value, int Decimals, char DecimalSeparator) {
+char* WriteFixed(char* Out, double Value, int Decimals, char DecimalSeparator) {
     if (std::isnan(Value)) {
-        Out += "NaN";
-        return;
+        std::memcpy(Out, "NaN", 3);
+        return Out + 3;
     }
     if (std::isinf(Value)) {
-        Out += Value < 0 ? "-Inf" : "Inf";
-        return;
+        if (Value < 0) *Out++ = '-';
+        std::memcpy(Out, "Inf", 3);
+        return Out + 3;
     }
     const bool Negative = std::signbit(Value);
     const double Magnitude = std::fabs(Value);
-    if (Magnitude >= 1e18) {
-        AppendGeneral(Out, Value, DecimalSeparator);
-        return;
-    }
+    if (Magnitude >= 1e18) return WriteGeneral(Out, Value, DecimalSeparator);
     // Fast path: the exact product Magnitude * 10^Decimals as the unevaluated sum Scaled + Error
     // (Dekker), which decides the rounding unless the value lies within a hair of a halfway point. Those
     // few values, and large ones, take the exact path, which also judges ties on 21 significant digits.
-    const double Power = static_cast<double>(Pow10(Decimals));
+    const double Power = textconv_detail::Powers10[Decimals];
     const double Scaled = Magnitude * Power;
     if (Scaled < 1e13) {
         double AHi, ALo, PHi, PLo;
@@ -393,11 +418,15 @@ void AppendFixed(std::string& Out, double Value, int Decimals, char DecimalSepar
         }
         if (std::fabs(Frac - 0.5) > 1e-6) {
             N += Frac > 0.5 ? 1 : 0;
-            AppendScaled(Out, Negative, N, Decimals, DecimalSeparator);
-            return;
+            return WriteScaled(Out, Negative, N, Decimals, DecimalSeparator);
         }
     }
-    AppendFixedExact(Out, Magnitude, Negative, Decimals, DecimalSeparator);
+    return WriteFixedExact(Out, Magnitude, Negative, Decimals, DecimalSeparator);
+}
+
+void AppendFixed(std::string& Out, double Value, int Decimals, char DecimalSeparator) {
+    char Buf[FixedRoom(MaxFixedDecimals)];
+    Out.append(Buf, static_cast<size_t>(WriteFixed(Buf, Value, Decimals, DecimalSeparator) - Buf));
 }
 
 std::string FormatFixed(double Value, int Decimals) {

@@ -7,7 +7,9 @@
 // silently change what they accept and write. Conversions go through std::from_chars / std::to_chars.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +40,16 @@ double StrToFloat(std::string_view S);
 // The same with explicit separators; returns false instead of throwing.
 bool TryStrToFloat(std::string_view S, char DecimalSeparator, char ThousandsSeparator, double& Value);
 
+// The quick form for the common case: Token is [sign] digits [. digits] with "." as the point, at least
+// one digit before a point and one after it, at most 19 digits in all, and stands for a number below
+// 2^53 units of its last place. Gives the value TryStrToFloat gives with "." as the decimal mark, or
+// returns false when Token is not in that form (the general parser decides then).
+bool TryPlainFloat(std::string_view Token, double& Value);
+// The same for the token that starts at P and ends at End or at the first character for which
+// IsEnd(character) holds; returns where it ended, or nullptr when it is not in that form.
+template <typename TIsEnd>
+const char* ScanPlainFloat(const char* P, const char* End, TIsEnd IsEnd, double& Value);
+
 // The integer parser: decimal, or $/x/0x hex, % binary, & octal; 32 bits. Throws EConvertError
 // "\"S\" is an invalid integer" with S exactly as passed.
 int32_t StrToInt(std::string_view S);
@@ -47,8 +59,18 @@ bool TryStrToInt(std::string_view S, int32_t& Value);
 // judged on the first 21 significant digits; no "-" on a value that rounds to zero. Magnitudes of 1e18
 // and above are written in a general form with at most 15 significant digits ("1.5E20"); infinities as
 // "Inf" and "-Inf", NaN as "NaN", all of which StrToFloat reads back.
+// Decimals may be 0 to MaxFixedDecimals.
 std::string FormatFixed(double Value, int Decimals); // with the locale separator
-void AppendFixed(std::string& Out, double Value, int Decimals, char DecimalSeparator); // hot-path form
+void AppendFixed(std::string& Out, double Value, int Decimals, char DecimalSeparator);
+// The hot-path form: writes at Out, which has room for FixedRoom(Decimals) characters, and returns the
+// end of what it wrote.
+char* WriteFixed(char* Out, double Value, int Decimals, char DecimalSeparator);
+constexpr int MaxFixedDecimals = 18;
+constexpr size_t FixedRoom(int Decimals) {
+    // "-", 19 digits, the mark and the decimals need 21 more than the decimals; the general form and the
+    // rest need less. The margin lets short numbers be copied in one fixed-size move.
+    return 32 + static_cast<size_t>(Decimals);
+}
 
 // Decimal text of an integer: "60", "-1", "0".
 std::string IntToStr(int64_t Value);
@@ -61,3 +83,68 @@ std::string UpperCaseAscii(std::string S);
 // The path with its extension replaced by Ext (".DAT", ".KOO", ".DXF") unless it already has that
 // extension in any letter case.
 std::string ForceExtension(std::string_view Path, std::string_view Ext);
+
+// ---- The quick float form, here for inlining into the readers' loops.
+
+namespace textconv_detail {
+
+inline bool IsDigitChar(char C) {
+    return C >= '0' && C <= '9';
+}
+
+// 10^N for N = 0 to 19, exact as doubles up to 10^22.
+inline constexpr double Powers10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                      1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+
+// Whether the 8 bytes at P are all digits, and their value.
+inline bool EightDigits(const char* P, uint64_t& Value) {
+    uint64_t V;
+    std::memcpy(&V, P, 8);
+    if (((V & 0xF0F0F0F0F0F0F0F0) | (((V + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) !=
+        0x3333333333333333)
+        return false;
+    if constexpr (std::endian::native != std::endian::little) {
+        Value = 0;
+        for (int I = 0; I < 8; ++I) Value = Value * 10 + static_cast<uint64_t>(P[I] - '0');
+        return true;
+    }
+    V = (V & 0x0F0F0F0F0F0F0F0F) * 2561 >> 8;
+    V = (V & 0x00FF00FF00FF00FF) * 6553601 >> 16;
+    Value = (V & 0x0000FFFF0000FFFF) * 42949672960001 >> 32;
+    return true;
+}
+
+} // namespace textconv_detail
+
+template <typename TIsEnd>
+const char* ScanPlainFloat(const char* P, const char* End, TIsEnd IsEnd, double& Value) {
+    using namespace textconv_detail;
+    // Such a number is an integer below 2^53 over a power of ten up to 10^19: both are exact doubles
+    // (powers of ten up to 10^22 are), and one division rounds the quotient correctly, which is what
+    // from_chars does too.
+    bool Negative = false;
+    if (P != End && (*P == '-' || *P == '+')) Negative = *P++ == '-';
+    uint64_t Mantissa = 0;
+    const char* const IntStart = P;
+    while (P != End && IsDigitChar(*P)) Mantissa = Mantissa * 10 + static_cast<uint64_t>(*P++ - '0');
+    size_t Digits = static_cast<size_t>(P - IntStart);
+    if (Digits == 0 || Digits > 19) return nullptr;
+    size_t Fraction = 0;
+    if (P != End && *P == '.') {
+        const char* const FracStart = ++P;
+        const size_t Room = 19 - Digits;
+        uint64_t Eight;
+        while (End - P >= 8 && Room - static_cast<size_t>(P - FracStart) >= 8 && EightDigits(P, Eight)) {
+            Mantissa = Mantissa * 100000000 + Eight;
+            P += 8;
+        }
+        while (P != End && IsDigitChar(*P) && static_cast<size_t>(P - FracStart) < Room)
+            Mantissa = Mantissa * 10 + static_cast<uint64_t>(*P++ - '0');
+        Fraction = static_cast<size_t>(P - FracStart);
+        if (Fraction == 0) return nullptr;
+    }
+    if ((P != End && !IsEnd(*P)) || Mantissa > (uint64_t{1} << 53)) return nullptr;
+    const double Magnitude = static_cast<double>(Mantissa) / Powers10[Fraction];
+    Value = Negative ? -Magnitude : Magnitude;
+    return P;
+}

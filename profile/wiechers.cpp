@@ -9,7 +9,7 @@
 
 void TProf::LoadWiechers(const std::string& FullPath) {
     FileName = ExtractFileName(FullPath);
-    formats::ParseWiechers(*this, ReadFileBytes(FullPath));
+    formats::ParseWiechers(*this, ReadFileBlock(FullPath).View());
 }
 
 void formats::ParseWiechers(TProf& Profile, std::string_view Bytes) {
@@ -28,15 +28,16 @@ void formats::ParseWiechers(TProf& Profile, std::string_view Bytes) {
         Error.FileLine = 0;
         throw;
     }
-    Profile.Points.reserve(
-        std::min<size_t>(MaxLines(Bytes), static_cast<size_t>(std::max(HighestIndex, 0)) + 1));
+    pointlines::ReservePoints(
+        Profile, std::min<size_t>(MaxLines(Bytes), static_cast<size_t>(std::max(HighestIndex, 0)) + 1));
     const pointlines::TLineRule Rule{false, ' ', 100.0};
+    const bool PlainAllowed = pointlines::PlainLinesAllowed(Rule);
     std::string Scratch;
     // The first point line is read even when the count is below 0.
     int64_t I = 0;
     do {
         if (!Lines.Next(Line)) throw EListError(I + 1);
-        pointlines::ReadPointLine(Profile, Line, Rule, I + 1, Scratch);
+        pointlines::ReadPointLine(Profile, Line, Rule, PlainAllowed, I + 1, Scratch);
     } while (++I <= HighestIndex);
 }
 

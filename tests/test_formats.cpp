@@ -1,6 +1,7 @@
 // The three coordinate formats: worked examples byte for byte under English and German separators,
 // the state a failed read leaves, and the edge cases of each format.
 #include "loadchoice.h"
+#include "pointlines.h"
 #include "profile_unit.h"
 #include "testutil.h"
 
@@ -279,6 +280,79 @@ TEST_P(Formats, ReaderChoice) {
     EXPECT_THROW(ChooseReader(One, TLineList::FromFile(One)), EListError);
     ExpectError([&] { LoadProfileFile(P, One); }, "List index (1) out of bounds");
     EXPECT_EQ(P.Count(), 0);
+}
+
+TEST_P(Formats, QuickAndGeneralLineReadingAgree) {
+    // Lines of plain numbers take a quick way; every line must come out of it exactly as the general way
+    // reads it: the same points to the bit, or the same error. Random lines from pieces near the quick
+    // way's limits (19 digits, 2^53) and from characters it must leave to the general way.
+    const pointlines::TLineRule Rules[] = {{true, '\t', 1.0}, {true, ',', 100.0}, {false, ' ', 100.0}};
+    const char* Junk[] = {".", "-", "+", " ", ",", "\t", "e", "E5", "x", "\xc2\xa0", "0", "5", "inf"};
+    const char* Digits = "0123456789";
+    std::mt19937 Random(11);
+    auto DigitCount = [&] { return Random() % 3 == 0 ? Random() % 21 : 1 + Random() % 9; };
+    auto Number = [&] {
+        std::string T;
+        if (Random() % 4 == 0) T += Random() % 2 ? "-" : "+";
+        for (size_t I = 0, N = DigitCount(); I < N; ++I) T += Digits[Random() % 10];
+        if (Random() % 4 != 0) {
+            T += '.';
+            for (size_t I = 0, N = DigitCount(); I < N; ++I) T += Digits[Random() % 10];
+        }
+        return T;
+    };
+    const char* Limits[] = {"9007199254740.992",
+                            "9007199254740.993",
+                            "1234567890123456789",
+                            "12345678901234567890",
+                            "0.1234567890123456789",
+                            "-0.0",
+                            "-0"};
+    int Quick = 0;
+    for (int Round = 0; Round < 20000; ++Round) {
+        std::string Line;
+        for (int Piece = 0, N = 1 + static_cast<int>(Random() % 5); Piece < N; ++Piece) {
+            switch (Random() % 4) {
+            case 0:
+                Line += Junk[Random() % std::size(Junk)];
+                break;
+            case 1:
+                Line += Limits[Random() % std::size(Limits)];
+                break;
+            default:
+                Line += Number();
+                break;
+            }
+            if (Random() % 3 != 0) Line += " \t,"[Random() % 3];
+        }
+        SCOPED_TRACE("line: " + testing::PrintToString(Line));
+        for (const auto& Rule : Rules) {
+            TProf ByQuick, ByGeneral;
+            std::string Scratch, QuickError = "none", GeneralError = "none";
+            double X, Y;
+            Quick += pointlines::ReadPlainLine(Line, Rule, X, Y);
+            try {
+                pointlines::ReadPointLine(ByQuick, Line, Rule, pointlines::PlainLinesAllowed(Rule), 3,
+                                          Scratch);
+            } catch (const EProfileError& E) {
+                QuickError = E.Message();
+            }
+            try {
+                pointlines::ReadPointLineGeneral(ByGeneral, Line, Rule, 3, Scratch);
+            } catch (const EProfileError& E) {
+                GeneralError = E.Message();
+            }
+            ASSERT_EQ(QuickError, GeneralError);
+            ASSERT_EQ(ByQuick.Points.size(), ByGeneral.Points.size());
+            for (size_t I = 0; I < ByQuick.Points.size(); ++I) {
+                const Tkoordi& A = ByQuick.Points[I];
+                const Tkoordi& B = ByGeneral.Points[I];
+                ASSERT_EQ(std::memcmp(&A, &B, sizeof A), 0)
+                    << A.x << " " << A.y << " / " << B.x << " " << B.y;
+            }
+        }
+    }
+    EXPECT_GT(Quick, 2000); // the quick way was taken often enough to mean something
 }
 
 TEST_P(Formats, LoadProfileFileEqualsTheChosenReader) {

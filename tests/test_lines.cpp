@@ -4,6 +4,7 @@
 #include "testutil.h"
 
 #include <csignal>
+#include <random>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -42,6 +43,33 @@ TEST(LineList, LineEnds) {
         while (Cursor.Next(Line)) Streamed.emplace_back(Line);
         EXPECT_EQ(Streamed, C.Expected);
         EXPECT_EQ(CountLines(C.Bytes), C.Expected.size());
+    }
+}
+
+TEST(LineList, RandomBytesSplitLikeAPlainLoop) {
+    // Line ends are found several bytes at a time; bytes that differ from CR or LF in one bit, and ends
+    // at every position within a word, must not confuse that.
+    const char Alphabet[] = {'a', '\r', '\n', '\0', '\x0b', '\x0c', '\x8a', '\x8d', '\x09', '\x1a', ' '};
+    std::mt19937 Random(7);
+    for (int Round = 0; Round < 3000; ++Round) {
+        std::string Bytes(Random() % 70, 'a');
+        for (char& C : Bytes) C = Alphabet[Random() % sizeof Alphabet];
+        Lines Expected;
+        for (size_t Pos = 0; Pos < Bytes.size();) {
+            size_t End = Pos;
+            while (End < Bytes.size() && Bytes[End] != '\r' && Bytes[End] != '\n') ++End;
+            Expected.push_back(Bytes.substr(Pos, End - Pos));
+            Pos = End + (End + 1 < Bytes.size() && Bytes[End] == '\r' && Bytes[End + 1] == '\n' ? 2 : 1);
+        }
+        SCOPED_TRACE("bytes: " + testing::PrintToString(Bytes));
+        Lines Streamed;
+        TLineCursor Cursor(Bytes);
+        std::string_view Line;
+        while (Cursor.Next(Line)) Streamed.emplace_back(Line);
+        ASSERT_EQ(Streamed, Expected);
+        ASSERT_EQ(TLineList::FromBytes(Bytes).ToVector(), Expected);
+        ASSERT_EQ(CountLines(Bytes), Expected.size());
+        ASSERT_GE(MaxLines(Bytes), Expected.size());
     }
 }
 

@@ -48,7 +48,10 @@ TEST_P(RoundTrip, EveryFormatGivesBackItsPoints) {
     std::mt19937_64 Random(42);
     for (const auto& F : Cases) {
         for (int Round = 0; Round < 20; ++Round) {
-            const TProf Out = RandomProfile(Random, 1 + static_cast<int>(Random() % 300));
+            // Round 0 writes megabytes, more than one block of output; round 1 has a name longer than
+            // any single step of the writers.
+            TProf Out = RandomProfile(Random, Round == 0 ? 120000 : 1 + static_cast<int>(Random() % 300));
+            if (Round == 1) Out.Name = std::string(10000, 'n');
             SCOPED_TRACE(std::string(F.Name) + " round " + std::to_string(Round));
             std::string First, Second;
             (Out.*F.Save)((Dir / "rt").string(), First);
