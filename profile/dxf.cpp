@@ -5,6 +5,7 @@
 #include "lines.h"
 #include "profile_unit.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -24,19 +25,12 @@ struct TPointText {
 };
 
 // Puts entities down with plain copies: a drawing of a million lines is mostly this loop.
-class TDxfWriter {
+class TDxfEntities {
 public:
-    TDxfWriter(TSafeFile& File, double OffsetX, double OffsetY, double OffsetZ, double Scale)
-        : FOut(File), FOffsetX(OffsetX), FOffsetY(OffsetY), FOffsetZ(OffsetZ), FScale(Scale) {}
+    TDxfEntities(TTextBlock& Out, double OffsetX, double OffsetY, double OffsetZ, double Scale)
+        : FOut(Out), FOffsetX(OffsetX), FOffsetY(OffsetY), FOffsetZ(OffsetZ), FScale(Scale) {}
 
-    void Pair(std::string_view Code, std::string_view Value) {
-        FOut.Put(Code);
-        FOut.Put("\r\n");
-        FOut.Put(Value);
-        FOut.Put("\r\n");
-    }
-
-    void Format(const Tkoordi& P, TPointText& Text) {
+    void Format(const Tkoordi& P, TPointText& Text) const {
         Number(FScale * P.x + FOffsetX, Text.X);
         Number(FScale * P.y + FOffsetY, Text.Y);
         const double Z = FScale * P.z + FOffsetZ;
@@ -79,8 +73,6 @@ public:
         FOut.End(P);
     }
 
-    void Flush() { FOut.Flush(); }
-
 private:
     // Both fit the block's step room many times over.
     template <size_t N> static char* Put(char* P, const char (&Text)[N]) {
@@ -95,9 +87,17 @@ private:
         Out.Size = static_cast<size_t>(WriteFixed(Out.Text, Value, 5, '.') - Out.Text);
     }
 
-    TBlockWriter FOut;
+    TTextBlock& FOut;
     double FOffsetX, FOffsetY, FOffsetZ, FScale;
 };
+
+// Points per chunk of output: some megabytes of text, formatted on a thread of its own where there are
+// many (see WriteChunks).
+constexpr size_t ChunkPoints = 16384;
+
+size_t ChunkCount(size_t Items) {
+    return (Items + ChunkPoints - 1) / ChunkPoints;
+}
 
 } // namespace
 
@@ -105,34 +105,38 @@ void TProf::SaveDXF(std::string ChosenName, bool Polyline, double OffsetX, doubl
                     double Scale, std::string& SavedName) const {
     const std::string Final = ForceExtension(ChosenName, ".DXF");
     TSafeFile File(Final);
-    TDxfWriter Dxf(File, OffsetX, OffsetY, OffsetZ, Scale);
-    Dxf.Pair("0", "SECTION");
-    Dxf.Pair("2", "ENTITIES");
-    TPointText Texts[2];
+    File.Write("0\r\nSECTION\r\n2\r\nENTITIES\r\n");
     if (!Polyline) {
-        // Each point ends one line and starts the next: it is formatted once, into the two texts in turn.
-        if (!Points.empty()) Dxf.Format(Points[0], Texts[0]);
-        for (size_t I = 1; I < Points.size(); ++I) {
-            Dxf.Format(Points[I], Texts[I % 2]);
-            Dxf.Line(Texts[(I - 1) % 2], Texts[I % 2]);
-        }
+        // Line I joins point I and point I + 1. Each point ends one line and starts the next: it is
+        // formatted once, into the two texts in turn.
+        const size_t Lines = Points.empty() ? 0 : Points.size() - 1;
+        WriteChunks(File, ChunkCount(Lines), [&](size_t Chunk, TTextBlock& Out) {
+            TDxfEntities Dxf(Out, OffsetX, OffsetY, OffsetZ, Scale);
+            const size_t First = Chunk * ChunkPoints;
+            const size_t Last = std::min(Lines, First + ChunkPoints);
+            TPointText Texts[2];
+            Dxf.Format(Points[First], Texts[First % 2]);
+            for (size_t I = First + 1; I <= Last; ++I) {
+                Dxf.Format(Points[I], Texts[I % 2]);
+                Dxf.Line(Texts[(I - 1) % 2], Texts[I % 2]);
+            }
+        });
     } else {
-        Dxf.Pair("0", "POLYLINE");
-        Dxf.Pair("8", "0");
-        Dxf.Pair("66", "1");
-        Dxf.Pair("10", "0.00");
-        Dxf.Pair("20", "0.00");
-        Dxf.Pair("30", "0.00");
-        Dxf.Pair("70", "9"); // closed (1) 3D polyline (8)
-        for (const Tkoordi& P : Points) {
-            Dxf.Format(P, Texts[0]);
-            Dxf.Vertex(Texts[0]);
-        }
-        Dxf.Pair("0", "SEQEND");
+        File.Write("0\r\nPOLYLINE\r\n8\r\n0\r\n66\r\n1\r\n10\r\n0.00\r\n20\r\n0.00\r\n30\r\n0.00\r\n"
+                   "70\r\n9\r\n"); // closed (1) 3D polyline (8)
+        WriteChunks(File, ChunkCount(Points.size()), [&](size_t Chunk, TTextBlock& Out) {
+            TDxfEntities Dxf(Out, OffsetX, OffsetY, OffsetZ, Scale);
+            const size_t First = Chunk * ChunkPoints;
+            const size_t Last = std::min(Points.size(), First + ChunkPoints);
+            TPointText Text;
+            for (size_t I = First; I < Last; ++I) {
+                Dxf.Format(Points[I], Text);
+                Dxf.Vertex(Text);
+            }
+        });
+        File.Write("0\r\nSEQEND\r\n");
     }
-    Dxf.Pair("0", "ENDSEC");
-    Dxf.Pair("0", "EOF");
-    Dxf.Flush();
+    File.Write("0\r\nENDSEC\r\n0\r\nEOF\r\n");
     File.Commit();
     SavedName = Final;
 }

@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <system_error>
+#include <thread>
 
 #if __has_include(<unistd.h>)
 #include <sys/mman.h>
@@ -272,18 +276,96 @@ void TSafeFile::Commit() {
     FCommitted = true;
 }
 
+void TTextBlock::Grow() {
+    const size_t Capacity = std::max(FCapacity * 2, FSize + StepRoom + (size_t{1} << 20));
+    std::unique_ptr<char[]> Larger(new char[Capacity]);
+    AdviseLargeBlock(Larger.get(), Capacity);
+    if (FSize > 0) std::memcpy(Larger.get(), FData.get(), FSize);
+    FData = std::move(Larger);
+    FCapacity = Capacity;
+}
+
+void TTextBlock::Put(std::string_view Text) {
+    while (FCapacity - FSize < Text.size() + StepRoom) Grow();
+    std::memcpy(FData.get() + FSize, Text.data(), Text.size());
+    FSize += Text.size();
+}
+
 void TBlockWriter::Put(std::string_view Text) {
-    if (Text.size() > StepRoom) {
+    if (Text.size() > BlockSize) {
         Flush();
         FFile.Write(Text);
         return;
     }
-    char* P = Begin();
-    std::memcpy(P, Text.data(), Text.size());
-    End(P + Text.size());
+    FBlock.Put(Text);
+    if (FBlock.Size() >= BlockSize) Flush();
 }
 
 void TBlockWriter::Flush() {
-    FFile.Write(std::string_view(FBlock.get(), static_cast<size_t>(FPos - FBlock.get())));
-    FPos = FBlock.get();
+    FFile.Write(FBlock.View());
+    FBlock.Clear();
+}
+
+void WriteChunks(TSafeFile& File, size_t Count, const std::function<void(size_t, TTextBlock&)>& Format) {
+    const size_t Threads = std::min<size_t>({Count, std::max(1u, std::thread::hardware_concurrency()), 4});
+    auto OneByOne = [&] {
+        TTextBlock Out;
+        for (size_t I = 0; I < Count; ++I) {
+            Format(I, Out);
+            File.Write(Out.View());
+            Out.Clear();
+        }
+    };
+    if (Threads <= 1) {
+        OneByOne();
+        return;
+    }
+    // Thread T formats chunks T, T + Threads, ... and waits for its turn to write each.
+    std::mutex Mutex;
+    std::condition_variable Turn;
+    size_t NextToWrite = 0;
+    bool Stop = false;
+    std::exception_ptr Error;
+    auto Fail = [&] {
+        std::lock_guard Lock(Mutex);
+        if (!Error) Error = std::current_exception();
+        Stop = true;
+        Turn.notify_all();
+    };
+    auto Work = [&](size_t First) {
+        TTextBlock Out;
+        for (size_t I = First; I < Count; I += Threads) {
+            try {
+                Format(I, Out);
+                std::unique_lock Lock(Mutex);
+                Turn.wait(Lock, [&] { return NextToWrite == I || Stop; });
+                if (Stop) return;
+                File.Write(Out.View());
+                ++NextToWrite;
+                Turn.notify_all();
+            } catch (...) {
+                Fail();
+                return;
+            }
+            Out.Clear();
+        }
+    };
+    std::vector<std::thread> Helpers;
+    try {
+        for (size_t T = 1; T < Threads; ++T) Helpers.emplace_back(Work, T);
+    } catch (const std::system_error&) {
+        // No thread to spare. The helpers started have written nothing (chunk 0 comes first and is not
+        // theirs): they stop, and the chunks are written one by one instead.
+        {
+            std::lock_guard Lock(Mutex);
+            Stop = true;
+        }
+        Turn.notify_all();
+        for (std::thread& Helper : Helpers) Helper.join();
+        OneByOne();
+        return;
+    }
+    Work(0);
+    for (std::thread& Helper : Helpers) Helper.join();
+    if (Error) std::rethrow_exception(Error);
 }

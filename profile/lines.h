@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,8 @@ public:
     bool Next(std::string_view& Line);
     // Number of lines handed out so far.
     int64_t Index() const { return FIndex; }
+    // The bytes not handed out yet.
+    std::string_view Rest() const { return FData.substr(FPos); }
 
 private:
     std::string_view FData;
@@ -111,22 +114,41 @@ private:
     bool FReplacing = false;
 };
 
-// Output put together in a block of memory with plain copies and handed to a TSafeFile a megabyte at a
-// time: the writers' hot loops. Between Begin() and End() up to StepRoom bytes may be written at the
-// position Begin() returned; End() takes the position after them.
-class TBlockWriter {
+// Text put together with plain copies in a block that grows as needed: the writers' hot loops. Between
+// Begin() and End() up to StepRoom bytes may be written at the position Begin() returned; End() takes
+// the position after them.
+class TTextBlock {
 public:
     static constexpr size_t StepRoom = 4096;
 
-    explicit TBlockWriter(TSafeFile& File)
-        : FFile(File), FBlock(new char[BlockSize + StepRoom]), FPos(FBlock.get()) {}
-
-    char* Begin() { return FPos; }
-    void End(char* Pos) {
-        FPos = Pos;
-        if (static_cast<size_t>(FPos - FBlock.get()) >= BlockSize) Flush();
+    char* Begin() {
+        if (FCapacity - FSize < StepRoom) Grow();
+        return FData.get() + FSize;
     }
+    void End(char* Pos) { FSize = static_cast<size_t>(Pos - FData.get()); }
     // Any text, however long.
+    void Put(std::string_view Text);
+    std::string_view View() const { return {FData.get(), FSize}; }
+    size_t Size() const { return FSize; }
+    void Clear() { FSize = 0; }
+
+private:
+    void Grow();
+    std::unique_ptr<char[]> FData;
+    size_t FSize = 0;
+    size_t FCapacity = 0;
+};
+
+// A text block handed to a TSafeFile a megabyte at a time.
+class TBlockWriter {
+public:
+    explicit TBlockWriter(TSafeFile& File) : FFile(File) {}
+
+    char* Begin() { return FBlock.Begin(); }
+    void End(char* Pos) {
+        FBlock.End(Pos);
+        if (FBlock.Size() >= BlockSize) Flush();
+    }
     void Put(std::string_view Text);
     // Hands what the block holds to the file.
     void Flush();
@@ -134,6 +156,10 @@ public:
 private:
     static constexpr size_t BlockSize = 1 << 20;
     TSafeFile& FFile;
-    std::unique_ptr<char[]> FBlock;
-    char* FPos;
+    TTextBlock FBlock;
 };
+
+// Writes Count chunks of text to File in their order; Format(I, Out) appends chunk I to Out. A long run of
+// chunks is put together on several threads, and while one chunk goes to the file the next ones are
+// being formatted. Format is called from those threads at once and may only read what they share.
+void WriteChunks(TSafeFile& File, size_t Count, const std::function<void(size_t, TTextBlock&)>& Format);

@@ -88,15 +88,7 @@ inline void ReadPointLine(TProf& Profile, std::string_view Line, const TLineRule
 
 // Reads every line left in Lines as a point line; the first of them must exist (counted from 0 it is
 // line 0 of what is left, hence the index error for 0).
-inline void ReadAllPointLines(TProf& Profile, TLineCursor& Lines, const TLineRule& Rule) {
-    std::string_view Line;
-    if (!Lines.Next(Line)) throw EListError(0);
-    std::string Scratch;
-    const bool PlainAllowed = PlainLinesAllowed(Rule);
-    do {
-        ReadPointLine(Profile, Line, Rule, PlainAllowed, Lines.Index() - 1, Scratch);
-    } while (Lines.Next(Line));
-}
+void ReadAllPointLines(TProf& Profile, TLineCursor& Lines, const TLineRule& Rule);
 
 // How a writer puts down one point: both coordinates times Factor with Decimals decimals and "." as the
 // decimal mark, Separator between them, CR LF after.
@@ -107,17 +99,20 @@ struct TPointFormat {
 };
 
 inline void WritePointLines(TSafeFile& File, const std::vector<Tkoordi>& Points, const TPointFormat& Format) {
-    TBlockWriter Out(File);
-    const size_t Separator = std::min(Format.Separator.size(), TBlockWriter::StepRoom / 2);
-    for (const Tkoordi& P : Points) {
-        char* Pos = Out.Begin();
-        Pos = WriteFixed(Pos, P.x * Format.Factor, Format.Decimals, '.');
-        std::memcpy(Pos, Format.Separator.data(), Separator);
-        Pos = WriteFixed(Pos + Separator, P.y * Format.Factor, Format.Decimals, '.');
-        std::memcpy(Pos, "\r\n", 2);
-        Out.End(Pos + 2);
-    }
-    Out.Flush();
+    // In chunks of some megabytes, formatted on threads of their own where there are many (WriteChunks).
+    constexpr size_t ChunkPoints = 65536;
+    const size_t Separator = std::min(Format.Separator.size(), TTextBlock::StepRoom / 2);
+    WriteChunks(File, (Points.size() + ChunkPoints - 1) / ChunkPoints, [&](size_t Chunk, TTextBlock& Out) {
+        const size_t Last = std::min(Points.size(), (Chunk + 1) * ChunkPoints);
+        for (size_t I = Chunk * ChunkPoints; I < Last; ++I) {
+            char* Pos = Out.Begin();
+            Pos = WriteFixed(Pos, Points[I].x * Format.Factor, Format.Decimals, '.');
+            std::memcpy(Pos, Format.Separator.data(), Separator);
+            Pos = WriteFixed(Pos + Separator, Points[I].y * Format.Factor, Format.Decimals, '.');
+            std::memcpy(Pos, "\r\n", 2);
+            Out.End(Pos + 2);
+        }
+    });
 }
 
 } // namespace pointlines

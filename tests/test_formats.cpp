@@ -110,6 +110,61 @@ TEST_P(Formats, SeligFailures) {
     ExpectPoints(P, {{0, 0}});
 }
 
+TEST_P(Formats, LargeFilesReadLikeSmallOnes) {
+    // A file of several megabytes is read on more than one thread; the points, and on a bad line the
+    // error, its line and the points read so far, must be those of reading line after line.
+    const char Decimal = GetParam().Decimal;
+    std::string Text = "LARGE\r\n";
+    std::vector<Pt> Expected;
+    const int Lines = 300000;
+    for (int I = 0; I < Lines; ++I) {
+        char Line[64];
+        if (I % 1000 == 7) {
+            Text += "\r\n"; // adds no point
+            continue;
+        }
+        // Now and then a number only the general parser reads.
+        if (I % 1000 == 9)
+            std::snprintf(Line, sizeof Line, "%de-6\t%d", I, -I);
+        else
+            std::snprintf(Line, sizeof Line, " %d.%08d  -0.%06d", I / Lines, I * 333 % 100000000,
+                          I % 1000000);
+        Text += Line;
+        Text += "\r\n";
+        std::string X = Line, Y;
+        for (char& C : X)
+            if (C == '.') C = Decimal;
+        std::string_view Tokens[2];
+        const std::string Blanked = ReplaceChar(X, '\t', ' ');
+        ASSERT_EQ(FirstTwoTokens(Blanked, ' ', Tokens), 2);
+        Expected.push_back({StrToFloat(Tokens[0]), StrToFloat(Tokens[1])});
+    }
+    P.LoadSelig(File("large.dat", Text));
+    ASSERT_EQ(P.Count(), static_cast<int32_t>(Expected.size()));
+    for (size_t I = 0; I < Expected.size(); ++I) {
+        ASSERT_EQ(P.Points[I].x, Expected[I].x) << "point " << I;
+        ASSERT_EQ(P.Points[I].y, Expected[I].y) << "point " << I;
+    }
+
+    // A bad line early, and one late in the file.
+    for (const int Bad : {10, Lines - 5}) {
+        std::string Broken = Text;
+        const std::string Line = "0.5 junk";
+        size_t Pos = 0;
+        for (int I = 0; I <= Bad; ++I) Pos = Broken.find("\r\n", Pos) + 2;
+        Broken.replace(Pos, Broken.find("\r\n", Pos) - Pos, Line);
+        SCOPED_TRACE("bad line " + std::to_string(Bad + 1));
+        P.Clear();
+        ExpectError([&] { P.LoadSelig(File("broken.dat", Broken)); }, "\"junk\" is an invalid float",
+                    Bad + 1);
+        const int32_t Before =
+            Bad - Bad / 1000 - (Bad % 1000 > 7 ? 1 : 0); // lines before it that add a point
+        ASSERT_EQ(P.Count(), Before + 1);
+        EXPECT_EQ(P.Points.back().x, 0.5);
+        EXPECT_EQ(P.Points.back().y, 0.0);
+    }
+}
+
 // --- Konopka -------------------------------------------------------------------------------------------
 
 TEST_P(Formats, KonopkaWorkedExample) {
