@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the whole suite in the dev build, the whole suite again with
-# AddressSanitizer and UndefinedBehaviorSanitizer, and every fuzz target for a short, fixed time.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the core's and the converter's tests with
+# ThreadSanitizer, and every fuzz target for a short, fixed time.
 # Called by 'make test' and by CI.
 #   FUZZ_SECONDS=N  seconds per fuzz target (default 20; 0 skips fuzzing)
 set -euo pipefail
@@ -23,13 +24,18 @@ cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ctest --preset asan -j "$jobs" | tee -a "$log"
 
+echo "== thread sanitizer build (the core and the converter)"
+cmake --preset tsan
+cmake --build --preset tsan -j "$jobs"
+ctest --preset tsan -j "$jobs" | tee -a "$log"
+
 seconds=${FUZZ_SECONDS:-20}
 if [[ $seconds -gt 0 ]]; then
     echo "== fuzzing, ${seconds}s per target"
     FUZZ_SEED=${FUZZ_SEED:-20261215} fuzz/run.sh "$seconds"
     fuzzed=6
 fi
-# One closing line for both runs of the suite and the fuzz targets (a failure has stopped the script).
+# One closing line for the runs of the suite and the fuzz targets (a failure has stopped the script).
 total=$(grep -oE 'tests failed out of [0-9]+' "$log" | awk '{s += $5} END {print s + 0}')
 skipped=$(grep -cE '\(Skipped\)$' "$log" || true)
 echo "test: $((total - skipped + ${fuzzed:-0})) passed, 0 failed, $skipped skipped"
