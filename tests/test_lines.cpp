@@ -107,6 +107,19 @@ TEST_F(FilesTest, OpenErrors) {
     }
 }
 
+TEST_F(FilesTest, ReadsEveryByteOfSmallAndLargeFiles) {
+    // Large files are read in two halves at once; every byte must land in its place.
+    std::mt19937_64 Random(3);
+    for (const size_t Size : {size_t{0}, size_t{1}, size_t{4097}, (size_t{9} << 20) + 3}) {
+        std::string Bytes(Size, '\0');
+        for (char& C : Bytes) C = static_cast<char>(Random());
+        WriteBytes(Dir / "bytes.bin", Bytes);
+        SCOPED_TRACE(Size);
+        EXPECT_TRUE(ReadFileBlock(PathOf("bytes.bin")).View() == Bytes);
+        EXPECT_TRUE(ReadFileBytes(PathOf("bytes.bin")) == Bytes);
+    }
+}
+
 TEST_F(FilesTest, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
     const auto Target = Dir / "wing.dat";
     WriteBytes(Target, "old contents\n");
