@@ -387,7 +387,21 @@ int32_t StrToInt(std::string_view S) {
     return Value;
 }
 
-char* WriteFixed(char* Out, double Value, int Decimals, char DecimalSeparator) {
+namespace {
+
+// 10^N split as by Split(), for N = 0 to MaxFixedDecimals.
+struct TSplitPower {
+    double Hi, Lo;
+};
+const std::array<TSplitPower, MaxFixedDecimals + 1> SplitPowers = [] {
+    std::array<TSplitPower, MaxFixedDecimals + 1> Table{};
+    for (int N = 0; N <= MaxFixedDecimals; ++N)
+        Split(textconv_detail::Powers10[N], Table[static_cast<size_t>(N)].Hi,
+              Table[static_cast<size_t>(N)].Lo);
+    return Table;
+}();
+
+char* WriteFixedUnusual(char* Out, double Value, char DecimalSeparator) {
     if (std::isnan(Value)) {
         std::memcpy(Out, "NaN", 3);
         return Out + 3;
@@ -397,26 +411,34 @@ char* WriteFixed(char* Out, double Value, int Decimals, char DecimalSeparator) {
         std::memcpy(Out, "Inf", 3);
         return Out + 3;
     }
-    const bool Negative = std::signbit(Value);
+    return WriteGeneral(Out, Value, DecimalSeparator);
+}
+
+} // namespace
+
+char* WriteFixed(char* Out, double Value, int Decimals, char DecimalSeparator) {
     const double Magnitude = std::fabs(Value);
-    if (Magnitude >= 1e18) return WriteGeneral(Out, Value, DecimalSeparator);
+    // NaN, the infinities and magnitudes from 1e18 on, all in one test.
+    if (!(Magnitude < 1e18)) [[unlikely]]
+        return WriteFixedUnusual(Out, Value, DecimalSeparator);
+    const bool Negative = std::signbit(Value);
     // Fast path: the exact product Magnitude * 10^Decimals as the unevaluated sum Scaled + Error
     // (Dekker), which decides the rounding unless the value lies within a hair of a halfway point. Those
     // few values, and large ones, take the exact path, which also judges ties on 21 significant digits.
     const double Power = textconv_detail::Powers10[Decimals];
     const double Scaled = Magnitude * Power;
     if (Scaled < 1e13) {
-        double AHi, ALo, PHi, PLo;
+        double AHi, ALo;
         Split(Magnitude, AHi, ALo);
-        Split(Power, PHi, PLo);
-        const double Error = ((AHi * PHi - Scaled) + AHi * PLo + ALo * PHi) + ALo * PLo;
+        const TSplitPower& P = SplitPowers[static_cast<size_t>(Decimals)];
+        const double Error = ((AHi * P.Hi - Scaled) + AHi * P.Lo + ALo * P.Hi) + ALo * P.Lo;
         uint64_t N = static_cast<uint64_t>(Scaled);
         double Frac = (Scaled - static_cast<double>(N)) + Error;
         if (Frac < 0) {
             --N;
             Frac += 1;
         }
-        if (std::fabs(Frac - 0.5) > 1e-6) {
+        if (std::fabs(Frac - 0.5) > 1e-6) [[likely]] {
             N += Frac > 0.5 ? 1 : 0;
             return WriteScaled(Out, Negative, N, Decimals, DecimalSeparator);
         }
