@@ -3,11 +3,10 @@
 #include "Hauptfenster_Unit.h"
 #include "Parameter_unit.h"
 #include "Platform.h"
-#include "textconv.h"
+#include "Startup.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLocale>
 
 #include <memory>
 
@@ -26,12 +25,6 @@ public:
     }
 };
 
-// The first character of a regional separator, or Fallback where it is not a single-byte character.
-char SeparatorOf(const QString& Text, char Fallback) {
-    if (Text.size() != 1 || Text.at(0).unicode() > 0x7F || Text.at(0).unicode() < 0x20) return Fallback;
-    return static_cast<char>(Text.at(0).unicode());
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -41,8 +34,7 @@ int main(int argc, char* argv[]) {
         Icon.addFile(QStringLiteral(":/icons/velmora-%1.png").arg(Size));
     App.setWindowIcon(Icon);
 
-    const QLocale Locale = QLocale::system();
-    SetLocaleSeparators(SeparatorOf(Locale.decimalPoint(), '.'), SeparatorOf(Locale.groupSeparator(), ','));
+    ApplyRegionalSettings();
 
     auto MainWindow = std::make_unique<TForm1>();
     Form1 = MainWindow.get();

@@ -1,10 +1,7 @@
 // velmora-convert: batch conversion of airfoil coordinate files on the command line.
 #include "convert.h"
 
-#include "textconv.h"
-
-#include <QCoreApplication>
-#include <QLocale>
+#include "Startup.h"
 
 #include <cstdio>
 #include <string>
@@ -15,23 +12,14 @@ using namespace velmora_convert;
 
 namespace {
 
-const char* const VersionBanner = "Velmora , Vers.1.01 , 24.11.2017 , Dastrel";
-
 // Below this many inputs the files are converted one after the other.
 constexpr size_t ParallelFrom = 4;
-
-// The first character of a regional separator, or Fallback where it is not a single-byte character.
-char SeparatorOf(const QString& Text, char Fallback) {
-    if (Text.size() != 1 || Text.at(0).unicode() > 0x7F || Text.at(0).unicode() < 0x20) return Fallback;
-    return static_cast<char>(Text.at(0).unicode());
-}
 
 } // namespace
 
 int main(int argc, char* argv[]) {
     // The user's regional settings, read as the window reads them.
-    const QLocale Locale = QLocale::system();
-    SetLocaleSeparators(SeparatorOf(Locale.decimalPoint(), '.'), SeparatorOf(Locale.groupSeparator(), ','));
+    ApplyRegionalSettings();
 
     std::vector<std::string> Args(argv + 1, argv + argc);
     TOptions Options;

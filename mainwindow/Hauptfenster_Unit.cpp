@@ -16,7 +16,6 @@
 #include <QScreen>
 #include <QStyle>
 
-const char* const VersionBanner = "Velmora , Vers.1.01 , 24.11.2017 , Dastrel";
 std::string LastDir;
 TProf Profile;
 TForm1* Form1 = nullptr;

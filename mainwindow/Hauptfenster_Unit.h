@@ -3,6 +3,7 @@
 // live for the whole run: the profile in memory and the folder the file dialogs start in.
 #pragma once
 
+#include "Startup.h"
 #include "profile_unit.h"
 
 #include <QFileDialog>
@@ -21,7 +22,6 @@ class QStatusBar;
 class TLineListModel;
 class TProfileChart;
 
-extern const char* const VersionBanner;
 extern std::string LastDir;
 extern TProf Profile;
 

@@ -1,0 +1,23 @@
+#include "Startup.h"
+
+#include "textconv.h"
+
+#include <QLocale>
+#include <QString>
+
+const char* const VersionBanner = "Velmora , Vers.1.01 , 24.11.2017 , Dastrel";
+
+namespace {
+
+// The first character of a regional separator, or Fallback where it is not a single-byte character.
+char SeparatorOf(const QString& Text, char Fallback) {
+    if (Text.size() != 1 || Text.at(0).unicode() > 0x7F || Text.at(0).unicode() < 0x20) return Fallback;
+    return static_cast<char>(Text.at(0).unicode());
+}
+
+} // namespace
+
+void ApplyRegionalSettings() {
+    const QLocale Locale = QLocale::system();
+    SetLocaleSeparators(SeparatorOf(Locale.decimalPoint(), '.'), SeparatorOf(Locale.groupSeparator(), ','));
+}
