@@ -326,27 +326,6 @@ void TTextBlock::Grow() {
     FCapacity = Capacity;
 }
 
-void TTextBlock::Put(std::string_view Text) {
-    while (FCapacity - FSize < Text.size() + StepRoom) Grow();
-    std::memcpy(FData.get() + FSize, Text.data(), Text.size());
-    FSize += Text.size();
-}
-
-void TBlockWriter::Put(std::string_view Text) {
-    if (Text.size() > BlockSize) {
-        Flush();
-        FFile.Write(Text);
-        return;
-    }
-    FBlock.Put(Text);
-    if (FBlock.Size() >= BlockSize) Flush();
-}
-
-void TBlockWriter::Flush() {
-    FFile.Write(FBlock.View());
-    FBlock.Clear();
-}
-
 void WriteChunks(TSafeFile& File, size_t Count, const std::function<void(size_t, TTextBlock&)>& Format) {
     const size_t Threads = std::min<size_t>({Count, std::max(1u, std::thread::hardware_concurrency()), 4});
     auto OneByOne = [&] {

@@ -90,18 +90,17 @@ public:
     TSafeFile(const TSafeFile&) = delete;
     TSafeFile& operator=(const TSafeFile&) = delete;
 
+    // Small writes are gathered into a megabyte before they go to the file; larger ones go at once.
     void Write(std::string_view Bytes);
     // Bytes followed by CR LF.
     void WriteLine(std::string_view Line);
-    // A buffer that callers may append to directly; flushed by Write, WriteLine, Commit and MaybeFlush.
-    std::string& Buffer() { return FBuffer; }
-    void MaybeFlush() {
-        if (FBuffer.size() >= FlushSize) Flush();
-    }
     void Commit();
 
 private:
     static constexpr size_t FlushSize = 1 << 20;
+    void MaybeFlush() {
+        if (FBuffer.size() >= FlushSize) Flush();
+    }
     void Flush();
     void Discard() noexcept;
 
@@ -126,8 +125,6 @@ public:
         return FData.get() + FSize;
     }
     void End(char* Pos) { FSize = static_cast<size_t>(Pos - FData.get()); }
-    // Any text, however long.
-    void Put(std::string_view Text);
     std::string_view View() const { return {FData.get(), FSize}; }
     size_t Size() const { return FSize; }
     void Clear() { FSize = 0; }
@@ -137,26 +134,6 @@ private:
     std::unique_ptr<char[]> FData;
     size_t FSize = 0;
     size_t FCapacity = 0;
-};
-
-// A text block handed to a TSafeFile a megabyte at a time.
-class TBlockWriter {
-public:
-    explicit TBlockWriter(TSafeFile& File) : FFile(File) {}
-
-    char* Begin() { return FBlock.Begin(); }
-    void End(char* Pos) {
-        FBlock.End(Pos);
-        if (FBlock.Size() >= BlockSize) Flush();
-    }
-    void Put(std::string_view Text);
-    // Hands what the block holds to the file.
-    void Flush();
-
-private:
-    static constexpr size_t BlockSize = 1 << 20;
-    TSafeFile& FFile;
-    TTextBlock FBlock;
 };
 
 // Writes Count chunks of text to File in their order; Format(I, Out) appends chunk I to Out. A long run of
