@@ -109,7 +109,7 @@ TFileBytes ReadFileBlock(const std::string& Path) {
     Bytes.FData.reset(new char[Capacity]); // not cleared: every byte used is read first
     AdviseLargeBlock(Bytes.FData.get(), Capacity);
 #ifdef VELMORA_HAVE_POSIX
-    if (!Ec && Size >= ReadInHalvesFrom && std::thread::hardware_concurrency() >= 2 &&
+    if (!Ec && Size >= ReadInHalvesFrom && CoreCount() >= 2 &&
         ReadInHalves(::fileno(File), Bytes.FData.get(), static_cast<size_t>(Size)) &&
         ::fseeko(File, static_cast<off_t>(Size), SEEK_SET) == 0)
         Bytes.FSize = static_cast<size_t>(Size);
@@ -260,7 +260,7 @@ TSafeFile::TSafeFile(const std::string& Path) : FPath(Path), FTarget(Path) {
     if (Exists) fs::permissions(FTemp, Status.permissions(), Ec);
     FReplacing = Exists;
     FTarget = Target.string();
-    FBuffer.reserve(FlushSize + 4096);
+    FBuffer.reserve(size_t{64} << 10);
 }
 
 TSafeFile::~TSafeFile() {
@@ -318,7 +318,8 @@ void TSafeFile::Commit() {
 }
 
 void TTextBlock::Grow() {
-    const size_t Capacity = std::max(FCapacity * 2, FSize + StepRoom + (size_t{1} << 20));
+    // From 64 KB, which most single profiles never outgrow, doubling.
+    const size_t Capacity = std::max({FCapacity * 2, FSize + 2 * StepRoom, size_t{64} << 10});
     std::unique_ptr<char[]> Larger(new char[Capacity]);
     AdviseLargeBlock(Larger.get(), Capacity);
     if (FSize > 0) std::memcpy(Larger.get(), FData.get(), FSize);
@@ -326,8 +327,13 @@ void TTextBlock::Grow() {
     FCapacity = Capacity;
 }
 
+unsigned CoreCount() {
+    static const unsigned Cores = std::thread::hardware_concurrency();
+    return Cores;
+}
+
 void WriteChunks(TSafeFile& File, size_t Count, const std::function<void(size_t, TTextBlock&)>& Format) {
-    const size_t Threads = std::min<size_t>({Count, std::max(1u, std::thread::hardware_concurrency()), 4});
+    const size_t Threads = Count <= 1 ? Count : std::min<size_t>({Count, std::max(1u, CoreCount()), 4});
     auto OneByOne = [&] {
         TTextBlock Out;
         for (size_t I = 0; I < Count; ++I) {

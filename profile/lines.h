@@ -136,6 +136,9 @@ private:
     size_t FCapacity = 0;
 };
 
+// The number of cores, asked once (asking reads a system file each time).
+unsigned CoreCount();
+
 // Writes Count chunks of text to File in their order; Format(I, Out) appends chunk I to Out. A long run of
 // chunks is put together on several threads, and while one chunk goes to the file the next ones are
 // being formatted. Format is called from those threads at once and may only read what they share.

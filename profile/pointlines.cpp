@@ -39,8 +39,7 @@ size_t SecondHalf(std::string_view Bytes) {
 // was, when that is not worth it or any line fails: the caller then reads them one after the other,
 // which tells which line failed and leaves the profile as far as it got.
 bool ReadInTwoHalves(TProf& Profile, std::string_view Bytes, const TLineRule& Rule) {
-    if (Bytes.size() < TwoHalvesFrom || std::thread::hardware_concurrency() < 2 || !Profile.Points.empty())
-        return false;
+    if (Bytes.size() < TwoHalvesFrom || CoreCount() < 2 || !Profile.Points.empty()) return false;
     const size_t Split = SecondHalf(Bytes);
     const std::string_view First = Bytes.substr(0, Split), Second = Bytes.substr(Split);
     TProf Later;
