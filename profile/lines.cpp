@@ -128,6 +128,10 @@ TFileBytes ReadFileBlock(const std::string& Path) {
     return Bytes;
 }
 
+TFileBytes::TFileBytes(std::string_view Bytes) : FData(new char[Bytes.size()]), FSize(Bytes.size()) {
+    if (FSize > 0) std::memcpy(FData.get(), Bytes.data(), FSize);
+}
+
 std::string ReadFileBytes(const std::string& Path) {
     return std::string(ReadFileBlock(Path).View());
 }
@@ -180,10 +184,10 @@ bool TLineCursor::Next(std::string_view& Line) {
     return true;
 }
 
-TLineList TLineList::FromBytes(std::string Bytes) {
+TLineList TLineList::FromBlock(TFileBytes Bytes) {
     TLineList List;
-    List.FData = std::move(Bytes);
-    std::string_view Data = List.FData;
+    List.FBytes = std::move(Bytes);
+    const std::string_view Data = List.FBytes.View();
     size_t Pos = 0;
     while (Pos < Data.size()) {
         List.FStarts.push_back(Pos);
@@ -193,16 +197,21 @@ TLineList TLineList::FromBytes(std::string Bytes) {
     return List;
 }
 
+TLineList TLineList::FromBytes(std::string_view Bytes) {
+    return FromBlock(TFileBytes(Bytes));
+}
+
 TLineList TLineList::FromFile(const std::string& Path) {
-    return FromBytes(ReadFileBytes(Path));
+    return FromBlock(ReadFileBlock(Path));
 }
 
 std::string_view TLineList::operator[](size_t I) const {
+    const std::string_view Data = FBytes.View();
     size_t Start = FStarts[I];
-    size_t End = I + 1 < FStarts.size() ? FStarts[I + 1] : FData.size();
-    if (End > Start && FData[End - 1] == '\n') --End;
-    if (End > Start && FData[End - 1] == '\r') --End;
-    return std::string_view(FData).substr(Start, End - Start);
+    size_t End = I + 1 < FStarts.size() ? FStarts[I + 1] : Data.size();
+    if (End > Start && Data[End - 1] == '\n') --End;
+    if (End > Start && Data[End - 1] == '\r') --End;
+    return Data.substr(Start, End - Start);
 }
 
 std::string_view TLineList::Line(int64_t I) const {
@@ -273,10 +282,14 @@ void TSafeFile::Discard() noexcept {
     if (!FTemp.empty()) std::remove(FTemp.c_str());
 }
 
+void TSafeFile::WriteOut(std::string_view Bytes) {
+    if (!FFile || std::fwrite(Bytes.data(), 1, Bytes.size(), FFile) != Bytes.size())
+        throw EStreamError("Stream write error");
+}
+
 void TSafeFile::Flush() {
     if (FBuffer.empty()) return;
-    if (!FFile || std::fwrite(FBuffer.data(), 1, FBuffer.size(), FFile) != FBuffer.size())
-        throw EStreamError("Stream write error");
+    WriteOut(FBuffer);
     FBuffer.clear();
 }
 
@@ -284,8 +297,7 @@ void TSafeFile::Write(std::string_view Bytes) {
     if (Bytes.size() >= FlushSize) {
         // A large block goes to the file as it is, without a copy.
         Flush();
-        if (!FFile || std::fwrite(Bytes.data(), 1, Bytes.size(), FFile) != Bytes.size())
-            throw EStreamError("Stream write error");
+        WriteOut(Bytes);
         return;
     }
     FBuffer.append(Bytes);

@@ -17,6 +17,9 @@
 // All bytes of a file, in a block of memory of their own.
 class TFileBytes {
 public:
+    TFileBytes() = default;
+    // A copy of Bytes.
+    explicit TFileBytes(std::string_view Bytes);
     std::string_view View() const { return {FData.get(), FSize}; }
 
 private:
@@ -60,7 +63,7 @@ private:
 class TLineList {
 public:
     TLineList() = default;
-    static TLineList FromBytes(std::string Bytes);
+    static TLineList FromBytes(std::string_view Bytes);
     static TLineList FromFile(const std::string& Path);
 
     size_t Count() const { return FStarts.size(); }
@@ -71,7 +74,8 @@ public:
     std::vector<std::string> ToVector() const;
 
 private:
-    std::string FData;
+    static TLineList FromBlock(TFileBytes Bytes);
+    TFileBytes FBytes;
     std::vector<size_t> FStarts;
 };
 
@@ -102,6 +106,8 @@ private:
         if (FBuffer.size() >= FlushSize) Flush();
     }
     void Flush();
+    // Bytes straight to the file, past the buffer.
+    void WriteOut(std::string_view Bytes);
     void Discard() noexcept;
 
     std::string FPath;   // as the caller named it, for messages
