@@ -1,19 +1,54 @@
 #!/usr/bin/env bash
-# Installs the Debian packages a task needs, and only those that are missing.
-#   scripts/deps.sh build   what building and running the program needs
-#   scripts/deps.sh test    that, plus what the tests use
+# The Debian packages each of the two commands needs, installed when missing.
+#   scripts/deps.sh build        installs what building and running the program needs ('make run')
+#   scripts/deps.sh test         installs that, plus what the tests use ('make test')
+#   scripts/deps.sh list build   prints the names of a list, one a line, and installs nothing
+#   scripts/deps.sh list test
+# Each package is installed with --no-install-recommends, so a package is here when the project reads or
+# runs something of its own; scripts/check-deps.py, run by the test command, checks every file the builds
+# read against these lists, so that a package that only happens to be on this machine cannot hide.
 set -euo pipefail
 
-build=(cmake ninja-build g++ libgtest-dev libbenchmark-dev
-       qt6-base-dev qt6-base-dev-tools qt6-charts-dev libgl-dev)
-# the sanitizer and fuzz builds
-# and the programs our files are tested against
-test=("${build[@]}" clang clang-format libclang-rt-14-dev python3 python3-ezdxf gdal-bin librecad xfoil poppler-utils)
+build=(
+    make              # the two commands themselves
+    cmake             # configures the build
+    ninja-build       # the presets' generator
+    g++               # compiles; brings libstdc++, libc6-dev and GCC's sanitizer runtimes
+    libgtest-dev      # the core's and the converter's tests, built with the program
+    libgmock-dev      # GTest's CMake package reads GMock's targets when present: so every machine configures alike
+    libbenchmark-dev  # bench/ ('make bench')
+    qt6-base-dev      # Qt Core, Gui, Widgets and Test
+    qt6-base-dev-tools  # moc, uic, rcc
+    qt6-charts-dev    # the profile plot
+    libqt6opengl6-dev # Qt Charts' CMake package requires Qt6OpenGL, and qt6-charts-dev does not bring it
+    libgl-dev         # Qt Gui's CMake package looks for OpenGL
+)
+test=(
+    "${build[@]}"
+    git                 # the formatting check lists the sources with git
+    clang-format        # the formatting check
+    clang               # the fuzz targets (libFuzzer)
+    libclang-rt-14-dev  # clang's sanitizer and libFuzzer runtimes
+    python3             # scripts/check-deps.py and the interop test
+    python3-ezdxf       # interop: reads our DXF files
+    gdal-bin            # interop: ogrinfo reads our DXF files
+    librecad            # interop: dxf2pdf renders our DXF files
+    poppler-utils       # interop: pdftoppm turns LibreCAD's page into an image
+    xfoil               # interop: loads our Selig files
+)
+
+list() {
+    case "$1" in
+        build) printf '%s\n' "${build[@]}" ;;
+        test) printf '%s\n' "${test[@]}" ;;
+        *) echo "usage: $0 list build|test" >&2; exit 2 ;;
+    esac
+}
 
 case "${1:-build}" in
-    build) wanted=("${build[@]}") ;;
-    test) wanted=("${test[@]}") ;;
-    *) echo "usage: $0 build|test" >&2; exit 2 ;;
+    list) list "${2:-}"; exit 0 ;;
+    build | test) mapfile -t wanted < <(list "${1:-build}") ;;
+    *) echo "usage: $0 build|test|list build|list test" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the whole suite in the dev build, the whole suite again with
 # AddressSanitizer and UndefinedBehaviorSanitizer, the core's and the converter's tests with
-# ThreadSanitizer, and every fuzz target for a short, fixed time.
+# ThreadSanitizer, and every fuzz target for a short, fixed time. After each build, scripts/check-deps.py
+# checks that it read nothing a fresh machine with the deps lists would lack.
 # Called by 'make test' and by CI.
 #   FUZZ_SECONDS=N  seconds per fuzz target (default 20; 0 skips fuzzing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# Every program the interop test feeds our files to was installed by 'make test': none may be skipped.
+export VELMORA_INTEROP_REQUIRED=1
 
 echo "== formatting"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
@@ -15,6 +18,7 @@ git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 echo "== dev build"
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
+scripts/check-deps.py build build/dev
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 ctest --preset dev -j "$jobs" | tee "$log"
@@ -22,17 +26,20 @@ ctest --preset dev -j "$jobs" | tee "$log"
 echo "== sanitizer build (ASan + UBSan)"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
+scripts/check-deps.py test build/asan
 ctest --preset asan -j "$jobs" | tee -a "$log"
 
 echo "== thread sanitizer build (the core and the converter)"
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs"
+scripts/check-deps.py test build/tsan
 ctest --preset tsan -j "$jobs" | tee -a "$log"
 
 seconds=${FUZZ_SECONDS:-20}
 if [[ $seconds -gt 0 ]]; then
     echo "== fuzzing, ${seconds}s per target"
     FUZZ_SEED=${FUZZ_SEED:-20261215} fuzz/run.sh "$seconds"
+    scripts/check-deps.py test build/fuzz
     fuzzed=6
 fi
 # One closing line for the runs of the suite and the fuzz targets (a failure has stopped the script).

@@ -6,7 +6,8 @@ Run by ctest with the system Python; the paths come from the environment:
   VELMORA_CONVERT   the velmora-convert program
   XFOIL_SHIM        the library preloaded into XFOIL
   VELMORA_SOURCE    the project folder (test sections in tests/data, the shared corpus beside it)
-A program that is not installed is skipped with the reason.
+A program that is not installed is skipped with the reason; with VELMORA_INTEROP_REQUIRED=1 (the test
+command, which installs them all) its tests fail instead, so that a missing package cannot pass as a skip.
 """
 import os
 import re
@@ -30,6 +31,21 @@ DATABASE = os.path.join(SOURCE, "..", "shared", "corpus", "uiuc", "coord_seligFm
 # The placement used for the DXF files: nose at (10, 20, 2.5), chord 180 drawing units.
 OFFSET = (10.0, 20.0, 2.5)
 SCALE = 180.0
+
+
+def needs(missing, reason):
+    """Class decorator: skips the tests when their program is missing, or fails them where it is required."""
+    if not missing:
+        return lambda cls: cls
+    if os.environ.get("VELMORA_INTEROP_REQUIRED") != "1":
+        return unittest.skip(reason)
+
+    def fail(cls):
+        def setUp(self):
+            self.fail(f"{reason}; the test command installs it (scripts/deps.sh test)")
+        cls.setUp = setUp
+        return cls
+    return fail
 
 
 def read_selig(path):
@@ -84,7 +100,7 @@ class Tool(unittest.TestCase):
                 self.assertLessEqual(abs(a - b), tolerance, f"point {i}: {g} != {w}")
 
 
-@unittest.skipIf(ezdxf is None, "python3-ezdxf is not installed")
+@needs(ezdxf is None, "python3-ezdxf is not installed")
 class Ezdxf(Tool):
     def test_lines(self):
         doc = ezdxf.readfile(self.export("lines.dxf", "--lines"))
@@ -106,7 +122,7 @@ class Ezdxf(Tool):
         self.assertPointsEqual([tuple(v.dxf.location) for v in poly.vertices], transformed(read_selig(SECTION)))
 
 
-@unittest.skipIf(shutil.which("ogrinfo") is None, "GDAL's ogrinfo is not installed")
+@needs(shutil.which("ogrinfo") is None, "GDAL's ogrinfo is not installed")
 class Gdal(Tool):
     def geometries(self, path):
         r = subprocess.run(["ogrinfo", "-al", "-q", path], capture_output=True, text=True, check=False)
@@ -146,8 +162,8 @@ def read_pgm(path):
     return width, height, pixels
 
 
-@unittest.skipIf(shutil.which("librecad") is None or shutil.which("pdftoppm") is None,
-                 "librecad or pdftoppm is not installed")
+@needs(shutil.which("librecad") is None or shutil.which("pdftoppm") is None,
+       "librecad or pdftoppm is not installed")
 class LibreCad(Tool):
     def render(self, dxf):
         out = self.path("pdf")
@@ -190,7 +206,7 @@ def xfoil(commands, cwd):
                           capture_output=True, text=True, env=env, check=False)
 
 
-@unittest.skipIf(shutil.which("xfoil") is None, "xfoil is not installed")
+@needs(shutil.which("xfoil") is None, "xfoil is not installed")
 class Xfoil(Tool):
     def setUp(self):
         super().setUp()
@@ -241,7 +257,7 @@ class Xfoil(Tool):
             self.assertEqual(g.read().split(b"\r\n")[0], f.read().splitlines()[0])  # the name line
 
 
-@unittest.skipIf(ezdxf is None, "python3-ezdxf is not installed")
+@needs(ezdxf is None, "python3-ezdxf is not installed")
 class Database(Tool):
     def test_every_file_reads_in_ezdxf(self):
         if not os.path.exists(DATABASE):
