@@ -1,6 +1,5 @@
 #include "convert.h"
 
-#include "loadchoice.h"
 #include "profile_unit.h"
 
 #include <algorithm>
@@ -16,13 +15,16 @@ namespace fs = std::filesystem;
 namespace velmora_convert {
 
 const char* const HelpText =
-    "Aufruf: velmora-convert --to FORMAT [--lines | --polyline] [--offset X Y Z] [--scale S]\n"
-    "                        [-o AUSGABE | -d ORDNER] EINGABE...\n"
+    "Aufruf: velmora-convert --to FORMAT [--from LESER] [--lines | --polyline] [--offset X Y Z]\n"
+    "                        [--scale S] [-o AUSGABE | -d ORDNER] EINGABE...\n"
     "\n"
     "Wandelt Profil-Koordinatendateien um. Jede Eingabe wird gelesen wie mit \"Profil laden\":\n"
     ".koo als Wiechers, .dat als Konopka, wenn ihre zweite Zeile ein Komma enthält, sonst als Selig.\n"
+    "Lednicer-Dateien, Prozentangaben, eine ISES-Bereichszeile und Dezimalkommas in .dat-Dateien\n"
+    "werden erkannt und richtig gelesen; ein Hinweis sagt es.\n"
     "\n"
     "  --to FORMAT       selig, konopka, wiechers oder dxf\n"
+    "  --from LESER      auto (jede Endung, nach dem Inhalt), selig, konopka, wiechers oder lednicer\n"
     "  --lines           DXF aus einzelnen Linien-Segmenten\n"
     "  --polyline        DXF als geschlossene 3D-Polylinie (Voreinstellung)\n"
     "  --offset X Y Z    Lage der Profilnase in der Zeichnung (Voreinstellung 0 0 0)\n"
@@ -35,34 +37,22 @@ const char* const HelpText =
     "Ohne -o und -d entsteht die Ausgabe neben der Eingabe. Die Endung des Formats wird erzwungen\n"
     "(.DAT, .KOO, .DXF). Zahlen dürfen \".\" oder \",\" als Dezimalzeichen haben.\n"
     "Jede geschriebene Datei wird auf der Standardausgabe genannt, jeder Fehler auf der\n"
-    "Standardfehlerausgabe als \"EINGABE: Meldung\".\n"
+    "Standardfehlerausgabe als \"EINGABE:ZEILE: Meldung\" (ohne ZEILE, wo keine bekannt ist),\n"
+    "jeder Hinweis als \"EINGABE: Hinweis: Text\".\n"
     "Rückgabewert: 0 alles geschrieben, 1 mindestens eine Datei fehlgeschlagen, 2 falscher Aufruf.\n";
 
 namespace {
 
 double ParseNumber(const std::string& Text, const std::string& Option) {
     try {
-        return StrToFloat(NormalizeDecimal(NormalizeDecimal(Text, '.'), ','));
+        return UserNumber(Text);
     } catch (const EProfileError&) {
         throw TUsageError{"ungültige Zahl \"" + Text + "\" für " + Option};
     }
 }
 
-const char* ExtensionOf(TTarget Target) {
-    switch (Target) {
-    case TTarget::Selig:
-    case TTarget::Konopka:
-        return ".DAT";
-    case TTarget::Wiechers:
-        return ".KOO";
-    case TTarget::Dxf:
-        return ".DXF";
-    }
-    return "";
-}
-
 std::string FinalName(const TOptions& Options, const std::string& Input) {
-    return ForceExtension(ChosenName(Options, Input), ExtensionOf(Options.Target));
+    return SaveName(Options.Target, ChosenName(Options, Input));
 }
 
 // Whether writing Output would replace the existing file Input.
@@ -92,29 +82,30 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             O.Version = true;
         } else if (A == "--to") {
             const std::string& F = Value(I, A);
-            if (F == "selig")
-                O.Target = TTarget::Selig;
-            else if (F == "konopka")
-                O.Target = TTarget::Konopka;
-            else if (F == "wiechers")
-                O.Target = TTarget::Wiechers;
-            else if (F == "dxf")
-                O.Target = TTarget::Dxf;
-            else
+            const TFormatInfo* Format = FindFormat(F);
+            if (!Format)
                 throw TUsageError{"unbekanntes Format \"" + F + "\" (selig, konopka, wiechers oder dxf)"};
+            O.Target = Format->Format;
             HaveTarget = true;
+        } else if (A == "--from") {
+            const std::string& F = Value(I, A);
+            const std::optional<TReadAs> From = FindReadAs(F);
+            if (!From)
+                throw TUsageError{"unbekannter Leser \"" + F +
+                                  "\" (auto, selig, konopka, wiechers oder lednicer)"};
+            O.From = *From;
         } else if (A == "--lines") {
             Lines = DxfOnly = true;
         } else if (A == "--polyline") {
             Polyline = DxfOnly = true;
         } else if (A == "--offset") {
             if (I + 3 >= Args.size()) throw TUsageError{"\"--offset\" braucht drei Zahlen"};
-            O.OffsetX = ParseNumber(Args[++I], A);
-            O.OffsetY = ParseNumber(Args[++I], A);
-            O.OffsetZ = ParseNumber(Args[++I], A);
+            O.Dxf.OffsetX = ParseNumber(Args[++I], A);
+            O.Dxf.OffsetY = ParseNumber(Args[++I], A);
+            O.Dxf.OffsetZ = ParseNumber(Args[++I], A);
             DxfOnly = true;
         } else if (A == "--scale") {
-            O.Scale = ParseNumber(Value(I, A), A);
+            O.Dxf.Scale = ParseNumber(Value(I, A), A);
             DxfOnly = true;
         } else if (A == "-o") {
             O.Output = Value(I, A);
@@ -129,10 +120,10 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
     if (O.Help || O.Version) return O;
     if (!HaveTarget) throw TUsageError{"\"--to\" fehlt"};
     if (Lines && Polyline) throw TUsageError{"\"--lines\" und \"--polyline\" schließen einander aus"};
-    if (DxfOnly && O.Target != TTarget::Dxf)
+    if (DxfOnly && O.Target != TFormat::Dxf)
         throw TUsageError{
             "\"--lines\", \"--polyline\", \"--offset\" und \"--scale\" gelten nur für \"--to dxf\""};
-    O.Polyline = !Lines;
+    O.Dxf.Polyline = !Lines;
     if (O.Inputs.empty()) throw TUsageError{"keine Eingabedatei"};
     if (!O.Output.empty() && !O.Directory.empty())
         throw TUsageError{"\"-o\" und \"-d\" schließen einander aus"};
@@ -153,40 +144,39 @@ TResult ConvertOne(const TOptions& Options, const std::string& Input) {
     TResult R;
     try {
         TProf Prof;
-        if (LoadProfileFile(Prof, Input) == TReaderKind::None)
-            throw EProfileError("unbekanntes Dateiformat: erwartet wird .dat oder .koo");
+        const TLoadResult Loaded = LoadProfileFile(Prof, Input, Options.From);
+        for (const TLoadNote& Note : Loaded.Notes) R.Notes.push_back(Note.Text);
+        if (Loaded.Layout == TLayout::None)
+            throw EProfileError("unbekanntes Dateiformat: erwartet wird .dat oder .koo (andere Dateien mit "
+                                "--from auto lesen)");
         if (Prof.Count() == 0) throw EProfileError("keine Koordinaten in der Datei");
         const std::string Chosen = ChosenName(Options, Input);
-        if (SameFile(ForceExtension(Chosen, ExtensionOf(Options.Target)), Input))
+        if (SameFile(SaveName(Options.Target, Chosen), Input))
             throw EProfileError(
                 "die Ausgabe würde die Eingabedatei ersetzen (Ausgabe mit -o oder -d wählen)");
-        switch (Options.Target) {
-        case TTarget::Selig:
-            Prof.SaveSelig(Chosen, R.Path);
-            break;
-        case TTarget::Konopka:
-            Prof.SaveKonopka(Chosen, R.Path);
-            break;
-        case TTarget::Wiechers:
-            Prof.SaveWiechers(Chosen, R.Path);
-            break;
-        case TTarget::Dxf:
-            Prof.SaveDXF(Chosen, Options.Polyline, Options.OffsetX, Options.OffsetY, Options.OffsetZ,
-                         Options.Scale, R.Path);
-            break;
-        }
+        SaveAs(Prof, Options.Target, Chosen, Options.Dxf, R.Path);
         R.Written = true;
     } catch (const EProfileError& E) {
         // A message may quote a whole line of the input; keep the terminal readable.
-        constexpr size_t Limit = 2000;
-        const std::string& M = E.Message();
-        R.Error = M.size() <= Limit ? M : M.substr(0, Limit) + "…";
+        R.Error = ShortMessage(E.Message());
+        R.ErrorLine = E.FileLine >= 0 ? E.FileLine + 1 : 0;
     } catch (const std::bad_alloc&) {
         R.Error = "nicht genug Speicher";
     } catch (const std::exception& E) {
         R.Error = E.what();
     }
     return R;
+}
+
+std::string ReportLines(const std::string& Input, const TResult& Result) {
+    std::string Lines;
+    for (const std::string& Note : Result.Notes) Lines += Input + ": Hinweis: " + Note + "\n";
+    if (!Result.Written) {
+        Lines += Input;
+        if (Result.ErrorLine > 0) Lines += ":" + IntToStr(Result.ErrorLine);
+        Lines += ": " + Result.Error + "\n";
+    }
+    return Lines;
 }
 
 std::vector<TResult> ConvertAll(const TOptions& Options, unsigned Workers,

@@ -2,6 +2,9 @@
 // writers. Each input is read as "Profil laden" reads it and written as "Speichern unter" writes it.
 #pragma once
 
+#include "format.h"
+#include "load.h"
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -9,14 +12,12 @@
 
 namespace velmora_convert {
 
-enum class TTarget { Selig, Konopka, Wiechers, Dxf };
-
 struct TOptions {
-    TTarget Target = TTarget::Selig;
-    bool Polyline = true; // the parameter dialog's first-time values
-    double OffsetX = 0, OffsetY = 0, OffsetZ = 0, Scale = 1;
-    std::string Output;    // -o: the output of the single input
-    std::string Directory; // -d: the folder for all outputs
+    TFormat Target = TFormat::Selig;
+    TDxfOptions Dxf;
+    TReadAs From = TReadAs::ByExtension; // --from; without it each input is read as "Profil laden" reads it
+    std::string Output;                  // -o: the output of the single input
+    std::string Directory;               // -d: the folder for all outputs
     std::vector<std::string> Inputs;
     bool Help = false, Version = false;
 };
@@ -27,12 +28,19 @@ struct TUsageError {
 };
 TOptions ParseArguments(const std::vector<std::string>& Args);
 
-// The result of one input: the final path written, or the error message.
+// The result of one input: the final path written, or the error message and the input's line it names
+// (counted from 1; 0 when it names none); and the notes on how the input was read.
 struct TResult {
     bool Written = false;
     std::string Path;
     std::string Error;
+    int64_t ErrorLine = 0;
+    std::vector<std::string> Notes;
 };
+
+// The lines velmora-convert writes on standard error for a result: one "INPUT: Hinweis: TEXT" per note,
+// then the error as "INPUT:LINE: message" (or "INPUT: message" where no line is known).
+std::string ReportLines(const std::string& Input, const TResult& Result);
 
 // Where the output of Input goes before its extension is forced: Options.Output, Directory plus the input's
 // file name, or the input's own path.

@@ -44,13 +44,12 @@ int main(int argc, char* argv[]) {
     bool AnyFailed = false;
     ConvertAll(Options, Workers, [&](size_t Index, const TResult& R) {
         if (Progress) std::fputs("\r\033[K", stderr);
-        if (R.Written) {
+        const std::string Report = ReportLines(Options.Inputs[Index], R);
+        std::fwrite(Report.data(), 1, Report.size(), stderr);
+        if (R.Written)
             std::printf("%s\n", R.Path.c_str());
-        } else {
+        else
             AnyFailed = true;
-            const std::string Line = Options.Inputs[Index] + ": " + R.Error + "\n";
-            std::fwrite(Line.data(), 1, Line.size(), stderr);
-        }
         std::fflush(stdout);
         if (Progress && Index + 1 < Count)
             std::fprintf(stderr, "%zu von %zu: %s", Index + 1, Count, Options.Inputs[Index + 1].c_str());

@@ -46,16 +46,14 @@ void TForm2::Button2Click() {
 
 void TForm2::FormCloseQuery(bool& CanClose) {
     // Either mark is read as the decimal mark, whatever the regional settings.
-    auto Value = [](const QLineEdit* Edit) {
-        return StrToFloat(NormalizeDecimal(NormalizeDecimal(Edit->text().toStdString(), '.'), ','));
-    };
+    auto Value = [](const QLineEdit* Edit) { return UserNumber(Edit->text().toStdString()); };
     try {
-        OffsetX = Value(FUi->Edit1);
-        OffsetY = Value(FUi->Edit2);
-        OffsetZ = Value(FUi->Edit3);
-        Scale = Value(FUi->Edit4);
-        if (FUi->RadioButton1->isChecked()) Polyline = false;
-        if (FUi->RadioButton2->isChecked()) Polyline = true;
+        FOptions.OffsetX = Value(FUi->Edit1);
+        FOptions.OffsetY = Value(FUi->Edit2);
+        FOptions.OffsetZ = Value(FUi->Edit3);
+        FOptions.Scale = Value(FUi->Edit4);
+        if (FUi->RadioButton1->isChecked()) FOptions.Polyline = false;
+        if (FUi->RadioButton2->isChecked()) FOptions.Polyline = true;
         CanClose = true;
     } catch (const std::exception&) {
         Platform().ShowMessage(this, QStringLiteral("Fehlerhafte Eingabe !!"));

@@ -3,6 +3,8 @@
 // entries when it is about to close and stays open until all four are numbers; it cannot be cancelled.
 #pragma once
 
+#include "format.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -22,12 +24,8 @@ public:
     explicit TForm2(QWidget* Parent = nullptr);
     ~TForm2() override;
 
-    // Read by the caller after the dialog has closed.
-    double OffsetX = 0.0;
-    double OffsetY = 0.0;
-    double OffsetZ = 0.0;
-    double Scale = 0.0;
-    bool Polyline = false;
+    // The entries as the dialog last closed with them, read by the caller after it has closed.
+    const TDxfOptions& Options() const { return FOptions; }
 
     QLineEdit* Edit1() const;
     QLineEdit* Edit2() const;
@@ -51,6 +49,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::TForm2> FUi;
+    TDxfOptions FOptions{0.0, 0.0, 0.0, 0.0, false};
 };
 
 extern TForm2* Form2;

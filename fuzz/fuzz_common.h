@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -41,14 +42,14 @@ inline bool SameToDecimals(double A, double B, int Decimals) {
     return std::fabs(A - B) <= Half * (1 + 1e-9) + Relative * std::fabs(A);
 }
 
-using TParse = void (*)(TProf&, std::string_view);
+using TParse = std::function<void(TProf&, std::string_view)>;
 using TSave = void (TProf::*)(std::string, std::string&) const;
 using TLoad = void (TProf::*)(const std::string&);
 
 // A reader either fills the profile or raises one of the core's errors. What it read, written by the
 // matching writer and read again, gives the same points to the format's decimals.
-inline void CheckReader(std::string_view Bytes, const char* FileName, TParse Parse, TSave Save, TLoad Load,
-                        int Decimals, double Scale) {
+inline void CheckReader(std::string_view Bytes, const char* FileName, const TParse& Parse, TSave Save,
+                        TLoad Load, int Decimals, double Scale) {
     TProf P;
     P.FileName = FileName;
     try {

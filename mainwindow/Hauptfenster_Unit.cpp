@@ -4,7 +4,6 @@
 #include "Parameter_unit.h"
 #include "Platform.h"
 #include "ProfileChart.h"
-#include "loadchoice.h"
 #include "ui_Hauptfenster_Unit.h"
 
 #include <QCoreApplication>
@@ -20,16 +19,16 @@ std::string LastDir;
 TProf Profile;
 TForm1* Form1 = nullptr;
 
-const QString TForm1::InfoText = QStringLiteral("Velmora , Vers.1.01 , 24.11.2017 , Dastrel\n"
-                                                "Import:\n"
-                                                " Selig.dat\n"
-                                                " Konopka.dat\n"
-                                                " Wiechers.koo\n"
-                                                "Export:\n"
-                                                " Selig.dat\n"
-                                                " Konopka.dat\n"
-                                                " Wiechers.koo\n"
-                                                " DXF-Datei *.dxf");
+const QString TForm1::InfoText = QString::fromLatin1(VersionBanner) + QStringLiteral("\n"
+                                                                                     "Import:\n"
+                                                                                     " Selig.dat\n"
+                                                                                     " Konopka.dat\n"
+                                                                                     " Wiechers.koo\n"
+                                                                                     "Export:\n"
+                                                                                     " Selig.dat\n"
+                                                                                     " Konopka.dat\n"
+                                                                                     " Wiechers.koo\n"
+                                                                                     " DXF-Datei *.dxf");
 
 namespace {
 
@@ -93,10 +92,19 @@ TForm1::TForm1(QWidget* Parent)
     FSaveDialog1.setViewMode(QFileDialog::Detail);
     FSaveDialog1.setNameFilters(SaveFilters);
 
+    FImportDialog.setParent(this, FImportDialog.windowFlags());
+    FImportDialog.setOption(QFileDialog::DontUseNativeDialog);
+    FImportDialog.setFileMode(QFileDialog::ExistingFile);
+    FImportDialog.setAcceptMode(QFileDialog::AcceptOpen);
+    FImportDialog.setViewMode(QFileDialog::Detail);
+    FImportDialog.setNameFilters({QStringLiteral("Alle Dateien (*)"),
+                                  QStringLiteral("Profildateien *.dat;*.koo;*.txt  (*.dat *.koo *.txt)")});
+
     ConnectCommand(FUi->MenuItem2, &TForm1::MenuItem2Click);
     ConnectCommand(FUi->MenuItem3, &TForm1::MenuItem3Click);
     ConnectCommand(FUi->MenuItem4, &TForm1::MenuItem4Click);
     ConnectCommand(FUi->MenuItem5, &TForm1::MenuItem5Click);
+    ConnectCommand(FUi->ImportItem, &TForm1::ImportClick);
 
     // The client area below the menu bar is 1184 x 622, centred on the screen.
     resize(1184, 622 + menuBar()->sizeHint().height());
@@ -128,6 +136,10 @@ QStatusBar* TForm1::StatusBar1() const {
     return FUi->StatusBar1;
 }
 
+QAction* TForm1::ImportItem() const {
+    return FUi->ImportItem;
+}
+
 QAction* TForm1::MenuItem(int Number) const {
     switch (Number) {
     case 1:
@@ -157,21 +169,27 @@ void TForm1::MenuItem2Click() {
     LoadFile(Files.first());
 }
 
-void TForm1::LoadFile(const QString& Path) {
+void TForm1::ImportClick() {
+    FImportDialog.setDirectory(PathText(LastDir));
+    if (!Platform().ExecFileDialog(FImportDialog)) return;
+    const QStringList Files = FImportDialog.selectedFiles();
+    if (Files.isEmpty()) return;
+    LoadFile(Files.first(), TReadAs::Auto);
+}
+
+void TForm1::LoadFile(const QString& Path, TReadAs How) {
     TBusyCursor Busy;
     const std::string FullPath = PathBytes(Path);
     LastDir = ExtractFilePath(FullPath);
     Chart1()->RemoveAllSeries();
     Chart1()->ZoomReset();
     Profile.Clear();
+    StatusBar1()->clearMessage();
     FListing->SetLines(TLineList::FromFile(FullPath));
 
+    TLoadResult Loaded;
     try {
-        const TReaderKind Kind = ChooseReader(FullPath, FListing->Lines());
-        if (Kind != TReaderKind::None) {
-            RunReader(Profile, Kind, FullPath);
-            ShowChart(Profile, Chart1());
-        }
+        Loaded = LoadProfile(Profile, FullPath, FListing->Lines().Bytes(), How);
     } catch (const EProfileError& Error) {
         // Point the user at the line the reader could not take.
         if (Error.FileLine >= 0 && Error.FileLine < FListing->rowCount()) {
@@ -181,6 +199,20 @@ void TForm1::LoadFile(const QString& Path) {
         }
         throw;
     }
+    QStringList Notes;
+    for (const TLoadNote& Note : Loaded.Notes) {
+        Notes << DisplayText(Note.Text);
+        FListing->Mark(Note.FirstLine, Note.LastLine);
+    }
+    if (Loaded.Layout == TLayout::None)
+        Notes << QStringLiteral(
+                     "Die Endung \"%1\" liest \"Profil laden\" nicht; \"Datei / Profil importieren "
+                     "…\" liest die Datei nach ihrem Inhalt.")
+                     .arg(DisplayText(ExtractFileExt(FullPath)));
+    else
+        ShowChart(Profile, Chart1());
+    if (!Notes.isEmpty())
+        StatusBar1()->showMessage(QStringLiteral("Hinweis: ") + Notes.join(QStringLiteral(" · ")));
 
     if (Profile.Count() > 0)
         setWindowTitle(QString::fromLatin1(VersionBanner) + QStringLiteral(" | ") +
@@ -202,37 +234,22 @@ void TForm1::MenuItem4Click() {
     if (Files.isEmpty()) return;
     const std::string Chosen = PathBytes(Files.first());
     LastDir = ExtractFilePath(Chosen);
-    const int FilterIndex = static_cast<int>(SaveFilters.indexOf(FSaveDialog1.selectedNameFilter())) + 1;
-
-    static const char* const Extensions[] = {".DAT", ".DAT", ".KOO", ".DXF"};
-    if (FilterIndex < 1 || FilterIndex > 4) return;
+    const auto FilterIndex = static_cast<size_t>(SaveFilters.indexOf(FSaveDialog1.selectedNameFilter()));
+    if (FilterIndex >= FormatTable.size()) return;
+    const TFormat Format = FormatTable[FilterIndex].Format;
     // The dialog asked before replacing the name it returned; the writer may put another extension on it,
     // and a different file of that name must not be replaced without asking as well.
-    const std::string Final = ForceExtension(Chosen, Extensions[FilterIndex - 1]);
+    const std::string Final = SaveName(Format, Chosen);
     if (Final != Chosen && QFileInfo::exists(PathText(Final)) &&
         !Platform().Ask(this, QStringLiteral("Die Datei: \n%1\nexistiert bereits. Soll sie ersetzt werden?")
                                   .arg(PathText(Final))))
         return;
 
-    if (FilterIndex == 4) Platform().ExecModal(*Form2);
+    if (Format == TFormat::Dxf) Platform().ExecModal(*Form2);
     std::string SavedName;
     {
         TBusyCursor Busy;
-        switch (FilterIndex) {
-        case 1:
-            Profile.SaveSelig(Chosen, SavedName);
-            break;
-        case 2:
-            Profile.SaveKonopka(Chosen, SavedName);
-            break;
-        case 3:
-            Profile.SaveWiechers(Chosen, SavedName);
-            break;
-        case 4:
-            Profile.SaveDXF(Chosen, Form2->Polyline, Form2->OffsetX, Form2->OffsetY, Form2->OffsetZ,
-                            Form2->Scale, SavedName);
-            break;
-        }
+        SaveAs(Profile, Format, Chosen, Form2 ? Form2->Options() : TDxfOptions{}, SavedName);
     }
     Platform().ShowMessage(this, QStringLiteral("Die Datei: \n") + PathText(SavedName) +
                                      QStringLiteral("\nwurde gespeichert !"));

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "Startup.h"
+#include "format.h"
+#include "load.h"
 #include "profile_unit.h"
 
 #include <QFileDialog>
@@ -41,9 +43,12 @@ public:
     void MenuItem3Click(); // Programm beenden
     void MenuItem4Click(); // Speichern unter
     void MenuItem5Click(); // Info
+    void ImportClick();    // Profil importieren: any file, read by its content
 
-    // Everything "Profil laden" does once a file has been chosen; also used for files dropped on the window.
-    void LoadFile(const QString& Path);
+    // Everything "Profil laden" (or, with TReadAs::Auto, "Profil importieren") does once a file has been
+    // chosen; also used for files dropped on the window. The notes on how the file was read go to the
+    // status bar, and the lines it skipped are greyed in the listing.
+    void LoadFile(const QString& Path, TReadAs How = TReadAs::ByExtension);
 
     TProfileChart* Chart1() const;
     QListView* ListBox1() const;
@@ -54,6 +59,8 @@ public:
     TLineListModel* Listing() const { return FListing; }
     QFileDialog& OpenDialog1() { return FOpenDialog1; }
     QFileDialog& SaveDialog1() { return FSaveDialog1; }
+    QFileDialog& ImportDialog() { return FImportDialog; }
+    QAction* ImportItem() const;
 
     static const QString InfoText;
 
@@ -70,6 +77,7 @@ private:
     TLineListModel* FListing;
     QFileDialog FOpenDialog1;
     QFileDialog FSaveDialog1;
+    QFileDialog FImportDialog;
 };
 
 extern TForm1* Form1;

@@ -7,14 +7,21 @@
 
 #include <QAbstractListModel>
 
+#include <utility>
+#include <vector>
+
 class TLineListModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
     using QAbstractListModel::QAbstractListModel;
 
+    // New lines, none marked.
     void SetLines(TLineList Lines);
     const TLineList& Lines() const { return FLines; }
+    // Shows lines First to Last (0-based, both included) greyed: lines a load skipped or took as a header.
+    void Mark(int64_t First, int64_t Last);
+    bool IsMarked(int Row) const;
 
     int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& Index, int Role = Qt::DisplayRole) const override;
@@ -24,4 +31,5 @@ public:
 
 private:
     TLineList FLines;
+    std::vector<std::pair<int64_t, int64_t>> FMarked;
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 
 // Base of all errors raised by the core. A message may quote bytes of the file, NUL bytes included:
 // Message() has them all, what() stops at the first NUL.
@@ -13,6 +14,8 @@ public:
     explicit EProfileError(std::string AMessage) : FMessage(std::move(AMessage)) {}
     const char* what() const noexcept override { return FMessage.c_str(); }
     const std::string& Message() const noexcept { return FMessage; }
+    // Adds a word on the cause after the message, which stays as it was in front.
+    void Explain(std::string_view Cause) { FMessage.append(" (").append(Cause).append(")"); }
 
     // The 0-based line of the file whose content caused the error, or -1 when the error is not tied to a
     // line (a file that cannot be opened, a write that fails). Readers fill it in so that a front end can

@@ -57,41 +57,6 @@ size_t SkipLineEnd(std::string_view Data, size_t Pos) {
     return Pos + 1;
 }
 
-#ifdef VELMORA_HAVE_POSIX
-// From this size on a file is read as two halves at once: putting fresh memory under the bytes costs
-// this machine as much as reading them, and two threads do both in half the time.
-constexpr uintmax_t ReadInHalvesFrom = uintmax_t{8} << 20;
-
-// Reads Size bytes at Offset into Data; false when the file gave fewer (it shrank) or failed.
-bool ReadAt(int Fd, char* Data, size_t Size, off_t Offset) {
-    while (Size > 0) {
-        const ssize_t Got = ::pread(Fd, Data, Size, Offset);
-        if (Got < 0 && errno == EINTR) continue;
-        if (Got <= 0) return false;
-        Data += Got;
-        Size -= static_cast<size_t>(Got);
-        Offset += Got;
-    }
-    return true;
-}
-
-// The first Size bytes of the file, the second half on a thread of its own. False when any of it could
-// not be read; the caller then reads the file from its start the plain way, which reports the error.
-bool ReadInHalves(int Fd, char* Data, size_t Size) {
-    const size_t Half = Size / 2;
-    bool SecondOk = false;
-    try {
-        std::thread Helper(
-            [&] { SecondOk = ReadAt(Fd, Data + Half, Size - Half, static_cast<off_t>(Half)); });
-        const bool FirstOk = ReadAt(Fd, Data, Half, 0);
-        Helper.join();
-        return FirstOk && SecondOk;
-    } catch (const std::system_error&) {
-        return false; // no thread to spare
-    }
-}
-#endif
-
 } // namespace
 
 TFileBytes ReadFileBlock(const std::string& Path) {
@@ -108,12 +73,6 @@ TFileBytes ReadFileBlock(const std::string& Path) {
     TFileBytes Bytes;
     Bytes.FData.reset(new char[Capacity]); // not cleared: every byte used is read first
     AdviseLargeBlock(Bytes.FData.get(), Capacity);
-#ifdef VELMORA_HAVE_POSIX
-    if (!Ec && Size >= ReadInHalvesFrom && CoreCount() >= 2 &&
-        ReadInHalves(::fileno(File), Bytes.FData.get(), static_cast<size_t>(Size)) &&
-        ::fseeko(File, static_cast<off_t>(Size), SEEK_SET) == 0)
-        Bytes.FSize = static_cast<size_t>(Size);
-#endif
     for (;;) {
         Bytes.FSize += std::fread(Bytes.FData.get() + Bytes.FSize, 1, Capacity - Bytes.FSize, File);
         if (Bytes.FSize < Capacity || std::ferror(File)) break;

@@ -72,6 +72,8 @@ public:
     // Line I; throws EListError when I is not below Count().
     std::string_view Line(int64_t I) const;
     std::vector<std::string> ToVector() const;
+    // The file's bytes, as read.
+    std::string_view Bytes() const { return FBytes.View(); }
 
 private:
     static TLineList FromBlock(TFileBytes Bytes);

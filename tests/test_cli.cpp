@@ -87,6 +87,43 @@ TEST_F(Cli, EachFormatWritesWhatTheWindowWrites) {
     }
 }
 
+TEST_F(Cli, ReadsTheLayoutsPeopleHaveAndSaysSo) {
+    Make("led.dat", "NACA\n3. 3.\n\n0 0\n0.5 0.06\n1 0\n\n0 0\n0.5 -0.04\n1 0\n");
+    Make("plain.txt", "1 0\n0 0\n1 -0.1\n\nhttp://example.org/\n");
+    fs::create_directory(Dir / "out");
+    TRun R = Run({"--to", "selig", "-d", "out", "led.dat"});
+    EXPECT_EQ(R.Status, 0);
+    EXPECT_EQ(R.Err, "led.dat: Hinweis: Lednicer: Zeile 2 nennt 3 + 3 Punkte; Ober- und Unterseite in "
+                     "Selig-Reihenfolge gelesen (Hinterkante, Nase, Hinterkante)\n");
+    EXPECT_EQ(ReadBytes(Dir / "out/led.dat"), "NACA\r\n1.00000000 0.00000000\r\n0.50000000 0.06000000\r\n"
+                                              "0.00000000 0.00000000\r\n0.50000000 -0.04000000\r\n"
+                                              "1.00000000 0.00000000\r\n");
+
+    // Any extension by content with --from auto; without it, the load command's rule refuses it.
+    R = Run({"--to", "selig", "-d", "out", "plain.txt"});
+    EXPECT_EQ(R.Status, 1);
+    R = Run({"--to", "selig", "--from", "auto", "-d", "out", "plain.txt"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.Out, "out/plain.DAT\n");
+    EXPECT_EQ(R.Err,
+              "plain.txt: Hinweis: ohne Namenszeile: Zeile 1 ist schon ein Punkt; der Name kommt aus dem "
+              "Dateinamen\n"
+              "plain.txt: Hinweis: Text nach den Daten: ab Zeile 5 \"http://example.org/\" nicht gelesen\n");
+    EXPECT_EQ(ReadBytes(Dir / "out/plain.DAT"),
+              "plain\r\n1.00000000 0.00000000\r\n0.00000000 0.00000000\r\n1.00000000 -0.10000000\r\n");
+
+    // --from names the reader outright.
+    R = Run({"--to", "selig", "--from", "lednicer", "-o", "out/x", "led.dat"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(ReadBytes(Dir / "out/x.DAT"), ReadBytes(Dir / "out/led.dat"));
+    R = Run({"--to", "selig", "--from", "selig", "-o", "out/y", "led.dat"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.Err, "");
+    R = Run({"--to", "selig", "--from", "xfoil", "led.dat"});
+    EXPECT_EQ(R.Status, 2);
+    EXPECT_NE(R.Err.find("unbekannter Leser \"xfoil\""), std::string::npos);
+}
+
 TEST_F(Cli, OneFailingInputDoesNotStopTheOthers) {
     Make("good.dat", Selig);
     Make("bad.dat", "BAD\n0.1 0.2\n0.3 oops\n");
@@ -95,9 +132,11 @@ TEST_F(Cli, OneFailingInputDoesNotStopTheOthers) {
     const TRun R = Run({"--to", "wiechers", "good.dat", "bad.dat", "missing.koo", "notes.txt", "k.dat"});
     EXPECT_EQ(R.Status, 1);
     EXPECT_EQ(R.Out, "good.KOO\nk.KOO\n");
-    EXPECT_EQ(R.Err, "bad.dat: \"oops\" is an invalid float\n"
-                     "missing.koo: Unable to open file \"missing.koo\"\n"
-                     "notes.txt: unbekanntes Dateiformat: erwartet wird .dat oder .koo\n");
+    EXPECT_EQ(R.Err,
+              "bad.dat:3: \"oops\" is an invalid float\n"
+              "missing.koo: Unable to open file \"missing.koo\"\n"
+              "notes.txt: unbekanntes Dateiformat: erwartet wird .dat oder .koo (andere Dateien mit --from "
+              "auto lesen)\n");
     EXPECT_EQ(ReadBytes(Dir / "k.KOO"), "k , 1\r\n100.00000    0.00000\r\n50.00000    6.00000\r\n");
     EXPECT_FALSE(fs::exists(Dir / "bad.KOO"));
 }

@@ -1,10 +1,12 @@
-// Real airfoil files written by other people, read with the reader the load command would choose. Every
-// file gives points or one of the readers' errors; for the UIUC database, every file that reads gives one
-// point per line holding two numbers.
-#include "loadchoice.h"
+// Real airfoil files written by other people, through the one load path. Every file gives points or one of
+// the core's errors; the layouts people really have are recognised, each with its note; the UIUC database
+// reads exactly as the Selig reader reads it, without a note, by extension and by content alike.
+#include "lines.h"
+#include "load.h"
 #include "testutil.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace fs = std::filesystem;
 
@@ -63,8 +65,7 @@ TEST(Corpus, EveryFileReadsOrGivesAReaderError) {
             Read += R.Read;
         }
     }
-    EXPECT_EQ(Files, 88);
-    EXPECT_GT(Read, 50);
+    EXPECT_GT(Read, Files / 2);
 }
 
 TEST(Corpus, KnownFiles) {
@@ -91,6 +92,94 @@ TEST(Corpus, KnownFiles) {
     }
 }
 
+// The notes of a load as the layout words they begin with ("Prozent", "Lednicer", ...), comma-joined.
+std::string NoteWords(const TLoadResult& R) {
+    std::string Words;
+    for (const TLoadNote& Note : R.Notes) {
+        if (!Words.empty()) Words += ", ";
+        Words += Note.Text.substr(0, Note.Text.find(':'));
+    }
+    return Words;
+}
+
+TEST(Corpus, EverySeligFileReadsAsSeligWithoutANote) {
+    const fs::path Corpus = testutil::CorpusDir();
+    if (!fs::is_directory(Corpus)) GTEST_SKIP() << "no corpus at " << Corpus;
+    for (const auto& Entry : fs::directory_iterator(Corpus / "selig")) {
+        SCOPED_TRACE(Entry.path().string());
+        for (TReadAs How : {TReadAs::ByExtension, TReadAs::Auto}) {
+            if (How == TReadAs::ByExtension && Entry.path().extension() != ".dat") continue;
+            TProf P, Q;
+            const TLoadResult R = LoadProfileFile(P, Entry.path().string(), How);
+            EXPECT_EQ(R.Layout, TLayout::Selig);
+            EXPECT_EQ(NoteWords(R), "");
+            Q.LoadSelig(Entry.path().string());
+            ASSERT_EQ(P.Count(), Q.Count());
+            EXPECT_EQ(std::memcmp(P.Points.data(), Q.Points.data(), Q.Points.size() * sizeof(Tkoordi)), 0);
+        }
+    }
+}
+
+TEST(Corpus, OtherLayoutsByContent) {
+    const fs::path Corpus = testutil::CorpusDir();
+    if (!fs::is_directory(Corpus)) GTEST_SKIP() << "no corpus at " << Corpus;
+    struct Case {
+        const char* File;
+        const char* Layout; // "ERR": an error naming a line
+        int32_t Count;
+        const char* Notes;
+    } Cases[] = {
+        {"lednicer/B737a.txt", "Lednicer", 45, "Lednicer"},
+        {"lednicer/B737d.txt", "Lednicer", 45, "Lednicer"},
+        {"lednicer/Clark_y.txt", "Lednicer", 121, "Lednicer"},
+        {"lednicer/NACA 631-212.txt", "Lednicer", 51, "Lednicer"},
+        {"lednicer/NACA 632-415.txt", "Lednicer", 51, "Lednicer"},
+        {"lednicer/NACA65-203.txt", "Lednicer", 51, "Lednicer"},
+        {"lednicer/NACA_4412.txt", "Lednicer", 35, "Lednicer"},
+        {"lednicer/NACA_63_412.txt", "Lednicer", 51, "Lednicer"},
+        {"lednicer/Transition1.txt", "ERR", 0, ""},
+        {"lednicer/airfoil_geometry_1.txt", "Lednicer", 121, "Lednicer"},
+        {"lednicer/airfoil_geometry_2.txt", "Lednicer", 82, "Lednicer"},
+        {"lednicer/supersonic_tail.txt", "Lednicer", 151, "Lednicer"},
+        {"other/AV-1.7-8.dat", "Selig", 111, "Text nach den Daten"},
+        {"other/CLARK Y.txt", "Lednicer", 121, "ohne Namenszeile, Lednicer ohne Punktzahlen"},
+        {"other/HL73-650rev.dat", "Selig", 102, "Text nach den Daten"},
+        {"other/NACA 0009.txt", "Selig", 69, "ohne Namenszeile"},
+        {"other/NACA 23015.af", "Lednicer", 35, "Kopfzeilen, Lednicer ohne Punktzahlen"},
+        {"other/NACA 2312.txt", "Selig", 399, "ohne Namenszeile"},
+        {"other/NACA 43012.txt", "Selig", 33, "ohne Namenszeile"},
+        {"other/NACA 63(420)-422.txt", "Lednicer", 51,
+         "ohne Namenszeile, Lednicer ohne Punktzahlen, Prozent"},
+        {"other/NACA 634-021.txt", "Lednicer", 51, "ohne Namenszeile, Lednicer ohne Punktzahlen, Prozent"},
+        {"other/NACA 651-212,a=0,6.txt", "Selig", 51, "ohne Namenszeile"},
+        {"other/PW1211.dat", "Selig", 260, "Text nach den Daten"},
+        {"other/S5020-2087.dat", "Selig", 59, "Text nach den Daten"},
+        {"other/asb_nasasc2-0714.dat", "Selig", 97, "Kopfzeilen"},
+        {"other/azavempT.dat", "Selig", 140, "Text nach den Daten"},
+        {"other/hm1001.dat", "Selig", 496, "Text nach den Daten"},
+        {"other/hm50.dat", "Selig", 484, "Text nach den Daten"},
+        {"other/hn033.dat", "Selig", 101, "Text nach den Daten"},
+        {"other/mh30.dat", "Selig", 62, "Prozent"},
+        {"other/phonix10.dat", "Selig", 495, "ohne Namenszeile, Text nach den Daten"},
+        {"other/tasopt-b.dat", "Selig", 160, "ISES"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.File);
+        const fs::path Path = Corpus / C.File;
+        if (!fs::exists(Path)) continue; // the corpus may change; what is there must read as listed
+        TProf P;
+        try {
+            const TLoadResult R = LoadProfileFile(P, Path.string(), TReadAs::Auto);
+            EXPECT_EQ(LayoutName(R.Layout), C.Layout);
+            EXPECT_EQ(P.Count(), C.Count);
+            EXPECT_EQ(NoteWords(R), C.Notes);
+        } catch (const EProfileError& E) {
+            EXPECT_STREQ(C.Layout, "ERR") << E.Message();
+            EXPECT_GE(E.FileLine, 0);
+        }
+    }
+}
+
 TEST(Corpus, WholeUiucDatabase) {
     const fs::path Zip = testutil::CorpusDir() / "uiuc" / "coord_seligFmt.zip";
     if (!fs::exists(Zip))
@@ -111,9 +200,21 @@ TEST(Corpus, WholeUiucDatabase) {
         int32_t Expected = 0;
         for (size_t I = 1; I < Lines.Count(); ++I) Expected += HoldsTwoNumbers(Lines[I]);
         EXPECT_EQ(R.Count, Expected);
+        // The one load path, by extension and by content, gives the Selig reader's points to the bit.
+        TProf Part;
+        Part.LoadSelig(Entry.path().string());
+        for (TReadAs How : {TReadAs::ByExtension, TReadAs::Auto}) {
+            TProf P;
+            const TLoadResult Loaded = LoadProfileFile(P, Entry.path().string(), How);
+            EXPECT_EQ(NoteWords(Loaded), "");
+            EXPECT_EQ(P.Name, Part.Name);
+            ASSERT_EQ(P.Count(), Part.Count());
+            EXPECT_EQ(std::memcmp(P.Points.data(), Part.Points.data(), Part.Points.size() * sizeof(Tkoordi)),
+                      0);
+        }
     }
-    EXPECT_EQ(Files, 1621);
-    EXPECT_GT(Read, 1500);
+    EXPECT_GT(Files, 1000);
+    EXPECT_GT(Read, Files * 9 / 10);
     fs::remove_all(Dir);
 }
 

@@ -1,9 +1,12 @@
 // The three coordinate formats: worked examples byte for byte under English and German separators,
 // the state a failed read leaves, and the edge cases of each format.
-#include "loadchoice.h"
+#include "load.h"
 #include "pointlines.h"
 #include "profile_unit.h"
 #include "testutil.h"
+
+#include <bit>
+#include <cstring>
 
 using testutil::ReadBytes;
 using testutil::WriteBytes;
@@ -19,9 +22,12 @@ void ExpectPoints(const TProf& P, const std::vector<Pt>& Expected) {
     ASSERT_EQ(P.Count(), static_cast<int32_t>(Expected.size()));
     for (size_t I = 0; I < Expected.size(); ++I) {
         SCOPED_TRACE("point " + std::to_string(I));
-        EXPECT_DOUBLE_EQ(P.Points[I].x, Expected[I].x);
-        EXPECT_DOUBLE_EQ(P.Points[I].y, Expected[I].y);
-        EXPECT_EQ(P.Points[I].z, 0.0);
+        // To the bit: one ulp off is a different reader (x * 0.01 is not x / 100).
+        EXPECT_EQ(std::bit_cast<uint64_t>(P.Points[I].x), std::bit_cast<uint64_t>(Expected[I].x))
+            << P.Points[I].x << " != " << Expected[I].x;
+        EXPECT_EQ(std::bit_cast<uint64_t>(P.Points[I].y), std::bit_cast<uint64_t>(Expected[I].y))
+            << P.Points[I].y << " != " << Expected[I].y;
+        EXPECT_EQ(std::bit_cast<uint64_t>(P.Points[I].z), 0u);
     }
 }
 
@@ -313,27 +319,29 @@ TEST_P(Formats, ReaderChoice) {
     struct Case {
         const char* Name;
         const char* Bytes;
-        TReaderKind Kind;
+        TLayout Layout;
     } Cases[] = {
-        {"s.dat", "a,b\n0 0\n", TReaderKind::Selig}, // a comma in the first line only does not count
-        {"k.dat", "1 0\n0,5 0\n", TReaderKind::Konopka},
-        {"w.DAT", "x\nword, word\n", TReaderKind::Konopka},
-        {"W.Dat", "x\n1 2\n", TReaderKind::Selig},
-        {"c.koo", "x , 0\n1,2\n", TReaderKind::Wiechers},
-        {"c.KoO", "", TReaderKind::Wiechers},
-        {"wing.dat.bak", "x\n1,2\n", TReaderKind::None},
-        {".dat", "x\n1,2\n", TReaderKind::None},
-        {"noext", "x\n1,2\n", TReaderKind::None},
+        {"s.dat", "a,b\n0 0\n", TLayout::Selig}, // a comma in the first line only does not count
+        {"k.dat", "1 0\n0,5 0\n", TLayout::Konopka},
+        {"w.DAT", "x\nword,\n", TLayout::Konopka}, // a comma anywhere, even in a word
+        {"W.Dat", "x\n1 2\n", TLayout::Selig},
+        {"c.koo", "x , 0\n1,2\n", TLayout::Wiechers},
+        {"wing.dat.bak", "x\n1,2\n", TLayout::None},
+        {".dat", "x\n1,2\n", TLayout::None},
+        {"noext", "x\n1,2\n", TLayout::None},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Name);
-        const std::string Path = File(C.Name, C.Bytes);
-        EXPECT_EQ(ChooseReader(Path, TLineList::FromFile(Path)), C.Kind);
-        EXPECT_EQ(ChooseReaderForBytes(Path, C.Bytes), C.Kind);
+        TProf Loaded;
+        const TLoadResult R = LoadProfileFile(Loaded, File(C.Name, C.Bytes));
+        EXPECT_EQ(R.Layout, C.Layout);
+        EXPECT_TRUE(R.Notes.empty());
     }
+    ExpectError([&] { LoadProfileFile(P, File("c.KoO", "")); },
+                "List index (0) out of bounds (die Datei ist zu kurz für einen Namen und einen Punkt)");
     const std::string One = File("one.dat", "only line\n");
-    EXPECT_THROW(ChooseReader(One, TLineList::FromFile(One)), EListError);
-    ExpectError([&] { LoadProfileFile(P, One); }, "List index (1) out of bounds");
+    ExpectError([&] { LoadProfileFile(P, One); },
+                "List index (1) out of bounds (die Datei ist zu kurz für einen Namen und einen Punkt)");
     EXPECT_EQ(P.Count(), 0);
 }
 
@@ -410,23 +418,149 @@ TEST_P(Formats, QuickAndGeneralLineReadingAgree) {
     EXPECT_GT(Quick, 2000); // the quick way was taken often enough to mean something
 }
 
-TEST_P(Formats, LoadProfileFileEqualsTheChosenReader) {
-    const std::string Files[][2] = {
-        {"s.dat", "S\n1 0\n0.5 0.1\n"}, {"k.dat", "100,0\n50,10\n"}, {"w.koo", "W , 1\n100 0\n50 10\n"}};
-    for (const auto& F : Files) {
-        SCOPED_TRACE(F[0]);
-        const std::string Path = File(F[0], F[1]);
+TEST_P(Formats, LoadProfileEqualsThePartsReaders) {
+    struct Case {
+        const char* Name;
+        const char* Bytes;
+        void (TProf::*Load)(const std::string&);
+    } Cases[] = {
+        {"s.dat", "S\n1 0\n0.5 0.1\n", &TProf::LoadSelig},
+        {"k.dat", "100,0\n50,0.13\n", &TProf::LoadKonopka},
+        {"w.koo", "W , 1\n100 0\n50 10\n", &TProf::LoadWiechers},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const std::string Path = File(C.Name, C.Bytes);
         TProf Direct, Loaded;
-        RunReader(Direct, ChooseReader(Path, TLineList::FromFile(Path)), Path);
-        LoadProfileFile(Loaded, Path);
+        (Direct.*C.Load)(Path);
+        EXPECT_TRUE(LoadProfileFile(Loaded, Path).Notes.empty());
         EXPECT_EQ(Loaded.Name, Direct.Name);
         EXPECT_EQ(Loaded.FileName, Direct.FileName);
         ASSERT_EQ(Loaded.Count(), Direct.Count());
-        for (int I = 0; I < Direct.Count(); ++I) {
-            EXPECT_EQ(Loaded.Points[I].x, Direct.Points[I].x);
-            EXPECT_EQ(Loaded.Points[I].y, Direct.Points[I].y);
-        }
+        EXPECT_EQ(
+            std::memcmp(Loaded.Points.data(), Direct.Points.data(), Direct.Points.size() * sizeof(Tkoordi)),
+            0);
     }
+}
+
+// The layouts the Part's choice would read wrong, each read right with a note; the points to the bit.
+TEST_P(Formats, LoadMendsCommonLayouts) {
+    struct Case {
+        const char* Name;
+        const char* Bytes;
+        TReadAs How;
+        TLayout Layout;
+        std::vector<Pt> Points;
+        const char* Note; // how the note begins
+        int64_t FirstLine, LastLine;
+    } Cases[] = {
+        {"led.dat",
+         "NACA\n  3.  3.\n\n0 0\n0.5 0.06\n1 0\n\n0 0\n0.5 -0.04\n1 0\n",
+         TReadAs::ByExtension,
+         TLayout::Lednicer,
+         {{1, 0}, {0.5, 0.06}, {0, 0}, {0.5, -0.04}, {1, 0}},
+         "Lednicer: Zeile 2 nennt 3 + 3",
+         1,
+         1},
+        {"pct.dat",
+         "MH\n100.000 0.000\n 99.675 0.027\n0 0\n100 0\n",
+         TReadAs::ByExtension,
+         TLayout::Selig,
+         {{100.0 / 100, 0.0 / 100}, {99.675 / 100, 0.027 / 100}, {0, 0}, {1, 0}},
+         "Prozent:",
+         -1,
+         -1},
+        {"ises.dat",
+         "B737\n -2.0 3.0 -2.6 3.4\n1 0.0004\n0 0\n",
+         TReadAs::ByExtension,
+         TLayout::Selig,
+         {{1, 0.0004}, {0, 0}},
+         "ISES: Zeile 2",
+         1,
+         1},
+        {"comma.dat",
+         "N\n1,000000 0,001260\n0,5\t-0,03\n",
+         TReadAs::ByExtension,
+         TLayout::Selig,
+         {{1, 0.00126}, {0.5, -0.03}},
+         "Dezimalkomma: Zeile 2",
+         -1,
+         -1},
+        {"short.koo",
+         "W , 1\n100 0\n50 10\n0 0\n50 -5\n",
+         TReadAs::ByExtension,
+         TLayout::Wiechers,
+         {{1, 0}, {0.5, 0.1}},
+         "Wiechers: der Kopf in Zeile 1 nennt 2 Punkte, die Datei hat 2",
+         3,
+         4},
+        {"noname.txt",
+         "1 0\n0 0\n1 -0.1\n",
+         TReadAs::Auto,
+         TLayout::Selig,
+         {{1, 0}, {0, 0}, {1, -0.1}},
+         "ohne Namenszeile",
+         -1,
+         -1},
+        {"trail.txt",
+         "N\n1 0\n0 0\n\nfrom the web\nhttp://x\n",
+         TReadAs::Auto,
+         TLayout::Selig,
+         {{1, 0}, {0, 0}},
+         "Text nach den Daten: ab Zeile 5",
+         4,
+         5},
+        {"two.txt",
+         "N\n0 0\n0.5 0.06\n1 0\n0 0\n0.5 -0.04\n1 0\n",
+         TReadAs::Auto,
+         TLayout::Lednicer,
+         {{1, 0}, {0.5, 0.06}, {0, 0}, {0.5, -0.04}, {1, 0}},
+         "Lednicer ohne Punktzahlen",
+         -1,
+         -1},
+        {"k.txt",
+         "100,0\n50,0.13\n0,0\n",
+         TReadAs::Auto,
+         TLayout::Konopka,
+         {{1, 0}, {0.5, 0.13 / 100}, {0, 0}},
+         "ohne Namenszeile",
+         -1,
+         -1},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        P.Clear();
+        const TLoadResult R = LoadProfileFile(P, File(C.Name, C.Bytes), C.How);
+        EXPECT_EQ(R.Layout, C.Layout);
+        ExpectPoints(P, C.Points);
+        ASSERT_FALSE(R.Notes.empty());
+        EXPECT_EQ(R.Notes[0].Text.rfind(C.Note, 0), 0u) << R.Notes[0].Text;
+        EXPECT_EQ(R.Notes[0].FirstLine, C.FirstLine);
+        EXPECT_EQ(R.Notes[0].LastLine, C.LastLine);
+    }
+}
+
+TEST_P(Formats, LoadErrorsSayWhere) {
+    // Lednicer counts that the blocks do not match name the counts line.
+    ExpectError([&] { LoadProfileFile(P, File("l.dat", "N\n3 3\n\n0 0\n1 0\n\n0 0\n0.5 0\n1 0\n")); },
+                "Lednicer: Zeile 2 nennt 3 + 3 Punkte, die Datei hat 2 + 3", 1);
+    P.Clear();
+    ExpectError(
+        [&] { LoadProfileFile(P, File("w.koo", "W , 3\n100 0\n50 10\n")); },
+        "List index (3) out of bounds (der Kopf in Zeile 1 nennt mehr Punkte, als die Datei Zeilen hat)");
+    P.Clear();
+    ExpectError(
+        [&] {
+            LoadProfileFile(P, File("bom.dat", "N\n\xEF\xBB\xBF"
+                                               "1 0\n0 0\n"));
+        },
+        "\"\xEF\xBB\xBF"
+        "1\" is an invalid float (vor der Zahl steht eine Byte-Order-Markierung (BOM); "
+        "bitte ohne BOM speichern)",
+        1);
+    P.Clear();
+    ExpectError([&] { LoadProfileFile(P, File("t.txt", "just words\nand more\n"), TReadAs::Auto); },
+                "kein Profil erkannt: keine Zeile mit zwei Zahlen nach Zeile 1 \"just words\"");
 }
 
 TEST(Profile, CountAndClear) {

@@ -1,7 +1,7 @@
 // Hostile input, through the core and through velmora-convert: each case with what the user should see.
 // In every case there is a clear error or a correct result, and a file already at the output path stays
 // as it was unless the write succeeded.
-#include "loadchoice.h"
+#include "load.h"
 #include "profile_unit.h"
 #include "testutil.h"
 
@@ -62,6 +62,7 @@ struct TCase {
     std::string Bytes;   // its contents
     std::string Message; // the core's message, "" for a successful read
     int32_t Count;       // points read (also after an error)
+    int Line = 0;        // the line the converter names with the error (from 1), 0 for none
 };
 
 std::string Junk(size_t Size, unsigned Seed) {
@@ -73,14 +74,17 @@ std::string Junk(size_t Size, unsigned Seed) {
 
 TEST_F(Hostile, SmallFilesThroughCoreAndConverter) {
     const TCase Cases[] = {
-        {"empty.dat", "", "List index (1) out of bounds", 0},
-        {"empty.koo", "", "List index (0) out of bounds", 0},
-        {"nul.dat", std::string("N\n0\0.5 1\n", 9), std::string("\"0\0.5\" is an invalid float", 26), 1},
+        {"empty.dat", "",
+         "List index (1) out of bounds (die Datei ist zu kurz für einen Namen und einen Punkt)", 0},
+        {"empty.koo", "",
+         "List index (0) out of bounds (die Datei ist zu kurz für einen Namen und einen Punkt)", 0},
+        {"nul.dat", std::string("N\n0\0.5 1\n", 9), std::string("\"0\0.5\" is an invalid float", 26), 1, 2},
         {"nulname.dat", std::string("N\0\0\n1 2\n", 8), "", 1},
-        {"maxcount.koo", "W , 2147483647\n1 2\n", "List index (2) out of bounds", 1},
+        {"maxcount.koo", "W , 2147483647\n1 2\n",
+         "List index (2) out of bounds (der Kopf in Zeile 1 nennt mehr Punkte, als die Datei Zeilen hat)", 1},
         {"mincount.koo", "W , -2147483648\n1 2\n3 4\n", "", 1},
-        {"overcount.koo", "W , 2147483648\n1 2\n", "\"2147483648\" is an invalid integer", 0},
-        {"huge.dat", "N\n1e400 0\n", "\"1e400\" is an invalid float", 1},
+        {"overcount.koo", "W , 2147483648\n1 2\n", "\"2147483648\" is an invalid integer", 0, 1},
+        {"huge.dat", "N\n1e400 0\n", "\"1e400\" is an invalid float", 1, 2},
         {"tiny.dat", "N\n1e-400 -0\n", "", 1},
         {"inf.dat", "N\ninf -NaN\n", "", 1},
         {"crlf-cr.dat", "N\r\r1 2\r", "", 1},
@@ -105,7 +109,8 @@ TEST_F(Hostile, SmallFilesThroughCoreAndConverter) {
             EXPECT_EQ(R.Status, 1);
             const std::string Expected =
                 C.Message.empty() ? std::string("keine Koordinaten in der Datei") : C.Message;
-            EXPECT_EQ(R.Err, std::string(C.Name) + ": " + Expected + "\n");
+            const std::string Where = C.Line > 0 ? ":" + std::to_string(C.Line) : "";
+            EXPECT_EQ(R.Err, std::string(C.Name) + Where + ": " + Expected + "\n");
             EXPECT_EQ(ReadBytes(Dir / Out), Precious);
         }
     }

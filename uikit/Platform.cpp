@@ -1,6 +1,7 @@
 #include "Platform.h"
 
 #include "errors.h"
+#include "format.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -48,16 +49,9 @@ void ResetPlatform() {
 }
 
 QString ErrorText(const std::exception& Error) {
-    // A message quotes the text it could not read; a line of a hundred megabytes must not become a
-    // message box of that size.
-    constexpr qsizetype Limit = 2000;
     const auto* Core = dynamic_cast<const EProfileError*>(&Error);
-    const std::string_view Message =
-        Core ? std::string_view(Core->Message()) : std::string_view(Error.what());
-    // Cut the bytes first: converting a hundred megabytes to text only to throw them away takes long.
-    QString Text = DisplayText(Message.substr(0, 4 * Limit));
-    if (Text.size() > Limit) Text = Text.left(Limit) + QStringLiteral("…");
-    return Text;
+    return DisplayText(
+        ShortMessage(Core ? std::string_view(Core->Message()) : std::string_view(Error.what())));
 }
 
 void RunGuarded(QWidget* Parent, const std::function<void()>& Command) {

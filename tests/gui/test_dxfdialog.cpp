@@ -67,20 +67,20 @@ private slots:
 
     void firstTimeValues() {
         TForm2& D = *Form2;
-        QCOMPARE(D.OffsetX, 0.0);
-        QCOMPARE(D.Scale, 0.0);
-        QCOMPARE(D.Polyline, false);
+        QCOMPARE(D.Options().OffsetX, 0.0);
+        QCOMPARE(D.Options().Scale, 0.0);
+        QCOMPARE(D.Options().Polyline, false);
         QCOMPARE(D.Edit1()->text(), QStringLiteral("0"));
         QCOMPARE(D.Edit2()->text(), QStringLiteral("0"));
         QCOMPARE(D.Edit3()->text(), QStringLiteral("0"));
         QCOMPARE(D.Edit4()->text(), QStringLiteral("1"));
         QVERIFY(D.RadioButton2()->isChecked());
         RunModal([](TForm2& Dlg) { Dlg.Button2()->click(); });
-        QCOMPARE(D.OffsetX, 0.0);
-        QCOMPARE(D.OffsetY, 0.0);
-        QCOMPARE(D.OffsetZ, 0.0);
-        QCOMPARE(D.Scale, 1.0);
-        QCOMPARE(D.Polyline, true);
+        QCOMPARE(D.Options().OffsetX, 0.0);
+        QCOMPARE(D.Options().OffsetY, 0.0);
+        QCOMPARE(D.Options().OffsetZ, 0.0);
+        QCOMPARE(D.Options().Scale, 1.0);
+        QCOMPARE(D.Options().Polyline, true);
         QVERIFY(F->Messages.isEmpty());
     }
 
@@ -99,10 +99,10 @@ private slots:
             Enter(D, "2,5", "2.5", "-1,25", " 300 ");
             D.Button2()->click();
         });
-        QCOMPARE(Form2->OffsetX, 2.5);
-        QCOMPARE(Form2->OffsetY, 2.5);
-        QCOMPARE(Form2->OffsetZ, -1.25);
-        QCOMPARE(Form2->Scale, 300.0);
+        QCOMPARE(Form2->Options().OffsetX, 2.5);
+        QCOMPARE(Form2->Options().OffsetY, 2.5);
+        QCOMPARE(Form2->Options().OffsetZ, -1.25);
+        QCOMPARE(Form2->Options().Scale, 300.0);
     }
 
     void refusedEntriesKeepTheDialogOpen_data() {
@@ -123,20 +123,20 @@ private slots:
             D.Button2()->click();
             OpenAfterRefusal = D.isVisible();
             // Values before the failing box are taken, the rest keep their old values.
-            QCOMPARE(D.OffsetX, 5.0);
-            QCOMPARE(D.OffsetY, 6.0);
-            QCOMPARE(D.OffsetZ, 0.0);
-            QCOMPARE(D.Scale, 1.0);
-            QCOMPARE(D.Polyline, true);
+            QCOMPARE(D.Options().OffsetX, 5.0);
+            QCOMPARE(D.Options().OffsetY, 6.0);
+            QCOMPARE(D.Options().OffsetZ, 0.0);
+            QCOMPARE(D.Options().Scale, 1.0);
+            QCOMPARE(D.Options().Polyline, true);
             QCOMPARE(D.Edit3()->text(), Bad); // the box keeps its text as typed
             D.Edit3()->setText("8");
             D.Button2()->click();
         });
         QVERIFY(OpenAfterRefusal);
         QCOMPARE(F->Messages, QStringList{"Fehlerhafte Eingabe !!"});
-        QCOMPARE(Form2->OffsetZ, 8.0);
-        QCOMPARE(Form2->Scale, 7.0);
-        QCOMPARE(Form2->Polyline, false);
+        QCOMPARE(Form2->Options().OffsetZ, 8.0);
+        QCOMPARE(Form2->Options().Scale, 7.0);
+        QCOMPARE(Form2->Options().Polyline, false);
     }
 
     void escapeDoesNotClose() {
@@ -158,7 +158,7 @@ private slots:
             D.close();
         });
         QCOMPARE(F->Messages, QStringList{"Fehlerhafte Eingabe !!"});
-        QCOMPARE(Form2->Scale, 2.0);
+        QCOMPARE(Form2->Options().Scale, 2.0);
     }
 
     void exportUsesTheEntriesAndRemembersThem() {
@@ -196,13 +196,13 @@ private slots:
             Enter(D, "-3", "-4", "0", "0");
             D.Button2()->click();
         });
-        QCOMPARE(Form2->Scale, 0.0);
+        QCOMPARE(Form2->Options().Scale, 0.0);
         RunModal([](TForm2& D) {
             D.Edit4()->setText("-200");
             D.Button2()->click();
         });
-        QCOMPARE(Form2->Scale, -200.0);
-        QCOMPARE(Form2->OffsetX, -3.0);
+        QCOMPARE(Form2->Options().Scale, -200.0);
+        QCOMPARE(Form2->Options().OffsetX, -3.0);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "textconv.h"
 
 #include <QAction>
+#include <QColor>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -75,7 +76,8 @@ private slots:
             QVERIFY(A->shortcut().isEmpty());
             QVERIFY(A->isEnabled());
         }
-        QCOMPARE(Entries, (QStringList{"Profil laden", "Speichern unter", "Programm beenden"}));
+        QCOMPARE(Entries, (QStringList{"Profil laden", "Profil importieren …", "Speichern unter",
+                                       "Programm beenden"}));
     }
 
     void infoShowsTheTenLines() {
@@ -204,7 +206,9 @@ private slots:
     void oneLineDatFile() {
         F->Load(SeligFile());
         F->Load(F->File("one.dat", "only line\r\n"));
-        QCOMPARE(F->Errors, QStringList{"List index (1) out of bounds"});
+        QCOMPARE(F->Errors,
+                 QStringList{
+                     "List index (1) out of bounds (die Datei ist zu kurz für einen Namen und einen Punkt)"});
         QCOMPARE(Listing(), QStringList{"only line"});
         QCOMPARE(Profile.Count(), 0);
         QCOMPARE(F->Window->Chart1()->SeriesCount(), 0);
@@ -225,6 +229,42 @@ private slots:
         // The window goes on working.
         F->Load(SeligFile(QStringLiteral("again.dat")));
         QCOMPARE(F->Window->windowTitle(), Caption("again.dat", 5));
+    }
+
+    void notesShowWithoutAClickAndGreyTheSkippedLines() {
+        // A Lednicer file named .dat: read in Selig order, the counts line greyed, the note in the status
+        // bar.
+        F->Load(F->File("led.dat", "NACA\n3. 3.\n\n0 0\n0.5 0.06\n1 0\n\n0 0\n0.5 -0.04\n1 0\n"));
+        QVERIFY(F->Errors.isEmpty());
+        QCOMPARE(F->Modals, 0);
+        QCOMPARE(Profile.Count(), 5);
+        QCOMPARE(Profile.Points[0].x, 1.0);
+        QCOMPARE(Profile.Points[2].x, 0.0);
+        QVERIFY(F->Window->StatusBar1()->currentMessage().startsWith(
+            QStringLiteral("Hinweis: Lednicer: Zeile 2")));
+        QVERIFY(F->Window->Listing()->IsMarked(1));
+        QVERIFY(!F->Window->Listing()->IsMarked(3));
+        QCOMPARE(
+            F->Window->Listing()->data(F->Window->Listing()->index(1), Qt::ForegroundRole).value<QColor>(),
+            QColor(Qt::gray));
+
+        // A file "Profil laden" does not read: listed, and the note says how to import it.
+        const QString Txt = F->File("plain.txt", "1 0\n0 0\n1 -0.1\n");
+        F->Load(Txt);
+        QCOMPARE(Profile.Count(), 0);
+        QVERIFY(F->Window->StatusBar1()->currentMessage().contains(QStringLiteral("Profil importieren")));
+
+        // "Profil importieren" reads it by content; a plain Selig file afterwards leaves no note standing.
+        F->FileAnswers.push_back({true, Txt, 0});
+        F->Window->ImportItem()->trigger();
+        QVERIFY(F->Errors.isEmpty());
+        QCOMPARE(Profile.Count(), 3);
+        QCOMPARE(Profile.Name, std::string("plain"));
+        QCOMPARE(F->Window->windowTitle(), Caption("plain.txt", 3));
+        QVERIFY(F->Window->StatusBar1()->currentMessage().contains(QStringLiteral("ohne Namenszeile")));
+        QCOMPARE(F->Window->Chart1()->SeriesCount(), 1);
+        F->Load(SeligFile());
+        QCOMPARE(F->Window->StatusBar1()->currentMessage(), QString());
     }
 
     void aLoadWithoutPointsShowsTheBannerAlone() {
@@ -399,7 +439,7 @@ private slots:
         QCOMPARE(F->Errors.size(), 1);
         QVERIFY(!QGuiApplication::overrideCursor()); // the busy cursor is gone with the error
         if (Name == "binary junk" || Name == "junk.koo")
-            QCOMPARE(F->Errors[0], QString::fromLatin1("\"\x01\x02\" is an invalid integer"));
+            QVERIFY(F->Errors[0].startsWith(QString::fromLatin1("\"\x01\x02\" is an invalid integer (")));
         else
             QVERIFY2(F->Errors[0].startsWith(Error), qPrintable(F->Errors[0]));
         F->Load(SeligFile(QStringLiteral("next.dat")));

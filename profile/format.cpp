@@ -1,0 +1,59 @@
+#include "format.h"
+
+#include <algorithm>
+
+const std::array<TFormatInfo, 4> FormatTable = {{
+    {TFormat::Selig, "selig", ".DAT"},
+    {TFormat::Konopka, "konopka", ".DAT"},
+    {TFormat::Wiechers, "wiechers", ".KOO"},
+    {TFormat::Dxf, "dxf", ".DXF"},
+}};
+
+const TFormatInfo& FormatInfo(TFormat Format) {
+    return *std::find_if(FormatTable.begin(), FormatTable.end(),
+                         [Format](const TFormatInfo& Info) { return Info.Format == Format; });
+}
+
+const TFormatInfo* FindFormat(std::string_view Name) {
+    for (const TFormatInfo& Info : FormatTable)
+        if (Info.Name == Name) return &Info;
+    return nullptr;
+}
+
+std::string SaveName(TFormat Format, std::string_view ChosenName) {
+    return ForceExtension(ChosenName, FormatInfo(Format).Extension);
+}
+
+void SaveAs(const TProf& Profile, TFormat Format, const std::string& ChosenName, const TDxfOptions& Dxf,
+            std::string& SavedName) {
+    switch (Format) {
+    case TFormat::Selig:
+        Profile.SaveSelig(ChosenName, SavedName);
+        break;
+    case TFormat::Konopka:
+        Profile.SaveKonopka(ChosenName, SavedName);
+        break;
+    case TFormat::Wiechers:
+        Profile.SaveWiechers(ChosenName, SavedName);
+        break;
+    case TFormat::Dxf:
+        Profile.SaveDXF(ChosenName, Dxf.Polyline, Dxf.OffsetX, Dxf.OffsetY, Dxf.OffsetZ, Dxf.Scale,
+                        SavedName);
+        break;
+    }
+}
+
+double UserNumber(const std::string& Text) {
+    return StrToFloat(NormalizeDecimal(NormalizeDecimal(Text, '.'), ','));
+}
+
+std::string ShortMessage(std::string_view Message, size_t Limit) {
+    if (Message.size() <= Limit) return std::string(Message);
+    size_t Cut = Limit;
+    // Back to the start of a UTF-8 character (continuation bytes are 10xxxxxx), three bytes at most, so
+    // that other text is cut where it is.
+    for (int Back = 0; Back < 3 && Cut > 0 && (static_cast<unsigned char>(Message[Cut]) & 0xC0) == 0x80;
+         ++Back)
+        --Cut;
+    return std::string(Message.substr(0, Cut)) + "…";
+}
