@@ -29,6 +29,7 @@ test=(
     clang-format        # the formatting check
     clang               # the fuzz targets (libFuzzer)
     libclang-rt-14-dev  # clang's sanitizer and libFuzzer runtimes
+    llvm                # CMake archives the clang build with llvm-ar where it is installed: so every machine builds alike
     python3             # scripts/check-deps.py and the interop test
     python3-ezdxf       # interop: reads our DXF files
     gdal-bin            # interop: ogrinfo reads our DXF files
