@@ -1,5 +1,7 @@
 #include "convert.h"
 
+#include "filenames.h"
+#include "numbers.h"
 #include "profile_unit.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "Parameter_unit.h"
 
 #include "Platform.h"
-#include "textconv.h"
 #include "ui_Parameter_unit.h"
 
 #include <QKeyEvent>

@@ -1,4 +1,5 @@
 // Any path through ForceExtension and the file name parts.
+#include "filenames.h"
 #include "fuzz_common.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {

@@ -3,6 +3,7 @@
 // layouts recognised included, either raises one of the core's errors or survives a Selig round trip.
 #include "fuzz_common.h"
 #include "load.h"
+#include "numbers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Size == 0) return 0;

@@ -1,6 +1,7 @@
 // Any text through the float and integer parsers: the float parser agrees with std::from_chars on every
 // string both accept, and what fixed-decimal formatting writes reads back.
 #include "fuzz_common.h"
+#include "numbers.h"
 
 #include <charconv>
 #include <cstring>

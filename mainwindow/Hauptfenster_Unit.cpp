@@ -4,6 +4,8 @@
 #include "Parameter_unit.h"
 #include "Platform.h"
 #include "ProfileChart.h"
+#include "filenames.h"
+#include "linelist.h"
 #include "ui_Hauptfenster_Unit.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,7 @@
 #include "LineListModel.h"
 
 #include "Platform.h"
+#include "linelist.h"
 
 #include <QColor>
 

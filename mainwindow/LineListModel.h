@@ -3,7 +3,7 @@
 // lines on screen are ever turned into text.
 #pragma once
 
-#include "lines.h"
+#include "linelist.h"
 
 #include <QAbstractListModel>
 

@@ -2,8 +2,11 @@
 // POLYLINE. Every point is scaled by Scale and shifted by the offset, so that with the chord length as
 // the scale and the nose position as the offset the outline comes out true to size and in place.
 // Numbers are written with "." whatever the user's settings; the output is streamed to the file.
-#include "lines.h"
+#include "chunkwriter.h"
+#include "filenames.h"
+#include "numbers.h"
 #include "profile_unit.h"
+#include "safefile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,6 @@
 #include "format.h"
+#include "filenames.h"
+#include "numbers.h"
 
 #include <algorithm>
 

@@ -1,8 +1,11 @@
 // Konopka .dat: no name line; x and y per line in percent of the chord, separated by a comma (or blanks).
+#include "filebytes.h"
+#include "filenames.h"
 #include "formats.h"
-#include "lines.h"
+#include "linelist.h"
 #include "pointlines.h"
 #include "profile_unit.h"
+#include "safefile.h"
 
 void TProf::LoadKonopka(const std::string& FullPath) {
     FileName = ExtractFileName(FullPath);

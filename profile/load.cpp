@@ -1,7 +1,10 @@
 #include "load.h"
 
+#include "filebytes.h"
+#include "filenames.h"
 #include "formats.h"
-#include "lines.h"
+#include "linelist.h"
+#include "numbers.h"
 #include "pointlines.h"
 
 #include <algorithm>
@@ -80,7 +83,7 @@ bool IsCommaNumber(std::string_view Token) {
     const size_t Comma = Token.find(',');
     if (Comma == std::string_view::npos || Comma == 0 || Comma + 1 == Token.size()) return false;
     for (size_t I = 0; I < Token.size(); ++I)
-        if (I != Comma && !textconv_detail::IsDigitChar(Token[I])) return false;
+        if (I != Comma && !numbers_detail::IsDigitChar(Token[I])) return false;
     return true;
 }
 

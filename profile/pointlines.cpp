@@ -1,4 +1,5 @@
 #include "pointlines.h"
+#include "linelist.h"
 
 namespace pointlines {
 

@@ -4,9 +4,13 @@
 // in the list (zero, or with x when y failed), and the error carries the file line.
 #pragma once
 
+#include "chunkwriter.h"
 #include "errors.h"
-#include "lines.h"
+#include "filebytes.h"
+#include "linelist.h"
+#include "numbers.h"
 #include "profile_unit.h"
+#include "safefile.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "errors.h"
-#include "textconv.h"
 
 #include <cstdint>
 #include <string>

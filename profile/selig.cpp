@@ -1,8 +1,11 @@
 // Selig .dat: a name line, then x and y per line as fractions of the chord, separated by blanks or tabs.
+#include "filebytes.h"
+#include "filenames.h"
 #include "formats.h"
-#include "lines.h"
+#include "linelist.h"
 #include "pointlines.h"
 #include "profile_unit.h"
+#include "safefile.h"
 
 void TProf::LoadSelig(const std::string& FullPath) {
     FileName = ExtractFileName(FullPath);

@@ -1,9 +1,13 @@
 // Wiechers .koo: a header "name , highest index", then x and y per line in percent of the chord,
 // separated by blanks.
+#include "filebytes.h"
+#include "filenames.h"
 #include "formats.h"
-#include "lines.h"
+#include "linelist.h"
+#include "numbers.h"
 #include "pointlines.h"
 #include "profile_unit.h"
+#include "safefile.h"
 
 #include <algorithm>
 

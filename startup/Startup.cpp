@@ -1,6 +1,6 @@
 #include "Startup.h"
 
-#include "textconv.h"
+#include "numbers.h"
 
 #include <QLocale>
 #include <QString>

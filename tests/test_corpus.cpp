@@ -1,7 +1,7 @@
 // Real airfoil files written by other people, through the one load path. Every file gives points or one of
 // the core's errors; the layouts people really have are recognised, each with its note; the UIUC database
 // reads exactly as the Selig reader reads it, without a note, by extension and by content alike.
-#include "lines.h"
+#include "linelist.h"
 #include "load.h"
 #include "testutil.h"
 

@@ -1,5 +1,6 @@
 // DXF export: the worked example in both modes, line counts, empty and one-point profiles, and the
 // user's separator left alone.
+#include "numbers.h"
 #include "profile_unit.h"
 #include "testutil.h"
 

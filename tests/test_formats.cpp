@@ -1,6 +1,7 @@
 // The three coordinate formats: worked examples byte for byte under English and German separators,
 // the state a failed read leaves, and the edge cases of each format.
 #include "load.h"
+#include "numbers.h"
 #include "pointlines.h"
 #include "profile_unit.h"
 #include "testutil.h"

@@ -1,6 +1,8 @@
 // Files as lines, and saving that never leaves a half-written file in place of the old one.
 #include "errors.h"
-#include "lines.h"
+#include "filebytes.h"
+#include "linelist.h"
+#include "safefile.h"
 #include "testutil.h"
 
 #include <csignal>

@@ -1,7 +1,8 @@
 // The shared text rules: tokens, the float and integer parsers, fixed-decimal formatting, file name parts.
 #include "errors.h"
+#include "filenames.h"
+#include "numbers.h"
 #include "testutil.h"
-#include "textconv.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,7 +2,7 @@
 // that sets the regional separators for one test and puts the defaults back afterwards.
 #pragma once
 
-#include "textconv.h"
+#include "numbers.h"
 
 #include <gtest/gtest.h>
 

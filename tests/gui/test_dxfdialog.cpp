@@ -2,7 +2,7 @@
 // the radio choice remembered between exports, and no way out but a valid OK.
 #include "guitest.h"
 
-#include "textconv.h"
+#include "numbers.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -4,7 +4,6 @@
 #include "guitest.h"
 
 #include "LineListModel.h"
-#include "textconv.h"
 
 #include <QAction>
 #include <QColor>

@@ -1,5 +1,5 @@
 // Text and number conventions shared by every reader and writer: tokens, decimal marks, number parsing and
-// formatting, and file name parts.
+// formatting.
 //
 // Locale policy: the only locale this code knows is the pair of separators set by SetLocaleSeparators()
 // (the user's regional settings, handed over once at start-up). Nothing here calls the C library's locale
@@ -75,18 +75,9 @@ constexpr size_t FixedRoom(int Decimals) {
 // Decimal text of an integer: "60", "-1", "0".
 std::string IntToStr(int64_t Value);
 
-// File name parts. Path separators are "\" and "/", the drive separator ":", the extension separator ".".
-std::string ExtractFilePath(std::string_view Path); // up to and including the last separator
-std::string ExtractFileName(std::string_view Path); // after the last separator
-std::string ExtractFileExt(std::string_view Path);  // from the last "." with its dot, or ""
-std::string UpperCaseAscii(std::string S);
-// The path with its extension replaced by Ext (".DAT", ".KOO", ".DXF") unless it already has that
-// extension in any letter case.
-std::string ForceExtension(std::string_view Path, std::string_view Ext);
-
 // ---- The quick float form, here for inlining into the readers' loops.
 
-namespace textconv_detail {
+namespace numbers_detail {
 
 inline bool IsDigitChar(char C) {
     return C >= '0' && C <= '9';
@@ -114,11 +105,11 @@ inline bool EightDigits(const char* P, uint64_t& Value) {
     return true;
 }
 
-} // namespace textconv_detail
+} // namespace numbers_detail
 
 template <typename TIsEnd>
 const char* ScanPlainFloat(const char* P, const char* End, TIsEnd IsEnd, double& Value) {
-    using namespace textconv_detail;
+    using namespace numbers_detail;
     // Such a number is an integer below 2^53 over a power of ten up to 10^19: both are exact doubles
     // (powers of ten up to 10^22 are), and one division rounds the quotient correctly, which is what
     // from_chars does too.

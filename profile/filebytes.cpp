@@ -1,0 +1,60 @@
+#include "filebytes.h"
+
+#include "errors.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#if __has_include(<unistd.h>)
+#include <sys/mman.h>
+#include <unistd.h>
+#define VELMORA_HAVE_POSIX 1
+#endif
+
+namespace fs = std::filesystem;
+
+TFileBytes ReadFileBlock(const std::string& Path) {
+    std::error_code Ec;
+    // Only regular files: a folder cannot be read as text, and a device or pipe could block forever.
+    if (!fs::is_regular_file(fs::status(Path, Ec))) throw EFOpenError(Path);
+    std::FILE* File = std::fopen(Path.c_str(), "rb");
+    if (!File) throw EFOpenError(Path);
+    std::setvbuf(File, nullptr, _IONBF, 0); // straight into the block, no copy through a stdio buffer
+    // Room for one byte more than the file has, so that reaching its end shows without a second pass;
+    // a file that grows meanwhile is read to its end all the same.
+    auto Size = fs::file_size(Path, Ec);
+    size_t Capacity = Ec ? size_t{1} << 16 : static_cast<size_t>(Size) + 1;
+    TFileBytes Bytes;
+    Bytes.FData.reset(new char[Capacity]); // not cleared: every byte used is read first
+    AdviseLargeBlock(Bytes.FData.get(), Capacity);
+    for (;;) {
+        Bytes.FSize += std::fread(Bytes.FData.get() + Bytes.FSize, 1, Capacity - Bytes.FSize, File);
+        if (Bytes.FSize < Capacity || std::ferror(File)) break;
+        std::unique_ptr<char[]> Larger(new char[Capacity * 2]);
+        std::memcpy(Larger.get(), Bytes.FData.get(), Bytes.FSize);
+        Bytes.FData = std::move(Larger);
+        Capacity *= 2;
+    }
+    bool Failed = std::ferror(File) != 0;
+    std::fclose(File);
+    if (Failed) throw EStreamError("Stream read error");
+    return Bytes;
+}
+
+TFileBytes::TFileBytes(std::string_view Bytes) : FData(new char[Bytes.size()]), FSize(Bytes.size()) {
+    if (FSize > 0) std::memcpy(FData.get(), Bytes.data(), FSize);
+}
+
+std::string ReadFileBytes(const std::string& Path) {
+    return std::string(ReadFileBlock(Path).View());
+}
+
+void AdviseLargeBlock([[maybe_unused]] void* Data, [[maybe_unused]] size_t Size) {
+#if defined(VELMORA_HAVE_POSIX) && defined(MADV_HUGEPAGE)
+    constexpr uintptr_t Large = uintptr_t{2} << 20;
+    const uintptr_t Begin = (reinterpret_cast<uintptr_t>(Data) + Large - 1) & ~(Large - 1);
+    const uintptr_t End = (reinterpret_cast<uintptr_t>(Data) + Size) & ~(Large - 1);
+    if (End > Begin) ::madvise(reinterpret_cast<void*>(Begin), End - Begin, MADV_HUGEPAGE);
+#endif
+}
