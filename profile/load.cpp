@@ -285,40 +285,35 @@ void LoadDat(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
     std::string_view First, Second;
     if (!Cursor.Next(First) || !Cursor.Next(Second)) throw EListError(1);
 
-    if (Second.find(',') != std::string_view::npos) {
-        if (!IsDecimalCommaLine(Second)) {
-            formats::ParseKonopka(Profile, Bytes);
-            Result.Layout = TLayout::Konopka;
+    const bool HasComma = Second.find(',') != std::string_view::npos;
+    if (HasComma && !IsDecimalCommaLine(Second)) {
+        formats::ParseKonopka(Profile, Bytes);
+        Result.Layout = TLayout::Konopka;
+        return;
+    }
+    if (HasComma || IsCountsLine(Second) || IsDomainLine(Second)) {
+        // A mended layout: the lines in the form ReadPoints reads.
+        const std::string Copy = Normalised(Bytes, 1, HasComma);
+        const std::vector<std::string_view> Lines = CutLines(Copy);
+        const auto End = static_cast<int64_t>(Lines.size());
+        Profile.Name = First;
+        if (!HasComma && IsCountsLine(Second)) {
+            ReadLednicer(Profile, Lines, 1, End, Result);
             return;
         }
-        const std::string Copy = Normalised(Bytes, 1, true);
-        const std::vector<std::string_view> Lines = CutLines(Copy);
-        Profile.Name = First;
-        ReadPoints(Profile, Lines, 1, static_cast<int64_t>(Lines.size()));
+        const std::string Quoted = LineNo(1) + " \"" + std::string(Second) + "\"";
+        if (HasComma)
+            Result.Notes.push_back({"Dezimalkomma: " + Quoted +
+                                        " hat Kommas als Dezimalzeichen; als Selig-Datei mit \",\" gelesen",
+                                    -1, -1});
+        else
+            Result.Notes.push_back(
+                {"ISES: " + Quoted + " ist eine Bereichszeile (xmin xmax ymin ymax) und wurde übersprungen",
+                 1, 1});
+        const int64_t Data = HasComma ? 1 : 2;
+        ReadPoints(Profile, Lines, Data, End);
         Result.Layout = TLayout::Selig;
-        Result.Notes.push_back({"Dezimalkomma: " + LineNo(1) + " \"" + std::string(Second) +
-                                    "\" hat Kommas als Dezimalzeichen; als Selig-Datei mit \",\" gelesen",
-                                -1, -1});
-        MendPercent(Profile, Result, 1);
-        return;
-    }
-    if (IsCountsLine(Second)) {
-        const std::string Copy = Normalised(Bytes, 1, false);
-        const std::vector<std::string_view> Lines = CutLines(Copy);
-        Profile.Name = First;
-        ReadLednicer(Profile, Lines, 1, static_cast<int64_t>(Lines.size()), Result);
-        return;
-    }
-    if (IsDomainLine(Second)) {
-        const std::string Copy = Normalised(Bytes, 1, false);
-        const std::vector<std::string_view> Lines = CutLines(Copy);
-        Profile.Name = First;
-        ReadPoints(Profile, Lines, 2, static_cast<int64_t>(Lines.size()));
-        Result.Layout = TLayout::Selig;
-        Result.Notes.push_back({"ISES: " + LineNo(1) + " \"" + std::string(Second) +
-                                    "\" ist eine Bereichszeile (xmin xmax ymin ymax) und wurde übersprungen",
-                                1, 1});
-        MendPercent(Profile, Result, 2);
+        MendPercent(Profile, Result, Data);
         return;
     }
     formats::ParseSelig(Profile, Bytes);
