@@ -17,27 +17,33 @@ namespace fs = std::filesystem;
 namespace velmora_convert {
 
 const char* const HelpText =
-    "Aufruf: velmora-convert --to FORMAT [--from LESER] [--lines | --polyline] [--offset X Y Z]\n"
-    "                        [--scale S] [-o AUSGABE | -d ORDNER] EINGABE...\n"
+    "Aufruf: velmora-convert --to FORMAT [--from LESER] [--lines | --polyline | --lwpolyline | --spline]\n"
+    "                        [--offset X Y Z] [--scale S] [--units mm|in] [--page a4|a3|letter]\n"
+    "                        [-o AUSGABE | -d ORDNER] EINGABE...\n"
     "\n"
     "Wandelt Profil-Koordinatendateien um. Jede Eingabe wird gelesen wie mit \"Profil laden\":\n"
     ".koo als Wiechers, .dat als Konopka, wenn ihre zweite Zeile ein Komma enthält, sonst als Selig.\n"
     "Lednicer-Dateien, Prozentangaben, eine ISES-Bereichszeile und Dezimalkommas in .dat-Dateien\n"
     "werden erkannt und richtig gelesen; ein Hinweis sagt es.\n"
     "\n"
-    "  --to FORMAT       selig, konopka, wiechers oder dxf\n"
+    "  --to FORMAT       selig, konopka, wiechers, dxf, svg (1:1 für Laser und Plotter),\n"
+    "                    pdf (1:1-Schablone zum Drucken) oder csv (Punktliste x,y,z für CAD)\n"
     "  --from LESER      auto (jede Endung, nach dem Inhalt), selig, konopka, wiechers oder lednicer\n"
     "  --lines           DXF aus einzelnen Linien-Segmenten\n"
     "  --polyline        DXF als geschlossene 3D-Polylinie (Voreinstellung)\n"
+    "  --lwpolyline      DXF R2000 mit Einheit, eine geschlossene LWPOLYLINE\n"
+    "  --spline          DXF R2000 mit Einheit, ein kubischer SPLINE durch alle Punkte\n"
     "  --offset X Y Z    Lage der Profilnase in der Zeichnung (Voreinstellung 0 0 0)\n"
     "  --scale S         Skalierung, die Länge des Profils (Voreinstellung 1)\n"
+    "  --units mm|in     Einheit der Zeichnung (Voreinstellung mm)\n"
+    "  --page a4|a3|letter  Papier der PDF-Schablone (Voreinstellung a4)\n"
     "  -o AUSGABE        Name der Ausgabe (nur bei einer Eingabe)\n"
     "  -d ORDNER         alle Ausgaben in diesen Ordner, unter dem Namen der Eingabe\n"
     "  --help            diese Hilfe\n"
     "  --version         Programmversion\n"
     "\n"
     "Ohne -o und -d entsteht die Ausgabe neben der Eingabe. Die Endung des Formats wird erzwungen\n"
-    "(.DAT, .KOO, .DXF). Zahlen dürfen \".\" oder \",\" als Dezimalzeichen haben.\n"
+    "(.DAT, .KOO, .DXF, .SVG, .PDF, .CSV). Zahlen dürfen \".\" oder \",\" als Dezimalzeichen haben.\n"
     "Jede geschriebene Datei wird auf der Standardausgabe genannt, jeder Fehler auf der\n"
     "Standardfehlerausgabe als \"EINGABE:ZEILE: Meldung\" (ohne ZEILE, wo keine bekannt ist),\n"
     "jeder Hinweis als \"EINGABE: Hinweis: Text\".\n"
@@ -67,7 +73,8 @@ bool SameFile(const std::string& Output, const std::string& Input) {
 
 TOptions ParseArguments(const std::vector<std::string>& Args) {
     TOptions O;
-    bool HaveTarget = false, Lines = false, Polyline = false, DxfOnly = false, OptionsEnded = false;
+    bool HaveTarget = false, Placed = false, HaveUnits = false, HavePage = false, OptionsEnded = false;
+    std::vector<std::string> Entities; // the DXF entity options given
     auto Value = [&](size_t& I, const std::string& Option) -> const std::string& {
         if (I + 1 >= Args.size()) throw TUsageError{"\"" + Option + "\" braucht einen Wert"};
         return Args[++I];
@@ -86,7 +93,8 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             const std::string& F = Value(I, A);
             const TFormatInfo* Format = FindFormat(F);
             if (!Format)
-                throw TUsageError{"unbekanntes Format \"" + F + "\" (selig, konopka, wiechers oder dxf)"};
+                throw TUsageError{"unbekanntes Format \"" + F +
+                                  "\" (selig, konopka, wiechers, dxf, svg, pdf oder csv)"};
             O.Target = Format->Format;
             HaveTarget = true;
         } else if (A == "--from") {
@@ -96,19 +104,32 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
                 throw TUsageError{"unbekannter Leser \"" + F +
                                   "\" (auto, selig, konopka, wiechers oder lednicer)"};
             O.From = *From;
-        } else if (A == "--lines") {
-            Lines = DxfOnly = true;
-        } else if (A == "--polyline") {
-            Polyline = DxfOnly = true;
+        } else if (A == "--lines" || A == "--polyline" || A == "--lwpolyline" || A == "--spline") {
+            Entities.push_back(A);
+            O.Dxf.Entity = A == "--lines"        ? TDxfEntity::Lines
+                           : A == "--polyline"   ? TDxfEntity::Polyline
+                           : A == "--lwpolyline" ? TDxfEntity::LwPolyline
+                                                 : TDxfEntity::Spline;
+        } else if (A == "--units") {
+            const std::string& U = Value(I, A);
+            if (U != "mm" && U != "in") throw TUsageError{"unbekannte Einheit \"" + U + "\" (mm oder in)"};
+            O.Dxf.Unit = U == "in" ? TUnit::Inch : TUnit::Millimetre;
+            HaveUnits = true;
+        } else if (A == "--page") {
+            const std::string& P = Value(I, A);
+            if (P != "a4" && P != "a3" && P != "letter")
+                throw TUsageError{"unbekanntes Papierformat \"" + P + "\" (a4, a3 oder letter)"};
+            O.Dxf.Page = P == "a3" ? TPage::A3 : P == "letter" ? TPage::Letter : TPage::A4;
+            HavePage = true;
         } else if (A == "--offset") {
             if (I + 3 >= Args.size()) throw TUsageError{"\"--offset\" braucht drei Zahlen"};
             O.Dxf.OffsetX = ParseNumber(Args[++I], A);
             O.Dxf.OffsetY = ParseNumber(Args[++I], A);
             O.Dxf.OffsetZ = ParseNumber(Args[++I], A);
-            DxfOnly = true;
+            Placed = true;
         } else if (A == "--scale") {
             O.Dxf.Scale = ParseNumber(Value(I, A), A);
-            DxfOnly = true;
+            Placed = true;
         } else if (A == "-o") {
             O.Output = Value(I, A);
             if (O.Output.empty()) throw TUsageError{"\"-o\" braucht einen Namen"};
@@ -121,11 +142,20 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
     }
     if (O.Help || O.Version) return O;
     if (!HaveTarget) throw TUsageError{"\"--to\" fehlt"};
-    if (Lines && Polyline) throw TUsageError{"\"--lines\" und \"--polyline\" schließen einander aus"};
-    if (DxfOnly && O.Target != TFormat::Dxf)
-        throw TUsageError{
-            "\"--lines\", \"--polyline\", \"--offset\" und \"--scale\" gelten nur für \"--to dxf\""};
-    O.Dxf.Polyline = !Lines;
+    const bool Drawing = O.Target == TFormat::Dxf || O.Target == TFormat::Svg || O.Target == TFormat::Pdf ||
+                         O.Target == TFormat::Csv;
+    if (Entities.size() > 1)
+        throw TUsageError{"\"" + Entities[0] + "\" und \"" + Entities[1] + "\" schließen einander aus"};
+    if (!Entities.empty() && O.Target != TFormat::Dxf)
+        throw TUsageError{"\"" + Entities[0] + "\" gilt nur für \"--to dxf\""};
+    if (Placed && !Drawing)
+        throw TUsageError{"\"--offset\" und \"--scale\" gelten nur für \"--to dxf\", svg, pdf und csv"};
+    const bool R12 = O.Target == TFormat::Dxf &&
+                     (O.Dxf.Entity == TDxfEntity::Lines || O.Dxf.Entity == TDxfEntity::Polyline);
+    if (HaveUnits && (!Drawing || R12))
+        throw TUsageError{"\"--units\" gilt nur für \"--to dxf\" mit \"--lwpolyline\" oder \"--spline\", svg, pdf "
+                          "und csv (die R12-Zeichnung von --lines und --polyline kennt keine Einheit)"};
+    if (HavePage && O.Target != TFormat::Pdf) throw TUsageError{"\"--page\" gilt nur für \"--to pdf\""};
     if (O.Inputs.empty()) throw TUsageError{"keine Eingabedatei"};
     if (!O.Output.empty() && !O.Directory.empty())
         throw TUsageError{"\"-o\" und \"-d\" schließen einander aus"};

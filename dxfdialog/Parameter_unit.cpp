@@ -51,8 +51,8 @@ void TForm2::FormCloseQuery(bool& CanClose) {
         FOptions.OffsetY = Value(FUi->Edit2);
         FOptions.OffsetZ = Value(FUi->Edit3);
         FOptions.Scale = Value(FUi->Edit4);
-        if (FUi->RadioButton1->isChecked()) FOptions.Polyline = false;
-        if (FUi->RadioButton2->isChecked()) FOptions.Polyline = true;
+        if (FUi->RadioButton1->isChecked()) FOptions.Entity = TDxfEntity::Lines;
+        if (FUi->RadioButton2->isChecked()) FOptions.Entity = TDxfEntity::Polyline;
         CanClose = true;
     } catch (const std::exception&) {
         Platform().ShowMessage(this, QStringLiteral("Fehlerhafte Eingabe !!"));

@@ -49,7 +49,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::TForm2> FUi;
-    TDxfOptions FOptions{0.0, 0.0, 0.0, 0.0, false};
+    TDxfOptions FOptions{0.0, 0.0, 0.0, 0.0, TDxfEntity::Lines};
 };
 
 extern TForm2* Form2;

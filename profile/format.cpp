@@ -1,14 +1,20 @@
 #include "format.h"
+
+#include "drawing.h"
+
 #include "filenames.h"
 #include "numbers.h"
 
 #include <algorithm>
 
-const std::array<TFormatInfo, 4> FormatTable = {{
+const std::array<TFormatInfo, 7> FormatTable = {{
     {TFormat::Selig, "selig", ".DAT"},
     {TFormat::Konopka, "konopka", ".DAT"},
     {TFormat::Wiechers, "wiechers", ".KOO"},
     {TFormat::Dxf, "dxf", ".DXF"},
+    {TFormat::Svg, "svg", ".SVG"},
+    {TFormat::Pdf, "pdf", ".PDF"},
+    {TFormat::Csv, "csv", ".CSV"},
 }};
 
 const TFormatInfo& FormatInfo(TFormat Format) {
@@ -39,8 +45,20 @@ void SaveAs(const TProf& Profile, TFormat Format, const std::string& ChosenName,
         Profile.SaveWiechers(ChosenName, SavedName);
         break;
     case TFormat::Dxf:
-        Profile.SaveDXF(ChosenName, Dxf.Polyline, Dxf.OffsetX, Dxf.OffsetY, Dxf.OffsetZ, Dxf.Scale,
-                        SavedName);
+        if (Dxf.Entity == TDxfEntity::Lines || Dxf.Entity == TDxfEntity::Polyline)
+            Profile.SaveDXF(ChosenName, Dxf.Entity == TDxfEntity::Polyline, Dxf.OffsetX, Dxf.OffsetY,
+                            Dxf.OffsetZ, Dxf.Scale, SavedName);
+        else
+            SavedName = drawing::SaveDxf2000(Profile, SaveName(Format, ChosenName), Dxf);
+        break;
+    case TFormat::Svg:
+        SavedName = drawing::SaveSvg(Profile, SaveName(Format, ChosenName), Dxf);
+        break;
+    case TFormat::Pdf:
+        SavedName = drawing::SavePdf(Profile, SaveName(Format, ChosenName), Dxf);
+        break;
+    case TFormat::Csv:
+        SavedName = drawing::SaveCsv(Profile, SaveName(Format, ChosenName), Dxf);
         break;
     }
 }

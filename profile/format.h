@@ -1,5 +1,7 @@
 // The formats Velmora writes, and the one way out for both front ends: the window's "Speichern unter" and
-// velmora-convert name a format and call SaveAs.
+// velmora-convert name a format and call SaveAs. The three coordinate formats; DXF as the R12 drawing
+// (LINE entities or a 3D POLYLINE) or as an R2000 drawing with units (a closed LWPOLYLINE or a SPLINE);
+// and for the workshop an SVG and a PDF template at true size and a CSV point list for CAD.
 #pragma once
 
 #include "profile_unit.h"
@@ -8,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-enum class TFormat { Selig, Konopka, Wiechers, Dxf };
+enum class TFormat { Selig, Konopka, Wiechers, Dxf, Svg, Pdf, Csv };
 
 struct TFormatInfo {
     TFormat Format;
@@ -17,26 +19,36 @@ struct TFormatInfo {
 };
 
 // Every format, in the order of the save dialog's file types.
-extern const std::array<TFormatInfo, 4> FormatTable;
+extern const std::array<TFormatInfo, 7> FormatTable;
 const TFormatInfo& FormatInfo(TFormat Format);
 // The format of that --to name, or nullptr.
 const TFormatInfo* FindFormat(std::string_view Name);
 
-// Where the DXF drawing puts the section: the nose at the offset, the chord Scale drawing units long, the
-// outline as LINE entities or as one closed POLYLINE. The defaults are the parameter dialog's first values.
+// How a DXF drawing holds the outline: the R12 drawing's LINE entities or closed 3D POLYLINE, or the
+// R2000 drawing's closed LWPOLYLINE or cubic SPLINE through every point.
+enum class TDxfEntity { Lines, Polyline, LwPolyline, Spline };
+// The unit the drawing's numbers are in (R2000 DXF, SVG, PDF; the CSV list is plain numbers).
+enum class TUnit { Millimetre, Inch };
+// The paper of a PDF template.
+enum class TPage { A4, A3, Letter };
+
+// Where a drawing puts the section: the nose at the offset, the chord Scale units long; and how it is
+// drawn. The defaults are the DXF parameter dialog's first values.
 struct TDxfOptions {
     double OffsetX = 0.0;
     double OffsetY = 0.0;
     double OffsetZ = 0.0;
     double Scale = 1.0;
-    bool Polyline = true;
+    TDxfEntity Entity = TDxfEntity::Polyline;
+    TUnit Unit = TUnit::Millimetre;
+    TPage Page = TPage::A4;
 };
 
 // The name a save under ChosenName writes: ChosenName with the format's extension forced.
 std::string SaveName(TFormat Format, std::string_view ChosenName);
 
 // Writes Profile in Format under SaveName(Format, ChosenName) and hands that name back in SavedName;
-// Dxf is read for TFormat::Dxf only. Errors as the format's writer raises them.
+// Dxf is read for the drawing formats only (DXF, SVG, PDF, CSV). Errors as the format's writer raises them.
 void SaveAs(const TProf& Profile, TFormat Format, const std::string& ChosenName, const TDxfOptions& Dxf,
             std::string& SavedName);
 

@@ -1,5 +1,6 @@
 // velmora-convert run as a user runs it: a separate process on real files, its output, its messages and
 // its exit status.
+#include "format.h"
 #include "profile_unit.h"
 #include "testutil.h"
 
@@ -84,6 +85,45 @@ TEST_F(Cli, EachFormatWritesWhatTheWindowWrites) {
             P.SaveDXF(Reference, C.Extra.empty(), C.Extra.empty() ? 0 : 10, C.Extra.empty() ? 0 : -5,
                       C.Extra.empty() ? 0 : 2.5, C.Extra.empty() ? 1 : 200, Saved);
         EXPECT_EQ(ReadBytes(Dir / C.Written), ReadBytes(Saved));
+    }
+}
+
+TEST_F(Cli, WorkshopFormatsWriteWhatSaveAsWrites) {
+    const std::string Input = Make("sample.dat", Selig);
+    TProf P;
+    P.LoadSelig(Input);
+    struct Case {
+        std::vector<std::string> Args;
+        TFormat Format;
+        TDxfOptions Options;
+        const char* Written;
+    } Cases[] = {
+        {{"--to", "dxf", "--lwpolyline"}, TFormat::Dxf, {0, 0, 0, 1, TDxfEntity::LwPolyline}, "sample.DXF"},
+        {{"--to", "dxf", "--spline", "--units", "in", "--scale", "8"},
+         TFormat::Dxf,
+         {0, 0, 0, 8, TDxfEntity::Spline, TUnit::Inch},
+         "sample.DXF"},
+        {{"--to", "svg", "--scale", "180", "--offset", "5", "6", "7"},
+         TFormat::Svg,
+         {5, 6, 7, 180},
+         "sample.SVG"},
+        {{"--to", "pdf", "--scale", "300", "--page", "a3"},
+         TFormat::Pdf,
+         {0, 0, 0, 300, TDxfEntity::Polyline, TUnit::Millimetre, TPage::A3},
+         "sample.PDF"},
+        {{"--to", "csv", "--scale", "2,5"}, TFormat::Csv, {0, 0, 0, 2.5}, "sample.CSV"},
+    };
+    fs::create_directory(Dir / "out");
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Written);
+        std::vector<std::string> Args = C.Args;
+        Args.insert(Args.end(), {"-d", "out", "sample.dat"});
+        const TRun R = Run(Args);
+        EXPECT_EQ(R.Status, 0) << R.Err;
+        EXPECT_EQ(R.Out, std::string("out/") + C.Written + "\n");
+        std::string Saved;
+        SaveAs(P, C.Format, (Dir / "reference").string(), C.Options, Saved);
+        EXPECT_EQ(ReadBytes(Dir / "out" / C.Written), ReadBytes(Saved));
     }
 }
 
@@ -184,14 +224,25 @@ TEST_F(Cli, UsageErrors) {
         const char* Message;
     } Cases[] = {
         {{"a.dat"}, "\"--to\" fehlt"},
-        {{"--to", "svg", "a.dat"}, "unbekanntes Format \"svg\" (selig, konopka, wiechers oder dxf)"},
+        {{"--to", "dwg", "a.dat"},
+         "unbekanntes Format \"dwg\" (selig, konopka, wiechers, dxf, svg, pdf oder csv)"},
         {{"--to", "selig"}, "keine Eingabedatei"},
         {{"--to", "selig", "-o", "x", "a.dat", "b.dat"}, "\"-o\" geht nur mit genau einer Eingabedatei"},
         {{"--to", "selig", "-o", "x", "-d", ".", "a.dat"}, "\"-o\" und \"-d\" schließen einander aus"},
         {{"--to", "dxf", "--lines", "--polyline", "a.dat"},
          "\"--lines\" und \"--polyline\" schließen einander aus"},
         {{"--to", "selig", "--scale", "2", "a.dat"},
-         "\"--lines\", \"--polyline\", \"--offset\" und \"--scale\" gelten nur für \"--to dxf\""},
+         "\"--offset\" und \"--scale\" gelten nur für \"--to dxf\", svg, pdf und csv"},
+        {{"--to", "dxf", "--lwpolyline", "--spline", "a.dat"},
+         "\"--lwpolyline\" und \"--spline\" schließen einander aus"},
+        {{"--to", "svg", "--lines", "a.dat"}, "\"--lines\" gilt nur für \"--to dxf\""},
+        {{"--to", "dxf", "--lines", "--units", "in", "a.dat"},
+         "\"--units\" gilt nur für \"--to dxf\" mit \"--lwpolyline\" oder \"--spline\", svg, pdf und csv "
+         "(die "
+         "R12-Zeichnung von --lines und --polyline kennt keine Einheit)"},
+        {{"--to", "svg", "--units", "cm", "a.dat"}, "unbekannte Einheit \"cm\" (mm oder in)"},
+        {{"--to", "svg", "--page", "a4", "a.dat"}, "\"--page\" gilt nur für \"--to pdf\""},
+        {{"--to", "pdf", "--page", "b5", "a.dat"}, "unbekanntes Papierformat \"b5\" (a4, a3 oder letter)"},
         {{"--to", "dxf", "--scale", "1.000,5", "a.dat"}, "ungültige Zahl \"1.000,5\" für --scale"},
         {{"--to", "dxf", "--offset", "1", "2"}, "\"--offset\" braucht drei Zahlen"},
         {{"--to", "dxf", "-d", "no-such-folder", "a.dat"}, "\"no-such-folder\" ist kein Ordner"},

@@ -69,7 +69,7 @@ private slots:
         TForm2& D = *Form2;
         QCOMPARE(D.Options().OffsetX, 0.0);
         QCOMPARE(D.Options().Scale, 0.0);
-        QCOMPARE(D.Options().Polyline, false);
+        QCOMPARE(D.Options().Entity, TDxfEntity::Lines);
         QCOMPARE(D.Edit1()->text(), QStringLiteral("0"));
         QCOMPARE(D.Edit2()->text(), QStringLiteral("0"));
         QCOMPARE(D.Edit3()->text(), QStringLiteral("0"));
@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(D.Options().OffsetY, 0.0);
         QCOMPARE(D.Options().OffsetZ, 0.0);
         QCOMPARE(D.Options().Scale, 1.0);
-        QCOMPARE(D.Options().Polyline, true);
+        QCOMPARE(D.Options().Entity, TDxfEntity::Polyline);
         QVERIFY(F->Messages.isEmpty());
     }
 
@@ -127,7 +127,7 @@ private slots:
             QCOMPARE(D.Options().OffsetY, 6.0);
             QCOMPARE(D.Options().OffsetZ, 0.0);
             QCOMPARE(D.Options().Scale, 1.0);
-            QCOMPARE(D.Options().Polyline, true);
+            QCOMPARE(D.Options().Entity, TDxfEntity::Polyline);
             QCOMPARE(D.Edit3()->text(), Bad); // the box keeps its text as typed
             D.Edit3()->setText("8");
             D.Button2()->click();
@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(F->Messages, QStringList{"Fehlerhafte Eingabe !!"});
         QCOMPARE(Form2->Options().OffsetZ, 8.0);
         QCOMPARE(Form2->Options().Scale, 7.0);
-        QCOMPARE(Form2->Options().Polyline, false);
+        QCOMPARE(Form2->Options().Entity, TDxfEntity::Lines);
     }
 
     void escapeDoesNotClose() {

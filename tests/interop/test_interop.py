@@ -2,6 +2,8 @@
 """Files written by Velmora, read by the programs users feed them to.
 
 DXF: ezdxf (read and audit), GDAL's ogrinfo and LibreCAD (rendered to PDF). Selig: XFOIL, both ways.
+The workshop formats: R2000 DXF through ezdxf, GDAL and LibreCAD; SVG through rsvg-convert; the PDF
+template through pdfinfo, pdftotext and pdftoppm; the CSV list read back.
 Run by ctest with the system Python; the paths come from the environment:
   VELMORA_CONVERT   the velmora-convert program
   XFOIL_SHIM        the library preloaded into XFOIL
@@ -14,8 +16,10 @@ import re
 import shutil
 import subprocess
 import tempfile
+import struct
 import unittest
 import zipfile
+import zlib
 
 try:
     import ezdxf
@@ -204,6 +208,237 @@ def xfoil(commands, cwd):
     env = dict(os.environ, LD_PRELOAD=SHIM)
     return subprocess.run(["timeout", "60", "xfoil"], input="PLOP\nG\n\n" + commands + "\nQUIT\n", cwd=cwd,
                           capture_output=True, text=True, env=env, check=False)
+
+
+def read_png_gray(path):
+    """A PNG (8-bit, not interlaced) as grey values: width, height and one byte per pixel."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    pos, idat = 8, b""
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and interlace == 0, (depth, interlace)
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    channels = {0: 1, 2: 3, 4: 2, 6: 4}[colour]
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = prev[i]
+            c = prev[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        prev = line
+    grey = bytearray(width * height)
+    for y, line in enumerate(rows):
+        for x in range(width):
+            px = line[x * channels:(x + 1) * channels]
+            alpha = px[-1] if channels in (2, 4) else 255
+            value = px[0] if channels in (1, 2) else sum(px[:3]) // 3
+            grey[y * width + x] = 255 - (255 - value) * alpha // 255  # on white
+    return width, height, bytes(grey)
+
+
+def dark_extent(width, height, pixels, top=0, bottom=None):
+    """The columns and rows of the dark pixels between rows top and bottom."""
+    xs, ys = [], []
+    for y in range(top, height if bottom is None else bottom):
+        row = pixels[y * width:(y + 1) * width]
+        for x, v in enumerate(row):
+            if v < 128:
+                xs.append(x)
+                ys.append(y)
+    return xs, ys
+
+
+def segment_distance(p, a, b):
+    ax, ay = b[0] - a[0], b[1] - a[1]
+    length2 = ax * ax + ay * ay
+    t = 0.0 if length2 == 0 else max(0.0, min(1.0, ((p[0] - a[0]) * ax + (p[1] - a[1]) * ay) / length2))
+    dx, dy = a[0] + t * ax - p[0], a[1] + t * ay - p[1]
+    return (dx * dx + dy * dy) ** 0.5
+
+
+class Workshop(Tool):
+    """The formats for CAD, CNC and the workshop, read by the programs that take them."""
+
+    render = LibreCad.render
+    check_outline = LibreCad.check_outline
+
+    def make(self, name, *args):
+        target = self.path(name)
+        r = convert(*args, "--offset", *map(str, OFFSET), "--scale", str(SCALE), "-o", target, SECTION)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return r.stdout.strip()
+
+    @needs(ezdxf is None, "python3-ezdxf is not installed")
+    def test_r2000_lwpolyline_in_ezdxf(self):
+        for units, code in (("mm", 4), ("in", 1)):
+            doc = ezdxf.readfile(self.make("lw" + units, "--to", "dxf", "--lwpolyline", "--units", units))
+            auditor = doc.audit()
+            self.assertEqual((doc.dxfversion, len(auditor.errors), len(auditor.fixes)), ("AC1015", 0, 0))
+            self.assertEqual(doc.units, code)
+            entities = list(doc.modelspace())
+            self.assertEqual([e.dxftype() for e in entities], ["LWPOLYLINE"])
+            poly = entities[0]
+            self.assertTrue(poly.closed)
+            self.assertEqual(poly.dxf.elevation, OFFSET[2])
+            want = transformed(read_selig(SECTION))
+            self.assertPointsEqual([p[:2] for p in poly.get_points("xy")], [w[:2] for w in want], places=6)
+
+    @needs(ezdxf is None, "python3-ezdxf is not installed")
+    def test_r2000_spline_passes_through_every_point(self):
+        doc = ezdxf.readfile(self.make("spline", "--to", "dxf", "--spline"))
+        auditor = doc.audit()
+        self.assertEqual((len(auditor.errors), len(auditor.fixes)), (0, 0))
+        entities = list(doc.modelspace())
+        self.assertEqual(entities[0].dxftype(), "SPLINE")
+        curve = entities[0].construction_tool()
+        self.assertEqual(curve.degree, 3)
+        # ezdxf's own evaluation of the curve, finely: every placed point lies on it.
+        samples = [tuple(v)[:2] for v in curve.approximate(segments=20000)]
+        want = transformed(read_selig(SECTION))
+        worst = 0.0
+        for p in want:
+            near = min(range(len(samples)), key=lambda i: (samples[i][0] - p[0]) ** 2 + (samples[i][1] - p[1]) ** 2)
+            pieces = [(samples[j], samples[j + 1]) for j in range(max(0, near - 2), min(len(samples) - 1, near + 2))]
+            worst = max(worst, min(segment_distance(p[:2], a, b) for a, b in pieces))
+        self.assertLess(worst, 1e-4 * SCALE)
+        # The trailing edge of this section is open: a LINE closes it.
+        lines = [e for e in entities if e.dxftype() == "LINE"]
+        self.assertEqual(len(lines), 1)
+        self.assertPointsEqual([tuple(lines[0].dxf.start)[:2], tuple(lines[0].dxf.end)[:2]],
+                               [want[-1][:2], want[0][:2]], places=6)
+
+    @needs(shutil.which("ogrinfo") is None, "GDAL's ogrinfo is not installed")
+    def test_r2000_lwpolyline_in_gdal(self):
+        r = subprocess.run(["ogrinfo", "-al", "-q", self.make("gdal", "--to", "dxf", "--lwpolyline")],
+                           capture_output=True, text=True, check=False)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual([l for l in (r.stdout + r.stderr).splitlines() if "ERROR" in l], [])
+        found = re.findall(r"LINESTRING(?: Z)? \(([^)]*)\)", r.stdout)
+        self.assertEqual(len(found), 1)
+        got = [tuple(float(v) for v in p.split()[:2]) for p in found[0].split(",")]
+        want = [w[:2] for w in transformed(read_selig(SECTION))]
+        self.assertPointsEqual(got[:len(want)], want, places=4)
+
+    @needs(shutil.which("librecad") is None or shutil.which("pdftoppm") is None, "librecad or pdftoppm is missing")
+    def test_r2000_in_librecad(self):
+        for mode in ("--lwpolyline", "--spline"):
+            self.check_outline(self.make("lc" + mode[2:] + ".dxf", "--to", "dxf", mode))
+
+    @needs(shutil.which("rsvg-convert") is None, "rsvg-convert (librsvg2-bin) is not installed")
+    def test_svg_prints_true_size(self):
+        svg = self.make("wing", "--to", "svg")
+        with open(svg, encoding="utf-8") as f:
+            text = f.read()
+        self.assertIn('id="outline"', text)
+        self.assertRegex(text, r'width="[0-9.]+mm" height="[0-9.]+mm" viewBox="')
+        # The outline alone, at 254 dpi: ten pixels a millimetre.
+        outline_only = self.path("outline.svg")
+        with open(outline_only, "w", encoding="utf-8") as f:
+            f.write(re.sub(r'<g id="label".*?</g>', "", text, flags=re.S))
+        png = self.path("wing.png")
+        subprocess.run(["rsvg-convert", "--dpi-x", "254", "--dpi-y", "254", "-o", png, outline_only], check=True)
+        width, height, pixels = read_png_gray(png)
+        xs, _ = dark_extent(width, height, pixels)
+        points = transformed(read_selig(SECTION))
+        chord = max(p[0] for p in points) - min(p[0] for p in points)
+        self.assertAlmostEqual((max(xs) - min(xs) + 1) / 10, chord, delta=0.3)
+
+    @needs(shutil.which("pdftoppm") is None, "poppler-utils is not installed")
+    def test_pdf_template_prints_true_size(self):
+        for page, size in (("a4", "595.276 x 841.89"), ("letter", "612 x 792"), ("a3", "841.89 x 1190.55")):
+            pdf = self.make("t" + page, "--to", "pdf", "--page", page)
+            info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+            self.assertIn("Pages:           1", info)
+            self.assertIn(size, info)
+        text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout
+        self.assertIn("bei 100 % / tatsächlicher Größe drucken", text)
+        self.assertIn("Profiltiefe 180 mm", text)
+        # At 254 dpi: the calibration line is 1000 pixels long, the outline's chord 10 pixels a millimetre.
+        subprocess.run(["pdftoppm", "-r", "254", "-gray", "-singlefile", pdf, self.path("a3")], check=True)
+        width, height, pixels = read_pgm(self.path("a3.pgm"))
+        self.assertAlmostEqual(self.ruler(width, height, pixels), 100, delta=0.2)
+        xs, _ = dark_extent(width, height, pixels, top=370)
+        points = transformed(read_selig(SECTION))
+        chord = max(p[0] for p in points) - min(p[0] for p in points)
+        self.assertAlmostEqual((max(xs) - min(xs) + 1) / 10, chord, delta=0.2)
+
+    def ruler(self, width, height, pixels):
+        """The longest dark run of a row in the header: the calibration line, in millimetres."""
+        best = 0
+        for y in range(100, 360):
+            run = longest = 0
+            for v in pixels[y * width:(y + 1) * width]:
+                run = run + 1 if v < 128 else 0
+                longest = max(longest, run)
+            best = max(best, longest)
+        return best / 10
+
+    @needs(shutil.which("pdftoppm") is None, "poppler-utils is not installed")
+    def test_pdf_tiles_fit_together(self):
+        scale = 700.0
+        target = self.path("big")
+        r = convert("--to", "pdf", "--scale", str(scale), "-o", target, SECTION)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        pdf = r.stdout.strip()
+        info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+        pages = int(re.search(r"Pages:\s+(\d+)", info).group(1))
+        self.assertGreater(pages, 1)
+        # Each page says where it belongs; its printable area shows the drawing from its tile's corner on
+        # (margin 10 mm, header 26 mm, overlap 15 mm, 3 mm around the outline; A4 across for this one).
+        points = [(scale * x, scale * y) for x, y in read_selig(SECTION)]
+        x0 = min(p[0] for p in points) - 3
+        top = max(p[1] for p in points) + 3
+        area_w, area_h = 297 - 20, 210 - 20 - 26
+        union = set()
+        for n in range(1, pages + 1):
+            text = subprocess.run(["pdftotext", "-f", str(n), "-l", str(n), pdf, "-"], capture_output=True,
+                                  text=True, check=True).stdout
+            row, col = map(int, re.search(r"Zeile (\d+), Spalte (\d+)", text).groups())
+            self.assertIn("bei 100 % / tatsächlicher Größe drucken", text)
+            base = self.path(f"p{n}")
+            subprocess.run(["pdftoppm", "-r", "254", "-gray", "-singlefile", "-f", str(n), "-l", str(n), pdf, base],
+                           check=True)
+            width, height, pixels = read_pgm(base + ".pgm")
+            self.assertAlmostEqual(self.ruler(width, height, pixels), 100, delta=0.2)
+            left, upper = x0 + (col - 1) * (area_w - 15), top - (row - 1) * (area_h - 15)
+            for y in range(360 + 3, height - 100 - 3):
+                for x in range(100 + 3, width - 100 - 3):
+                    if pixels[y * width + x] < 128:
+                        union.add((round(left + (x - 100) / 10, 1), round(upper - (y - 360) / 10, 1)))
+        # The pieces put together: every point of the outline is drawn, and what is drawn lies on the
+        # outline (the alignment crosses aside).
+        drawn = sorted(union)
+        for p in points[::3]:
+            self.assertTrue(any(abs(d[0] - p[0]) < 0.4 and abs(d[1] - p[1]) < 0.4 for d in drawn), p)
+        segments = list(zip(points, points[1:] + points[:1]))
+        strays = [d for d in drawn[::7] if min(segment_distance(d, a, b) for a, b in segments) > 0.5]
+        self.assertLess(len(strays), len(drawn[::7]) // 20, strays[:5])
+
+    def test_csv_reads_back_as_the_placed_points(self):
+        with open(self.make("points", "--to", "csv"), encoding="ascii") as f:
+            rows = [tuple(float(v) for v in line.split(",")) for line in f.read().splitlines()]
+        self.assertEqual(rows, transformed(read_selig(SECTION)))
 
 
 @needs(shutil.which("xfoil") is None, "xfoil is not installed")

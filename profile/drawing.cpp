@@ -1,0 +1,92 @@
+// What the drawings share, and the CSV point list.
+#include "drawing.h"
+
+#include "chunkwriter.h"
+#include "safefile.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace drawing {
+
+TBox Extent(const TProf& Profile, const TDxfOptions& Options) {
+    if (Profile.Points.empty()) throw EProfileError("keine Koordinaten zu zeichnen");
+    TBox Box{Place(Profile.Points[0], Options), Place(Profile.Points[0], Options)};
+    for (const Tkoordi& K : Profile.Points) {
+        const TPoint P = Place(K, Options);
+        if (!std::isfinite(P.X) || !std::isfinite(P.Y) || !std::isfinite(P.Z))
+            throw EProfileError("ein Punkt liegt nach Skalierung und Verschiebung nicht im Endlichen");
+        Box.Min = {std::min(Box.Min.X, P.X), std::min(Box.Min.Y, P.Y), std::min(Box.Min.Z, P.Z)};
+        Box.Max = {std::max(Box.Max.X, P.X), std::max(Box.Max.Y, P.Y), std::max(Box.Max.Z, P.Z)};
+    }
+    return Box;
+}
+
+namespace {
+
+// The length of the UTF-8 sequence that starts at S[I], or 0 where none does.
+size_t Utf8Length(std::string_view S, size_t I) {
+    const auto Byte = [&](size_t J) { return static_cast<unsigned char>(S[J]); };
+    const unsigned char B = Byte(I);
+    size_t N = B < 0x80 ? 1 : (B >> 5) == 6 ? 2 : (B >> 4) == 14 ? 3 : (B >> 3) == 30 ? 4 : 0;
+    if (N == 0 || I + N > S.size() || (N == 2 && B < 0xC2)) return 0;
+    for (size_t J = 1; J < N; ++J)
+        if ((Byte(I + J) & 0xC0) != 0x80) return 0;
+    return N;
+}
+
+bool IsUtf8(std::string_view S) {
+    for (size_t I = 0; I < S.size();) {
+        const size_t N = Utf8Length(S, I);
+        if (N == 0) return false;
+        I += N;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string NameText(const std::string& Name) {
+    std::string Text;
+    const bool Utf8 = IsUtf8(Name);
+    for (const char C : Name) {
+        const auto B = static_cast<unsigned char>(C);
+        if (B < 0x20 || B == 0x7F) {
+            Text += ' ';
+        } else if (B < 0x80 || Utf8) {
+            Text += C;
+        } else { // Latin-1
+            Text += static_cast<char>(0xC0 | (B >> 6));
+            Text += static_cast<char>(0x80 | (B & 0x3F));
+        }
+    }
+    return Text;
+}
+
+std::string SaveCsv(const TProf& Profile, const std::string& Final, const TDxfOptions& Options) {
+    Extent(Profile, Options);
+    TSafeFile File(Final);
+    // Each number in its shortest form that reads back to the same double.
+    constexpr size_t ChunkPoints = 65536;
+    WriteChunks(File, (Profile.Points.size() + ChunkPoints - 1) / ChunkPoints,
+                [&](size_t Chunk, TTextBlock& Out) {
+                    const size_t Last = std::min(Profile.Points.size(), (Chunk + 1) * ChunkPoints);
+                    for (size_t I = Chunk * ChunkPoints; I < Last; ++I) {
+                        const TPoint P = Place(Profile.Points[I], Options);
+                        char* Pos = Out.Begin();
+                        Pos = std::to_chars(Pos, Pos + 32, P.X).ptr;
+                        *Pos++ = ',';
+                        Pos = std::to_chars(Pos, Pos + 32, P.Y).ptr;
+                        *Pos++ = ',';
+                        Pos = std::to_chars(Pos, Pos + 32, P.Z).ptr;
+                        std::memcpy(Pos, "\r\n", 2);
+                        Out.End(Pos + 2);
+                    }
+                });
+    File.Commit();
+    return Final;
+}
+
+} // namespace drawing

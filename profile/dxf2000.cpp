@@ -1,0 +1,292 @@
+// DXF R2000 (AC1015): a header that names the drawing's unit and extent, the tables, blocks and objects
+// every R2000 reader expects, with their handles, and the outline as one closed LWPOLYLINE (a vertex per
+// point, in the profile's order) or as a cubic SPLINE through every point, a LINE closing a trailing edge
+// of finite thickness.
+#include "chunkwriter.h"
+#include "drawing.h"
+#include "numbers.h"
+#include "safefile.h"
+#include "spline.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace drawing {
+
+namespace {
+
+constexpr int Decimals = 6;
+
+// Group code and value pairs, each on its two lines.
+class TGroups {
+public:
+    TGroups& operator()(int Code, std::string_view Value) {
+        FText += IntToStr(Code);
+        FText += "\r\n";
+        FText += Value;
+        FText += "\r\n";
+        return *this;
+    }
+    TGroups& operator()(int Code, double Value) {
+        FText += IntToStr(Code);
+        FText += "\r\n";
+        AppendFixed(FText, Value, Decimals, '.');
+        FText += "\r\n";
+        return *this;
+    }
+    TGroups& Point(int Code, const TPoint& P) {
+        (*this)(Code, P.X)(Code + 10, P.Y)(Code + 20, P.Z);
+        return *this;
+    }
+    const std::string& Text() const { return FText; }
+
+private:
+    std::string FText;
+};
+
+// Handles of the fixed objects; the entities take theirs from FirstEntity on.
+constexpr const char* BlockRecordTable = "1";
+constexpr const char* LayerTable = "2";
+constexpr const char* StyleTable = "3";
+constexpr const char* LinetypeTable = "5";
+constexpr const char* ViewTable = "6";
+constexpr const char* UcsTable = "7";
+constexpr const char* ViewportTable = "8";
+constexpr const char* AppIdTable = "9";
+constexpr const char* DimStyleTable = "A";
+constexpr const char* RootDictionary = "C";
+constexpr const char* GroupDictionary = "D";
+constexpr const char* LayoutDictionary = "E";
+constexpr const char* Layer0 = "10";
+constexpr const char* StandardStyle = "11";
+constexpr const char* AcadAppId = "12";
+constexpr const char* ActiveViewport = "13";
+constexpr const char* ByBlock = "14";
+constexpr const char* ByLayer = "15";
+constexpr const char* Continuous = "16";
+constexpr const char* StandardDimStyle = "17";
+constexpr const char* ModelSpaceRecord = "18";
+constexpr const char* PaperSpaceRecord = "19";
+constexpr const char* ModelSpaceBlock = "1A";
+constexpr const char* ModelSpaceEnd = "1B";
+constexpr const char* PaperSpaceBlock = "1C";
+constexpr const char* PaperSpaceEnd = "1D";
+constexpr const char* ModelLayout = "1E";
+constexpr const char* PaperLayout = "1F";
+constexpr unsigned FirstEntity = 0x100;
+
+std::string Hex(unsigned Value) {
+    static const char Digits[] = "0123456789ABCDEF";
+    std::string Text;
+    do {
+        Text.insert(Text.begin(), Digits[Value % 16]);
+        Value /= 16;
+    } while (Value != 0);
+    return Text;
+}
+
+void Table(TGroups& G, std::string_view Name, const char* Handle, int Entries) {
+    G(0, "TABLE")(2, Name)(5, Handle)(330, "0")(100, "AcDbSymbolTable")(70, IntToStr(Entries));
+}
+
+void Record(TGroups& G, std::string_view Type, const char* Handle, const char* Table,
+            std::string_view Class) {
+    G(0, Type)(5, Handle)(330, Table)(100, "AcDbSymbolTableRecord")(100, Class);
+}
+
+void Linetype(TGroups& G, const char* Handle, std::string_view Name, std::string_view Description) {
+    Record(G, "LTYPE", Handle, LinetypeTable, "AcDbLinetypeTableRecord");
+    G(2, Name)(70, "0")(3, Description)(72, "65")(73, "0")(40, 0.0);
+}
+
+void Layout(TGroups& G, const char* Handle, std::string_view Name, int Order, const char* BlockRecord,
+            bool Model) {
+    G(0, "LAYOUT")(5, Handle)(102, "{ACAD_REACTORS")(330, LayoutDictionary)(102, "}")(330, LayoutDictionary);
+    G(100, "AcDbPlotSettings")(1, "")(2, "none_device")(4, "")(6, "")(40, 0.0)(41, 0.0)(42, 0.0)(43, 0.0);
+    G(44, 0.0)(45, 0.0)(46, 0.0)(47, 0.0)(48, 0.0)(49, 0.0)(140, 0.0)(141, 0.0)(142, 1.0)(143, 1.0);
+    G(70, Model ? "1712" : "688")(72, "0")(73, "0")(74, "5")(7, "")(75, "16")(147, 1.0)(148, 0.0)(149, 0.0);
+    G(100, "AcDbLayout")(1, Name)(70, "1")(71, IntToStr(Order))(10, 0.0)(20, 0.0)(11, 420.0)(21, 297.0);
+    G(12, 0.0)(22, 0.0)(32, 0.0)(14, 0.0)(24, 0.0)(34, 0.0)(15, 0.0)(25, 0.0)(35, 0.0)(146, 0.0);
+    G(13, 0.0)(23, 0.0)(33, 0.0)(16, 1.0)(26, 0.0)(36, 0.0)(17, 0.0)(27, 1.0)(37, 0.0)(76, "0");
+    G(330, BlockRecord);
+}
+
+// Everything before the entities: header, classes, tables, blocks.
+std::string Head(const TBox& Box, TUnit Unit, unsigned HandleSeed) {
+    TGroups G;
+    G(0, "SECTION")(2, "HEADER");
+    G(9, "$ACADVER")(1, "AC1015");
+    G(9, "$HANDSEED")(5, Hex(HandleSeed));
+    G(9, "$INSUNITS")(70, Unit == TUnit::Inch ? "1" : "4");
+    G(9, "$MEASUREMENT")(70, Unit == TUnit::Inch ? "0" : "1");
+    G(9, "$EXTMIN").Point(10, Box.Min);
+    G(9, "$EXTMAX").Point(10, Box.Max);
+    G(0, "ENDSEC");
+    G(0, "SECTION")(2, "CLASSES")(0, "ENDSEC");
+
+    G(0, "SECTION")(2, "TABLES");
+    Table(G, "VPORT", ViewportTable, 1);
+    Record(G, "VPORT", ActiveViewport, ViewportTable, "AcDbViewportTableRecord");
+    const double Width = std::max(Box.Max.X - Box.Min.X, 1e-9),
+                 Height = std::max(Box.Max.Y - Box.Min.Y, 1e-9);
+    G(2, "*Active")(70, "0")(10, 0.0)(20, 0.0)(11, 1.0)(21, 1.0);
+    G(12, (Box.Min.X + Box.Max.X) / 2)(22, (Box.Min.Y + Box.Max.Y) / 2)(13, 0.0)(23, 0.0)(14, 10.0)(24, 10.0);
+    G(15, 10.0)(25, 10.0)(16, 0.0)(26, 0.0)(36, 1.0)(17, 0.0)(27, 0.0)(37, 0.0);
+    G(40, std::max(Height, Width / 2) * 1.1)(41, 2.0)(42, 50.0)(43, 0.0)(44, 0.0)(50, 0.0)(51, 0.0);
+    G(71, "0")(72, "100")(73, "1")(74, "3")(75, "0")(76, "0")(77, "0")(78, "0");
+    G(0, "ENDTAB");
+    Table(G, "LTYPE", LinetypeTable, 3);
+    Linetype(G, ByBlock, "ByBlock", "");
+    Linetype(G, ByLayer, "ByLayer", "");
+    Linetype(G, Continuous, "Continuous", "Solid line");
+    G(0, "ENDTAB");
+    Table(G, "LAYER", LayerTable, 1);
+    Record(G, "LAYER", Layer0, LayerTable, "AcDbLayerTableRecord");
+    G(2, "0")(70, "0")(62, "7")(6, "Continuous");
+    G(0, "ENDTAB");
+    Table(G, "STYLE", StyleTable, 1);
+    Record(G, "STYLE", StandardStyle, StyleTable, "AcDbTextStyleTableRecord");
+    G(2, "Standard")(70, "0")(40, 0.0)(41, 1.0)(50, 0.0)(71, "0")(42, 2.5)(3, "txt")(4, "");
+    G(0, "ENDTAB");
+    Table(G, "VIEW", ViewTable, 0);
+    G(0, "ENDTAB");
+    Table(G, "UCS", UcsTable, 0);
+    G(0, "ENDTAB");
+    Table(G, "APPID", AppIdTable, 1);
+    Record(G, "APPID", AcadAppId, AppIdTable, "AcDbRegAppTableRecord");
+    G(2, "ACAD")(70, "0");
+    G(0, "ENDTAB");
+    Table(G, "DIMSTYLE", DimStyleTable, 1);
+    G(100, "AcDbDimStyleTable");
+    G(0, "DIMSTYLE")(105, StandardDimStyle)(330, DimStyleTable)(100, "AcDbSymbolTableRecord");
+    G(100, "AcDbDimStyleTableRecord")(2, "Standard")(70, "0");
+    G(0, "ENDTAB");
+    Table(G, "BLOCK_RECORD", BlockRecordTable, 2);
+    Record(G, "BLOCK_RECORD", ModelSpaceRecord, BlockRecordTable, "AcDbBlockTableRecord");
+    G(2, "*Model_Space")(340, ModelLayout);
+    Record(G, "BLOCK_RECORD", PaperSpaceRecord, BlockRecordTable, "AcDbBlockTableRecord");
+    G(2, "*Paper_Space")(340, PaperLayout);
+    G(0, "ENDTAB");
+    G(0, "ENDSEC");
+
+    G(0, "SECTION")(2, "BLOCKS");
+    G(0, "BLOCK")
+    (5, ModelSpaceBlock)(330, ModelSpaceRecord)(100, "AcDbEntity")(8, "0")(100, "AcDbBlockBegin");
+    G(2, "*Model_Space")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0)(3, "*Model_Space")(1, "");
+    G(0, "ENDBLK")(5, ModelSpaceEnd)(330, ModelSpaceRecord)(100, "AcDbEntity")(8, "0")(100, "AcDbBlockEnd");
+    G(0, "BLOCK")(5, PaperSpaceBlock)(330, PaperSpaceRecord)(100, "AcDbEntity")(67, "1")(8, "0");
+    G(100, "AcDbBlockBegin")(2, "*Paper_Space")(70, "0")(10, 0.0)(20, 0.0)(30, 0.0)(3, "*Paper_Space")(1, "");
+    G(0, "ENDBLK")(5, PaperSpaceEnd)(330, PaperSpaceRecord)(100, "AcDbEntity")(67, "1")(8, "0");
+    G(100, "AcDbBlockEnd");
+    G(0, "ENDSEC");
+    G(0, "SECTION")(2, "ENTITIES");
+    return G.Text();
+}
+
+// Everything after the entities: the objects (the root dictionary, groups, layouts) and the end.
+std::string Tail() {
+    TGroups G;
+    G(0, "ENDSEC");
+    G(0, "SECTION")(2, "OBJECTS");
+    G(0, "DICTIONARY")(5, RootDictionary)(330, "0")(100, "AcDbDictionary")(281, "1");
+    G(3, "ACAD_GROUP")(350, GroupDictionary)(3, "ACAD_LAYOUT")(350, LayoutDictionary);
+    G(0, "DICTIONARY")(5, GroupDictionary)(330, RootDictionary)(100, "AcDbDictionary")(281, "1");
+    G(0, "DICTIONARY")(5, LayoutDictionary)(330, RootDictionary)(100, "AcDbDictionary")(281, "1");
+    G(3, "Layout1")(350, PaperLayout)(3, "Model")(350, ModelLayout);
+    Layout(G, ModelLayout, "Model", 0, ModelSpaceRecord, true);
+    Layout(G, PaperLayout, "Layout1", 1, PaperSpaceRecord, false);
+    G(0, "ENDSEC");
+    G(0, "EOF");
+    return G.Text();
+}
+
+void Entity(TGroups& G, std::string_view Type, unsigned Handle, std::string_view Class) {
+    G(0, Type)(5, Hex(Handle))(330, ModelSpaceRecord)(100, "AcDbEntity")(8, "0")(100, Class);
+}
+
+constexpr size_t ChunkPoints = 16384;
+
+void WriteLwPolyline(TSafeFile& File, const TProf& Profile, const TDxfOptions& Options) {
+    const double Elevation = Profile.Points.empty() ? 0.0 : Place(Profile.Points[0], Options).Z;
+    TGroups G;
+    Entity(G, "LWPOLYLINE", FirstEntity, "AcDbPolyline");
+    G(90, IntToStr(static_cast<int64_t>(Profile.Points.size())))(70, "1")(43, 0.0);
+    if (Elevation != 0.0) G(38, Elevation);
+    File.Write(G.Text());
+    WriteChunks(File, (Profile.Points.size() + ChunkPoints - 1) / ChunkPoints,
+                [&](size_t Chunk, TTextBlock& Out) {
+                    const size_t Last = std::min(Profile.Points.size(), (Chunk + 1) * ChunkPoints);
+                    for (size_t I = Chunk * ChunkPoints; I < Last; ++I) {
+                        const TPoint P = Place(Profile.Points[I], Options);
+                        char* Pos = Out.Begin();
+                        std::memcpy(Pos, "10\r\n", 4);
+                        Pos = WriteFixed(Pos + 4, P.X, Decimals, '.');
+                        std::memcpy(Pos, "\r\n20\r\n", 6);
+                        Pos = WriteFixed(Pos + 6, P.Y, Decimals, '.');
+                        std::memcpy(Pos, "\r\n", 2);
+                        Out.End(Pos + 2);
+                    }
+                });
+}
+
+void WriteSpline(TSafeFile& File, const TProf& Profile, const TDxfOptions& Options) {
+    std::vector<spline::TPoint3> Points;
+    Points.reserve(Profile.Points.size());
+    for (const Tkoordi& K : Profile.Points) {
+        const TPoint P = Place(K, Options);
+        Points.push_back({P.X, P.Y, P.Z});
+    }
+    const spline::TCurve Curve = spline::Interpolate(Points);
+    TGroups G;
+    Entity(G, "SPLINE", FirstEntity, "AcDbSpline");
+    G(210, 0.0)(220, 0.0)(230, 1.0)(70, "8")(71, IntToStr(Curve.Degree));
+    G(72, IntToStr(static_cast<int64_t>(Curve.Knots.size())))
+    (73, IntToStr(static_cast<int64_t>(Curve.Control.size())));
+    G(74, "0")(42, 0.0000001)(43, 0.0000001);
+    File.Write(G.Text());
+    TGroups Numbers;
+    // Knots and control points at full precision: the curve must pass through the points it was fitted to.
+    auto Exact = [](std::string& Out, int Code, double Value) {
+        Out += IntToStr(Code);
+        Out += "\r\n";
+        char Text[32];
+        const auto Result = std::to_chars(Text, Text + sizeof Text, Value);
+        Out.append(Text, Result.ptr);
+        Out += "\r\n";
+    };
+    std::string Body;
+    for (double K : Curve.Knots) Exact(Body, 40, K);
+    for (const spline::TPoint3& C : Curve.Control) {
+        Exact(Body, 10, C.X);
+        Exact(Body, 20, C.Y);
+        Exact(Body, 30, C.Z);
+    }
+    File.Write(Body);
+    // A trailing edge of finite thickness: the line that closes the outline.
+    const spline::TPoint3 &First = Points.front(), &Last = Points.back();
+    if (First.X != Last.X || First.Y != Last.Y || First.Z != Last.Z) {
+        TGroups Line;
+        Entity(Line, "LINE", FirstEntity + 1, "AcDbLine");
+        Line.Point(10, {Last.X, Last.Y, Last.Z}).Point(11, {First.X, First.Y, First.Z});
+        File.Write(Line.Text());
+    }
+}
+
+} // namespace
+
+std::string SaveDxf2000(const TProf& Profile, const std::string& Final, const TDxfOptions& Options) {
+    const TBox Box = Extent(Profile, Options);
+    TSafeFile File(Final);
+    File.Write(Head(Box, Options.Unit, FirstEntity + 2));
+    if (Options.Entity == TDxfEntity::Spline)
+        WriteSpline(File, Profile, Options);
+    else
+        WriteLwPolyline(File, Profile, Options);
+    File.Write(Tail());
+    File.Commit();
+    return Final;
+}
+
+} // namespace drawing

@@ -1,0 +1,136 @@
+#include "spline.h"
+
+#include "errors.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace spline {
+
+namespace {
+
+// The knot span that holds U: Knots[Span] <= U < Knots[Span + 1] (the last span for U = 1).
+size_t FindSpan(size_t Last, int Degree, double U, const std::vector<double>& Knots) {
+    if (U >= Knots[Last + 1]) return Last;
+    if (U <= Knots[static_cast<size_t>(Degree)]) return static_cast<size_t>(Degree);
+    size_t Low = static_cast<size_t>(Degree), High = Last + 1;
+    size_t Mid = (Low + High) / 2;
+    while (U < Knots[Mid] || U >= Knots[Mid + 1]) {
+        if (U < Knots[Mid])
+            High = Mid;
+        else
+            Low = Mid;
+        Mid = (Low + High) / 2;
+    }
+    return Mid;
+}
+
+// The Degree + 1 basis functions that are not zero at U, for the columns Span - Degree to Span.
+void BasisFunctions(size_t Span, double U, int Degree, const std::vector<double>& Knots, double* N) {
+    double Left[4], Right[4];
+    N[0] = 1.0;
+    for (int J = 1; J <= Degree; ++J) {
+        Left[J] = U - Knots[Span + 1 - static_cast<size_t>(J)];
+        Right[J] = Knots[Span + static_cast<size_t>(J)] - U;
+        double Saved = 0.0;
+        for (int R = 0; R < J; ++R) {
+            const double Temp = N[R] / (Right[R + 1] + Left[J - R]);
+            N[R] = Saved + Right[R + 1] * Temp;
+            Saved = Left[J - R] * Temp;
+        }
+        N[J] = Saved;
+    }
+}
+
+double Distance(const TPoint3& A, const TPoint3& B) {
+    return std::sqrt((A.X - B.X) * (A.X - B.X) + (A.Y - B.Y) * (A.Y - B.Y) + (A.Z - B.Z) * (A.Z - B.Z));
+}
+
+} // namespace
+
+TCurve Interpolate(const std::vector<TPoint3>& Points) {
+    std::vector<TPoint3> Q;
+    Q.reserve(Points.size());
+    for (const TPoint3& P : Points)
+        if (Q.empty() || P.X != Q.back().X || P.Y != Q.back().Y || P.Z != Q.back().Z) Q.push_back(P);
+    if (Q.size() < 2) throw EProfileError("Spline: das Profil hat weniger als zwei verschiedene Punkte");
+
+    TCurve C;
+    const size_t Last = Q.size() - 1;
+    C.Degree = static_cast<int>(std::min<size_t>(3, Last));
+    const auto P = static_cast<size_t>(C.Degree);
+
+    // Centripetal parameters: steps by the square root of the distance, which keeps the curve close to
+    // the points where their spacing changes quickly, as it does around the nose.
+    C.Parameters.assign(Last + 1, 0.0);
+    double Total = 0.0;
+    for (size_t K = 1; K <= Last; ++K) {
+        Total += std::sqrt(Distance(Q[K - 1], Q[K]));
+        C.Parameters[K] = Total;
+    }
+    for (double& U : C.Parameters) U /= Total;
+    C.Parameters[Last] = 1.0;
+
+    // Clamped knots, the inner ones averaged from the parameters.
+    C.Knots.assign(Last + P + 2, 0.0);
+    std::fill(C.Knots.end() - static_cast<std::ptrdiff_t>(P + 1), C.Knots.end(), 1.0);
+    for (size_t J = 1; J + P <= Last; ++J) {
+        double Sum = 0.0;
+        for (size_t I = J; I < J + P; ++I) Sum += C.Parameters[I];
+        C.Knots[J + P] = Sum / static_cast<double>(P);
+    }
+
+    // Row K: the basis functions at parameter K, which lie within Degree columns of the diagonal. Stored
+    // by band: row K, column Col at K * Width + Col - K + Degree. Totally positive, so Gaussian
+    // elimination needs no pivoting.
+    const size_t Width = 2 * P + 1;
+    std::vector<double> Band((Last + 1) * Width, 0.0);
+    for (size_t K = 0; K <= Last; ++K) {
+        const size_t Span = FindSpan(Last, C.Degree, C.Parameters[K], C.Knots);
+        double N[4];
+        BasisFunctions(Span, C.Parameters[K], C.Degree, C.Knots, N);
+        for (size_t R = 0; R <= P; ++R) Band[K * Width + Span - P + R + P - K] = N[R];
+    }
+    C.Control = Q;
+    for (size_t K = 0; K <= Last; ++K) {
+        const double Pivot = Band[K * Width + P];
+        for (size_t I = K + 1; I <= std::min(Last, K + P); ++I) {
+            const double Factor = Band[I * Width + K + P - I] / Pivot;
+            if (Factor == 0.0) continue;
+            for (size_t Col = K; Col <= std::min(Last, K + P); ++Col)
+                Band[I * Width + Col + P - I] -= Factor * Band[K * Width + Col + P - K];
+            C.Control[I].X -= Factor * C.Control[K].X;
+            C.Control[I].Y -= Factor * C.Control[K].Y;
+            C.Control[I].Z -= Factor * C.Control[K].Z;
+        }
+    }
+    for (size_t K = Last + 1; K-- > 0;) {
+        TPoint3 Sum = C.Control[K];
+        for (size_t Col = K + 1; Col <= std::min(Last, K + P); ++Col) {
+            const double A = Band[K * Width + Col + P - K];
+            Sum.X -= A * C.Control[Col].X;
+            Sum.Y -= A * C.Control[Col].Y;
+            Sum.Z -= A * C.Control[Col].Z;
+        }
+        const double Pivot = Band[K * Width + P];
+        C.Control[K] = {Sum.X / Pivot, Sum.Y / Pivot, Sum.Z / Pivot};
+    }
+    return C;
+}
+
+TPoint3 Evaluate(const TCurve& Curve, double U) {
+    const size_t Last = Curve.Control.size() - 1;
+    const size_t Span = FindSpan(Last, Curve.Degree, U, Curve.Knots);
+    double N[4];
+    BasisFunctions(Span, U, Curve.Degree, Curve.Knots, N);
+    TPoint3 P{0, 0, 0};
+    for (int R = 0; R <= Curve.Degree; ++R) {
+        const TPoint3& C = Curve.Control[Span - static_cast<size_t>(Curve.Degree) + static_cast<size_t>(R)];
+        P.X += N[R] * C.X;
+        P.Y += N[R] * C.Y;
+        P.Z += N[R] * C.Z;
+    }
+    return P;
+}
+
+} // namespace spline

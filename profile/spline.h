@@ -1,0 +1,29 @@
+// The cubic B-spline through given points (global interpolation, Piegl and Tiller's algorithm 9.1):
+// centripetal parameters, knots by averaging, the control points from a banded system solved in linear
+// time, so that a million points cost no more than a few passes over them.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace spline {
+
+struct TPoint3 {
+    double X, Y, Z;
+};
+
+struct TCurve {
+    int Degree = 3;
+    std::vector<double> Knots;      // Control.size() + Degree + 1, clamped: Degree + 1 zeros and ones
+    std::vector<TPoint3> Control;   // as many as the points interpolated
+    std::vector<double> Parameters; // the parameter of each point interpolated
+};
+
+// The curve through Points in their order, of degree 3 (less where there are fewer than four points).
+// Points that repeat the one before them are passed over. Needs two distinct points at least.
+TCurve Interpolate(const std::vector<TPoint3>& Points);
+
+// The curve's point at parameter U (0 to 1).
+TPoint3 Evaluate(const TCurve& Curve, double U);
+
+} // namespace spline

@@ -1,0 +1,104 @@
+// SVG at true size for laser and vinyl cutters: width and height in the drawing's unit, a viewBox in the
+// same unit (one user unit is one millimetre or one inch), the outline as one closed path with
+// id="outline", and the name and chord as text in a group of their own (id="label") below it. SVG's y
+// axis points down, so y is written negated.
+#include "chunkwriter.h"
+#include "drawing.h"
+#include "numbers.h"
+#include "safefile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace drawing {
+
+namespace {
+
+std::string Xml(std::string_view Text) {
+    std::string Out;
+    for (const char C : Text) {
+        switch (C) {
+        case '&':
+            Out += "&amp;";
+            break;
+        case '<':
+            Out += "&lt;";
+            break;
+        case '>':
+            Out += "&gt;";
+            break;
+        case '"':
+            Out += "&quot;";
+            break;
+        default:
+            Out += C;
+        }
+    }
+    return Out;
+}
+
+std::string Number(double Value, int Decimals) {
+    std::string Text;
+    AppendFixed(Text, Value, Decimals, '.');
+    return Text;
+}
+
+} // namespace
+
+// The chord as a label shows it: up to three decimals, no trailing zeros.
+std::string ChordText(double Chord, TUnit Unit) {
+    std::string Text = Number(Chord, 3);
+    while (Text.back() == '0') Text.pop_back();
+    if (Text.back() == '.') Text.pop_back();
+    return Text + (Unit == TUnit::Inch ? " in" : " mm");
+}
+
+std::string SaveSvg(const TProf& Profile, const std::string& Final, const TDxfOptions& Options) {
+    const TBox Box = Extent(Profile, Options);
+    const double PerMm = 1.0 / MillimetresPer(Options.Unit);
+    // 0.0001 mm, or a millionth of an inch: a metre-long section stays exact to a thousandth of a millimetre.
+    const int Decimals = Options.Unit == TUnit::Inch ? 6 : 4;
+    const double Margin = 5 * PerMm, FontSize = 3.5 * PerMm;
+    const double Left = Box.Min.X - Margin, Top = -Box.Max.Y - Margin;
+    const double Width = Box.Max.X - Box.Min.X + 2 * Margin;
+    const double Height = Box.Max.Y - Box.Min.Y + 2 * Margin + 2.8 * FontSize;
+    const std::string Unit = Options.Unit == TUnit::Inch ? "in" : "mm";
+
+    TSafeFile File(Final);
+    File.Write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+               Number(Width, Decimals) + Unit + "\" height=\"" + Number(Height, Decimals) + Unit +
+               "\" viewBox=\"" + Number(Left, Decimals) + " " + Number(Top, Decimals) + " " +
+               Number(Width, Decimals) + " " + Number(Height, Decimals) + "\">\n<title>" +
+               Xml(NameText(Profile.Name)) +
+               "</title>\n<path id=\"outline\" fill=\"none\" stroke=\"#000\" "
+               "stroke-width=\"" +
+               Number(0.1 * PerMm, Decimals) + "\" d=\"");
+    constexpr size_t ChunkPoints = 65536;
+    WriteChunks(File, (Profile.Points.size() + ChunkPoints - 1) / ChunkPoints,
+                [&](size_t Chunk, TTextBlock& Out) {
+                    const size_t Last = std::min(Profile.Points.size(), (Chunk + 1) * ChunkPoints);
+                    for (size_t I = Chunk * ChunkPoints; I < Last; ++I) {
+                        const TPoint P = Place(Profile.Points[I], Options);
+                        char* Pos = Out.Begin();
+                        *Pos++ = I == 0 ? 'M' : 'L';
+                        Pos = WriteFixed(Pos, P.X, Decimals, '.');
+                        *Pos++ = ',';
+                        Pos = WriteFixed(Pos, -P.Y, Decimals, '.');
+                        *Pos++ = '\n';
+                        Out.End(Pos);
+                    }
+                });
+    const double TextX = Box.Min.X, TextY = -Box.Min.Y + Margin + FontSize;
+    File.Write("Z\"/>\n<g id=\"label\" font-family=\"sans-serif\" font-size=\"" + Number(FontSize, Decimals) +
+               "\" fill=\"#000\">\n<text x=\"" + Number(TextX, Decimals) + "\" y=\"" +
+               Number(TextY, Decimals) + "\">" + Xml(NameText(Profile.Name)) + "</text>\n<text x=\"" +
+               Number(TextX, Decimals) + "\" y=\"" + Number(TextY + 1.3 * FontSize, Decimals) +
+               "\">Profiltiefe " + ChordText(std::abs(Options.Scale), Options.Unit) +
+               "</text>\n</g>\n</svg>\n");
+    File.Commit();
+    return Final;
+}
+
+} // namespace drawing
