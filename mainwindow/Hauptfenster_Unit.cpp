@@ -1,5 +1,6 @@
 #include "Hauptfenster_Unit.h"
 
+#include "ExportDialog.h"
 #include "LineListModel.h"
 #include "Parameter_unit.h"
 #include "Platform.h"
@@ -53,7 +54,18 @@ const QStringList SaveFilters = {
     QStringLiteral("Konopka *.dat (*.dat)"),
     QStringLiteral("Wiechers *.koo (*.koo)"),
     QStringLiteral("DXF-Datei *.dxf (*.dxf)"),
+    // The workshop formats, each with its options dialog.
+    QStringLiteral("DXF R2000 mit Einheit *.dxf (*.dxf)"),
+    QStringLiteral("SVG 1:1 *.svg (*.svg)"),
+    QStringLiteral("PDF-Schablone 1:1 *.pdf (*.pdf)"),
+    QStringLiteral("CSV-Punktliste *.csv (*.csv)"),
 };
+
+// The format of each file-type entry of the save dialog, in its order.
+constexpr TFormat SaveFormats[] = {TFormat::Selig, TFormat::Konopka, TFormat::Wiechers, TFormat::Dxf,
+                                   TFormat::Dxf,   TFormat::Svg,     TFormat::Pdf,      TFormat::Csv};
+// The entries from this one on are the workshop formats.
+constexpr qsizetype FirstWorkshopFilter = 4;
 
 } // namespace
 
@@ -236,9 +248,9 @@ void TForm1::MenuItem4Click() {
     if (Files.isEmpty()) return;
     const std::string Chosen = PathBytes(Files.first());
     LastDir = ExtractFilePath(Chosen);
-    const auto FilterIndex = static_cast<size_t>(SaveFilters.indexOf(FSaveDialog1.selectedNameFilter()));
-    if (FilterIndex >= FormatTable.size()) return;
-    const TFormat Format = FormatTable[FilterIndex].Format;
+    const qsizetype FilterIndex = SaveFilters.indexOf(FSaveDialog1.selectedNameFilter());
+    if (FilterIndex < 0) return;
+    const TFormat Format = SaveFormats[FilterIndex];
     // The dialog asked before replacing the name it returned; the writer may put another extension on it,
     // and a different file of that name must not be replaced without asking as well.
     const std::string Final = SaveName(Format, Chosen);
@@ -247,14 +259,29 @@ void TForm1::MenuItem4Click() {
                                   .arg(PathText(Final))))
         return;
 
-    if (Format == TFormat::Dxf) Platform().ExecModal(*Form2);
+    TDxfOptions Options;
+    if (FilterIndex >= FirstWorkshopFilter) {
+        TExportDialog& Dialog = ExportDialog(Format);
+        Platform().ExecModal(Dialog);
+        if (Dialog.result() != QDialog::Accepted) return;
+        Options = Dialog.Options();
+    } else if (Format == TFormat::Dxf) {
+        Platform().ExecModal(*Form2);
+        Options = Form2->Options();
+    }
     std::string SavedName;
     {
         TBusyCursor Busy;
-        SaveAs(Profile, Format, Chosen, Form2 ? Form2->Options() : TDxfOptions{}, SavedName);
+        SaveAs(Profile, Format, Chosen, Options, SavedName);
     }
     Platform().ShowMessage(this, QStringLiteral("Die Datei: \n") + PathText(SavedName) +
                                      QStringLiteral("\nwurde gespeichert !"));
+}
+
+TExportDialog& TForm1::ExportDialog(TFormat Format) {
+    std::unique_ptr<TExportDialog>& Dialog = FExportDialogs[static_cast<size_t>(Format)];
+    if (!Dialog) Dialog = std::make_unique<TExportDialog>(Format, this);
+    return *Dialog;
 }
 
 void TForm1::MenuItem5Click() {

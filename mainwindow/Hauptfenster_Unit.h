@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QMainWindow>
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,7 @@ class TForm1;
 }
 
 class QLabel;
+class TExportDialog;
 class QListView;
 class QStatusBar;
 class TLineListModel;
@@ -61,6 +63,8 @@ public:
     QFileDialog& SaveDialog1() { return FSaveDialog1; }
     QFileDialog& ImportDialog() { return FImportDialog; }
     QAction* ImportItem() const;
+    // The options dialog of a workshop format, made when first needed and kept for the run.
+    TExportDialog& ExportDialog(TFormat Format);
 
     static const QString InfoText;
 
@@ -78,6 +82,7 @@ private:
     QFileDialog FOpenDialog1;
     QFileDialog FSaveDialog1;
     QFileDialog FImportDialog;
+    std::array<std::unique_ptr<TExportDialog>, 7> FExportDialogs;
 };
 
 extern TForm1* Form1;

@@ -2,6 +2,7 @@
 // answered by the test (file dialogs, message boxes, the error report), and files in a private folder.
 #pragma once
 
+#include "ExportDialog.h"
 #include "Hauptfenster_Unit.h"
 #include "Parameter_unit.h"
 #include "Platform.h"
@@ -52,7 +53,12 @@ public:
             if (ModalScript) {
                 ModalScript(D);
             } else {
-                QTimer::singleShot(0, &D, [&D] { static_cast<TForm2&>(D).Button2()->click(); });
+                QTimer::singleShot(0, &D, [&D] {
+                    if (auto* Parameters = qobject_cast<TForm2*>(&D))
+                        Parameters->Button2()->click();
+                    else
+                        D.accept();
+                });
                 D.exec();
             }
         };

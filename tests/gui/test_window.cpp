@@ -3,14 +3,18 @@
 // dialogs and message boxes.
 #include "guitest.h"
 
+#include "ExportDialog.h"
 #include "LineListModel.h"
+#include "format.h"
 
 #include <QAction>
 #include <QColor>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
@@ -264,6 +268,51 @@ private slots:
         QCOMPARE(F->Window->Chart1()->SeriesCount(), 1);
         F->Load(SeligFile());
         QCOMPARE(F->Window->StatusBar1()->currentMessage(), QString());
+    }
+
+    void workshopFormatsAskForTheirOptionsAndRememberThem() {
+        F->Load(SeligFile());
+        const TProf Loaded = Profile;
+        // PDF template: chord 150, A3, through its own dialog; the file is what SaveAs writes.
+        F->ModalScript = [](QDialog& D) {
+            auto& Export = dynamic_cast<TExportDialog&>(D);
+            Export.Chord()->setText(QStringLiteral("150,5"));
+            Export.Offset(1)->setText(QStringLiteral("-3"));
+            Export.Choice()->setCurrentIndex(1);
+            Export.accept();
+        };
+        F->SaveAs(F->Dir.filePath("rib"), 7);
+        QCOMPARE(F->Errors, QStringList());
+        QCOMPARE(F->Modals, 1);
+        std::string Want;
+        const TDxfOptions Options{0, -3, 0, 150.5, TDxfEntity::LwPolyline, TUnit::Millimetre, TPage::A3};
+        SaveAs(Loaded, TFormat::Pdf, PathBytes(F->Dir.filePath("want")), Options, Want);
+        QCOMPARE(F->Read(F->Dir.filePath("rib.PDF")), F->Read(PathText(Want)));
+        QCOMPARE(F->Messages.last(), QStringLiteral("Die Datei: \n") + F->Dir.filePath("rib.PDF") +
+                                         QStringLiteral("\nwurde gespeichert !"));
+
+        // The next save of that format offers the same entries; a cancel writes nothing.
+        F->ModalScript = [](QDialog& D) {
+            auto& Export = dynamic_cast<TExportDialog&>(D);
+            QCOMPARE(Export.Chord()->text(), QStringLiteral("150,5"));
+            QCOMPARE(Export.Options().Page, TPage::A3);
+            Export.reject();
+        };
+        F->SaveAs(F->Dir.filePath("again"), 7);
+        QVERIFY(!QFileInfo::exists(F->Dir.filePath("again.PDF")));
+
+        // A field that is no number keeps the dialog open with the message; SPLINE from the entity list.
+        F->ModalScript = [this](QDialog& D) {
+            auto& Export = dynamic_cast<TExportDialog&>(D);
+            Export.Chord()->setText(QStringLiteral("inf"));
+            Export.accept();
+            QCOMPARE(F->Messages.last(), QStringLiteral("Fehlerhafte Eingabe !!"));
+            Export.Chord()->setText(QStringLiteral("100"));
+            Export.Choice()->setCurrentIndex(1);
+            Export.accept();
+        };
+        F->SaveAs(F->Dir.filePath("curve"), 5);
+        QVERIFY(F->Read(F->Dir.filePath("curve.DXF")).contains("\r\nSPLINE\r\n"));
     }
 
     void aLoadWithoutPointsShowsTheBannerAlone() {

@@ -1,0 +1,70 @@
+#include "ExportDialog.h"
+
+#include "Platform.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+
+#include <cmath>
+
+TExportDialog::TExportDialog(TFormat Format, QWidget* Parent) : QDialog(Parent), FFormat(Format) {
+    static const char* const Titles[] = {
+        "", "", "", "DXF R2000", "SVG 1:1", "PDF-Schablone 1:1", "CSV-Punktliste"};
+    setWindowTitle(QString::fromUtf8(Titles[static_cast<int>(Format)]));
+    FOptions.Scale = 200; // a rib of 200 mm is a better first guess for the workshop than 1
+    FOptions.Entity = TDxfEntity::LwPolyline;
+    auto* Form = new QFormLayout(this);
+    FChord = new QLineEdit(QStringLiteral("200"), this);
+    Form->addRow(QStringLiteral("Profiltiefe (Skalierung)"), FChord);
+    static const char* const Axes[] = {"Lage der Nase X", "Lage der Nase Y", "Lage der Nase Z"};
+    for (int Axis = 0; Axis < 3; ++Axis) {
+        FOffset[Axis] = new QLineEdit(QStringLiteral("0"), this);
+        Form->addRow(QString::fromUtf8(Axes[Axis]), FOffset[Axis]);
+    }
+    FUnit = new QComboBox(this);
+    FUnit->addItems({QStringLiteral("Millimeter"), QStringLiteral("Zoll")});
+    Form->addRow(QStringLiteral("Einheit"), FUnit);
+    if (Format == TFormat::Dxf) {
+        FChoice = new QComboBox(this);
+        FChoice->addItems(
+            {QStringLiteral("geschlossene LWPOLYLINE"), QStringLiteral("SPLINE durch alle Punkte")});
+        Form->addRow(QStringLiteral("Element"), FChoice);
+    } else if (Format == TFormat::Pdf) {
+        FChoice = new QComboBox(this);
+        FChoice->addItems({QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("Letter")});
+        Form->addRow(QStringLiteral("Papier"), FChoice);
+    }
+    FButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    Form->addRow(FButtons);
+    connect(FButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(FButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void TExportDialog::accept() {
+    TDxfOptions O = FOptions;
+    try {
+        auto Value = [](const QLineEdit* Edit) {
+            const double V = UserNumber(Edit->text().toStdString());
+            if (!std::isfinite(V)) throw EProfileError("not finite");
+            return V;
+        };
+        O.Scale = Value(FChord);
+        O.OffsetX = Value(FOffset[0]);
+        O.OffsetY = Value(FOffset[1]);
+        O.OffsetZ = Value(FOffset[2]);
+    } catch (const EProfileError&) {
+        Platform().ShowMessage(this, QStringLiteral("Fehlerhafte Eingabe !!"));
+        return;
+    }
+    O.Unit = FUnit->currentIndex() == 1 ? TUnit::Inch : TUnit::Millimetre;
+    if (FFormat == TFormat::Dxf)
+        O.Entity = FChoice->currentIndex() == 1 ? TDxfEntity::Spline : TDxfEntity::LwPolyline;
+    if (FFormat == TFormat::Pdf)
+        O.Page = FChoice->currentIndex() == 1   ? TPage::A3
+                 : FChoice->currentIndex() == 2 ? TPage::Letter
+                                                : TPage::A4;
+    FOptions = O;
+    QDialog::accept();
+}

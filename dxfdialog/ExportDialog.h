@@ -1,0 +1,41 @@
+// The options of the workshop formats (DXF R2000, SVG, PDF template, CSV list), in the manner of the DXF
+// parameter dialog: the chord, where the nose lies, the unit, and the DXF entity or the PDF's paper where
+// the format has them. It keeps its entries for the run; unlike the DXF dialog it can be cancelled.
+#pragma once
+
+#include "format.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QDialogButtonBox;
+class QLineEdit;
+
+class TExportDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // For Format; DxfR2000 asks for the entity (LWPOLYLINE or SPLINE), Pdf for the paper.
+    TExportDialog(TFormat Format, QWidget* Parent = nullptr);
+
+    // The entries as the dialog last accepted them.
+    const TDxfOptions& Options() const { return FOptions; }
+
+    QLineEdit* Chord() const { return FChord; }
+    QLineEdit* Offset(int Axis) const { return FOffset[Axis]; }
+    QComboBox* Unit() const { return FUnit; }
+    QComboBox* Choice() const { return FChoice; } // entity or paper; nullptr for SVG and CSV
+    QDialogButtonBox* Buttons() const { return FButtons; }
+
+    // Converts the entries; a field that holds no finite number keeps the dialog open with a message.
+    void accept() override;
+
+private:
+    TFormat FFormat;
+    TDxfOptions FOptions;
+    QLineEdit* FChord;
+    QLineEdit* FOffset[3];
+    QComboBox* FUnit;
+    QComboBox* FChoice = nullptr;
+    QDialogButtonBox* FButtons;
+};
