@@ -1,5 +1,7 @@
 // Speed of the core on a large section: reading a Selig file of 1,000,000 points and writing it as DXF
-// lines, DXF polyline and Selig. The file is made once in a temporary folder.
+// lines, DXF polyline and Selig; and every workshop format through SaveAs, for a 200-point section and
+// for the 1,000,000 points. The file is made once in a temporary folder.
+#include "format.h"
 #include "profile_unit.h"
 
 #include <benchmark/benchmark.h>
@@ -89,8 +91,43 @@ void BM_SaveSelig(benchmark::State& State) {
     Save(State, false, false);
 }
 
+// SaveAs in a format, for a section of State.range(0) points placed as a 300 mm rib.
+void BM_SaveAs(benchmark::State& State, TFormat Format, TDxfEntity Entity) {
+    const TProf P = Naca2412(static_cast<int>(State.range(0)));
+    TDxfOptions Options{10, 20, 0, 300, Entity, TUnit::Millimetre, TPage::A4};
+    const std::string Target = (TheFiles().Dir / "workshop").string();
+    std::string Saved;
+    for (auto _ : State) SaveAs(P, Format, Target, Options, Saved);
+    State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) *
+                            static_cast<int64_t>(fs::file_size(Saved)));
+}
+
 } // namespace
 
+BENCHMARK_CAPTURE(BM_SaveAs, DxfLines, TFormat::Dxf, TDxfEntity::Lines)
+    ->Arg(200)
+    ->Arg(PointCount)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveAs, DxfLwPolyline, TFormat::Dxf, TDxfEntity::LwPolyline)
+    ->Arg(200)
+    ->Arg(PointCount)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveAs, DxfSpline, TFormat::Dxf, TDxfEntity::Spline)
+    ->Arg(200)
+    ->Arg(PointCount)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveAs, Svg, TFormat::Svg, TDxfEntity::Polyline)
+    ->Arg(200)
+    ->Arg(PointCount)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveAs, Pdf, TFormat::Pdf, TDxfEntity::Polyline)
+    ->Arg(200)
+    ->Arg(PointCount)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SaveAs, Csv, TFormat::Csv, TDxfEntity::Polyline)
+    ->Arg(200)
+    ->Arg(PointCount)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSelig)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveDxfLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveDxfPolyline)->Unit(benchmark::kMillisecond);

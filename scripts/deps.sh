@@ -34,7 +34,8 @@ test=(
     python3-ezdxf       # interop: reads our DXF files
     gdal-bin            # interop: ogrinfo reads our DXF files
     librecad            # interop: dxf2pdf renders our DXF files
-    poppler-utils       # interop: pdftoppm turns LibreCAD's page into an image
+    poppler-utils       # interop: pdftoppm, pdfinfo and pdftotext read LibreCAD's and our PDF pages
+    librsvg2-bin        # interop: rsvg-convert renders our SVG
     xfoil               # interop: loads our Selig files
 )
 
