@@ -153,8 +153,9 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
     const bool R12 = O.Target == TFormat::Dxf &&
                      (O.Dxf.Entity == TDxfEntity::Lines || O.Dxf.Entity == TDxfEntity::Polyline);
     if (HaveUnits && (!Drawing || R12))
-        throw TUsageError{"\"--units\" gilt nur für \"--to dxf\" mit \"--lwpolyline\" oder \"--spline\", svg, pdf "
-                          "und csv (die R12-Zeichnung von --lines und --polyline kennt keine Einheit)"};
+        throw TUsageError{
+            "\"--units\" gilt nur für \"--to dxf\" mit \"--lwpolyline\" oder \"--spline\", svg, pdf "
+            "und csv (die R12-Zeichnung von --lines und --polyline kennt keine Einheit)"};
     if (HavePage && O.Target != TFormat::Pdf) throw TUsageError{"\"--page\" gilt nur für \"--to pdf\""};
     if (O.Inputs.empty()) throw TUsageError{"keine Eingabedatei"};
     if (!O.Output.empty() && !O.Directory.empty())

@@ -111,7 +111,8 @@ std::string SavePdf(const TProf& Profile, const std::string& Final, const TDxfOp
     const double Mm = MillimetresPer(Options.Unit);
     // The drawing in millimetres, and the tiles that cover it: column C shows X0 + C * StepX onwards.
     const double X0 = Box.Min.X * Mm - Pad, Y0 = Box.Min.Y * Mm - Pad;
-    const double Width = (Box.Max.X - Box.Min.X) * Mm + 2 * Pad, Height = (Box.Max.Y - Box.Min.Y) * Mm + 2 * Pad;
+    const double Width = (Box.Max.X - Box.Min.X) * Mm + 2 * Pad,
+                 Height = (Box.Max.Y - Box.Min.Y) * Mm + 2 * Pad;
     const auto Tiles = [](double Size, double Area) {
         return Size <= Area ? 1 : static_cast<int>(std::ceil((Size - Overlap) / (Area - Overlap)));
     };
@@ -179,11 +180,12 @@ std::string SavePdf(const TProf& Profile, const std::string& Final, const TDxfOp
             const double Line1 = Sheet.Height - Margin - 4, Line2 = Line1 - 5, Line3 = Line2 - 5;
             const double Ruler = Line3 - 8;
             // The calibration line, its ends marked by ticks below it that do not lengthen it.
-            std::string Texts = "Q\nq\n" + Num(PointsPerMm, 9) + " 0 0 " + Num(PointsPerMm, 9) + " 0 0 cm 0.3 w\n" +
-                                Num(Margin) + " " + Num(Ruler) + " m " + Num(Margin + 100) + " " + Num(Ruler) +
-                                " l S 0.2 w " + Num(Margin) + " " + Num(Ruler - 3) + " m " + Num(Margin) + " " +
-                                Num(Ruler - 0.6) + " l " + Num(Margin + 100) + " " + Num(Ruler - 3) + " m " +
-                                Num(Margin + 100) + " " + Num(Ruler - 0.6) + " l S\n";
+            std::string Texts = "Q\nq\n" + Num(PointsPerMm, 9) + " 0 0 " + Num(PointsPerMm, 9) +
+                                " 0 0 cm 0.3 w\n" + Num(Margin) + " " + Num(Ruler) + " m " +
+                                Num(Margin + 100) + " " + Num(Ruler) + " l S 0.2 w " + Num(Margin) + " " +
+                                Num(Ruler - 3) + " m " + Num(Margin) + " " + Num(Ruler - 0.6) + " l " +
+                                Num(Margin + 100) + " " + Num(Ruler - 3) + " m " + Num(Margin + 100) + " " +
+                                Num(Ruler - 0.6) + " l S\n";
             if (Pages > 1)
                 Texts += "0.1 w " + Num(Margin) + " " + Num(Margin) + " " + Num(AreaWidth) + " " +
                          Num(AreaHeight) + " re S\n";
