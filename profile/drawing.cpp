@@ -69,22 +69,15 @@ std::string SaveCsv(const TProf& Profile, const std::string& Final, const TDxfOp
     Extent(Profile, Options);
     TSafeFile File(Final);
     // Each number in its shortest form that reads back to the same double.
-    constexpr size_t ChunkPoints = 65536;
-    WriteChunks(File, (Profile.Points.size() + ChunkPoints - 1) / ChunkPoints,
-                [&](size_t Chunk, TTextBlock& Out) {
-                    const size_t Last = std::min(Profile.Points.size(), (Chunk + 1) * ChunkPoints);
-                    for (size_t I = Chunk * ChunkPoints; I < Last; ++I) {
-                        const TPoint P = Place(Profile.Points[I], Options);
-                        char* Pos = Out.Begin();
-                        Pos = std::to_chars(Pos, Pos + 32, P.X).ptr;
-                        *Pos++ = ',';
-                        Pos = std::to_chars(Pos, Pos + 32, P.Y).ptr;
-                        *Pos++ = ',';
-                        Pos = std::to_chars(Pos, Pos + 32, P.Z).ptr;
-                        std::memcpy(Pos, "\r\n", 2);
-                        Out.End(Pos + 2);
-                    }
-                });
+    WritePlacedPoints(File, Profile, Options, [](size_t, const TPoint& P, char* Pos) {
+        Pos = std::to_chars(Pos, Pos + 32, P.X).ptr;
+        *Pos++ = ',';
+        Pos = std::to_chars(Pos, Pos + 32, P.Y).ptr;
+        *Pos++ = ',';
+        Pos = std::to_chars(Pos, Pos + 32, P.Z).ptr;
+        std::memcpy(Pos, "\r\n", 2);
+        return Pos + 2;
+    });
     File.Commit();
     return Final;
 }

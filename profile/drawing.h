@@ -3,9 +3,11 @@
 // through a TSafeFile. Reached through SaveAs.
 #pragma once
 
+#include "chunkwriter.h"
 #include "format.h"
 #include "profile_unit.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,20 @@ inline double MillimetresPer(TUnit Unit) {
 // The section's name as UTF-8 text: kept where it is UTF-8 already, else read as Latin-1; control
 // characters become blanks.
 std::string NameText(const std::string& Name);
+
+// Writes a text for every placed point of Profile: Put(Index, Point, Pos) writes at most 160 characters
+// at Pos and returns their end. Long sections are formatted in chunks on several threads (WriteChunks),
+// so Put may only read what they share.
+template <class TPut>
+void WritePlacedPoints(TSafeFile& File, const TProf& Profile, const TDxfOptions& Options, TPut Put) {
+    constexpr size_t ChunkPoints = 16384;
+    const size_t Count = Profile.Points.size();
+    WriteChunks(File, (Count + ChunkPoints - 1) / ChunkPoints, [&](size_t Chunk, TTextBlock& Out) {
+        const size_t Last = std::min(Count, (Chunk + 1) * ChunkPoints);
+        for (size_t I = Chunk * ChunkPoints; I < Last; ++I)
+            Out.End(Put(I, Place(Profile.Points[I], Options), Out.Begin()));
+    });
+}
 
 // The chord as the labels show it: "200 mm", "7.5 in".
 std::string ChordText(double Chord, TUnit Unit);

@@ -206,8 +206,6 @@ void Entity(TGroups& G, std::string_view Type, unsigned Handle, std::string_view
     G(0, Type)(5, Hex(Handle))(330, ModelSpaceRecord)(100, "AcDbEntity")(8, "0")(100, Class);
 }
 
-constexpr size_t ChunkPoints = 16384;
-
 void WriteLwPolyline(TSafeFile& File, const TProf& Profile, const TDxfOptions& Options) {
     const double Elevation = Profile.Points.empty() ? 0.0 : Place(Profile.Points[0], Options).Z;
     TGroups G;
@@ -215,20 +213,14 @@ void WriteLwPolyline(TSafeFile& File, const TProf& Profile, const TDxfOptions& O
     G(90, IntToStr(static_cast<int64_t>(Profile.Points.size())))(70, "1")(43, 0.0);
     if (Elevation != 0.0) G(38, Elevation);
     File.Write(G.Text());
-    WriteChunks(File, (Profile.Points.size() + ChunkPoints - 1) / ChunkPoints,
-                [&](size_t Chunk, TTextBlock& Out) {
-                    const size_t Last = std::min(Profile.Points.size(), (Chunk + 1) * ChunkPoints);
-                    for (size_t I = Chunk * ChunkPoints; I < Last; ++I) {
-                        const TPoint P = Place(Profile.Points[I], Options);
-                        char* Pos = Out.Begin();
-                        std::memcpy(Pos, "10\r\n", 4);
-                        Pos = WriteFixed(Pos + 4, P.X, Decimals, '.');
-                        std::memcpy(Pos, "\r\n20\r\n", 6);
-                        Pos = WriteFixed(Pos + 6, P.Y, Decimals, '.');
-                        std::memcpy(Pos, "\r\n", 2);
-                        Out.End(Pos + 2);
-                    }
-                });
+    WritePlacedPoints(File, Profile, Options, [](size_t, const TPoint& P, char* Pos) {
+        std::memcpy(Pos, "10\r\n", 4);
+        Pos = WriteFixed(Pos + 4, P.X, Decimals, '.');
+        std::memcpy(Pos, "\r\n20\r\n", 6);
+        Pos = WriteFixed(Pos + 6, P.Y, Decimals, '.');
+        std::memcpy(Pos, "\r\n", 2);
+        return Pos + 2;
+    });
 }
 
 void WriteSpline(TSafeFile& File, const TProf& Profile, const TDxfOptions& Options) {

@@ -75,21 +75,14 @@ std::string SaveSvg(const TProf& Profile, const std::string& Final, const TDxfOp
                "</title>\n<path id=\"outline\" fill=\"none\" stroke=\"#000\" "
                "stroke-width=\"" +
                Number(0.1 * PerMm, Decimals) + "\" d=\"");
-    constexpr size_t ChunkPoints = 65536;
-    WriteChunks(File, (Profile.Points.size() + ChunkPoints - 1) / ChunkPoints,
-                [&](size_t Chunk, TTextBlock& Out) {
-                    const size_t Last = std::min(Profile.Points.size(), (Chunk + 1) * ChunkPoints);
-                    for (size_t I = Chunk * ChunkPoints; I < Last; ++I) {
-                        const TPoint P = Place(Profile.Points[I], Options);
-                        char* Pos = Out.Begin();
-                        *Pos++ = I == 0 ? 'M' : 'L';
-                        Pos = WriteFixed(Pos, P.X, Decimals, '.');
-                        *Pos++ = ',';
-                        Pos = WriteFixed(Pos, -P.Y, Decimals, '.');
-                        *Pos++ = '\n';
-                        Out.End(Pos);
-                    }
-                });
+    WritePlacedPoints(File, Profile, Options, [Decimals](size_t I, const TPoint& P, char* Pos) {
+        *Pos++ = I == 0 ? 'M' : 'L';
+        Pos = WriteFixed(Pos, P.X, Decimals, '.');
+        *Pos++ = ',';
+        Pos = WriteFixed(Pos, -P.Y, Decimals, '.');
+        *Pos++ = '\n';
+        return Pos;
+    });
     const double TextX = Box.Min.X, TextY = -Box.Min.Y + Margin + FontSize;
     File.Write("Z\"/>\n<g id=\"label\" font-family=\"sans-serif\" font-size=\"" + Number(FontSize, Decimals) +
                "\" fill=\"#000\">\n<text x=\"" + Number(TextX, Decimals) + "\" y=\"" +
