@@ -1,5 +1,6 @@
-// Start-up: the user's regional settings go to the core, the main window and the hidden DXF parameter
-// dialog are created, and the event loop runs until the main window has closed.
+// Start-up: the user's regional settings go to the core, the toolkit speaks the user's language, the main
+// window and the hidden DXF parameter dialog are created, a file named on the command line is loaded, and
+// the event loop runs until the main window has closed.
 #include "Hauptfenster_Unit.h"
 #include "Parameter_unit.h"
 #include "Platform.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLocale>
 
 #include <memory>
 
@@ -35,12 +37,14 @@ int main(int argc, char* argv[]) {
     App.setWindowIcon(Icon);
 
     ApplyRegionalSettings();
+    InstallToolkitTranslations(QLocale::system());
 
     auto MainWindow = std::make_unique<TForm1>();
     Form1 = MainWindow.get();
     auto Dialog = std::make_unique<TForm2>();
     Form2 = Dialog.get();
     Form1->show();
+    Form1->OpenArguments(App.arguments());
     const int Result = App.exec();
     Form2 = nullptr;
     Form1 = nullptr;

@@ -10,12 +10,15 @@
 #include "ui_Hauptfenster_Unit.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 
 std::string LastDir;
@@ -119,6 +122,15 @@ TForm1::TForm1(QWidget* Parent)
     ConnectCommand(FUi->MenuItem4, &TForm1::MenuItem4Click);
     ConnectCommand(FUi->MenuItem5, &TForm1::MenuItem5Click);
     ConnectCommand(FUi->ImportItem, &TForm1::ImportClick);
+    // The platform's standard keys, shown in the menu; where the platform names none for a command (no
+    // desktop theme), the keys the Linux desktops use.
+    const auto Keys = [](QKeySequence::StandardKey Key, const char* Usual) {
+        const QList<QKeySequence> Standard = QKeySequence::keyBindings(Key);
+        return Standard.isEmpty() ? QList<QKeySequence>{QKeySequence(QString::fromLatin1(Usual))} : Standard;
+    };
+    FUi->MenuItem2->setShortcuts(Keys(QKeySequence::Open, "Ctrl+O"));
+    FUi->MenuItem4->setShortcuts(Keys(QKeySequence::SaveAs, "Ctrl+Shift+S"));
+    FUi->MenuItem3->setShortcuts(Keys(QKeySequence::Quit, "Ctrl+Q"));
 
     // The client area below the menu bar is 1184 x 622, centred on the screen.
     resize(1184, 622 + menuBar()->sizeHint().height());
@@ -171,8 +183,22 @@ QAction* TForm1::MenuItem(int Number) const {
 }
 
 void TForm1::FormCreate() {
-    LastDir = ExtractFilePath(PathBytes(QCoreApplication::applicationFilePath()));
+    LastDir = FirstFolder(QCoreApplication::applicationDirPath());
     setWindowTitle(QString::fromLatin1(VersionBanner));
+}
+
+std::string FirstFolder(const QString& ProgramFolder) {
+    // Run from a build tree, the program's own folder; installed (/usr/bin), where nobody keeps profiles
+    // and the user may not write, the documents folder.
+    if (QFileInfo(ProgramFolder).isWritable())
+        return ExtractFilePath(PathBytes(ProgramFolder + QLatin1Char('/')));
+    QString Documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (Documents.isEmpty() || !QFileInfo(Documents).isDir()) Documents = QDir::homePath();
+    return PathBytes(Documents + QLatin1Char('/'));
+}
+
+void TForm1::OpenArguments(const QStringList& Arguments) {
+    if (Arguments.size() > 1) RunGuarded(this, [&] { LoadFile(Arguments.at(1)); });
 }
 
 void TForm1::MenuItem2Click() {

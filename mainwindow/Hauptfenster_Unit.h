@@ -51,6 +51,9 @@ public:
     // chosen; also used for files dropped on the window. The notes on how the file was read go to the
     // status bar, and the lines it skipped are greyed in the listing.
     void LoadFile(const QString& Path, TReadAs How = TReadAs::ByExtension);
+    // "velmora FILE": the file of the command line (Arguments as QCoreApplication::arguments() gives them)
+    // loaded as "Profil laden" loads it; nothing without one.
+    void OpenArguments(const QStringList& Arguments);
 
     TProfileChart* Chart1() const;
     QListView* ListBox1() const;
@@ -86,3 +89,7 @@ private:
 };
 
 extern TForm1* Form1;
+
+// The folder the file dialogs start in: the program's own folder (with its separator) where the user may
+// write in it, else the user's documents folder.
+std::string FirstFolder(const QString& ProgramFolder);

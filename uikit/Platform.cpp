@@ -7,10 +7,14 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QStringDecoder>
+#include <QTranslator>
 
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -80,4 +84,19 @@ std::string PathBytes(const QString& Path) {
 
 QString PathText(const std::string& Path) {
     return QFile::decodeName(QByteArray::fromStdString(Path));
+}
+
+bool InstallToolkitTranslations(const QLocale& Locale) {
+    static QTranslator* Installed = nullptr;
+    auto Translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (!Translator->load(Locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    if (Installed) {
+        QCoreApplication::removeTranslator(Installed);
+        delete Installed;
+    }
+    Installed = Translator.release();
+    QCoreApplication::installTranslator(Installed);
+    return true;
 }

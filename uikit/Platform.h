@@ -11,6 +11,7 @@
 #include <string_view>
 
 class QDialog;
+class QLocale;
 class QFileDialog;
 class QWidget;
 
@@ -45,3 +46,8 @@ QString DisplayText(std::string_view Bytes);
 // A file name from Qt as the bytes the file system and the core use, and back.
 std::string PathBytes(const QString& Path);
 QString PathText(const std::string& Path);
+
+// Loads the toolkit's own translations (file dialogs, message box buttons, context menus) for Locale into
+// the application; true when there were any to load. The program's own texts are German whatever the
+// locale.
+bool InstallToolkitTranslations(const QLocale& Locale);

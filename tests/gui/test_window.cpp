@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -21,6 +22,8 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <unistd.h>
 
 class TestWindow : public QObject {
     Q_OBJECT
@@ -76,7 +79,6 @@ private slots:
         QStringList Entries;
         for (QAction* A : Bar[0]->menu()->actions()) {
             Entries << A->text();
-            QVERIFY(A->shortcut().isEmpty());
             QVERIFY(A->isEnabled());
         }
         QCOMPARE(Entries, (QStringList{"Profil laden", "Profil importieren …", "Speichern unter",
@@ -313,6 +315,61 @@ private slots:
         };
         F->SaveAs(F->Dir.filePath("curve"), 5);
         QVERIFY(F->Read(F->Dir.filePath("curve.DXF")).contains("\r\nSPLINE\r\n"));
+    }
+
+    void desktopStandards() {
+        // The platform's standard keys, shown in the menu, run their commands.
+        QCOMPARE(F->Window->MenuItem(2)->shortcut().toString(), QStringLiteral("Ctrl+O"));
+        QCOMPARE(F->Window->MenuItem(4)->shortcut().toString(), QStringLiteral("Ctrl+Shift+S"));
+        QCOMPARE(F->Window->MenuItem(3)->shortcut().toString(), QStringLiteral("Ctrl+Q"));
+        F->Window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(F->Window.get()));
+        QTest::keyClick(F->Window.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(F->FileDialogs, 1); // "Profil laden" asked for a file
+        F->Load(SeligFile());
+        QTest::keyClick(F->Window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(F->FileDialogs, 3); // and "Speichern unter"
+        QTest::keyClick(F->Window.get(), Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!F->Window->isVisible());
+
+        // "velmora FILE": loaded as "Profil laden" loads it; without a file nothing happens.
+        F.reset();
+        F = std::make_unique<TGuiFixture>();
+        F->Window->OpenArguments({QStringLiteral("velmora")});
+        QCOMPARE(F->Window->windowTitle(), Banner);
+        const QString Path = F->File(QStringLiteral("start.dat"), "START\n1 0\n0 0\n1 -0.01\n");
+        F->Window->OpenArguments({QStringLiteral("velmora"), Path});
+        QCOMPARE(F->Window->windowTitle(), Caption("start.dat", 3));
+        QCOMPARE(F->Window->Listing()->rowCount(), 4);
+        QCOMPARE(F->FileDialogs, 0);
+        F->Window->OpenArguments({QStringLiteral("velmora"), F->Dir.filePath("missing.dat")});
+        QCOMPARE(F->Errors.size(), 1); // the load command's own error report
+    }
+
+    void firstFolderRule() {
+        // A folder the user may write in: the Part's rule, the folder itself.
+        const QString Here = F->Dir.path();
+        QCOMPARE(FirstFolder(Here), PathBytes(Here + QLatin1Char('/')));
+        if (::geteuid() == 0)
+            QSKIP("root may write in any folder: the documents case cannot be shown as root");
+        QFile::setPermissions(Here, QFile::ReadOwner | QFile::ExeOwner);
+        const std::string First = FirstFolder(Here);
+        QFile::setPermissions(Here, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(First != PathBytes(Here + QLatin1Char('/')));
+        QVERIFY(QFileInfo(PathText(First)).isDir());
+    }
+
+    void toolkitSpeaksGerman() {
+        QVERIFY(InstallToolkitTranslations(QLocale(QStringLiteral("de_DE"))));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Suchen in:"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+        // Under another locale the toolkit follows that locale; the program's own texts stay German.
+        InstallToolkitTranslations(QLocale(QStringLiteral("fr_FR")));
+        QVERIFY(
+            QCoreApplication::translate("QFileDialog", "Look in:").startsWith(QStringLiteral("Voir dans")));
+        QCOMPARE(F->Window->MenuItem(2)->text(), QStringLiteral("Profil laden"));
+        QVERIFY(!InstallToolkitTranslations(QLocale(QStringLiteral("en_US"))) ||
+                QCoreApplication::translate("QFileDialog", "Look in:") == QStringLiteral("Look in:"));
     }
 
     void aLoadWithoutPointsShowsTheBannerAlone() {
