@@ -48,7 +48,7 @@ private slots:
     void layout() {
         TForm2& D = *Form2;
         QCOMPARE(D.windowTitle(), QStringLiteral("DXF-Export-Parameter"));
-        QCOMPARE(D.size(), QSize(253, 230));
+        QCOMPARE(D.size(), QSize(320, 236)); // grown from 253 x 230 so that every text shows whole
         QVERIFY(!(D.windowFlags() & Qt::WindowCloseButtonHint));
         QVERIFY(!(D.windowFlags() & Qt::WindowSystemMenuHint));
         QCOMPARE(D.Button2()->text(), QStringLiteral("OK"));
