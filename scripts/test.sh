@@ -19,6 +19,7 @@ echo "== dev build"
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 scripts/check-deps.py build build/dev
+cmake --build --preset dev --target package
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 ctest --preset dev -j "$jobs" | tee "$log"
