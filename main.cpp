@@ -5,6 +5,7 @@
 #include "Parameter_unit.h"
 #include "Platform.h"
 #include "Startup.h"
+#include "safefile.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -30,6 +31,8 @@ public:
 } // namespace
 
 int main(int argc, char* argv[]) {
+    EnsureStandardStreams();
+    RemoveTemporaryFilesOnSignals();
     TApplication App(argc, argv);
     QIcon Icon;
     for (int Size : {16, 32, 48, 64, 128, 256})

@@ -1,5 +1,6 @@
 #include "convert.h"
 
+#include "filebytes.h"
 #include "filenames.h"
 #include "numbers.h"
 #include "profile_unit.h"
@@ -10,7 +11,12 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
+
+#include <unistd.h>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -37,7 +43,8 @@ const char* const HelpText =
     "  --scale S         Skalierung, die Länge des Profils (Voreinstellung 1)\n"
     "  --units mm|in     Einheit der Zeichnung (Voreinstellung mm)\n"
     "  --page a4|a3|letter  Papier der PDF-Schablone (Voreinstellung a4)\n"
-    "  -o AUSGABE        Name der Ausgabe (nur bei einer Eingabe)\n"
+    "  -o AUSGABE        Name der Ausgabe (nur bei einer Eingabe); -o - schreibt sie auf die\n"
+    "                    Standardausgabe\n"
     "  -d ORDNER         alle Ausgaben in diesen Ordner, unter dem Namen der Eingabe\n"
     "  --help            diese Hilfe\n"
     "  --version         Programmversion\n"
@@ -47,6 +54,9 @@ const char* const HelpText =
     "Jede geschriebene Datei wird auf der Standardausgabe genannt, jeder Fehler auf der\n"
     "Standardfehlerausgabe als \"EINGABE:ZEILE: Meldung\" (ohne ZEILE, wo keine bekannt ist),\n"
     "jeder Hinweis als \"EINGABE: Hinweis: Text\".\n"
+    "Eine Eingabe \"-\" ist die Standardeingabe; sie wird nach ihrem Inhalt gelesen und braucht -o.\n"
+    "Lässt sich die Standardausgabe nicht mehr schreiben (voll, Leser beendet), werden trotzdem\n"
+    "alle Dateien umgewandelt, und der Rückgabewert ist 1.\n"
     "Rückgabewert: 0 alles geschrieben, 1 mindestens eine Datei fehlgeschlagen, 2 falscher Aufruf.\n";
 
 namespace {
@@ -61,6 +71,15 @@ double ParseNumber(const std::string& Text, const std::string& Option) {
 
 std::string FinalName(const TOptions& Options, const std::string& Input) {
     return SaveName(Options.Target, ChosenName(Options, Input));
+}
+
+// All of standard input.
+std::string ReadStandardInput() {
+    std::string Bytes;
+    char Block[65536];
+    for (size_t Got; (Got = std::fread(Block, 1, sizeof Block, stdin)) > 0;) Bytes.append(Block, Got);
+    if (std::ferror(stdin)) throw EStreamError("Stream read error");
+    return Bytes;
 }
 
 // Whether writing Output would replace the existing file Input.
@@ -133,6 +152,16 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
         } else if (A == "-o") {
             O.Output = Value(I, A);
             if (O.Output.empty()) throw TUsageError{"\"-o\" braucht einen Namen"};
+            std::error_code Ec;
+            const auto Status = fs::status(O.Output, Ec);
+            if (O.Output != "-" &&
+                (O.Output.back() == '/' || fs::is_directory(Status) || fs::path(O.Output).filename() == "." ||
+                 fs::path(O.Output).filename() == ".."))
+                throw TUsageError{"\"-o " + O.Output +
+                                  "\" nennt einen Ordner, keine Datei (für einen Ordner: -d)"};
+            if (O.Output != "-" && fs::exists(Status) && !fs::is_regular_file(Status))
+                throw TUsageError{"\"-o " + O.Output +
+                                  "\" ist keine gewöhnliche Datei (für die Standardausgabe: -o -)"};
         } else if (A == "-d") {
             O.Directory = Value(I, A);
             if (O.Directory.empty()) throw TUsageError{"\"-d\" braucht einen Ordner"};
@@ -162,6 +191,8 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
         throw TUsageError{"\"-o\" und \"-d\" schließen einander aus"};
     if (!O.Output.empty() && O.Inputs.size() != 1)
         throw TUsageError{"\"-o\" geht nur mit genau einer Eingabedatei"};
+    if (std::count(O.Inputs.begin(), O.Inputs.end(), "-") > 0 && O.Output.empty())
+        throw TUsageError{"die Standardeingabe \"-\" braucht \"-o\""};
     if (!O.Directory.empty() && !fs::is_directory(O.Directory))
         throw TUsageError{"\"" + O.Directory + "\" ist kein Ordner"};
     return O;
@@ -177,12 +208,41 @@ TResult ConvertOne(const TOptions& Options, const std::string& Input) {
     TResult R;
     try {
         TProf Prof;
-        const TLoadResult Loaded = LoadProfileFile(Prof, Input, Options.From);
+        TLoadResult Loaded;
+        if (Input == "-") {
+            // Standard input has no name to choose a reader by: it is read by its content.
+            const std::string Bytes = ReadStandardInput();
+            Loaded = LoadProfile(Prof, "-", Bytes,
+                                 Options.From == TReadAs::ByExtension ? TReadAs::Auto : Options.From);
+        } else {
+            Loaded = LoadProfileFile(Prof, Input, Options.From);
+        }
         for (const TLoadNote& Note : Loaded.Notes) R.Notes.push_back(Note.Text);
         if (Loaded.Layout == TLayout::None)
             throw EProfileError("unbekanntes Dateiformat: erwartet wird .dat oder .koo (andere Dateien mit "
                                 "--from auto lesen)");
         if (Prof.Count() == 0) throw EProfileError("keine Koordinaten in der Datei");
+        if (Options.Output == "-") {
+            // One save path for every output: the file goes to a private folder, its bytes to standard
+            // output.
+            const fs::path Folder = fs::temp_directory_path() / ("velmora-" + std::to_string(::getpid()));
+            fs::create_directories(Folder);
+            std::string Saved;
+            try {
+                SaveAs(Prof, Options.Target, (Folder / "output").string(), Options.Dxf, Saved);
+            } catch (...) {
+                fs::remove_all(Folder);
+                throw;
+            }
+            const TFileBytes Bytes = ReadFileBlock(Saved);
+            fs::remove_all(Folder);
+            if (std::fwrite(Bytes.View().data(), 1, Bytes.View().size(), stdout) != Bytes.View().size() ||
+                std::fflush(stdout) != 0)
+                throw EStreamError("Stream write error");
+            R.Path = "-";
+            R.Written = true;
+            return R;
+        }
         const std::string Chosen = ChosenName(Options, Input);
         if (SameFile(SaveName(Options.Target, Chosen), Input))
             throw EProfileError(
@@ -217,17 +277,37 @@ std::vector<TResult> ConvertAll(const TOptions& Options, unsigned Workers,
     const size_t N = Options.Inputs.size();
     std::vector<TResult> Results(N);
     std::vector<char> Skip(N, 0);
-    // Two inputs that would be written to the same file: the later one is refused, so that the outcome
-    // does not depend on which finishes first.
+    // Every output is decided before anything is written. Two inputs that would be written to the same
+    // file: the later one is refused, so that the outcome does not depend on which finishes first. An
+    // output that is one of the batch's inputs, whichever: refused, so that no input is replaced before
+    // (or after) it has been read.
     std::map<std::string, size_t> Owners;
-    for (size_t I = 0; I < N; ++I) {
+    using TIdentity = std::pair<dev_t, ino_t>;
+    const auto Identity = [](const std::string& Path) -> std::optional<TIdentity> {
+        struct stat Info {};
+        if (::stat(Path.c_str(), &Info) != 0) return std::nullopt;
+        return TIdentity{Info.st_dev, Info.st_ino};
+    };
+    std::vector<std::optional<TIdentity>> InputFiles;
+    for (const std::string& Input : Options.Inputs) InputFiles.push_back(Identity(Input));
+    for (size_t I = 0; I < N && Options.Output != "-"; ++I) {
+        const std::string Final = FinalName(Options, Options.Inputs[I]);
+        // Its own input is refused by ConvertOne, with the message of a single conversion.
+        const std::optional<TIdentity> Output = Identity(Final);
+        if (Output && Output != InputFiles[I] &&
+            std::find(InputFiles.begin(), InputFiles.end(), Output) != InputFiles.end()) {
+            Results[I].Error = "die Ausgabe \"" + Final +
+                               "\" ist eine Eingabedatei dieses Aufrufs und wird "
+                               "nicht ersetzt (Ausgabe mit -o oder -d wählen)";
+            Skip[I] = 1;
+            continue;
+        }
         std::error_code Ec;
-        const std::string Key =
-            fs::absolute(FinalName(Options, Options.Inputs[I]), Ec).lexically_normal().string();
+        const std::string Key = fs::absolute(Final, Ec).lexically_normal().string();
         auto [It, New] = Owners.emplace(Key, I);
         if (!New) {
-            Results[I].Error = "die Ausgabe \"" + FinalName(Options, Options.Inputs[I]) +
-                               "\" wird schon für \"" + Options.Inputs[It->second] + "\" geschrieben";
+            Results[I].Error = "die Ausgabe \"" + Final + "\" wird schon für \"" +
+                               Options.Inputs[It->second] + "\" geschrieben";
             Skip[I] = 1;
         }
     }

@@ -2,7 +2,9 @@
 #include "convert.h"
 
 #include "Startup.h"
+#include "safefile.h"
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -18,6 +20,10 @@ constexpr size_t ParallelFrom = 4;
 } // namespace
 
 int main(int argc, char* argv[]) {
+    EnsureStandardStreams();
+    // A reader of the output that goes away is an error to report, not a reason to die halfway.
+    std::signal(SIGPIPE, SIG_IGN);
+    RemoveTemporaryFilesOnSignals();
     // The user's regional settings, read as the window reads them.
     ApplyRegionalSettings();
 
@@ -41,20 +47,28 @@ int main(int argc, char* argv[]) {
     const size_t Count = Options.Inputs.size();
     const bool Progress = Count > 1 && ::isatty(STDERR_FILENO);
     const unsigned Workers = Count >= ParallelFrom ? std::max(1u, std::thread::hardware_concurrency()) : 1;
-    bool AnyFailed = false;
+    bool AnyFailed = false, ReportLost = false;
+    // The list of written files is the converter's answer: when it cannot be written (a full disk, a
+    // reader that went away), the batch still converts every file and ends with status 1.
+    const bool ToStandardOutput = Options.Output == "-";
     ConvertAll(Options, Workers, [&](size_t Index, const TResult& R) {
         if (Progress) std::fputs("\r\033[K", stderr);
         const std::string Report = ReportLines(Options.Inputs[Index], R);
         std::fwrite(Report.data(), 1, Report.size(), stderr);
-        if (R.Written)
+        if (R.Written && !ToStandardOutput)
             std::printf("%s\n", R.Path.c_str());
-        else
+        else if (!R.Written)
             AnyFailed = true;
-        std::fflush(stdout);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) ReportLost = true;
         if (Progress && Index + 1 < Count)
             std::fprintf(stderr, "%zu von %zu: %s", Index + 1, Count, Options.Inputs[Index + 1].c_str());
         std::fflush(stderr);
     });
     if (Progress) std::fputs("\r\033[K", stderr);
+    if (ReportLost) {
+        std::fprintf(stderr, "velmora-convert: die Standardausgabe ließ sich nicht schreiben%s\n",
+                     ToStandardOutput ? "" : "; die Liste der geschriebenen Dateien ist unvollständig");
+        return 1;
+    }
     return AnyFailed ? 1 : 0;
 }

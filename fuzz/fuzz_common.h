@@ -64,10 +64,8 @@ inline void CheckReader(std::string_view Bytes, const char* FileName, const TPar
         (P.*Save)(ScratchPath(), Saved);
         (Q.*Load)(Saved);
     } catch (const EProfileError& E) {
-        // Only a name that holds the header's separator may keep a Wiechers file from reading back.
-        if (P.Name.find(" , ") != std::string::npos || P.Name.find("\r") != std::string::npos ||
-            P.Name.find("\n") != std::string::npos)
-            return;
+        // A name with a line break cannot stay one line (it comes from a file name, never from a line).
+        if (P.Name.find_first_of("\r\n") != std::string::npos) return;
         std::fprintf(stderr, "FINDING: written file does not read back: %s\n", E.what());
         std::abort();
     }

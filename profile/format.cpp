@@ -6,6 +6,7 @@
 #include "numbers.h"
 
 #include <algorithm>
+#include <cmath>
 
 const std::array<TFormatInfo, 7> FormatTable = {{
     {TFormat::Selig, "selig", ".DAT"},
@@ -64,7 +65,9 @@ void SaveAs(const TProf& Profile, TFormat Format, const std::string& ChosenName,
 }
 
 double UserNumber(const std::string& Text) {
-    return StrToFloat(NormalizeDecimal(NormalizeDecimal(Text, '.'), ','));
+    const double Value = StrToFloat(NormalizeDecimal(NormalizeDecimal(Text, '.'), ','));
+    if (!std::isfinite(Value)) throw EConvertError("\"" + Text + "\" is an invalid float");
+    return Value;
 }
 
 std::string ShortMessage(std::string_view Message, size_t Limit) {

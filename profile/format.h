@@ -53,7 +53,8 @@ void SaveAs(const TProf& Profile, TFormat Format, const std::string& ChosenName,
             std::string& SavedName);
 
 // A number a user typed (a dialog field, a command-line value): "." and "," are both read as the
-// decimal mark, whatever the regional settings. Throws EConvertError like StrToFloat.
+// decimal mark, whatever the regional settings. Throws EConvertError like StrToFloat, also for a value
+// that is not finite (nan, inf).
 double UserNumber(const std::string& Text);
 
 // A message cut to at most Limit bytes (at a character boundary of UTF-8 text) with "…" after the cut:

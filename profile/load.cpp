@@ -246,7 +246,8 @@ void ReadWiechers(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
     TLineCursor Cursor(Bytes);
     std::string_view Line;
     Cursor.Next(Line);
-    const int32_t HighestIndex = StrToInt(SplitTokensAt(Line, " , ")[1]);
+    std::string Name;
+    const int32_t HighestIndex = formats::ParseWiechersHeader(Line, Name);
     for (int64_t I = 0; I <= std::max(HighestIndex, 0) && Cursor.Next(Line);) ++I;
     int64_t Left = 0, First = -1, Last = -1;
     while (Cursor.Next(Line)) {
@@ -283,7 +284,15 @@ std::string Normalised(std::string_view Bytes, int64_t FirstLine, bool DecimalCo
 void LoadDat(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
     TLineCursor Cursor(Bytes);
     std::string_view First, Second;
-    if (!Cursor.Next(First) || !Cursor.Next(Second)) throw EListError(1);
+    if (!Cursor.Next(First)) throw EListError(1);
+    if (!Cursor.Next(Second)) {
+        // One line: no second line to choose by. A one-point Konopka file, as Velmora writes one, is read;
+        // anything else is the Part's error.
+        if (First.find(',') == std::string_view::npos || !IsPointLineWithCommas(First)) throw EListError(1);
+        formats::ParseKonopka(Profile, Bytes);
+        Result.Layout = TLayout::Konopka;
+        return;
+    }
 
     const bool HasComma = Second.find(',') != std::string_view::npos;
     if (HasComma && !IsDecimalCommaLine(Second)) {

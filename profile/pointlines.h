@@ -13,6 +13,7 @@
 #include "safefile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -45,9 +46,15 @@ inline void ReadPointLineGeneral(TProf& Profile, std::string_view Line, const TL
     std::string_view Tokens[2];
     if (FirstTwoTokens(Scratch, ' ', Tokens) < 2) return;
     Tkoordi& Point = Profile.Points.emplace_back();
+    // A coordinate must be a finite number: "inf" and "nan" are refused like any other word.
+    const auto Coordinate = [](std::string_view Token) {
+        const double Value = StrToFloat(Token);
+        if (!std::isfinite(Value)) throw EConvertError("\"" + std::string(Token) + "\" is an invalid float");
+        return Value;
+    };
     try {
-        Point.x = StrToFloat(Tokens[0]) / Rule.Divisor;
-        Point.y = StrToFloat(Tokens[1]) / Rule.Divisor;
+        Point.x = Coordinate(Tokens[0]) / Rule.Divisor;
+        Point.y = Coordinate(Tokens[1]) / Rule.Divisor;
     } catch (EProfileError& Error) {
         Error.FileLine = FileLine;
         throw;

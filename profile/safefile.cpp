@@ -2,18 +2,113 @@
 
 #include "errors.h"
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
 
-#if __has_include(<unistd.h>)
-#include <sys/mman.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#define VELMORA_HAVE_POSIX 1
-#endif
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The German word on the cause of a failed file operation.
+std::string_view Cause(int Error) {
+    switch (Error) {
+    case ENOENT:
+        return "der Ordner existiert nicht";
+    case ENOTDIR:
+        return "ein Teil des Pfades ist kein Ordner";
+    case EACCES:
+    case EPERM:
+        return "keine Berechtigung";
+    case ENAMETOOLONG:
+        return "der Name ist zu lang";
+    case EROFS:
+        return "das Dateisystem ist schreibgeschützt";
+    case ENOSPC:
+        return "der Datenträger ist voll";
+    case EDQUOT:
+        return "das Speicherkontingent ist erschöpft";
+    case EISDIR:
+        return "das ist ein Ordner";
+    case EMFILE:
+    case ENFILE:
+        return "zu viele offene Dateien";
+    case EFBIG:
+        return "die Datei wird zu groß";
+    case EIO:
+        return "Ein-/Ausgabefehler des Datenträgers";
+    case ELOOP:
+        return "zu viele Verknüpfungen hintereinander";
+    default:
+        return "Systemfehler";
+    }
+}
+
+[[noreturn]] void CreateFailed(const std::string& Path, std::string_view Why) {
+    EFCreateError Error(Path);
+    Error.Explain(Why);
+    throw Error;
+}
+
+[[noreturn]] void WriteFailed(int Errno) {
+    EStreamError Error("Stream write error");
+    Error.Explain(Cause(Errno));
+    throw Error;
+}
+
+// The temporary names in use, for the signal handler: a fixed table, written with atomics only, so that
+// the handler may read it at any moment.
+struct TTemporary {
+    std::atomic<int> Folder{-1};
+    std::array<char, 64> Name{};
+};
+std::array<TTemporary, 64> Temporaries;
+
+TTemporary* Register(int Folder, const std::string& Name) {
+    if (Name.size() >= TTemporary{}.Name.size()) return nullptr;
+    for (TTemporary& T : Temporaries) {
+        int Free = -1;
+        if (T.Folder.load() != -1) continue;
+        std::memcpy(T.Name.data(), Name.c_str(), Name.size() + 1);
+        if (T.Folder.compare_exchange_strong(Free, Folder)) return &T;
+    }
+    return nullptr; // more than 64 saves at once: that one is not removed on a signal
+}
+
+void Unregister(int Folder, const std::string& Name) {
+    for (TTemporary& T : Temporaries)
+        if (T.Folder.load() == Folder && Name == T.Name.data()) T.Folder.store(-1);
+}
+
+extern "C" void RemoveTemporaries(int Signal) {
+    for (TTemporary& T : Temporaries) {
+        const int Folder = T.Folder.load();
+        if (Folder != -1) ::unlinkat(Folder, T.Name.data(), 0);
+    }
+    std::signal(Signal, SIG_DFL);
+    std::raise(Signal);
+}
+
+std::string TemporaryName() {
+    static thread_local std::mt19937 Random(std::random_device{}());
+    // Short, so that it fits wherever the target's own name just fits.
+    return ".velmora-" + std::to_string(Random()) + ".tmp";
+}
+
+} // namespace
+
+void RemoveTemporaryFilesOnSignals() {
+    for (int Signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(Signal, RemoveTemporaries);
+}
 
 void WriteLines(const std::vector<std::string>& Lines, const std::string& Path) {
     TSafeFile File(Path);
@@ -21,39 +116,69 @@ void WriteLines(const std::vector<std::string>& Lines, const std::string& Path) 
     File.Commit();
 }
 
-TSafeFile::TSafeFile(const std::string& Path) : FPath(Path), FTarget(Path) {
-    std::error_code Ec;
+TSafeFile::TSafeFile(const std::string& Path) : FPath(Path) {
     fs::path Target(Path);
-    if (Path.empty() || Target.filename().empty()) throw EFCreateError(Path);
-    // Save through a link to the file it points to, so that the link stays a link.
-    if (fs::is_symlink(fs::symlink_status(Target, Ec))) {
-        fs::path Resolved = fs::weakly_canonical(Target, Ec);
+    if (Path.empty() || Target.filename().empty()) CreateFailed(Path, "kein Dateiname");
+    // Save through a link to the file it points to, so that the link stays a link; but not through a
+    // link that another user has put into a shared folder (sticky and writable by all), where it could
+    // point the save at any file of ours.
+    struct stat Link {};
+    if (::lstat(Path.c_str(), &Link) == 0 && S_ISLNK(Link.st_mode)) {
+        fs::path Parent = Target.parent_path();
+        if (Parent.empty()) Parent = ".";
+        struct stat Shared {};
+        if (::stat(Parent.c_str(), &Shared) == 0 && (Shared.st_mode & S_ISVTX) &&
+            (Shared.st_mode & S_IWOTH) && Link.st_uid != ::geteuid() && Link.st_uid != Shared.st_uid)
+            CreateFailed(Path,
+                         "eine Verknüpfung eines anderen Benutzers in einem gemeinsamen Ordner wird nicht "
+                         "verfolgt");
+        std::error_code Ec;
+        const fs::path Resolved = fs::weakly_canonical(Target, Ec);
         if (!Ec) Target = Resolved;
     }
-    auto Status = fs::status(Target, Ec);
-    bool Exists = fs::exists(Status);
-    if (Exists && !fs::is_regular_file(Status)) throw EFCreateError(Path);
-#ifdef VELMORA_HAVE_POSIX
-    // A file the user may not write must not be replaced behind his back.
-    if (Exists && ::access(Target.c_str(), W_OK) != 0) throw EFCreateError(Path);
-#endif
     fs::path Folder = Target.parent_path();
-    std::random_device Random;
-    for (int Attempt = 0; Attempt < 100 && !FFile; ++Attempt) {
-        // Short, so that it fits wherever the target's own name just fits.
-        fs::path Temp = Folder / (".velmora-" + std::to_string(Random()) + ".tmp");
-        FFile = std::fopen(Temp.c_str(), "wbx"); // exclusive: never reuse an existing file
-        if (FFile) {
-            FTemp = Temp.string();
-        } else if (errno != EEXIST) {
-            break;
+    if (Folder.empty()) Folder = ".";
+    FName = Target.filename().string();
+    FFolder = ::open(Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (FFolder < 0) CreateFailed(Path, Cause(errno));
+
+    struct stat Old {};
+    const bool Exists = ::fstatat(FFolder, FName.c_str(), &Old, AT_SYMLINK_NOFOLLOW) == 0;
+    if (Exists && !S_ISREG(Old.st_mode)) {
+        Discard();
+        CreateFailed(Path, S_ISDIR(Old.st_mode) ? "das ist ein Ordner" : "das ist keine gewöhnliche Datei");
+    }
+    // A file the user may not write must not be replaced behind his back.
+    if (Exists && ::faccessat(FFolder, FName.c_str(), W_OK, 0) != 0) {
+        Discard();
+        CreateFailed(Path, "keine Schreibberechtigung");
+    }
+
+    // A nameless file where the file system has them; a hidden temporary name where not.
+    if (!std::getenv("VELMORA_NAMED_TEMPORARY"))
+        FFile = ::openat(FFolder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (FFile < 0 && (std::getenv("VELMORA_NAMED_TEMPORARY") || errno == EOPNOTSUPP || errno == EISDIR ||
+                      errno == EINVAL)) {
+        for (int Attempt = 0; Attempt < 100 && FFile < 0; ++Attempt) {
+            const std::string Name = TemporaryName();
+            FFile = ::openat(FFolder, Name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+            if (FFile >= 0) {
+                FTemp = Name;
+                Register(FFolder, FTemp);
+            } else if (errno != EEXIST) {
+                break;
+            }
         }
     }
-    if (!FFile) throw EFCreateError(Path);
-    std::setvbuf(FFile, nullptr, _IONBF, 0); // buffered here, so that every write error shows at once
-    if (Exists) fs::permissions(FTemp, Status.permissions(), Ec);
+    if (FFile < 0) {
+        const int Error = errno;
+        Discard();
+        // The folder itself was there: a file system that takes no new files (/proc, /sys) says ENOENT.
+        CreateFailed(Path,
+                     Error == ENOENT ? "in diesem Ordner lassen sich keine Dateien anlegen" : Cause(Error));
+    }
+    if (Exists) ::fchmod(FFile, Old.st_mode & 07777);
     FReplacing = Exists;
-    FTarget = Target.string();
     FBuffer.reserve(size_t{64} << 10);
 }
 
@@ -62,14 +187,25 @@ TSafeFile::~TSafeFile() {
 }
 
 void TSafeFile::Discard() noexcept {
-    if (FFile) std::fclose(FFile);
-    FFile = nullptr;
-    if (!FTemp.empty()) std::remove(FTemp.c_str());
+    if (FFile >= 0) ::close(FFile);
+    FFile = -1;
+    if (!FTemp.empty()) {
+        ::unlinkat(FFolder, FTemp.c_str(), 0);
+        Unregister(FFolder, FTemp);
+        FTemp.clear();
+    }
+    if (FFolder >= 0) ::close(FFolder);
+    FFolder = -1;
 }
 
 void TSafeFile::WriteOut(std::string_view Bytes) {
-    if (!FFile || std::fwrite(Bytes.data(), 1, Bytes.size(), FFile) != Bytes.size())
-        throw EStreamError("Stream write error");
+    if (FFile < 0) throw EStreamError("Stream write error");
+    while (!Bytes.empty()) {
+        const ssize_t Done = ::write(FFile, Bytes.data(), Bytes.size());
+        if (Done < 0 && errno == EINTR) continue;
+        if (Done <= 0) WriteFailed(Done < 0 ? errno : ENOSPC);
+        Bytes.remove_prefix(static_cast<size_t>(Done));
+    }
 }
 
 void TSafeFile::Flush() {
@@ -95,21 +231,57 @@ void TSafeFile::WriteLine(std::string_view Line) {
     MaybeFlush();
 }
 
+std::string TSafeFile::NameTemporary() {
+    const std::string Self = "/proc/self/fd/" + std::to_string(FFile);
+    for (int Attempt = 0; Attempt < 100; ++Attempt) {
+        const std::string Name = TemporaryName();
+        TTemporary* Slot = Register(FFolder, Name);
+        if (::linkat(AT_FDCWD, Self.c_str(), FFolder, Name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            ::linkat(FFile, "", FFolder, Name.c_str(), AT_EMPTY_PATH) == 0)
+            return Name;
+        const int Error = errno;
+        if (Slot) Unregister(FFolder, Name);
+        if (Error != EEXIST) WriteFailed(Error);
+    }
+    WriteFailed(EEXIST);
+}
+
 void TSafeFile::Commit() {
-    if (!FFile) throw EStreamError("Stream write error");
+    if (FFile < 0) throw EStreamError("Stream write error");
     Flush();
-    bool Ok = std::fflush(FFile) == 0;
-#ifdef VELMORA_HAVE_POSIX
     // Before an existing file is replaced, the new bytes must be on disk: after a crash the target then
     // holds either the old file or the whole new one. A new file has nothing to lose, and a batch of
     // thousands of them need not wait for the disk one by one.
-    if (FReplacing) Ok = Ok && ::fsync(::fileno(FFile)) == 0;
-#endif
-    Ok = std::fclose(FFile) == 0 && Ok;
-    FFile = nullptr;
-    if (!Ok) throw EStreamError("Stream write error");
-    std::error_code Ec;
-    fs::rename(FTemp, FTarget, Ec);
-    if (Ec) throw EFCreateError(FPath);
+    if (FReplacing && ::fsync(FFile) != 0) WriteFailed(errno);
+    if (const char* Hold = std::getenv("VELMORA_TEST_HOLD_SAVE"))
+        ::sleep(static_cast<unsigned>(std::atoi(Hold)));
+    if (FTemp.empty()) {
+        // A new file is linked into place at once (failing, rather than replacing, should one have appeared
+        // meanwhile); an existing one is replaced through a temporary name, for the moment of the rename.
+        const std::string Self = "/proc/self/fd/" + std::to_string(FFile);
+        if (!FReplacing &&
+            (::linkat(AT_FDCWD, Self.c_str(), FFolder, FName.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+             ::linkat(FFile, "", FFolder, FName.c_str(), AT_EMPTY_PATH) == 0)) {
+            if (::close(FFile) != 0) WriteFailed(errno);
+            FFile = -1;
+            FCommitted = true;
+            Discard();
+            return;
+        }
+        FTemp = NameTemporary();
+    }
+    if (::close(FFile) != 0) {
+        FFile = -1;
+        WriteFailed(errno);
+    }
+    FFile = -1;
+    if (::renameat(FFolder, FTemp.c_str(), FFolder, FName.c_str()) != 0) {
+        EFCreateError Error(FPath);
+        Error.Explain(Cause(errno));
+        throw Error;
+    }
+    Unregister(FFolder, FTemp);
+    FTemp.clear();
     FCommitted = true;
+    Discard();
 }

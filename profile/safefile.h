@@ -1,6 +1,8 @@
-// Safe saving: a file is written under a temporary name in the target's folder that replaces the target
-// only once every byte is on disk, so a failed save never leaves a half-written file in place of the
-// user's old one. Lines are written with CR LF after every line, the last one too.
+// Safe saving: a file is written as a nameless file in the target's folder (O_TMPFILE) that is linked into
+// place only once every byte is on disk, so a failed or interrupted save never leaves a half-written file
+// in place of the user's old one, nor a temporary file beside it. Where the file system has no nameless
+// files, a hidden temporary name is used and removed on the catchable signals
+// (RemoveTemporaryFilesOnSignals). Lines are written with CR LF after every line, the last one too.
 #pragma once
 
 #include <cstdio>
@@ -11,9 +13,16 @@
 // Writes each line followed by CR LF, safely (see TSafeFile).
 void WriteLines(const std::vector<std::string>& Lines, const std::string& Path);
 
-// A file written under a temporary name beside the target and moved over it by Commit(). When an object
-// is destroyed without Commit(), the temporary file is removed and the target stays as it was.
+// A file written beside the target and moved over it by Commit(). When an object is destroyed without
+// Commit(), nothing of it is left and the target stays as it was. The target is resolved once (a link is
+// saved through, except a link of another user in a shared sticky folder, which is refused as the kernel
+// refuses to follow it) and everything happens relative to its opened folder.
 //   Creation fails: EFCreateError with the target path.  Writing or committing fails: EStreamError.
+//   Both say the cause after their text, in German.
+// Removes the temporary files of unfinished saves when SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the
+// program, then ends it as the signal would have. For the programs' start.
+void RemoveTemporaryFilesOnSignals();
+
 class TSafeFile {
 public:
     explicit TSafeFile(const std::string& Path);
@@ -37,10 +46,14 @@ private:
     void WriteOut(std::string_view Bytes);
     void Discard() noexcept;
 
-    std::string FPath;   // as the caller named it, for messages
-    std::string FTarget; // where it goes, links resolved
-    std::string FTemp;
-    std::FILE* FFile = nullptr;
+    // Gives the nameless file a temporary name in the folder and returns it.
+    std::string NameTemporary();
+
+    std::string FPath; // as the caller named it, for messages
+    int FFolder = -1;  // the target's folder, links resolved, opened once
+    std::string FName; // the target's name in it
+    std::string FTemp; // the temporary name while there is one
+    int FFile = -1;
     std::string FBuffer;
     bool FCommitted = false;
     bool FReplacing = false;

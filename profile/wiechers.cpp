@@ -16,22 +16,31 @@ void TProf::LoadWiechers(const std::string& FullPath) {
     formats::ParseWiechers(*this, ReadFileBlock(FullPath).View());
 }
 
-void formats::ParseWiechers(TProf& Profile, std::string_view Bytes) {
-    TLineCursor Lines(Bytes);
-    std::string_view Line;
-    if (!Lines.Next(Line)) throw EListError(0);
-    const std::vector<std::string> Header = SplitTokensAt(Line, " , ");
+int32_t formats::ParseWiechersHeader(std::string_view Line, std::string& Name) {
+    // The count stands after the last " , ", so that a name holding " , " (or none at all) reads back as
+    // it was written; a header whose last piece is no count is read as before, by its first two pieces.
+    std::vector<std::string> Header = SplitTokensAt(Line, " , ");
+    const size_t LastSeparator = Line.rfind(" , ");
+    int32_t Count = 0;
+    if (LastSeparator != std::string_view::npos && TryStrToInt(Line.substr(LastSeparator + 3), Count))
+        Header = {std::string(Line.substr(0, LastSeparator)), std::string(Line.substr(LastSeparator + 3))};
     // A header without a name or without a count is reported like any other missing piece.
     if (Header.empty()) throw EListError(0);
-    Profile.Name = Header[0];
+    Name = Header[0];
     if (Header.size() < 2) throw EListError(1);
-    int32_t HighestIndex = 0;
     try {
-        HighestIndex = StrToInt(Header[1]);
+        return StrToInt(Header[1]);
     } catch (EProfileError& Error) {
         Error.FileLine = 0;
         throw;
     }
+}
+
+void formats::ParseWiechers(TProf& Profile, std::string_view Bytes) {
+    TLineCursor Lines(Bytes);
+    std::string_view Line;
+    if (!Lines.Next(Line)) throw EListError(0);
+    const int32_t HighestIndex = formats::ParseWiechersHeader(Line, Profile.Name);
     pointlines::ReservePoints(
         Profile, std::min<size_t>(MaxLines(Bytes), static_cast<size_t>(std::max(HighestIndex, 0)) + 1));
     const pointlines::TLineRule Rule{false, ' ', 100.0};

@@ -5,6 +5,10 @@
 #include <QLocale>
 #include <QString>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 const char* const VersionBanner = "Velmora , Vers.1.01 , 24.11.2017 , Dastrel";
 
 namespace {
@@ -20,4 +24,13 @@ char SeparatorOf(const QString& Text, char Fallback) {
 void ApplyRegionalSettings() {
     const QLocale Locale = QLocale::system();
     SetLocaleSeparators(SeparatorOf(Locale.decimalPoint(), '.'), SeparatorOf(Locale.groupSeparator(), ','));
+}
+
+void EnsureStandardStreams() {
+    for (int Fd = 0; Fd <= 2; ++Fd) {
+        if (::fcntl(Fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // The lowest free number is Fd itself; should it be another, that one is closed again.
+        const int Opened = ::open("/dev/null", Fd == 0 ? O_RDONLY : O_WRONLY);
+        if (Opened >= 0 && Opened != Fd) ::close(Opened);
+    }
 }

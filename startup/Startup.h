@@ -7,3 +7,8 @@ extern const char* const VersionBanner;
 // Hands the user's regional settings (the decimal and the digit-grouping separator) to the core. A
 // separator that is not a single printable ASCII character falls back to "." and "," respectively.
 void ApplyRegionalSettings();
+
+// Makes sure descriptors 0, 1 and 2 are open, on /dev/null where one is closed, before anything else
+// opens a file: otherwise the next file opened (an output being written) would get the number of the
+// closed stream, and messages meant for it would land in the file.
+void EnsureStandardStreams();

@@ -105,7 +105,8 @@ TEST_P(Dxf, UnwritableTargetLeavesSavedNameUnset) {
         P.SaveDXF(Target, true, 0, 0, 0, 1, Saved);
         FAIL();
     } catch (const EFCreateError& E) {
-        EXPECT_EQ(std::string(E.what()), "Unable to create file \"" + Target + ".DXF\"");
+        EXPECT_EQ(std::string(E.what()),
+                  "Unable to create file \"" + Target + ".DXF\" (der Ordner existiert nicht)");
     }
     EXPECT_EQ(Saved, "untouched");
     EXPECT_EQ(LocaleDecimalSeparator(), GetParam().Decimal);

@@ -1,5 +1,6 @@
 // The three coordinate formats: worked examples byte for byte under English and German separators,
 // the state a failed read leaves, and the edge cases of each format.
+#include "format.h"
 #include "load.h"
 #include "numbers.h"
 #include "pointlines.h"
@@ -263,7 +264,8 @@ TEST_P(Formats, WiechersFailures) {
         {"trail.koo", "W , 9 \n1 2\n", "\"9 \" is an invalid integer", 0, "W", 0},
         {"word.koo", "W , nine\n1 2\n", "\"nine\" is an invalid integer", 0, "W", 0},
         {"nocount.koo", "NACA0012,60\n1 2\n", "List index (1) out of bounds", -1, "NACA0012,60", 0},
-        {"noname.koo", " , 5\n1 2\n", "List index (1) out of bounds", -1, "5", 0},
+        {"noname.koo", " , 5\n1 2\n", "List index (2) out of bounds", -1, "",
+         1}, // count after the last " , "
         {"blank.koo", "\n1 2\n", "List index (0) out of bounds", -1, "", 0},
     };
     for (const auto& C : Cases) {
@@ -292,15 +294,40 @@ TEST_P(Formats, WiechersHeaderCountMatchesThePoints) {
     }
 }
 
-TEST_P(Formats, NameThatHoldsTheSeparatorIsWrittenUnchanged) {
-    TProf Out;
-    Out.Name = "A , B";
-    Out.Points = {{1, 0, 0}};
-    std::string Saved;
-    Out.SaveWiechers(PathOf("ab.koo"), Saved);
-    EXPECT_EQ(ReadBytes(Saved).substr(0, 12), "A , B , 0\r\n1");
-    ExpectError([&] { P.LoadWiechers(Saved); }, "\"B\" is an invalid integer", 0);
-    EXPECT_EQ(P.Name, "A");
+TEST_P(Formats, WhatIsWrittenReadsBack) {
+    // Names holding the Wiechers header's separator, an empty name, a one-point Konopka file: written
+    // unchanged, and read back, through the load command, as they were.
+    struct Case {
+        const char* Name;
+        std::vector<Tkoordi> Points;
+        TFormat Format;
+        const char* Header;
+    } Cases[] = {
+        {"A , B", {{1, 0, 0}}, TFormat::Wiechers, "A , B , 0\r\n"},
+        {"NACA 0012 , mod , 3", {{1, 0, 0}, {0, 0, 0}}, TFormat::Wiechers, "NACA 0012 , mod , 3 , 1\r\n"},
+        {"", {{1, 0, 0}, {0, 0.5, 0}}, TFormat::Wiechers, " , 1\r\n"},
+        {"one", {{1, 0.0126, 0}}, TFormat::Konopka, "100.00000,1.26000\r\n"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TProf Out;
+        Out.Name = C.Name;
+        Out.FileName = "one.dat";
+        Out.Points = C.Points;
+        std::string Saved;
+        SaveAs(Out, C.Format, PathOf("back"), {}, Saved);
+        EXPECT_EQ(ReadBytes(Saved).rfind(C.Header, 0), 0u);
+        TProf In;
+        LoadProfileFile(In, Saved);
+        if (C.Format == TFormat::Wiechers) {
+            EXPECT_EQ(In.Name, C.Name);
+        }
+        ASSERT_EQ(In.Count(), Out.Count());
+        for (int I = 0; I < In.Count(); ++I) {
+            EXPECT_NEAR(In.Points[I].x, Out.Points[I].x, 5e-8);
+            EXPECT_NEAR(In.Points[I].y, Out.Points[I].y, 5e-8);
+        }
+    }
 }
 
 // --- Across formats ------------------------------------------------------------------------------------

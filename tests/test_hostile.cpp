@@ -86,7 +86,7 @@ TEST_F(Hostile, SmallFilesThroughCoreAndConverter) {
         {"overcount.koo", "W , 2147483648\n1 2\n", "\"2147483648\" is an invalid integer", 0, 1},
         {"huge.dat", "N\n1e400 0\n", "\"1e400\" is an invalid float", 1, 2},
         {"tiny.dat", "N\n1e-400 -0\n", "", 1},
-        {"inf.dat", "N\ninf -NaN\n", "", 1},
+        {"inf.dat", "N\ninf -NaN\n", "\"inf\" is an invalid float", 1, 2}, // only finite coordinates
         {"crlf-cr.dat", "N\r\r1 2\r", "", 1},
         {"comma-only.dat", "N\n,\n", "", 0},
     };
@@ -201,15 +201,16 @@ TEST_F(Hostile, FoldersAndUnwritablePlaces) {
 
     WriteBytes(Dir / "wing.dat", "N\n1 0\n0 0\n");
     fs::create_directory(Dir / "taken.DXF");
-    R = Convert({"--to", "dxf", "-o", "taken.DXF", "wing.dat"});
+    R = Convert({"--to", "dxf", "-o", "taken", "wing.dat"});
     EXPECT_EQ(R.Status, 1);
-    EXPECT_EQ(R.Err, "wing.dat: Unable to create file \"taken.DXF\"\n");
+    EXPECT_EQ(R.Err, "wing.dat: Unable to create file \"taken.DXF\" (das ist ein Ordner)\n");
     EXPECT_TRUE(fs::is_directory(Dir / "taken.DXF"));
 
     // A folder where nothing can be created, even by root.
     R = Convert({"--to", "dxf", "-d", "/proc", "wing.dat"});
     EXPECT_EQ(R.Status, 1);
-    EXPECT_EQ(R.Err, "wing.dat: Unable to create file \"/proc/wing.DXF\"\n");
+    EXPECT_EQ(R.Err, "wing.dat: Unable to create file \"/proc/wing.DXF\" (in diesem Ordner lassen sich keine "
+                     "Dateien anlegen)\n");
 }
 
 TEST_F(Hostile, UnreadableFile) {
@@ -237,7 +238,7 @@ TEST_F(Hostile, DiskFullDuringTheWrite) {
     WriteBytes(Small / "big.DXF", Precious);
     const TRun R = Convert({"--to", "dxf", "-d", "small", "big.dat"});
     EXPECT_EQ(R.Status, 1);
-    EXPECT_EQ(R.Err, "big.dat: Stream write error\n");
+    EXPECT_EQ(R.Err, "big.dat: Stream write error (der Datenträger ist voll)\n");
     EXPECT_EQ(ReadBytes(Small / "big.DXF"), Precious);
     EXPECT_EQ(std::distance(fs::directory_iterator(Small), fs::directory_iterator()), 1);
 }

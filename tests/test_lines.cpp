@@ -145,14 +145,21 @@ TEST_F(FilesTest, SavesThroughALinkAndKeepsTheLink) {
 
 TEST_F(FilesTest, CannotCreateLeavesEverythingAsItWas) {
     fs::create_directory(Dir / "folder");
-    const std::string Cases[] = {PathOf("no/such/folder/wing.dat"), PathOf("folder"), PathOf("folder/")};
-    for (const auto& Path : Cases) {
+    // The Part's text, then the cause.
+    const std::pair<std::string, const char*> Cases[] = {
+        {PathOf("no/such/folder/wing.dat"), "der Ordner existiert nicht"},
+        {PathOf("folder"), "das ist ein Ordner"},
+        {PathOf("folder/"), "kein Dateiname"},
+        {PathOf(std::string(300, 'n') + ".dat"), "der Name ist zu lang"},
+        {"/proc/wing.dat", "in diesem Ordner lassen sich keine Dateien anlegen"},
+    };
+    for (const auto& [Path, Cause] : Cases) {
         SCOPED_TRACE(Path);
         try {
             WriteLines({"x"}, Path);
             FAIL();
         } catch (const EFCreateError& E) {
-            EXPECT_EQ(std::string(E.what()), "Unable to create file \"" + Path + "\"");
+            EXPECT_EQ(std::string(E.what()), "Unable to create file \"" + Path + "\" (" + Cause + ")");
         }
     }
     EXPECT_TRUE(fs::is_directory(Dir / "folder"));
@@ -187,7 +194,7 @@ TEST_F(FilesTest, FailedWriteKeepsTheOldFile) {
         WriteLines(Many, Target.string());
         ADD_FAILURE() << "the write did not fail";
     } catch (const EStreamError& E) {
-        EXPECT_STREQ(E.what(), "Stream write error");
+        EXPECT_STREQ(E.what(), "Stream write error (die Datei wird zu groß)");
     }
     ::setrlimit(RLIMIT_FSIZE, &Old);
     std::signal(SIGXFSZ, OldHandler);

@@ -111,6 +111,8 @@ private slots:
         QTest::newRow("both marks the other way") << "1,000.5";
         QTest::newRow("empty") << "";
         QTest::newRow("letters") << "abc";
+        QTest::newRow("not a number") << "nan";
+        QTest::newRow("infinite") << "-inf";
     }
 
     void refusedEntriesKeepTheDialogOpen() {

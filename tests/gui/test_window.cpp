@@ -486,7 +486,9 @@ private slots:
         // A folder where no file can be created.
         const QString Target = QStringLiteral("/proc/wing.dat");
         F->SaveAs(Target, 1);
-        QCOMPARE(F->Errors, QStringList{"Unable to create file \"" + Target + "\""});
+        // The Part's text, then the cause.
+        QCOMPARE(F->Errors, QStringList{"Unable to create file \"" + Target +
+                                        "\" (in diesem Ordner lassen sich keine Dateien anlegen)"});
         QVERIFY(F->Messages.isEmpty());
         QCOMPARE(QString::fromStdString(LastDir), QStringLiteral("/proc/"));
         QCOMPARE(Profile.Count(), 5);
