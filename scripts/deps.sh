@@ -38,6 +38,12 @@ test=(
     poppler-utils       # interop: pdftoppm, pdfinfo and pdftotext read LibreCAD's and our PDF pages
     librsvg2-bin        # interop: rsvg-convert renders our SVG
     xfoil               # interop: loads our Selig files
+    dpkg-dev            # the package target: dpkg-shlibdeps computes the package's dependencies
+    file                # the package target: CPack's Debian generator runs it on the binaries
+    lintian             # the package test: Debian's checks of the package
+    desktop-file-utils  # the package test: desktop-file-validate reads the desktop entry
+    libglib2.0-bin      # the package test: gio finds the MIME types the package's file declares
+    shared-mime-info    # the package test: update-mime-database compiles them
 )
 
 list() {
