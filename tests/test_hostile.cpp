@@ -21,30 +21,10 @@ namespace {
 
 const std::string Precious = "precious old file\n";
 
-std::string Quote(const std::string& S) {
-    std::string Q = "'";
-    for (char C : S) Q += C == '\'' ? std::string("'\\''") : std::string(1, C);
-    return Q + "'";
-}
-
 class Hostile : public testutil::TempDirTest {
 protected:
-    struct TRun {
-        int Status = -1;
-        std::string Out, Err;
-    };
-
-    TRun Convert(const std::vector<std::string>& Args) {
-        std::string Command = "cd " + Quote(Dir.string()) + " && " + Quote(VELMORA_CONVERT);
-        for (const auto& A : Args) Command += " " + Quote(A);
-        Command += " > .out 2> .err < /dev/null";
-        const int Raw = std::system(Command.c_str());
-        TRun R;
-        R.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
-        R.Out = ReadBytes(Dir / ".out");
-        R.Err = ReadBytes(Dir / ".err");
-        return R;
-    }
+    using TRun = testutil::TRun;
+    TRun Convert(const std::vector<std::string>& Args) { return testutil::RunConverter(Dir, Args); }
 
     // What the core says when it loads Name: its error message, or "" and the profile.
     std::string Load(const std::string& Name, TProf& P) {

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <thread>
 
+using testutil::Quote;
 using testutil::ReadBytes;
 using testutil::WriteBytes;
 namespace fs = std::filesystem;
@@ -24,33 +25,12 @@ namespace {
 
 const std::string Precious = "precious old file\n";
 
-std::string Quote(const std::string& S) {
-    std::string Q = "'";
-    for (char C : S) Q += C == '\'' ? std::string("'\\''") : std::string(1, C);
-    return Q + "'";
-}
-
 class NothingLost : public testutil::TempDirTest {
 protected:
-    struct TRun {
-        int Status = -1;
-        std::string Out, Err;
-    };
-
-    // Runs the converter in Dir through the shell, with Redirections as given (default: into files).
+    using TRun = testutil::TRun;
     TRun Convert(const std::vector<std::string>& Args,
                  const std::string& Redirections = "> .out 2> .err < /dev/null") {
-        std::string Command = "cd " + Quote(Dir.string()) + " && " + Quote(VELMORA_CONVERT);
-        for (const auto& A : Args) Command += " " + Quote(A);
-        Command += " " + Redirections;
-        const int Raw = std::system(Command.c_str());
-        TRun R;
-        R.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
-        R.Out = fs::exists(Dir / ".out") ? ReadBytes(Dir / ".out") : "";
-        R.Err = fs::exists(Dir / ".err") ? ReadBytes(Dir / ".err") : "";
-        fs::remove(Dir / ".out");
-        fs::remove(Dir / ".err");
-        return R;
+        return testutil::RunConverter(Dir, Args, Redirections);
     }
 
     // A Selig section of Count points.

@@ -11,6 +11,9 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
+
+#include <sys/wait.h>
 
 namespace testutil {
 
@@ -68,5 +71,36 @@ inline fs::path SourceDir() {
 inline fs::path CorpusDir() {
     return SourceDir().parent_path() / "shared" / "corpus";
 }
+
+// A word for the shell, quoted.
+inline std::string Quote(const std::string& S) {
+    std::string Q = "'";
+    for (char C : S) Q += C == '\'' ? std::string("'\\''") : std::string(1, C);
+    return Q + "'";
+}
+
+#ifdef VELMORA_CONVERT
+// velmora-convert run in Dir through the shell, its output and errors caught in files there (or as
+// Redirections say), and what it left.
+struct TRun {
+    int Status = -1;
+    std::string Out, Err;
+};
+inline TRun RunConverter(const fs::path& Dir, const std::vector<std::string>& Args,
+                         const std::string& Redirections = "> .out 2> .err < /dev/null") {
+    std::string Command = "cd " + Quote(Dir.string()) + " && " + Quote(VELMORA_CONVERT);
+    for (const auto& A : Args) Command += " " + Quote(A);
+    Command += " " + Redirections;
+    const int Raw = std::system(Command.c_str());
+    TRun R;
+    R.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
+    std::error_code Ec;
+    R.Out = fs::exists(Dir / ".out") ? ReadBytes(Dir / ".out") : "";
+    R.Err = fs::exists(Dir / ".err") ? ReadBytes(Dir / ".err") : "";
+    fs::remove(Dir / ".out", Ec);
+    fs::remove(Dir / ".err", Ec);
+    return R;
+}
+#endif
 
 } // namespace testutil
