@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -80,6 +81,26 @@ std::string ReadStandardInput() {
     for (size_t Got; (Got = std::fread(Block, 1, sizeof Block, stdin)) > 0;) Bytes.append(Block, Got);
     if (std::ferror(stdin)) throw EStreamError("Stream read error");
     return Bytes;
+}
+
+// Writes Profile as Options say to standard output, through the one save path: into a private folder of
+// its own (mkdtemp), whose file's bytes then go out.
+void WriteToStandardOutput(const TProf& Profile, const TOptions& Options) {
+    std::string Template = (fs::temp_directory_path() / "velmora-XXXXXX").string();
+    if (!::mkdtemp(Template.data())) throw EFCreateError(Template);
+    struct TRemove {
+        fs::path Folder;
+        ~TRemove() {
+            std::error_code Ec;
+            fs::remove_all(Folder, Ec);
+        }
+    } Private{Template};
+    std::string Saved;
+    SaveAs(Profile, Options.Target, (Private.Folder / "output").string(), Options.Dxf, Saved);
+    const TFileBytes Bytes = ReadFileBlock(Saved);
+    if (std::fwrite(Bytes.View().data(), 1, Bytes.View().size(), stdout) != Bytes.View().size() ||
+        std::fflush(stdout) != 0)
+        throw EStreamError("Stream write error");
 }
 
 // Whether writing Output would replace the existing file Input.
@@ -223,22 +244,7 @@ TResult ConvertOne(const TOptions& Options, const std::string& Input) {
                                 "--from auto lesen)");
         if (Prof.Count() == 0) throw EProfileError("keine Koordinaten in der Datei");
         if (Options.Output == "-") {
-            // One save path for every output: the file goes to a private folder, its bytes to standard
-            // output.
-            const fs::path Folder = fs::temp_directory_path() / ("velmora-" + std::to_string(::getpid()));
-            fs::create_directories(Folder);
-            std::string Saved;
-            try {
-                SaveAs(Prof, Options.Target, (Folder / "output").string(), Options.Dxf, Saved);
-            } catch (...) {
-                fs::remove_all(Folder);
-                throw;
-            }
-            const TFileBytes Bytes = ReadFileBlock(Saved);
-            fs::remove_all(Folder);
-            if (std::fwrite(Bytes.View().data(), 1, Bytes.View().size(), stdout) != Bytes.View().size() ||
-                std::fflush(stdout) != 0)
-                throw EStreamError("Stream write error");
+            WriteToStandardOutput(Prof, Options);
             R.Path = "-";
             R.Written = true;
             return R;

@@ -7,8 +7,6 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include <cmath>
-
 TExportDialog::TExportDialog(TFormat Format, QWidget* Parent) : QDialog(Parent), FFormat(Format) {
     static const char* const Titles[] = {
         "", "", "", "DXF R2000", "SVG 1:1", "PDF-Schablone 1:1", "CSV-Punktliste"};
@@ -45,11 +43,7 @@ TExportDialog::TExportDialog(TFormat Format, QWidget* Parent) : QDialog(Parent),
 void TExportDialog::accept() {
     TDxfOptions O = FOptions;
     try {
-        auto Value = [](const QLineEdit* Edit) {
-            const double V = UserNumber(Edit->text().toStdString());
-            if (!std::isfinite(V)) throw EProfileError("not finite");
-            return V;
-        };
+        auto Value = [](const QLineEdit* Edit) { return UserNumber(Edit->text().toStdString()); };
         O.Scale = Value(FChord);
         O.OffsetX = Value(FOffset[0]);
         O.OffsetY = Value(FOffset[1]);

@@ -238,7 +238,6 @@ void WriteSpline(TSafeFile& File, const TProf& Profile, const TDxfOptions& Optio
     (73, IntToStr(static_cast<int64_t>(Curve.Control.size())));
     G(74, "0")(42, 0.0000001)(43, 0.0000001);
     File.Write(G.Text());
-    TGroups Numbers;
     // Knots and control points at full precision: the curve must pass through the points it was fitted to.
     auto Exact = [](std::string& Out, int Code, double Value) {
         Out += IntToStr(Code);

@@ -119,15 +119,18 @@ void ReadPoints(TProf& Profile, const std::vector<std::string_view>& Lines, int6
         pointlines::ReadPointLine(Profile, Lines[static_cast<size_t>(I)], Rule, PlainAllowed, I, Scratch);
 }
 
+// The smallest and the largest x of Points, which are not empty.
+std::pair<double, double> XRange(const std::vector<Tkoordi>& Points) {
+    const auto [Min, Max] = std::minmax_element(Points.begin(), Points.end(),
+                                                [](const Tkoordi& A, const Tkoordi& B) { return A.x < B.x; });
+    return {Min->x, Max->x};
+}
+
 // Coordinates in percent of the chord in a layout meant for fractions: x reaches about 100. Divides them
 // by 100 (exactly as the Konopka and Wiechers readers divide) and says so.
 void MendPercent(TProf& Profile, TLoadResult& Result, int64_t FirstDataLine) {
     if (Profile.Points.empty()) return;
-    double MinX = Profile.Points[0].x, MaxX = MinX;
-    for (const Tkoordi& P : Profile.Points) {
-        MinX = std::min(MinX, P.x);
-        MaxX = std::max(MaxX, P.x);
-    }
+    const auto [MinX, MaxX] = XRange(Profile.Points);
     if (!(MaxX >= 90 && MaxX <= 110 && MinX >= -10)) return;
     for (Tkoordi& P : Profile.Points) {
         P.x /= 100.0;
@@ -144,11 +147,7 @@ void MendPercent(TProf& Profile, TLoadResult& Result, int64_t FirstDataLine) {
 void MendTwoSurfaces(TProf& Profile, TLoadResult& Result) {
     std::vector<Tkoordi>& P = Profile.Points;
     if (P.size() < 4) return;
-    double MinX = P[0].x, MaxX = P[0].x;
-    for (const Tkoordi& Point : P) {
-        MinX = std::min(MinX, Point.x);
-        MaxX = std::max(MaxX, Point.x);
-    }
+    const auto [MinX, MaxX] = XRange(P);
     const double Chord = MaxX - MinX;
     if (!(Chord > 0) || P[0].x - MinX > 0.1 * Chord) return;
     size_t Jump = 0;
@@ -300,13 +299,14 @@ void LoadDat(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
         Result.Layout = TLayout::Konopka;
         return;
     }
-    if (HasComma || IsCountsLine(Second) || IsDomainLine(Second)) {
+    const bool Counts = !HasComma && IsCountsLine(Second);
+    if (HasComma || Counts || IsDomainLine(Second)) {
         // A mended layout: the lines in the form ReadPoints reads.
         const std::string Copy = Normalised(Bytes, 1, HasComma);
         const std::vector<std::string_view> Lines = CutLines(Copy);
         const auto End = static_cast<int64_t>(Lines.size());
         Profile.Name = First;
-        if (!HasComma && IsCountsLine(Second)) {
+        if (Counts) {
             ReadLednicer(Profile, Lines, 1, End, Result);
             return;
         }
