@@ -160,14 +160,18 @@ TSafeFile::TSafeFile(const std::string& Path) : FPath(Path) {
     if (FFile < 0 && (std::getenv("VELMORA_NAMED_TEMPORARY") || errno == EOPNOTSUPP || errno == EISDIR ||
                       errno == EINVAL)) {
         for (int Attempt = 0; Attempt < 100 && FFile < 0; ++Attempt) {
+            // Registered before it exists: a signal between the two would otherwise leave it behind.
             const std::string Name = TemporaryName();
+            Register(FFolder, Name);
             FFile = ::openat(FFolder, Name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
             if (FFile >= 0) {
                 FTemp = Name;
-                Register(FFolder, FTemp);
-            } else if (errno != EEXIST) {
-                break;
+                continue;
             }
+            const int Error = errno;
+            Unregister(FFolder, Name);
+            errno = Error;
+            if (Error != EEXIST) break;
         }
     }
     if (FFile < 0) {
