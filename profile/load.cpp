@@ -17,64 +17,113 @@ std::string LineNo(int64_t Index) {
     return "Zeile " + IntToStr(Index + 1);
 }
 
-// A line cut at blanks: how many tokens, and the values of the leading ones that are finite numbers
-// with "." as the decimal mark.
+// A line as a message quotes it: the first 60 bytes, so that a line of megabytes makes no message of
+// megabytes.
+std::string Quoted(std::string_view Line) {
+    return "\"" + std::string(Line.substr(0, 60)) + (Line.size() > 60 ? "…\"" : "\"");
+}
+
+EProfileError LineError(const std::string& Text, int64_t Line) {
+    EProfileError Error(Text);
+    Error.FileLine = Line;
+    return Error;
+}
+
+// How the characters of a line are read while a layout is guessed and read. Blanks and tabs always
+// separate numbers; commas separate them too (Commas), are decimal marks (DecimalCommas), or are part of
+// the token (Raw).
+enum class TMarks { Raw, Commas, DecimalCommas };
+
+bool IsSeparator(char C, TMarks Marks) {
+    return C == ' ' || C == '\t' || (C == ',' && Marks == TMarks::Commas);
+}
+
+// A token as a number, "." the decimal mark (or "," under DecimalCommas). Only for guessing the layout:
+// a token of more than 400 characters is no coordinate.
+bool TokenNumber(std::string_view Token, TMarks Marks, double& Value) {
+    if (Token.size() > 400) return false;
+    if (Marks == TMarks::DecimalCommas && Token.find(',') != std::string_view::npos) {
+        std::string Copy(Token);
+        std::replace(Copy.begin(), Copy.end(), ',', '.');
+        return TryStrToFloat(Copy, '.', '.', Value) && std::isfinite(Value);
+    }
+    return TryStrToFloat(Token, '.', '.', Value) && std::isfinite(Value);
+}
+
+// Calls Visit(Token) for each token of Line while it returns true.
+template <class TVisit> void EachToken(std::string_view Line, TMarks Marks, TVisit Visit) {
+    size_t I = 0;
+    while (I < Line.size()) {
+        while (I < Line.size() && IsSeparator(Line[I], Marks)) ++I;
+        if (I == Line.size()) return;
+        const size_t Start = I;
+        while (I < Line.size() && !IsSeparator(Line[I], Marks)) ++I;
+        if (!Visit(Line.substr(Start, I - Start))) return;
+    }
+}
+
+// A line cut into tokens: how many (up to five are counted), and the values of the leading ones that are
+// finite numbers.
 struct TShape {
     int Tokens = 0;
     int Numbers = 0; // leading tokens that are numbers, at most four looked at
     std::array<double, 4> Values{};
 };
 
-TShape ShapeOf(std::string_view Line) {
+TShape ShapeOf(std::string_view Line, TMarks Marks = TMarks::Raw) {
     TShape S;
     bool Leading = true;
-    size_t I = 0;
-    while (I < Line.size()) {
-        while (I < Line.size() && (Line[I] == ' ' || Line[I] == '\t')) ++I;
-        if (I == Line.size()) break;
-        const size_t Start = I;
-        while (I < Line.size() && Line[I] != ' ' && Line[I] != '\t') ++I;
-        double Value = 0;
+    EachToken(Line, Marks, [&](std::string_view Token) {
         ++S.Tokens;
-        if (Leading && S.Numbers < 4 && TryStrToFloat(Line.substr(Start, I - Start), '.', '.', Value) &&
-            std::isfinite(Value))
+        double Value = 0;
+        if (Leading && S.Numbers < 4 && TokenNumber(Token, Marks, Value))
             S.Values[static_cast<size_t>(S.Numbers++)] = Value;
         else
             Leading = false;
-    }
+        return S.Tokens < 5;
+    });
     return S;
 }
 
-bool IsPointLine(std::string_view Line) {
-    return ShapeOf(Line).Numbers >= 2;
+bool IsPointLine(std::string_view Line, TMarks Marks = TMarks::Raw) {
+    return ShapeOf(Line, Marks).Numbers >= 2;
 }
 
-// The same where commas stand between the numbers.
-bool IsPointLineWithCommas(std::string_view Line) {
-    std::string Copy(Line);
-    std::replace(Copy.begin(), Copy.end(), ',', ' ');
-    return IsPointLine(Copy);
+bool IsBlank(std::string_view Line, TMarks Marks = TMarks::Raw) {
+    return std::all_of(Line.begin(), Line.end(), [Marks](char C) { return IsSeparator(C, Marks); });
 }
 
-bool IsBlank(std::string_view Line) {
-    return std::all_of(Line.begin(), Line.end(), [](char C) { return C == ' ' || C == '\t'; });
+// A whole number as Lednicer writes a count: "61." or "61".
+bool IsWholeNumber(double V) {
+    return V >= 0 && V == std::floor(V);
 }
 
 // Lednicer's second line: the point counts of the two surfaces, "61.  61.".
-bool IsCountsLine(std::string_view Line) {
-    const TShape S = ShapeOf(Line);
-    if (S.Tokens != 2 || S.Numbers != 2) return false;
-    for (int I = 0; I < 2; ++I) {
-        const double V = S.Values[static_cast<size_t>(I)];
-        if (V < 2 || V > 1e7 || V != std::floor(V)) return false;
-    }
-    return true;
+bool IsCountsLine(std::string_view Line, TMarks Marks = TMarks::Raw) {
+    const TShape S = ShapeOf(Line, Marks);
+    return S.Tokens == 2 && S.Numbers == 2 && IsWholeNumber(S.Values[0]) && IsWholeNumber(S.Values[1]) &&
+           S.Values[0] >= 2 && S.Values[1] >= 2;
 }
 
-// An ISES/MSES domain line: "xmin xmax ymin ymax" after the name.
-bool IsDomainLine(std::string_view Line) {
-    const TShape S = ShapeOf(Line);
-    return S.Tokens == 4 && S.Numbers == 4;
+// Two whole numbers each written with a point and no decimals, as Lednicer writes its counts ("1.  1.",
+// "61.  0."): counts, or a point of a section given in whole numbers.
+bool LooksLikeCounts(std::string_view Line) {
+    int Tokens = 0;
+    bool Counts = true;
+    EachToken(Line, TMarks::Raw, [&](std::string_view Token) {
+        ++Tokens;
+        Counts = Counts && Token.size() >= 2 && Token.back() == '.' &&
+                 std::all_of(Token.begin(), Token.end() - 1, numbers_detail::IsDigitChar);
+        return Tokens <= 2;
+    });
+    return Tokens == 2 && Counts;
+}
+
+// An ISES/MSES domain line, "xmin xmax ymin ymax" after the name, unless the line after it holds four
+// numbers as well (then every line does: a file of four columns).
+bool IsDomainLine(std::string_view Line, std::string_view Next, TMarks Marks = TMarks::Raw) {
+    const TShape S = ShapeOf(Line, Marks);
+    return S.Tokens == 4 && S.Numbers == 4 && ShapeOf(Next, Marks).Numbers < 4;
 }
 
 // "1,000000" : digits, one comma, digits.
@@ -89,8 +138,36 @@ bool IsCommaNumber(std::string_view Token) {
 
 // A point line written with decimal commas: two blank-separated numbers, each with one comma.
 bool IsDecimalCommaLine(std::string_view Line) {
-    const std::vector<std::string> Tokens = SplitTokens(Line, " \t");
-    return Tokens.size() == 2 && IsCommaNumber(Tokens[0]) && IsCommaNumber(Tokens[1]);
+    int Tokens = 0, CommaNumbers = 0;
+    EachToken(Line, TMarks::Raw, [&](std::string_view Token) {
+        ++Tokens;
+        CommaNumbers += IsCommaNumber(Token);
+        return Tokens <= 2;
+    });
+    return Tokens == 2 && CommaNumbers == 2;
+}
+
+// Two numbers, one with a decimal comma and one with a decimal point ("1,5  0.5"): the comma may be a
+// decimal mark or a separator, and either reading gives other numbers.
+bool IsMixedMarksLine(std::string_view Line) {
+    int Tokens = 0, CommaNumbers = 0, PointNumbers = 0;
+    EachToken(Line, TMarks::Raw, [&](std::string_view Token) {
+        ++Tokens;
+        double Value;
+        if (IsCommaNumber(Token))
+            ++CommaNumbers;
+        else if (Token.find('.') != std::string_view::npos && TokenNumber(Token, TMarks::Raw, Value))
+            ++PointNumbers;
+        return Tokens <= 2;
+    });
+    return Tokens == 2 && CommaNumbers == 1 && PointNumbers == 1;
+}
+
+[[noreturn]] void MixedMarks(std::string_view Line, int64_t Index) {
+    throw LineError(LineNo(Index) + " " + Quoted(Line) +
+                        " mischt Dezimalkomma und Dezimalpunkt: ob das Komma Dezimalzeichen oder "
+                        "Trennzeichen ist, ist nicht eindeutig; bitte einheitlich schreiben",
+                    Index);
 }
 
 // A Wiechers header: "name , highest index".
@@ -100,23 +177,67 @@ bool IsWiechersHeader(std::string_view Line) {
     return Sep != std::string_view::npos && TryStrToInt(Line.substr(Sep + 3), Count);
 }
 
-std::vector<std::string_view> CutLines(std::string_view Bytes) {
-    std::vector<std::string_view> Lines;
-    Lines.reserve(MaxLines(Bytes));
+// Calls Visit(Index, Line) for the lines of Bytes from line First on, while it returns true.
+template <class TVisit> void EachLine(std::string_view Bytes, int64_t First, TVisit Visit) {
     TLineCursor Cursor(Bytes);
     std::string_view Line;
-    while (Cursor.Next(Line)) Lines.push_back(Line);
-    return Lines;
+    while (Cursor.Next(Line))
+        if (Cursor.Index() - 1 >= First && !Visit(Cursor.Index() - 1, Line)) return;
 }
 
-// Reads lines First to Last (excluded) as point lines with blanks between the numbers and "." as the
-// decimal mark; errors name their file line.
-void ReadPoints(TProf& Profile, const std::vector<std::string_view>& Lines, int64_t First, int64_t Last) {
-    const pointlines::TLineRule Rule{false, ' ', 1.0};
-    const bool PlainAllowed = pointlines::PlainLinesAllowed(Rule);
-    std::string Scratch;
-    for (int64_t I = First; I < Last; ++I)
-        pointlines::ReadPointLine(Profile, Lines[static_cast<size_t>(I)], Rule, PlainAllowed, I, Scratch);
+std::string_view LineAt(std::string_view Bytes, int64_t Index) {
+    std::string_view Found;
+    EachLine(Bytes, Index, [&](int64_t, std::string_view Line) {
+        Found = Line;
+        return false;
+    });
+    return Found;
+}
+
+// Reads one point line under Marks, as the readers read a line with blanks between the numbers and "." as
+// the decimal mark: tabs, and commas that separate, become blanks first; decimal commas become points.
+// Only the first two tokens are copied, so a line of megabytes costs no copy of megabytes.
+class TPointReader {
+public:
+    TPointReader(TMarks Marks, double Divisor) : FMarks(Marks), FDivisor(Divisor) {}
+
+    void Read(TProf& Profile, std::string_view Text, int64_t Index) {
+        if (Text.find_first_of(",\t") != std::string_view::npos) {
+            size_t End = 0;
+            int Tokens = 0;
+            EachToken(Text, FMarks, [&](std::string_view Token) {
+                End = static_cast<size_t>(Token.data() + Token.size() - Text.data());
+                return ++Tokens < 2;
+            });
+            FLine.assign(Text.substr(0, End));
+            for (char& C : FLine)
+                if (C == '\t' || (C == ',' && FMarks == TMarks::Commas))
+                    C = ' ';
+                else if (C == ',' && FMarks == TMarks::DecimalCommas)
+                    C = '.';
+            Text = FLine;
+        }
+        pointlines::ReadPointLine(Profile, Text, {false, ' ', FDivisor}, FPlainAllowed, Index, FScratch);
+    }
+
+private:
+    TMarks FMarks;
+    double FDivisor;
+    std::string FLine, FScratch;
+    bool FPlainAllowed = pointlines::PlainLinesAllowed({false, ' ', 1.0});
+};
+
+// Reads lines First to Last (excluded) as point lines; errors name their file line.
+void ReadPoints(TProf& Profile, std::string_view Bytes, TMarks Marks, int64_t First, int64_t Last) {
+    TPointReader Reader(Marks, 1.0);
+    pointlines::ReservePoints(
+        Profile, Profile.Points.size() +
+                     static_cast<size_t>(std::max<int64_t>(0, std::min<int64_t>(Last - First, 1 << 24))));
+    EachLine(Bytes, First, [&](int64_t I, std::string_view Line) {
+        if (I >= Last) return false;
+        Reader.Read(Profile, Line, I);
+        return true;
+    });
 }
 
 // The smallest and the largest x of Points, which are not empty.
@@ -142,20 +263,27 @@ void MendPercent(TProf& Profile, TLoadResult& Result, int64_t FirstDataLine) {
                             -1, -1});
 }
 
-// Both surfaces from the nose to the trailing edge, one after the other, without counts: the points
-// start at the nose and jump back to it once. Put into Selig order.
-void MendTwoSurfaces(TProf& Profile, TLoadResult& Result) {
-    std::vector<Tkoordi>& P = Profile.Points;
-    if (P.size() < 4) return;
+// Where points that run from the nose to the trailing edge jump back to the nose once: both surfaces from
+// the nose without counts. 0 when they do not.
+size_t SurfaceJump(const std::vector<Tkoordi>& P) {
+    if (P.size() < 4) return 0;
     const auto [MinX, MaxX] = XRange(P);
     const double Chord = MaxX - MinX;
-    if (!(Chord > 0) || P[0].x - MinX > 0.1 * Chord) return;
+    if (!(Chord > 0) || P[0].x - MinX > 0.1 * Chord) return 0;
     size_t Jump = 0;
     for (size_t I = 1; I < P.size(); ++I) {
         if (P[I - 1].x - P[I].x <= 0.5 * Chord) continue;
-        if (Jump != 0) return; // more than one jump back: not two surfaces
+        if (Jump != 0) return 0; // more than one jump back: not two surfaces
         Jump = I;
     }
+    return Jump;
+}
+
+// Both surfaces from the nose to the trailing edge, one after the other, without counts, put into Selig
+// order.
+void MendTwoSurfaces(TProf& Profile, TLoadResult& Result) {
+    std::vector<Tkoordi>& P = Profile.Points;
+    const size_t Jump = SurfaceJump(P);
     if (Jump == 0) return;
     std::vector<Tkoordi> Ordered(P.rend() - static_cast<std::ptrdiff_t>(Jump), P.rend());
     size_t Lower = Jump;
@@ -171,58 +299,58 @@ void MendTwoSurfaces(TProf& Profile, TLoadResult& Result) {
          -1, -1});
 }
 
+// A count as a message names it: the number, or the token itself where it is too large for one.
+std::string CountText(double Value) {
+    return Value <= 1e15 ? IntToStr(static_cast<int64_t>(Value)) : FormatFixed(Value, 0);
+}
+
 // The Lednicer layout: the counts of the upper and the lower surface on line CountsLine, then both
 // surfaces from the leading to the trailing edge, usually each after a blank line. Read into Selig order:
 // upper trailing edge, nose, lower trailing edge, the nose once.
-void ReadLednicer(TProf& Profile, const std::vector<std::string_view>& Lines, int64_t CountsLine, int64_t End,
+void ReadLednicer(TProf& Profile, std::string_view Bytes, TMarks Marks, int64_t CountsLine, int64_t End,
                   TLoadResult& Result) {
-    auto Fail = [&](const std::string& Why) {
-        EProfileError Error("Lednicer: " + Why);
-        Error.FileLine = CountsLine;
-        throw Error;
-    };
+    auto Fail = [&](const std::string& Why) { throw LineError("Lednicer: " + Why, CountsLine); };
     if (CountsLine >= End) Fail("keine Zeile mit den Punktzahlen");
-    const std::string_view Counts = Lines[static_cast<size_t>(CountsLine)];
-    if (!IsCountsLine(Counts))
-        Fail(LineNo(CountsLine) + " \"" + std::string(Counts) + "\" nennt nicht zwei Punktzahlen");
-    const TShape S = ShapeOf(Counts);
-    const auto Upper = static_cast<int64_t>(S.Values[0]), Lower = static_cast<int64_t>(S.Values[1]);
+    const std::string_view Counts = LineAt(Bytes, CountsLine);
+    const TShape S = ShapeOf(Counts, Marks);
+    if (S.Tokens != 2 || S.Numbers != 2 || !IsWholeNumber(S.Values[0]) || !IsWholeNumber(S.Values[1]))
+        Fail(LineNo(CountsLine) + " " + Quoted(Counts) + " nennt nicht zwei Punktzahlen");
 
     // The surfaces: runs of non-blank lines.
     std::vector<std::pair<int64_t, int64_t>> Runs; // first line, line count
-    for (int64_t I = CountsLine + 1; I < End; ++I) {
-        if (IsBlank(Lines[static_cast<size_t>(I)])) continue;
+    EachLine(Bytes, CountsLine + 1, [&](int64_t I, std::string_view Line) {
+        if (I >= End) return false;
+        if (IsBlank(Line, Marks)) return true;
         if (Runs.empty() || Runs.back().first + Runs.back().second != I)
             Runs.emplace_back(I, 1);
         else
             ++Runs.back().second;
-    }
+        return true;
+    });
     int64_t Total = 0;
     for (const auto& Run : Runs) Total += Run.second;
+    const double Upper = S.Values[0], Lower = S.Values[1];
     const std::string Announced =
-        LineNo(CountsLine) + " nennt " + IntToStr(Upper) + " + " + IntToStr(Lower) + " Punkte";
-    if (Runs.size() == 2 && (Runs[0].second != Upper || Runs[1].second != Lower))
+        LineNo(CountsLine) + " nennt " + CountText(Upper) + " + " + CountText(Lower) + " Punkte";
+    if (Runs.size() == 2 &&
+        (static_cast<double>(Runs[0].second) != Upper || static_cast<double>(Runs[1].second) != Lower))
         Fail(Announced + ", die Datei hat " + IntToStr(Runs[0].second) + " + " + IntToStr(Runs[1].second));
-    if (Runs.size() != 2 && Total != Upper + Lower)
+    if (Runs.size() != 2 && static_cast<double>(Total) != Upper + Lower)
         Fail(Announced + ", die Datei hat " + IntToStr(Total) + " Punktzeilen");
 
     TProf Read;
+    TPointReader Reader(Marks, 1.0);
     Read.Points.reserve(static_cast<size_t>(Total));
-    const pointlines::TLineRule Rule{false, ' ', 1.0};
-    std::string Scratch;
-    for (const auto& Run : Runs) {
-        for (int64_t I = Run.first; I < Run.first + Run.second; ++I) {
-            const size_t Before = Read.Points.size();
-            pointlines::ReadPointLine(Read, Lines[static_cast<size_t>(I)], Rule, true, I, Scratch);
-            if (Read.Points.size() == Before) {
-                EProfileError Error("Lednicer: " + LineNo(I) + " \"" +
-                                    std::string(Lines[static_cast<size_t>(I)]) + "\" ist keine Punktzeile");
-                Error.FileLine = I;
-                throw Error;
-            }
-        }
-    }
-    const auto UpperEnd = Read.Points.begin() + Upper;
+    EachLine(Bytes, CountsLine + 1, [&](int64_t I, std::string_view Line) {
+        if (I >= End) return false;
+        if (IsBlank(Line, Marks)) return true;
+        const size_t Before = Read.Points.size();
+        Reader.Read(Read, Line, I);
+        if (Read.Points.size() == Before)
+            throw LineError("Lednicer: " + LineNo(I) + " " + Quoted(Line) + " ist keine Punktzeile", I);
+        return true;
+    });
+    const auto UpperEnd = Read.Points.begin() + static_cast<int64_t>(Upper);
     Profile.Points.reserve(static_cast<size_t>(Total));
     Profile.Points.insert(Profile.Points.end(), std::make_reverse_iterator(UpperEnd), Read.Points.rend());
     auto LowerBegin = UpperEnd;
@@ -237,24 +365,63 @@ void ReadLednicer(TProf& Profile, const std::vector<std::string_view>& Lines, in
                             CountsLine, CountsLine});
 }
 
-// The Wiechers reader, and a note when the header announces fewer points than the file holds.
+// After the reader of a format whose numbers are separated by blanks (and commas, under Commas): a note on
+// the lines From to Last (excluded) that gave no point although they are not blank, naming the first and
+// why. OnlyTabbed: only the lines that a tab between two numbers kept from being a point.
+void NoteLinesWithoutPoint(std::string_view Bytes, int64_t From, int64_t Last, const std::string& Format,
+                           TMarks Marks, bool OnlyTabbed, TLoadResult& Result) {
+    int64_t First = -1, Count = 0;
+    std::string_view FirstLine;
+    EachLine(Bytes, From, [&](int64_t I, std::string_view Line) {
+        if (I >= Last) return false;
+        // The format's own reading: blanks (and Konopka's commas) separate, tabs do not.
+        int Found = 0;
+        for (size_t J = 0; J < Line.size() && Found < 2;) {
+            const auto Separates = [&](char C) { return C == ' ' || (C == ',' && Marks == TMarks::Commas); };
+            while (J < Line.size() && Separates(Line[J])) ++J;
+            if (J == Line.size()) break;
+            while (J < Line.size() && !Separates(Line[J])) ++J;
+            ++Found;
+        }
+        if (Found >= 2 || IsBlank(Line) || (OnlyTabbed && !IsPointLine(Line, TMarks::Commas))) return true;
+        if (First < 0) {
+            First = I;
+            FirstLine = Line;
+        }
+        ++Count;
+        return true;
+    });
+    if (First < 0) return;
+    const std::string Why = IsPointLine(FirstLine, TMarks::Commas)
+                                ? "ein Tabulator trennt die Zahlen, in diesem Format kein Trennzeichen"
+                            : ShapeOf(FirstLine).Numbers == 1 ? "nur eine Zahl"
+                                                              : "keine zwei Zahlen";
+    Result.Notes.push_back(
+        {Format + ": " + LineNo(First) + " " + Quoted(FirstLine) + " gibt keinen Punkt (" + Why +
+             ") und wurde übersprungen" +
+             (Count > 1 ? ", ebenso " + IntToStr(Count - 1) + " weitere Zeilen" : std::string()) +
+             "; \"Profil importieren\" liest Tabulatoren als Trennzeichen",
+         First, First});
+}
+
+// The Wiechers reader, and notes when the header announces fewer points than the file holds or a line
+// among the announced ones gives no point.
 void ReadWiechers(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
     Result.Layout = TLayout::Wiechers;
     formats::ParseWiechers(Profile, Bytes);
     // The reader took the header and the announced lines (one at least); it read the count already.
-    TLineCursor Cursor(Bytes);
-    std::string_view Line;
-    Cursor.Next(Line);
     std::string Name;
-    const int32_t HighestIndex = formats::ParseWiechersHeader(Line, Name);
-    for (int64_t I = 0; I <= std::max(HighestIndex, 0) && Cursor.Next(Line);) ++I;
+    const int32_t HighestIndex = formats::ParseWiechersHeader(LineAt(Bytes, 0), Name);
+    const int64_t Announced = std::max<int64_t>(HighestIndex, 0) + 1;
+    NoteLinesWithoutPoint(Bytes, 1, 1 + Announced, "Wiechers", TMarks::Raw, false, Result);
     int64_t Left = 0, First = -1, Last = -1;
-    while (Cursor.Next(Line)) {
-        if (!IsPointLine(Line)) continue;
+    EachLine(Bytes, 1 + Announced, [&](int64_t I, std::string_view Line) {
+        if (!IsPointLine(Line)) return true;
         ++Left;
-        if (First < 0) First = Cursor.Index() - 1;
-        Last = Cursor.Index() - 1;
-    }
+        if (First < 0) First = I;
+        Last = I;
+        return true;
+    });
     if (Left > 0)
         Result.Notes.push_back({"Wiechers: der Kopf in Zeile 1 nennt " + IntToStr(int64_t{HighestIndex} + 1) +
                                     " Punkte, die Datei hat " + IntToStr(Left) +
@@ -263,64 +430,113 @@ void ReadWiechers(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
                                 First, Last});
 }
 
-// A copy of Bytes with, from line FirstLine on, every comma made a decimal point (DecimalComma) or a
-// blank, and every tab a blank: the same lines at the same places, in the form ReadPoints reads.
-std::string Normalised(std::string_view Bytes, int64_t FirstLine, bool DecimalComma) {
-    std::string Copy(Bytes);
-    TLineCursor Cursor(Bytes);
-    std::string_view Line;
-    for (int64_t I = 0; I < FirstLine && Cursor.Next(Line);) ++I;
-    for (size_t I = Bytes.size() - Cursor.Rest().size(); I < Copy.size(); ++I) {
-        if (Copy[I] == ',')
-            Copy[I] = DecimalComma ? '.' : ' ';
-        else if (Copy[I] == '\t')
-            Copy[I] = ' ';
-    }
-    return Copy;
+// The Konopka reader, and a note on lines that give no point.
+void ReadKonopka(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
+    formats::ParseKonopka(Profile, Bytes);
+    Result.Layout = TLayout::Konopka;
+    NoteLinesWithoutPoint(Bytes, 0, INT64_MAX, "Konopka", TMarks::Commas, true, Result);
+}
+
+// The name a file without a name line gets, as the Konopka reader gives it: the file name up to its first
+// ".".
+std::string KonopkaName(const TProf& Profile) {
+    const size_t Dot = Profile.FileName.find('.');
+    return Dot == std::string::npos ? std::string() : Profile.FileName.substr(0, Dot);
+}
+
+// Whether the point line Second gives lies in the box of the file's other point lines (from line 2 on),
+// widened by a tenth of its size: a point of the section rather than counts.
+bool PointFitsTheRest(std::string_view Bytes, std::string_view Second) {
+    const TShape Point = ShapeOf(Second);
+    double MinX = INFINITY, MaxX = -INFINITY, MinY = INFINITY, MaxY = -INFINITY;
+    EachLine(Bytes, 2, [&](int64_t, std::string_view Line) {
+        const TShape S = ShapeOf(Line);
+        if (S.Numbers >= 2) {
+            MinX = std::min(MinX, S.Values[0]);
+            MaxX = std::max(MaxX, S.Values[0]);
+            MinY = std::min(MinY, S.Values[1]);
+            MaxY = std::max(MaxY, S.Values[1]);
+        }
+        return true;
+    });
+    if (!(MaxX >= MinX)) return false;
+    const double Slack = 0.1 * std::max(MaxX - MinX, MaxY - MinY);
+    return Point.Values[0] >= MinX - Slack && Point.Values[0] <= MaxX + Slack &&
+           Point.Values[1] >= MinY - Slack && Point.Values[1] <= MaxY + Slack;
 }
 
 // "Profil laden" for a ".dat" file: the Part's choice by the second line, with the mends.
 void LoadDat(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
     TLineCursor Cursor(Bytes);
-    std::string_view First, Second;
+    std::string_view First, Second, Third;
     if (!Cursor.Next(First)) throw EListError(1);
     if (!Cursor.Next(Second)) {
         // One line: no second line to choose by. A one-point Konopka file, as Velmora writes one, is read;
         // anything else is the Part's error.
-        if (First.find(',') == std::string_view::npos || !IsPointLineWithCommas(First)) throw EListError(1);
-        formats::ParseKonopka(Profile, Bytes);
-        Result.Layout = TLayout::Konopka;
+        if (First.find(',') == std::string_view::npos || !IsPointLine(First, TMarks::Commas))
+            throw EListError(1);
+        ReadKonopka(Profile, Bytes, Result);
         return;
     }
+    Cursor.Next(Third);
 
     const bool HasComma = Second.find(',') != std::string_view::npos;
+    if (HasComma && IsMixedMarksLine(Second)) MixedMarks(Second, 1);
     if (HasComma && !IsDecimalCommaLine(Second)) {
-        formats::ParseKonopka(Profile, Bytes);
+        ReadKonopka(Profile, Bytes, Result);
+        return;
+    }
+    // A Konopka file whose second line has a tab where the others have commas.
+    if (!HasComma && First.find(',') != std::string_view::npos && IsPointLine(First, TMarks::Commas) &&
+        !IsDecimalCommaLine(First) && Second.find('\t') != std::string_view::npos && IsPointLine(Second)) {
+        Profile.Name = KonopkaName(Profile);
+        ReadPoints(Profile, Bytes, TMarks::Commas, 0, INT64_MAX);
+        for (Tkoordi& P : Profile.Points) {
+            P.x /= 100.0;
+            P.y /= 100.0;
+        }
         Result.Layout = TLayout::Konopka;
+        Result.Notes.push_back({"Konopka: " + LineNo(1) + " " + Quoted(Second) +
+                                    " trennt die Zahlen mit einem Tabulator statt eines Kommas; als "
+                                    "Konopka-Datei gelesen, der Tabulator als Trennzeichen",
+                                1, 1});
         return;
     }
     const bool Counts = !HasComma && IsCountsLine(Second);
-    if (HasComma || Counts || IsDomainLine(Second)) {
-        // A mended layout: the lines in the form ReadPoints reads.
-        const std::string Copy = Normalised(Bytes, 1, HasComma);
-        const std::vector<std::string_view> Lines = CutLines(Copy);
-        const auto End = static_cast<int64_t>(Lines.size());
+    const bool MaybeCounts = !HasComma && !Counts && LooksLikeCounts(Second);
+    if (MaybeCounts) {
+        // Counts when the file holds them; a point when it lies among the others; else the counts' error.
+        TProf Read;
+        TLoadResult Lednicer;
+        try {
+            ReadLednicer(Read, Bytes, TMarks::Commas, 1, INT64_MAX, Lednicer);
+            Profile.Name = First;
+            Profile.Points = std::move(Read.Points);
+            Result = std::move(Lednicer);
+            return;
+        } catch (const EProfileError&) {
+            if (!PointFitsTheRest(Bytes, Second)) throw;
+        }
+    }
+    if (HasComma || Counts || IsDomainLine(Second, Third)) {
+        // A mended layout.
+        const TMarks Marks = HasComma ? TMarks::DecimalCommas : TMarks::Commas;
         Profile.Name = First;
         if (Counts) {
-            ReadLednicer(Profile, Lines, 1, End, Result);
+            ReadLednicer(Profile, Bytes, Marks, 1, INT64_MAX, Result);
             return;
         }
-        const std::string Quoted = LineNo(1) + " \"" + std::string(Second) + "\"";
+        const std::string Quote = LineNo(1) + " \"" + std::string(Second) + "\"";
         if (HasComma)
-            Result.Notes.push_back({"Dezimalkomma: " + Quoted +
+            Result.Notes.push_back({"Dezimalkomma: " + Quote +
                                         " hat Kommas als Dezimalzeichen; als Selig-Datei mit \",\" gelesen",
                                     -1, -1});
         else
             Result.Notes.push_back(
-                {"ISES: " + Quoted + " ist eine Bereichszeile (xmin xmax ymin ymax) und wurde übersprungen",
-                 1, 1});
+                {"ISES: " + Quote + " ist eine Bereichszeile (xmin xmax ymin ymax) und wurde übersprungen", 1,
+                 1});
         const int64_t Data = HasComma ? 1 : 2;
-        ReadPoints(Profile, Lines, Data, End);
+        ReadPoints(Profile, Bytes, Marks, Data, INT64_MAX);
         Result.Layout = TLayout::Selig;
         MendPercent(Profile, Result, Data);
         return;
@@ -332,85 +548,235 @@ void LoadDat(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
                                     "\" sieht wie ein Punkt aus und wurde als Name gelesen; \"Profil "
                                     "importieren\" liest sie als Punkt",
                                 0, 0});
+    if (const size_t Jump = SurfaceJump(Profile.Points); Jump != 0)
+        Result.Notes.push_back(
+            {"Selig: die Punkte laufen zweimal von der Nase zur Hinterkante (der zweite Lauf beginnt mit "
+             "Punkt " +
+                 IntToStr(static_cast<int64_t>(Jump) + 1) +
+                 "), wie in einer Lednicer-Datei ohne Punktzahlen; so gelesen verbindet eine Linie die "
+                 "Hinterkante mit der Nase. \"Profil importieren\" liest die Datei in Selig-Reihenfolge",
+             -1, -1});
     MendPercent(Profile, Result, 1);
+}
+
+// The exact form of the point lines Velmora writes: digits, a point and Decimals decimals, Separator,
+// the same again; a "-" may lead either number.
+bool IsWrittenLine(std::string_view Line, int Decimals, std::string_view Separator) {
+    size_t I = 0;
+    const auto Number = [&] {
+        if (I < Line.size() && Line[I] == '-') ++I;
+        const size_t Digits = I;
+        while (I < Line.size() && numbers_detail::IsDigitChar(Line[I])) ++I;
+        if (I == Digits || I == Line.size() || Line[I] != '.') return false;
+        const size_t Decimal = ++I;
+        while (I < Line.size() && numbers_detail::IsDigitChar(Line[I])) ++I;
+        return I - Decimal == static_cast<size_t>(Decimals);
+    };
+    if (!Number() || Line.substr(I, Separator.size()) != Separator) return false;
+    I += Separator.size();
+    return Number() && I == Line.size();
+}
+
+// A file in the exact form one of Velmora's writers gives it. Its lines say which format it is even where
+// the name line alone would mislead (a name that looks like a point or like a Wiechers header, an empty
+// name).
+enum class TWritten { None, Selig, Konopka, Wiechers };
+
+TWritten WrittenForm(std::string_view Bytes) {
+    bool Selig = true, Konopka = true, Wiechers = true;
+    int64_t Lines = 0;
+    EachLine(Bytes, 0, [&](int64_t I, std::string_view Line) {
+        ++Lines;
+        Konopka = Konopka && IsWrittenLine(Line, 5, ",");
+        if (I > 0) {
+            Selig = Selig && IsWrittenLine(Line, 8, " ");
+            Wiechers = Wiechers && IsWrittenLine(Line, 5, "    ");
+        }
+        return Selig || Konopka || Wiechers;
+    });
+    if (Konopka && Lines >= 1) return TWritten::Konopka;
+    if (Lines < 2) return TWritten::None;
+    if (Selig) return TWritten::Selig;
+    std::string Name;
+    int32_t HighestIndex = 0;
+    try {
+        HighestIndex = formats::ParseWiechersHeader(LineAt(Bytes, 0), Name);
+    } catch (const EProfileError&) {
+        return TWritten::None;
+    }
+    return Wiechers && HighestIndex == Lines - 2 ? TWritten::Wiechers : TWritten::None;
+}
+
+// A file that holds no text: a PDF document, UTF-16 text, or bytes that no text file has (NUL and other
+// control characters) in its first four kilobytes, past the first line. Raises the error that says so.
+void RefuseNonText(std::string_view Bytes) {
+    const auto Refuse = [](std::string_view Why) {
+        throw EProfileError("kein Profil erkannt: " + std::string(Why));
+    };
+    if (Bytes.substr(0, 5) == "%PDF-") Refuse("die Datei ist ein PDF-Dokument, keine Koordinatendatei");
+    const std::string_view Head = Bytes.substr(0, 4096);
+    size_t Nul[2] = {0, 0};
+    const size_t Probe = std::min<size_t>(Head.size(), 512);
+    for (size_t I = 0; I < Probe; ++I) Nul[I % 2] += Head[I] == '\0';
+    const bool Bom = Head.substr(0, 2) == "\xFF\xFE" || Head.substr(0, 2) == "\xFE\xFF";
+    if (Bom || (Probe >= 4 && (Nul[0] * 10 >= Probe / 2 * 9 || Nul[1] * 10 >= Probe / 2 * 9) &&
+                std::min(Nul[0], Nul[1]) * 10 <= Probe / 2))
+        Refuse("die Datei ist UTF-16-kodiert; bitte als UTF-8 oder ASCII speichern");
+    // Control characters: none of the blanks, line ends, form feeds or the end-of-file mark of old systems.
+    const auto Control = [](char C) {
+        const auto B = static_cast<unsigned char>(C);
+        return (B < 0x20 && B != '\t' && B != '\n' && B != '\r' && B != '\f' && B != '\v' && B != 0x1A) ||
+               B == 0x7F;
+    };
+    const size_t NameEnd = Head.find_first_of("\r\n");
+    // The name line may hold anything a name holds; a first line that fills the block is no name.
+    const size_t From = NameEnd == std::string_view::npos ? 0 : NameEnd;
+    const auto Bad = std::find_if(Head.begin() + static_cast<std::ptrdiff_t>(From), Head.end(), Control);
+    if (Bad != Head.end() && (NameEnd != std::string_view::npos || Head.size() >= 256 || *Bad == '\0')) {
+        // The line of the first such byte: the line ends before it.
+        const std::string_view Before = Head.substr(0, static_cast<size_t>(Bad - Head.begin()));
+        int64_t Line = 0;
+        TLineCursor Cursor(Before);
+        for (std::string_view Ignored; Cursor.Next(Ignored);) Line = Cursor.Index();
+        if (!Before.empty() && Before.back() != '\n' && Before.back() != '\r') --Line;
+        throw LineError("kein Profil erkannt: die Datei enthält Binärdaten (das Steuerzeichen " +
+                            IntToStr(static_cast<unsigned char>(*Bad)) + " in " + LineNo(Line) +
+                            "), keine Koordinaten als Text",
+                        Line);
+    }
 }
 
 // Any file by its content.
 void LoadAuto(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
-    std::vector<std::string_view> Raw = CutLines(Bytes);
-    int64_t Start = 0;
-    while (Start < static_cast<int64_t>(Raw.size()) && IsBlank(Raw[static_cast<size_t>(Start)])) ++Start;
-    if (Start == static_cast<int64_t>(Raw.size()))
-        throw EProfileError("kein Profil erkannt: die Datei enthält keinen Text");
-    if (Start == 0 && IsWiechersHeader(Raw[0])) {
+    RefuseNonText(Bytes);
+    switch (WrittenForm(Bytes)) {
+    case TWritten::Selig:
+        formats::ParseSelig(Profile, Bytes);
+        Result.Layout = TLayout::Selig;
+        return;
+    case TWritten::Konopka:
+        formats::ParseKonopka(Profile, Bytes);
+        Result.Layout = TLayout::Konopka;
+        Result.Notes.push_back({"Konopka: keine Namenszeile, Kommas zwischen den Zahlen; als Prozent der "
+                                "Profiltiefe gelesen (durch 100 geteilt), der Name kommt aus dem Dateinamen",
+                                -1, -1});
+        return;
+    case TWritten::Wiechers:
+        ReadWiechers(Profile, Bytes, Result);
+        return;
+    case TWritten::None:
+        break;
+    }
+
+    int64_t Start = -1;
+    std::string_view StartLine;
+    EachLine(Bytes, 0, [&](int64_t I, std::string_view Line) {
+        if (IsBlank(Line)) return true;
+        Start = I;
+        StartLine = Line;
+        return false;
+    });
+    if (Start < 0) throw EProfileError("kein Profil erkannt: die Datei enthält keinen Text");
+    if (Start == 0 && IsWiechersHeader(StartLine)) {
         ReadWiechers(Profile, Bytes, Result);
         return;
     }
     // The first line that holds numbers tells whether commas are decimal marks or separators.
-    int64_t Probe = Start;
-    while (Probe < static_cast<int64_t>(Raw.size()) &&
-           Raw[static_cast<size_t>(Probe)].find_first_of("0123456789") == std::string_view::npos)
-        ++Probe;
-    const bool NameFirst = !IsPointLineWithCommas(Raw[static_cast<size_t>(Start)]) &&
-                           !IsDecimalCommaLine(Raw[static_cast<size_t>(Start)]);
-    if (NameFirst && Probe == Start) ++Probe;
-    const bool DecimalComma =
-        Probe < static_cast<int64_t>(Raw.size()) && IsDecimalCommaLine(Raw[static_cast<size_t>(Probe)]);
-    bool CommaSeparated = false;
-    for (int64_t I = Start + (NameFirst ? 1 : 0); I < static_cast<int64_t>(Raw.size()) && !DecimalComma; ++I)
-        CommaSeparated = CommaSeparated || Raw[static_cast<size_t>(I)].find(',') != std::string_view::npos;
-    const std::string Copy = Normalised(Bytes, Start + (NameFirst ? 1 : 0), DecimalComma);
-    const std::vector<std::string_view> Lines = CutLines(Copy);
-    const auto Count = static_cast<int64_t>(Lines.size());
+    const bool NameFirst = !IsPointLine(StartLine, TMarks::Commas) && !IsDecimalCommaLine(StartLine);
+    int64_t Probe = -1;
+    std::string_view ProbeLine;
+    EachLine(Bytes, Start + (NameFirst ? 1 : 0), [&](int64_t I, std::string_view Line) {
+        if (Line.find_first_of("0123456789") == std::string_view::npos) return true;
+        Probe = I;
+        ProbeLine = Line;
+        return false;
+    });
+    if (Probe >= 0 && IsMixedMarksLine(ProbeLine)) MixedMarks(ProbeLine, Probe);
+    const bool DecimalComma = Probe >= 0 && IsDecimalCommaLine(ProbeLine);
+    const TMarks Marks = DecimalComma ? TMarks::DecimalCommas : TMarks::Commas;
 
     int64_t Data = Start;
     if (NameFirst) {
-        Profile.Name = Raw[static_cast<size_t>(Start)];
-        Data = Start + 1;
+        Data = -1;
         // Further lines of text before the numbers: a header.
-        const int64_t HeaderStart = Data;
-        while (Data < Count && !IsPointLine(Lines[static_cast<size_t>(Data)])) ++Data;
-        if (Data == Count)
+        bool HeaderText = false;
+        EachLine(Bytes, Start + 1, [&](int64_t I, std::string_view Line) {
+            if (IsPointLine(Line, Marks)) {
+                Data = I;
+                return false;
+            }
+            HeaderText = HeaderText || !IsBlank(Line, Marks);
+            return true;
+        });
+        if (Data < 0)
             throw EProfileError("kein Profil erkannt: keine Zeile mit zwei Zahlen nach " + LineNo(Start) +
-                                " \"" + std::string(Raw[static_cast<size_t>(Start)]) + "\"");
-        if (Data > HeaderStart && !std::all_of(Lines.begin() + HeaderStart, Lines.begin() + Data, IsBlank))
-            Result.Notes.push_back({"Kopfzeilen: " + LineNo(HeaderStart) + " bis " + LineNo(Data - 1) +
+                                " " + Quoted(StartLine));
+        Profile.Name = StartLine;
+        if (HeaderText)
+            Result.Notes.push_back({"Kopfzeilen: " + LineNo(Start + 1) + " bis " + LineNo(Data - 1) +
                                         " nach dem Namen sind keine Punkte und wurden übersprungen",
-                                    HeaderStart, Data - 1});
-    } else {
-        const size_t Dot = Profile.FileName.find('.');
-        Profile.Name = Dot == std::string::npos ? Profile.FileName : Profile.FileName.substr(0, Dot);
-        Result.Notes.push_back(
-            {"ohne Namenszeile: " + LineNo(Start) + " ist schon ein Punkt; der Name kommt aus dem Dateinamen",
-             -1, -1});
+                                    Start + 1, Data - 1});
     }
-    // The data end at the first line of text after them.
-    int64_t End = Data;
-    while (End < Count &&
-           (IsBlank(Lines[static_cast<size_t>(End)]) || IsPointLine(Lines[static_cast<size_t>(End)]) ||
-            (End == Data && IsCountsLine(Lines[static_cast<size_t>(End)]))))
-        ++End;
-    if (End < Count && !std::all_of(Lines.begin() + End, Lines.end(), IsBlank))
-        Result.Notes.push_back({"Text nach den Daten: ab " + LineNo(End) + " \"" +
-                                    std::string(Raw[static_cast<size_t>(End)].substr(0, 60)) +
-                                    "\" nicht gelesen",
-                                End, Count - 1});
-
-    if (NameFirst && IsCountsLine(Lines[static_cast<size_t>(Data)])) {
-        ReadLednicer(Profile, Lines, Data, End, Result);
+    // The data end at the first line of text after them; commas between numbers are noted on the way.
+    int64_t End = Data, Count = Data;
+    bool CommaSeparated = false, TextAfter = false;
+    std::string_view FirstText;
+    EachLine(Bytes, Data, [&](int64_t I, std::string_view Line) {
+        Count = I + 1;
+        if (End == I &&
+            (IsBlank(Line, Marks) || IsPointLine(Line, Marks) || (I == Data && IsCountsLine(Line, Marks)))) {
+            End = I + 1;
+            CommaSeparated = CommaSeparated || (!DecimalComma && Line.find(',') != std::string_view::npos);
+            return true;
+        }
+        if (End == I) FirstText = Line;
+        TextAfter = TextAfter || !IsBlank(Line, Marks);
+        return true;
+    });
+    if (TextAfter)
+        Result.Notes.push_back(
+            {"Text nach den Daten: ab " + LineNo(End) + " " + Quoted(FirstText) + " nicht gelesen", End,
+             Count - 1});
+    const std::string_view DataLine = LineAt(Bytes, Data);
+    if (NameFirst && IsCountsLine(DataLine, Marks)) {
+        ReadLednicer(Profile, Bytes, Marks, Data, End, Result);
         return;
     }
-    if (NameFirst && IsDomainLine(Lines[static_cast<size_t>(Data)])) {
-        Result.Notes.push_back({"ISES: " + LineNo(Data) + " \"" +
-                                    std::string(Raw[static_cast<size_t>(Data)]) +
+    if (NameFirst && IsDomainLine(DataLine, LineAt(Bytes, Data + 1), Marks)) {
+        Result.Notes.push_back({"ISES: " + LineNo(Data) + " \"" + std::string(DataLine) +
                                     "\" ist eine Bereichszeile (xmin xmax ymin ymax) und wurde übersprungen",
                                 Data, Data});
         ++Data;
     }
-    ReadPoints(Profile, Lines, Data, End);
+    ReadPoints(Profile, Bytes, Marks, Data, End);
     Result.Layout = TLayout::Selig;
     MendTwoSurfaces(Profile, Result);
     if (DecimalComma) Result.Notes.push_back({"Dezimalkomma: Kommas als Dezimalzeichen gelesen", -1, -1});
+    if (!NameFirst) {
+        // Without a name line, with commas between the numbers: the Konopka layout, in percent of the chord
+        // (values that all stay within 1.5 are fractions all the same).
+        double Largest = 0;
+        for (const Tkoordi& P : Profile.Points) Largest = std::max({Largest, std::fabs(P.x), std::fabs(P.y)});
+        if (CommaSeparated && Largest > 1.5) {
+            for (Tkoordi& P : Profile.Points) {
+                P.x /= 100.0;
+                P.y /= 100.0;
+            }
+            if (Result.Layout != TLayout::Lednicer) Result.Layout = TLayout::Konopka;
+            Profile.Name = KonopkaName(Profile);
+            Result.Notes.insert(Result.Notes.begin(),
+                                {"Konopka: keine Namenszeile, Kommas zwischen den Zahlen; als Prozent der "
+                                 "Profiltiefe gelesen (durch 100 geteilt), der Name kommt aus dem Dateinamen",
+                                 -1, -1});
+            return;
+        }
+        const size_t Dot = Profile.FileName.find('.');
+        Profile.Name = Dot == std::string::npos ? Profile.FileName : Profile.FileName.substr(0, Dot);
+        Result.Notes.insert(
+            Result.Notes.begin(),
+            {"ohne Namenszeile: " + LineNo(Start) + " ist schon ein Punkt; der Name kommt aus dem Dateinamen",
+             -1, -1});
+    }
     const size_t NotesBefore = Result.Notes.size();
     MendPercent(Profile, Result, Data);
     // Commas between numbers given in percent: the Konopka layout.
@@ -425,17 +791,26 @@ std::string_view Cause(const EProfileError& Error, std::string_view Bytes, bool 
     const auto Byte = [&](size_t I) {
         return I < Bytes.size() ? static_cast<unsigned char>(Bytes[I]) : 256u;
     };
-    if ((Byte(0) == 0xFF && Byte(1) == 0xFE) || (Byte(0) == 0xFE && Byte(1) == 0xFF) ||
-        (Bytes.size() >= 2 && (Bytes[0] == '\0' || Bytes[1] == '\0')))
+    if (Error.Message().rfind("kein Profil erkannt", 0) == 0) return "";
+    try {
+        RefuseNonText(Bytes);
+    } catch (const EProfileError& NotText) {
+        if (NotText.Message().find("UTF-16") != std::string::npos)
+            return "die Datei ist UTF-16-kodiert; bitte als UTF-8 oder ASCII speichern";
+        if (NotText.Message().find("PDF") != std::string::npos) return "die Datei ist ein PDF-Dokument";
+        return "die Datei enthält Binärdaten, keinen Text";
+    }
+    if ((Byte(0) == 0xFF && Byte(1) == 0xFE) || (Byte(0) == 0xFE && Byte(1) == 0xFF))
         return "die Datei ist UTF-16-kodiert; bitte als UTF-8 oder ASCII speichern";
     if (dynamic_cast<const EConvertError*>(&Error) &&
         Error.Message().find("\xEF\xBB\xBF") != std::string::npos)
         return "vor der Zahl steht eine Byte-Order-Markierung (BOM); bitte ohne BOM speichern";
     if (dynamic_cast<const EListError*>(&Error)) {
-        TLineCursor Cursor(Bytes);
-        std::string_view First;
-        if (Wiechers && Cursor.Next(First) && IsWiechersHeader(First))
+        const std::string_view First = LineAt(Bytes, 0);
+        if (Wiechers && IsWiechersHeader(First))
             return "der Kopf in Zeile 1 nennt mehr Punkte, als die Datei Zeilen hat";
+        if (Wiechers && !Bytes.empty() && First.find(" , ") == std::string_view::npos)
+            return "Zeile 1 ist kein Wiechers-Kopf \"Name , höchster Index\"";
         if (static_cast<const EListError&>(Error).Index <= 1)
             return "die Datei ist zu kurz für einen Namen und einen Punkt";
     }
@@ -503,8 +878,7 @@ TLoadResult LoadProfile(TProf& Profile, const std::string& Path, std::string_vie
             std::string_view Name;
             if (!Cursor.Next(Name)) throw EListError(0);
             Profile.Name = Name;
-            const std::string Copy = Normalised(Bytes, 1, false);
-            ReadLednicer(Profile, CutLines(Copy), 1, static_cast<int64_t>(CountLines(Copy)), Result);
+            ReadLednicer(Profile, Bytes, TMarks::Commas, 1, INT64_MAX, Result);
             break;
         }
         }

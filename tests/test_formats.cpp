@@ -348,12 +348,13 @@ TEST_P(Formats, ReaderChoice) {
         const char* Name;
         const char* Bytes;
         TLayout Layout;
+        size_t Notes = 0;
     } Cases[] = {
         {"s.dat", "a,b\n0 0\n", TLayout::Selig}, // a comma in the first line only does not count
         {"k.dat", "1 0\n0,5 0\n", TLayout::Konopka},
         {"w.DAT", "x\nword,\n", TLayout::Konopka}, // a comma anywhere, even in a word
         {"W.Dat", "x\n1 2\n", TLayout::Selig},
-        {"c.koo", "x , 0\n1,2\n", TLayout::Wiechers},
+        {"c.koo", "x , 0\n1,2\n", TLayout::Wiechers, 1}, // no point from "1,2", and a note says so
         {"wing.dat.bak", "x\n1,2\n", TLayout::None},
         {".dat", "x\n1,2\n", TLayout::None},
         {"noext", "x\n1,2\n", TLayout::None},
@@ -363,7 +364,7 @@ TEST_P(Formats, ReaderChoice) {
         TProf Loaded;
         const TLoadResult R = LoadProfileFile(Loaded, File(C.Name, C.Bytes));
         EXPECT_EQ(R.Layout, C.Layout);
-        EXPECT_TRUE(R.Notes.empty());
+        EXPECT_EQ(R.Notes.size(), C.Notes);
     }
     ExpectError([&] { LoadProfileFile(P, File("c.KoO", "")); },
                 "List index (0) out of bounds (die Datei ist zu kurz für einen Namen und einen Punkt)");
@@ -551,7 +552,7 @@ TEST_P(Formats, LoadMendsCommonLayouts) {
          TReadAs::Auto,
          TLayout::Konopka,
          {{1, 0}, {0.5, 0.13 / 100}, {0, 0}},
-         "ohne Namenszeile",
+         "Konopka: keine Namenszeile",
          -1,
          -1},
     };
