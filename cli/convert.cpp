@@ -26,6 +26,7 @@ namespace velmora_convert {
 const char* const HelpText =
     "Aufruf: velmora-convert --to FORMAT [--from LESER] [--lines | --polyline | --lwpolyline | --spline]\n"
     "                        [--offset X Y Z] [--scale S] [--units mm|in] [--page a4|a3|letter]\n"
+    "                        [--max-pages N]\n"
     "                        [-o AUSGABE | -d ORDNER] EINGABE...\n"
     "\n"
     "Wandelt Profil-Koordinatendateien um. Jede Eingabe wird gelesen wie mit \"Profil laden\":\n"
@@ -44,6 +45,7 @@ const char* const HelpText =
     "  --scale S         Skalierung, die Länge des Profils (Voreinstellung 1)\n"
     "  --units mm|in     Einheit der Zeichnung (Voreinstellung mm)\n"
     "  --page a4|a3|letter  Papier der PDF-Schablone (Voreinstellung a4)\n"
+    "  --max-pages N     höchstens N Seiten für eine PDF-Schablone (Voreinstellung 500)\n"
     "  -o AUSGABE        Name der Ausgabe (nur bei einer Eingabe); -o - schreibt sie auf die\n"
     "                    Standardausgabe\n"
     "  -d ORDNER         alle Ausgaben in diesen Ordner, unter dem Namen der Eingabe\n"
@@ -55,9 +57,12 @@ const char* const HelpText =
     "Jede geschriebene Datei wird auf der Standardausgabe genannt, jeder Fehler auf der\n"
     "Standardfehlerausgabe als \"EINGABE:ZEILE: Meldung\" (ohne ZEILE, wo keine bekannt ist),\n"
     "jeder Hinweis als \"EINGABE: Hinweis: Text\".\n"
+    "Ein Name mit Steuerzeichen (etwa einem Zeilenumbruch) wird wie in der Shell als $'...'\n"
+    "geschrieben, mit \\n, \\t, \\\\, \\' und \\ooo (oktal) für die Sonderzeichen.\n"
     "Eine Eingabe \"-\" ist die Standardeingabe; sie wird nach ihrem Inhalt gelesen und braucht -o.\n"
     "Lässt sich die Standardausgabe nicht mehr schreiben (voll, Leser beendet), werden trotzdem\n"
-    "alle Dateien umgewandelt, und der Rückgabewert ist 1.\n"
+    "alle Dateien umgewandelt, und der Rückgabewert ist 1. Ist sie bei -o - geschlossen, wird\n"
+    "nichts umgewandelt, und der Rückgabewert ist 1.\n"
     "Rückgabewert: 0 alles geschrieben, 1 mindestens eine Datei fehlgeschlagen, 2 falscher Aufruf.\n";
 
 namespace {
@@ -99,8 +104,11 @@ void WriteToStandardOutput(const TProf& Profile, const TOptions& Options) {
     SaveAs(Profile, Options.Target, (Private.Folder / "output").string(), Options.Dxf, Saved);
     const TFileBytes Bytes = ReadFileBlock(Saved);
     if (std::fwrite(Bytes.View().data(), 1, Bytes.View().size(), stdout) != Bytes.View().size() ||
-        std::fflush(stdout) != 0)
-        throw EStreamError("Stream write error");
+        std::fflush(stdout) != 0) {
+        EStreamError Error("Stream write error");
+        Error.Explain("Standardausgabe: " + std::string(ErrnoCause(errno)));
+        throw Error;
+    }
 }
 
 // Whether writing Output would replace the existing file Input.
@@ -113,7 +121,8 @@ bool SameFile(const std::string& Output, const std::string& Input) {
 
 TOptions ParseArguments(const std::vector<std::string>& Args) {
     TOptions O;
-    bool HaveTarget = false, Placed = false, HaveUnits = false, HavePage = false, OptionsEnded = false;
+    bool HaveTarget = false, Placed = false, HaveUnits = false, HavePage = false, HaveMaxPages = false,
+         HaveFrom = false, OptionsEnded = false;
     std::vector<std::string> Entities; // the DXF entity options given
     auto Value = [&](size_t& I, const std::string& Option) -> const std::string& {
         if (I + 1 >= Args.size()) throw TUsageError{"\"" + Option + "\" braucht einen Wert"};
@@ -138,6 +147,8 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             O.Target = Format->Format;
             HaveTarget = true;
         } else if (A == "--from") {
+            if (HaveFrom) throw TUsageError{"\"--from\" ist doppelt angegeben"};
+            HaveFrom = true;
             const std::string& F = Value(I, A);
             const std::optional<TReadAs> From = FindReadAs(F);
             if (!From)
@@ -161,6 +172,15 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
                 throw TUsageError{"unbekanntes Papierformat \"" + P + "\" (a4, a3 oder letter)"};
             O.Dxf.Page = P == "a3" ? TPage::A3 : P == "letter" ? TPage::Letter : TPage::A4;
             HavePage = true;
+        } else if (A == "--max-pages") {
+            const std::string& N = Value(I, A);
+            int32_t Pages = 0;
+            if (N.empty() || N.find_first_not_of("0123456789") != std::string::npos ||
+                !TryStrToInt(N, Pages) || Pages < 1)
+                throw TUsageError{"ungültige Seitenzahl \"" + N +
+                                  "\" für --max-pages (eine ganze Zahl ab 1)"};
+            O.Dxf.MaxPages = Pages;
+            HaveMaxPages = true;
         } else if (A == "--offset") {
             if (I + 3 >= Args.size()) throw TUsageError{"\"--offset\" braucht drei Zahlen"};
             O.Dxf.OffsetX = ParseNumber(Args[++I], A);
@@ -207,6 +227,8 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             "\"--units\" gilt nur für \"--to dxf\" mit \"--lwpolyline\" oder \"--spline\", svg, pdf "
             "und csv (die R12-Zeichnung von --lines und --polyline kennt keine Einheit)"};
     if (HavePage && O.Target != TFormat::Pdf) throw TUsageError{"\"--page\" gilt nur für \"--to pdf\""};
+    if (HaveMaxPages && O.Target != TFormat::Pdf)
+        throw TUsageError{"\"--max-pages\" gilt nur für \"--to pdf\""};
     if (O.Inputs.empty()) throw TUsageError{"keine Eingabedatei"};
     if (!O.Output.empty() && !O.Directory.empty())
         throw TUsageError{"\"-o\" und \"-d\" schließen einander aus"};
@@ -255,6 +277,8 @@ TResult ConvertOne(const TOptions& Options, const std::string& Input) {
                 "die Ausgabe würde die Eingabedatei ersetzen (Ausgabe mit -o oder -d wählen)");
         SaveAs(Prof, Options.Target, Chosen, Options.Dxf, R.Path);
         R.Written = true;
+    } catch (const EPageLimit& E) {
+        R.Error = E.Message() + "; mit --max-pages N mehr erlauben";
     } catch (const EProfileError& E) {
         // A message may quote a whole line of the input; keep the terminal readable.
         R.Error = ShortMessage(E.Message());
@@ -265,6 +289,28 @@ TResult ConvertOne(const TOptions& Options, const std::string& Input) {
         R.Error = E.what();
     }
     return R;
+}
+
+std::string ListedName(const std::string& Name) {
+    if (std::none_of(Name.begin(), Name.end(),
+                     [](char C) { return static_cast<unsigned char>(C) < 0x20 || C == 0x7F; }))
+        return Name;
+    std::string Quoted = "$'";
+    for (const char C : Name) {
+        const auto B = static_cast<unsigned char>(C);
+        if (C == '\n')
+            Quoted += "\\n";
+        else if (C == '\t')
+            Quoted += "\\t";
+        else if (C == '\\' || C == '\'')
+            Quoted += std::string("\\") + C;
+        else if (B < 0x20 || B == 0x7F)
+            Quoted += {'\\', static_cast<char>('0' + (B >> 6)), static_cast<char>('0' + ((B >> 3) & 7)),
+                       static_cast<char>('0' + (B & 7))};
+        else
+            Quoted += C;
+    }
+    return Quoted + "'";
 }
 
 std::string ReportLines(const std::string& Input, const TResult& Result) {

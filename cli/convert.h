@@ -38,6 +38,10 @@ struct TResult {
     std::vector<std::string> Notes;
 };
 
+// A file name as the list of written files shows it: as it is, or, where it holds a control character
+// (a line break would split the list), quoted as the shell's $'...' with backslash escapes.
+std::string ListedName(const std::string& Name);
+
 // The lines velmora-convert writes on standard error for a result: one "INPUT: Hinweis: TEXT" per note,
 // then the error as "INPUT:LINE: message" (or "INPUT: message" where no line is known).
 std::string ReportLines(const std::string& Input, const TResult& Result);

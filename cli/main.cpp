@@ -2,6 +2,7 @@
 #include "convert.h"
 
 #include "Startup.h"
+#include "errors.h"
 #include "safefile.h"
 
 #include <csignal>
@@ -20,7 +21,7 @@ constexpr size_t ParallelFrom = 4;
 } // namespace
 
 int main(int argc, char* argv[]) {
-    EnsureStandardStreams();
+    const unsigned Closed = EnsureStandardStreams();
     // A reader of the output that goes away is an error to report, not a reason to die halfway.
     std::signal(SIGPIPE, SIG_IGN);
     RemoveTemporaryFilesOnSignals();
@@ -44,10 +45,18 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    // "-o -" names standard output as the one output: with it closed, every byte would be lost.
+    if (Options.Output == "-" && (Closed & 2u)) {
+        std::fprintf(stderr, "velmora-convert: die Standardausgabe ist geschlossen; mit -o - ließe sich "
+                             "nichts schreiben\n");
+        return 1;
+    }
+
     const size_t Count = Options.Inputs.size();
     const bool Progress = Count > 1 && ::isatty(STDERR_FILENO);
     const unsigned Workers = Count >= ParallelFrom ? std::max(1u, std::thread::hardware_concurrency()) : 1;
     bool AnyFailed = false, ReportLost = false;
+    int LostError = 0;
     // The list of written files is the converter's answer: when it cannot be written (a full disk, a
     // reader that went away), the batch still converts every file and ends with status 1.
     const bool ToStandardOutput = Options.Output == "-";
@@ -56,17 +65,21 @@ int main(int argc, char* argv[]) {
         const std::string Report = ReportLines(Options.Inputs[Index], R);
         std::fwrite(Report.data(), 1, Report.size(), stderr);
         if (R.Written && !ToStandardOutput)
-            std::printf("%s\n", R.Path.c_str());
+            std::printf("%s\n", ListedName(R.Path).c_str());
         else if (!R.Written)
             AnyFailed = true;
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) ReportLost = true;
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            if (!ReportLost) LostError = errno;
+            ReportLost = true;
+        }
         if (Progress && Index + 1 < Count)
             std::fprintf(stderr, "%zu von %zu: %s", Index + 1, Count, Options.Inputs[Index + 1].c_str());
         std::fflush(stderr);
     });
     if (Progress) std::fputs("\r\033[K", stderr);
     if (ReportLost) {
-        std::fprintf(stderr, "velmora-convert: die Standardausgabe ließ sich nicht schreiben%s\n",
+        std::fprintf(stderr, "velmora-convert: die Standardausgabe ließ sich nicht schreiben (%s)%s\n",
+                     std::string(ErrnoCause(LostError)).c_str(),
                      ToStandardOutput ? "" : "; die Liste der geschriebenen Dateien ist unvollständig");
         return 1;
     }

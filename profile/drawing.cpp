@@ -2,6 +2,7 @@
 #include "drawing.h"
 
 #include "chunkwriter.h"
+#include "numbers.h"
 #include "safefile.h"
 
 #include <algorithm>
@@ -21,6 +22,18 @@ TBox Extent(const TProf& Profile, const TDxfOptions& Options) {
         Box.Min = {std::min(Box.Min.X, P.X), std::min(Box.Min.Y, P.Y), std::min(Box.Min.Z, P.Z)};
         Box.Max = {std::max(Box.Max.X, P.X), std::max(Box.Max.Y, P.Y), std::max(Box.Max.Z, P.Z)};
     }
+    return Box;
+}
+
+TBox WorkshopExtent(const TProf& Profile, const TDxfOptions& Options, int Decimals) {
+    if (!(Options.Scale > 0))
+        throw EProfileError("Profiltiefe " + FormatFixed(Options.Scale, 3) +
+                            ": eine Zeichnung für die Werkstatt braucht eine Profiltiefe über 0");
+    const TBox Box = Extent(Profile, Options);
+    const double Resolution = std::pow(10.0, -Decimals);
+    if (Box.Max.X - Box.Min.X < Resolution && Box.Max.Y - Box.Min.Y < Resolution)
+        throw EProfileError("Profiltiefe " + FormatFixed(Options.Scale, 3) + ": alle Punkte fallen auf " +
+                            IntToStr(Decimals) + " Nachkommastellen zusammen, die Zeichnung wäre leer");
     return Box;
 }
 
@@ -66,18 +79,20 @@ std::string NameText(const std::string& Name) {
 }
 
 std::string SaveCsv(const TProf& Profile, const std::string& Final, const TDxfOptions& Options) {
-    Extent(Profile, Options);
+    const int Decimals = PlainDecimals(Options.Unit);
+    WorkshopExtent(Profile, Options, Decimals);
     TSafeFile File(Final);
-    // Each number in its shortest form that reads back to the same double.
-    WritePlacedPoints(File, Profile, Options, [](size_t, const TPoint& P, char* Pos) {
-        Pos = std::to_chars(Pos, Pos + 32, P.X).ptr;
-        *Pos++ = ',';
-        Pos = std::to_chars(Pos, Pos + 32, P.Y).ptr;
-        *Pos++ = ',';
-        Pos = std::to_chars(Pos, Pos + 32, P.Z).ptr;
-        std::memcpy(Pos, "\r\n", 2);
-        return Pos + 2;
-    });
+    // Plain decimals, the same number of them in every row: 0.0001 mm, or a millionth of an inch.
+    WritePlacedPoints(File, Profile, Options, Profile.Points.size(),
+                      [Decimals](size_t, const TPoint& P, char* Pos) {
+                          Pos = WriteFixed(Pos, P.X, Decimals, '.');
+                          *Pos++ = ',';
+                          Pos = WriteFixed(Pos, P.Y, Decimals, '.');
+                          *Pos++ = ',';
+                          Pos = WriteFixed(Pos, P.Z, Decimals, '.');
+                          std::memcpy(Pos, "\r\n", 2);
+                          return Pos + 2;
+                      });
     File.Commit();
     return Final;
 }

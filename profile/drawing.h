@@ -27,23 +27,31 @@ struct TBox {
     TPoint Min, Max;
 };
 TBox Extent(const TProf& Profile, const TDxfOptions& Options);
+// The same for a drawing for the workshop, whose numbers have Decimals decimals: its chord must be above
+// zero (a rib of 0 mm is a typo), and its points must not all fall on one place at those decimals.
+TBox WorkshopExtent(const TProf& Profile, const TDxfOptions& Options, int Decimals);
 
 // Millimetres per unit of the drawing.
 inline double MillimetresPer(TUnit Unit) {
     return Unit == TUnit::Inch ? 25.4 : 1.0;
 }
 
+// The decimals of the SVG and the CSV list: 0.0001 mm, or a millionth of an inch.
+inline int PlainDecimals(TUnit Unit) {
+    return Unit == TUnit::Inch ? 6 : 4;
+}
+
 // The section's name as UTF-8 text: kept where it is UTF-8 already, else read as Latin-1; control
 // characters become blanks.
 std::string NameText(const std::string& Name);
 
-// Writes a text for every placed point of Profile: Put(Index, Point, Pos) writes at most 160 characters
-// at Pos and returns their end. Long sections are formatted in chunks on several threads (WriteChunks),
-// so Put may only read what they share.
+// Writes a text for each of the first Count placed points of Profile: Put(Index, Point, Pos) writes at most
+// 160 characters at Pos and returns their end. Long sections are formatted in chunks on several threads
+// (WriteChunks), so Put may only read what they share.
 template <class TPut>
-void WritePlacedPoints(TSafeFile& File, const TProf& Profile, const TDxfOptions& Options, TPut Put) {
+void WritePlacedPoints(TSafeFile& File, const TProf& Profile, const TDxfOptions& Options, size_t Count,
+                       TPut Put) {
     constexpr size_t ChunkPoints = 16384;
-    const size_t Count = Profile.Points.size();
     WriteChunks(File, (Count + ChunkPoints - 1) / ChunkPoints, [&](size_t Chunk, TTextBlock& Out) {
         const size_t Last = std::min(Count, (Chunk + 1) * ChunkPoints);
         for (size_t I = Chunk * ChunkPoints; I < Last; ++I)
@@ -54,8 +62,19 @@ void WritePlacedPoints(TSafeFile& File, const TProf& Profile, const TDxfOptions&
 // The chord as the labels show it: "200 mm", "7.5 in".
 std::string ChordText(double Chord, TUnit Unit);
 
+// How a PDF template of Profile is laid out: the pages it has (only the tiles the outline passes through
+// are printed), the paper turned across or not. Where the tiles are too many to be looked at one by one,
+// Pages is a lower bound and AtLeast is set.
+struct TPdfPlan {
+    int64_t Pages = 1;
+    bool Across = false;
+    bool AtLeast = false;
+};
+TPdfPlan PlanPdf(const TProf& Profile, const TDxfOptions& Options);
+
 // Each writes Profile to Final (its extension forced already) and returns Final. A section of no points
-// is an error, as is a non-finite placed point.
+// is an error, as is a non-finite placed point; so are a chord of 0 or below and a PDF template of more
+// than Options.MaxPages pages (EPageLimit).
 std::string SaveDxf2000(const TProf& Profile, const std::string& Final, const TDxfOptions& Options);
 std::string SaveSvg(const TProf& Profile, const std::string& Final, const TDxfOptions& Options);
 std::string SavePdf(const TProf& Profile, const std::string& Final, const TDxfOptions& Options);

@@ -9,6 +9,7 @@
 #include "safefile.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -107,6 +108,11 @@ size_t ChunkCount(size_t Items) {
 void TProf::SaveDXF(std::string ChosenName, bool Polyline, double OffsetX, double OffsetY, double OffsetZ,
                     double Scale, std::string& SavedName) const {
     const std::string Final = ForceExtension(ChosenName, ".DXF");
+    // A point that scale and offset carry beyond the numbers would be written as "Inf": refused first.
+    for (const Tkoordi& P : Points)
+        if (!std::isfinite(Scale * P.x + OffsetX) || !std::isfinite(Scale * P.y + OffsetY) ||
+            !std::isfinite(Scale * P.z + OffsetZ))
+            throw EProfileError("ein Punkt liegt nach Skalierung und Verschiebung nicht im Endlichen");
     TSafeFile File(Final);
     File.Write("0\r\nSECTION\r\n2\r\nENTITIES\r\n");
     if (!Polyline) {

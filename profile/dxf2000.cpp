@@ -206,14 +206,32 @@ void Entity(TGroups& G, std::string_view Type, unsigned Handle, std::string_view
     G(0, Type)(5, Hex(Handle))(330, ModelSpaceRecord)(100, "AcDbEntity")(8, "0")(100, Class);
 }
 
+// Whether two placed points are written as the same vertex.
+bool SameAsWritten(const TPoint& A, const TPoint& B) {
+    const auto Text = [](const TPoint& P) {
+        std::string Out;
+        for (const double V : {P.X, P.Y, P.Z}) {
+            AppendFixed(Out, V, Decimals, '.');
+            Out += ' ';
+        }
+        return Out;
+    };
+    return Text(A) == Text(B);
+}
+
 void WriteLwPolyline(TSafeFile& File, const TProf& Profile, const TDxfOptions& Options) {
-    const double Elevation = Profile.Points.empty() ? 0.0 : Place(Profile.Points[0], Options).Z;
+    const double Elevation = Place(Profile.Points[0], Options).Z;
+    // The closed flag closes the loop: a last point that repeats the first is not written again.
+    size_t Count = Profile.Points.size();
+    if (Count > 1 &&
+        SameAsWritten(Place(Profile.Points.front(), Options), Place(Profile.Points.back(), Options)))
+        --Count;
     TGroups G;
     Entity(G, "LWPOLYLINE", FirstEntity, "AcDbPolyline");
-    G(90, IntToStr(static_cast<int64_t>(Profile.Points.size())))(70, "1")(43, 0.0);
+    G(90, IntToStr(static_cast<int64_t>(Count)))(70, "1")(43, 0.0);
     if (Elevation != 0.0) G(38, Elevation);
     File.Write(G.Text());
-    WritePlacedPoints(File, Profile, Options, [](size_t, const TPoint& P, char* Pos) {
+    WritePlacedPoints(File, Profile, Options, Count, [](size_t, const TPoint& P, char* Pos) {
         std::memcpy(Pos, "10\r\n", 4);
         Pos = WriteFixed(Pos + 4, P.X, Decimals, '.');
         std::memcpy(Pos, "\r\n20\r\n", 6);
@@ -223,14 +241,7 @@ void WriteLwPolyline(TSafeFile& File, const TProf& Profile, const TDxfOptions& O
     });
 }
 
-void WriteSpline(TSafeFile& File, const TProf& Profile, const TDxfOptions& Options) {
-    std::vector<spline::TPoint3> Points;
-    Points.reserve(Profile.Points.size());
-    for (const Tkoordi& K : Profile.Points) {
-        const TPoint P = Place(K, Options);
-        Points.push_back({P.X, P.Y, P.Z});
-    }
-    const spline::TCurve Curve = spline::Interpolate(Points);
+void WriteSpline(TSafeFile& File, const std::vector<spline::TPoint3>& Points, const spline::TCurve& Curve) {
     TGroups G;
     Entity(G, "SPLINE", FirstEntity, "AcDbSpline");
     G(210, 0.0)(220, 0.0)(230, 1.0)(70, "8")(71, IntToStr(Curve.Degree));
@@ -255,9 +266,10 @@ void WriteSpline(TSafeFile& File, const TProf& Profile, const TDxfOptions& Optio
         Exact(Body, 30, C.Z);
     }
     File.Write(Body);
-    // A trailing edge of finite thickness: the line that closes the outline.
+    // A trailing edge of finite thickness: the line that closes the outline, where its ends are written
+    // apart.
     const spline::TPoint3 &First = Points.front(), &Last = Points.back();
-    if (First.X != Last.X || First.Y != Last.Y || First.Z != Last.Z) {
+    if (!SameAsWritten({First.X, First.Y, First.Z}, {Last.X, Last.Y, Last.Z})) {
         TGroups Line;
         Entity(Line, "LINE", FirstEntity + 1, "AcDbLine");
         Line.Point(10, {Last.X, Last.Y, Last.Z}).Point(11, {First.X, First.Y, First.Z});
@@ -268,11 +280,31 @@ void WriteSpline(TSafeFile& File, const TProf& Profile, const TDxfOptions& Optio
 } // namespace
 
 std::string SaveDxf2000(const TProf& Profile, const std::string& Final, const TDxfOptions& Options) {
-    const TBox Box = Extent(Profile, Options);
+    TBox Box = WorkshopExtent(Profile, Options, Decimals);
+    const bool Spline = Options.Entity == TDxfEntity::Spline;
+    std::vector<spline::TPoint3> Points;
+    spline::TCurve Curve;
+    if (Spline) {
+        Points.reserve(Profile.Points.size());
+        for (const Tkoordi& K : Profile.Points) {
+            const TPoint P = Place(K, Options);
+            Points.push_back({P.X, P.Y, P.Z});
+        }
+        Curve = spline::Interpolate(Points);
+        // The extent of the curve, which bulges beyond its points, rounded outward to the header's
+        // decimals.
+        const spline::TBounds Curved = spline::Bounds(Curve);
+        const double Unit = std::pow(10.0, Decimals);
+        const auto Down = [Unit](double A, double B) { return std::floor(std::min(A, B) * Unit) / Unit; };
+        const auto Up = [Unit](double A, double B) { return std::ceil(std::max(A, B) * Unit) / Unit; };
+        Box.Min = {Down(Box.Min.X, Curved.Min.X), Down(Box.Min.Y, Curved.Min.Y),
+                   Down(Box.Min.Z, Curved.Min.Z)};
+        Box.Max = {Up(Box.Max.X, Curved.Max.X), Up(Box.Max.Y, Curved.Max.Y), Up(Box.Max.Z, Curved.Max.Z)};
+    }
     TSafeFile File(Final);
     File.Write(Head(Box, Options.Unit, FirstEntity + 2));
-    if (Options.Entity == TDxfEntity::Spline)
-        WriteSpline(File, Profile, Options);
+    if (Spline)
+        WriteSpline(File, Points, Curve);
     else
         WriteLwPolyline(File, Profile, Options);
     File.Write(Tail());

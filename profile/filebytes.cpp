@@ -2,6 +2,7 @@
 
 #include "errors.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,12 +15,27 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+[[noreturn]] void OpenFailed(const std::string& Path, std::string_view Why) {
+    EFOpenError Error(Path);
+    Error.Explain(Why);
+    throw Error;
+}
+
+} // namespace
+
 TFileBytes ReadFileBlock(const std::string& Path) {
     std::error_code Ec;
     // Only regular files: a folder cannot be read as text, and a device or pipe could block forever.
-    if (!fs::is_regular_file(fs::status(Path, Ec))) throw EFOpenError(Path);
+    const fs::file_status Status = fs::status(Path, Ec);
+    if (Status.type() == fs::file_type::not_found) OpenFailed(Path, "die Datei existiert nicht");
+    if (Ec) OpenFailed(Path, ErrnoCause(Ec.value()));
+    if (fs::is_directory(Status)) OpenFailed(Path, "das ist ein Ordner");
+    if (!fs::is_regular_file(Status))
+        OpenFailed(Path, "keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder ein Socket");
     std::FILE* File = std::fopen(Path.c_str(), "rb");
-    if (!File) throw EFOpenError(Path);
+    if (!File) OpenFailed(Path, ErrnoCause(errno));
     std::setvbuf(File, nullptr, _IONBF, 0); // straight into the block, no copy through a stdio buffer
     // Room for one byte more than the file has, so that reaching its end shows without a second pass;
     // a file that grows meanwhile is read to its end all the same.
@@ -36,9 +52,14 @@ TFileBytes ReadFileBlock(const std::string& Path) {
         Bytes.FData = std::move(Larger);
         Capacity *= 2;
     }
-    bool Failed = std::ferror(File) != 0;
+    const bool Failed = std::ferror(File) != 0;
+    const int Error = errno;
     std::fclose(File);
-    if (Failed) throw EStreamError("Stream read error");
+    if (Failed) {
+        EStreamError Read("Stream read error");
+        Read.Explain(ErrnoCause(Error));
+        throw Read;
+    }
     return Bytes;
 }
 

@@ -7,6 +7,7 @@
 #include "profile_unit.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,8 @@ struct TDxfOptions {
     TDxfEntity Entity = TDxfEntity::Polyline;
     TUnit Unit = TUnit::Millimetre;
     TPage Page = TPage::A4;
+    // The most pages a PDF template may have: a chord typed with three zeros too many must not fill a disk.
+    int64_t MaxPages = 500;
 };
 
 // The name a save under ChosenName writes: ChosenName with the format's extension forced.

@@ -23,6 +23,7 @@ void formats::ParseKonopka(TProf& Profile, std::string_view Bytes) {
 
 void TProf::SaveKonopka(std::string ChosenName, std::string& SavedName) const {
     const std::string Final = ForceExtension(ChosenName, ".DAT");
+    pointlines::CheckWritable(Points, 100.0);
     TSafeFile File(Final);
     pointlines::WritePointLines(File, Points, pointlines::TPointFormat{100.0, 5, ","});
     File.Commit();

@@ -109,6 +109,15 @@ struct TPointFormat {
     std::string_view Separator;
 };
 
+// Refuses, before anything is written, a point whose coordinates times Factor are no longer finite (a
+// coordinate of 1e307 in percent): it would be written as "Inf", which no reader takes back.
+inline void CheckWritable(const std::vector<Tkoordi>& Points, double Factor) {
+    for (size_t I = 0; I < Points.size(); ++I)
+        if (!std::isfinite(Points[I].x * Factor) || !std::isfinite(Points[I].y * Factor))
+            throw EProfileError("Punkt " + IntToStr(static_cast<int64_t>(I) + 1) +
+                                " ist in Prozent der Profiltiefe (mal 100) keine endliche Zahl mehr");
+}
+
 inline void WritePointLines(TSafeFile& File, const std::vector<Tkoordi>& Points, const TPointFormat& Format) {
     // In chunks of some megabytes, formatted on threads of their own where there are many (WriteChunks).
     constexpr size_t ChunkPoints = 65536;

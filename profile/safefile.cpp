@@ -17,10 +17,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The German word on the cause of a failed file operation.
-std::string_view Cause(int Error) {
+std::string_view ErrnoCause(int Error) {
     switch (Error) {
     case ENOENT:
         return "der Ordner existiert nicht";
@@ -48,10 +45,16 @@ std::string_view Cause(int Error) {
         return "Ein-/Ausgabefehler des Datenträgers";
     case ELOOP:
         return "zu viele Verknüpfungen hintereinander";
+    case EPIPE:
+        return "der Empfänger hat die Verbindung beendet";
+    case EBADF:
+        return "sie ist geschlossen";
     default:
         return "Systemfehler";
     }
 }
+
+namespace {
 
 [[noreturn]] void CreateFailed(const std::string& Path, std::string_view Why) {
     EFCreateError Error(Path);
@@ -61,7 +64,7 @@ std::string_view Cause(int Error) {
 
 [[noreturn]] void WriteFailed(int Errno) {
     EStreamError Error("Stream write error");
-    Error.Explain(Cause(Errno));
+    Error.Explain(ErrnoCause(Errno));
     throw Error;
 }
 
@@ -140,7 +143,7 @@ TSafeFile::TSafeFile(const std::string& Path) : FPath(Path) {
     if (Folder.empty()) Folder = ".";
     FName = Target.filename().string();
     FFolder = ::open(Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (FFolder < 0) CreateFailed(Path, Cause(errno));
+    if (FFolder < 0) CreateFailed(Path, ErrnoCause(errno));
 
     struct stat Old {};
     const bool Exists = ::fstatat(FFolder, FName.c_str(), &Old, AT_SYMLINK_NOFOLLOW) == 0;
@@ -178,8 +181,8 @@ TSafeFile::TSafeFile(const std::string& Path) : FPath(Path) {
         const int Error = errno;
         Discard();
         // The folder itself was there: a file system that takes no new files (/proc, /sys) says ENOENT.
-        CreateFailed(Path,
-                     Error == ENOENT ? "in diesem Ordner lassen sich keine Dateien anlegen" : Cause(Error));
+        CreateFailed(Path, Error == ENOENT ? "in diesem Ordner lassen sich keine Dateien anlegen"
+                                           : ErrnoCause(Error));
     }
     if (Exists) ::fchmod(FFile, Old.st_mode & 07777);
     FReplacing = Exists;
@@ -281,7 +284,7 @@ void TSafeFile::Commit() {
     FFile = -1;
     if (::renameat(FFolder, FTemp.c_str(), FFolder, FName.c_str()) != 0) {
         EFCreateError Error(FPath);
-        Error.Explain(Cause(errno));
+        Error.Explain(ErrnoCause(errno));
         throw Error;
     }
     Unregister(FFolder, FTemp);

@@ -133,4 +133,50 @@ TPoint3 Evaluate(const TCurve& Curve, double U) {
     return P;
 }
 
+TBounds Bounds(const TCurve& Curve) {
+    TBounds B{Evaluate(Curve, 0.0), Evaluate(Curve, 0.0)};
+    const auto Take = [&B](const TPoint3& P) {
+        B.Min = {std::min(B.Min.X, P.X), std::min(B.Min.Y, P.Y), std::min(B.Min.Z, P.Z)};
+        B.Max = {std::max(B.Max.X, P.X), std::max(B.Max.Y, P.Y), std::max(B.Max.Z, P.Z)};
+    };
+    for (size_t K = 0; K + 1 < Curve.Knots.size(); ++K) {
+        const double A = Curve.Knots[K], Z = Curve.Knots[K + 1];
+        if (!(Z > A)) continue;
+        // The span is a polynomial of the curve's degree (3 at most) in T from 0 to 1: its coefficients
+        // from four points, then the roots of its derivative in each coordinate.
+        TPoint3 P[4];
+        for (int I = 0; I < 4; ++I) P[I] = Evaluate(Curve, I == 3 ? Z : A + (Z - A) * I / 3.0);
+        Take(P[3]);
+        const auto Extremes = [&](double TPoint3::*Axis) {
+            const double P0 = P[0].*Axis, P1 = P[1].*Axis, P2 = P[2].*Axis, P3 = P[3].*Axis;
+            // Newton's form on T = 0, 1/3, 2/3, 1 turned into c1 T + c2 T^2 + c3 T^3 + P0.
+            const double C3 = 4.5 * (P3 - 3 * P2 + 3 * P1 - P0);
+            const double C2 = 9 * (P0 - 2.5 * P1 + 2 * P2 - 0.5 * P3);
+            const double C1 = P3 - P0 - C2 - C3;
+            // Derivative 3 C3 T^2 + 2 C2 T + C1.
+            const double Qa = 3 * C3, Qb = 2 * C2, Qc = C1;
+            double Roots[2];
+            int Count = 0;
+            const double Scale = std::fabs(Qa) + std::fabs(Qb) + std::fabs(Qc);
+            if (Scale == 0) return;
+            if (std::fabs(Qa) <= 1e-12 * Scale) {
+                if (Qb != 0) Roots[Count++] = -Qc / Qb;
+            } else {
+                const double D = Qb * Qb - 4 * Qa * Qc;
+                if (D >= 0) {
+                    const double Q = -0.5 * (Qb + std::copysign(std::sqrt(D), Qb));
+                    Roots[Count++] = Q / Qa;
+                    if (Q != 0) Roots[Count++] = Qc / Q;
+                }
+            }
+            for (int R = 0; R < Count; ++R)
+                if (Roots[R] > 0 && Roots[R] < 1) Take(Evaluate(Curve, A + (Z - A) * Roots[R]));
+        };
+        Extremes(&TPoint3::X);
+        Extremes(&TPoint3::Y);
+        Extremes(&TPoint3::Z);
+    }
+    return B;
+}
+
 } // namespace spline

@@ -26,4 +26,11 @@ TCurve Interpolate(const std::vector<TPoint3>& Points);
 // The curve's point at parameter U (0 to 1).
 TPoint3 Evaluate(const TCurve& Curve, double U);
 
+// The smallest box around the whole curve, not only its points: a cubic bulges beyond the points it
+// passes through. Each span's extremes are where its derivative vanishes.
+struct TBounds {
+    TPoint3 Min, Max;
+};
+TBounds Bounds(const TCurve& Curve);
+
 } // namespace spline

@@ -1,7 +1,7 @@
 // SVG at true size for laser and vinyl cutters: width and height in the drawing's unit, a viewBox in the
 // same unit (one user unit is one millimetre or one inch), the outline as one closed path with
-// id="outline", and the name and chord as text in a group of their own (id="label") below it. SVG's y
-// axis points down, so y is written negated.
+// id="outline", and the name and chord as text below it in a group of their own (id="label"), which
+// Inkscape shows as a layer, in blue. SVG's y axis points down, so y is written negated.
 #include "chunkwriter.h"
 #include "drawing.h"
 #include "numbers.h"
@@ -55,10 +55,10 @@ std::string ChordText(double Chord, TUnit Unit) {
 }
 
 std::string SaveSvg(const TProf& Profile, const std::string& Final, const TDxfOptions& Options) {
-    const TBox Box = Extent(Profile, Options);
-    const double PerMm = 1.0 / MillimetresPer(Options.Unit);
     // 0.0001 mm, or a millionth of an inch: a metre-long section stays exact to a thousandth of a millimetre.
-    const int Decimals = Options.Unit == TUnit::Inch ? 6 : 4;
+    const int Decimals = PlainDecimals(Options.Unit);
+    const TBox Box = WorkshopExtent(Profile, Options, Decimals);
+    const double PerMm = 1.0 / MillimetresPer(Options.Unit);
     const double Margin = 5 * PerMm, FontSize = 3.5 * PerMm;
     const double Left = Box.Min.X - Margin, Top = -Box.Max.Y - Margin;
     const double Width = Box.Max.X - Box.Min.X + 2 * Margin;
@@ -67,7 +67,8 @@ std::string SaveSvg(const TProf& Profile, const std::string& Final, const TDxfOp
 
     TSafeFile File(Final);
     File.Write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-               "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+               "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"" +
                Number(Width, Decimals) + Unit + "\" height=\"" + Number(Height, Decimals) + Unit +
                "\" viewBox=\"" + Number(Left, Decimals) + " " + Number(Top, Decimals) + " " +
                Number(Width, Decimals) + " " + Number(Height, Decimals) + "\">\n<title>" +
@@ -75,21 +76,25 @@ std::string SaveSvg(const TProf& Profile, const std::string& Final, const TDxfOp
                "</title>\n<path id=\"outline\" fill=\"none\" stroke=\"#000\" "
                "stroke-width=\"" +
                Number(0.1 * PerMm, Decimals) + "\" d=\"");
-    WritePlacedPoints(File, Profile, Options, [Decimals](size_t I, const TPoint& P, char* Pos) {
-        *Pos++ = I == 0 ? 'M' : 'L';
-        Pos = WriteFixed(Pos, P.X, Decimals, '.');
-        *Pos++ = ',';
-        Pos = WriteFixed(Pos, -P.Y, Decimals, '.');
-        *Pos++ = '\n';
-        return Pos;
-    });
+    WritePlacedPoints(File, Profile, Options, Profile.Points.size(),
+                      [Decimals](size_t I, const TPoint& P, char* Pos) {
+                          *Pos++ = I == 0 ? 'M' : 'L';
+                          Pos = WriteFixed(Pos, P.X, Decimals, '.');
+                          *Pos++ = ',';
+                          Pos = WriteFixed(Pos, -P.Y, Decimals, '.');
+                          *Pos++ = '\n';
+                          return Pos;
+                      });
     const double TextX = Box.Min.X, TextY = -Box.Min.Y + Margin + FontSize;
-    File.Write("Z\"/>\n<g id=\"label\" font-family=\"sans-serif\" font-size=\"" + Number(FontSize, Decimals) +
-               "\" fill=\"#000\">\n<text x=\"" + Number(TextX, Decimals) + "\" y=\"" +
-               Number(TextY, Decimals) + "\">" + Xml(NameText(Profile.Name)) + "</text>\n<text x=\"" +
-               Number(TextX, Decimals) + "\" y=\"" + Number(TextY + 1.3 * FontSize, Decimals) +
-               "\">Profiltiefe " + ChordText(std::abs(Options.Scale), Options.Unit) +
-               "</text>\n</g>\n</svg>\n");
+    // The labels in a layer of their own, in another colour than the outline: a laser program need not
+    // engrave them, and a drawing program can hide them.
+    File.Write("Z\"/>\n<g id=\"label\" inkscape:groupmode=\"layer\" inkscape:label=\"Beschriftung\" "
+               "font-family=\"sans-serif\" font-size=\"" +
+               Number(FontSize, Decimals) + "\" fill=\"#0000ff\">\n<text x=\"" + Number(TextX, Decimals) +
+               "\" y=\"" + Number(TextY, Decimals) + "\">" + Xml(NameText(Profile.Name)) +
+               "</text>\n<text x=\"" + Number(TextX, Decimals) + "\" y=\"" +
+               Number(TextY + 1.3 * FontSize, Decimals) + "\">Profiltiefe " +
+               ChordText(std::abs(Options.Scale), Options.Unit) + "</text>\n</g>\n</svg>\n");
     File.Commit();
     return Final;
 }

@@ -56,6 +56,7 @@ void formats::ParseWiechers(TProf& Profile, std::string_view Bytes) {
 
 void TProf::SaveWiechers(std::string ChosenName, std::string& SavedName) const {
     const std::string Final = ForceExtension(ChosenName, ".KOO");
+    pointlines::CheckWritable(Points, 100.0);
     TSafeFile File(Final);
     File.WriteLine(Name + " , " + IntToStr(static_cast<int64_t>(Points.size()) - 1));
     pointlines::WritePointLines(File, Points, pointlines::TPointFormat{100.0, 5, "    "});

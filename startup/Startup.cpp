@@ -26,11 +26,14 @@ void ApplyRegionalSettings() {
     SetLocaleSeparators(SeparatorOf(Locale.decimalPoint(), '.'), SeparatorOf(Locale.groupSeparator(), ','));
 }
 
-void EnsureStandardStreams() {
+unsigned EnsureStandardStreams() {
+    unsigned Closed = 0;
     for (int Fd = 0; Fd <= 2; ++Fd) {
         if (::fcntl(Fd, F_GETFD) != -1 || errno != EBADF) continue;
+        Closed |= 1u << Fd;
         // The lowest free number is Fd itself; should it be another, that one is closed again.
         const int Opened = ::open("/dev/null", Fd == 0 ? O_RDONLY : O_WRONLY);
         if (Opened >= 0 && Opened != Fd) ::close(Opened);
     }
+    return Closed;
 }

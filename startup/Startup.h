@@ -10,5 +10,6 @@ void ApplyRegionalSettings();
 
 // Makes sure descriptors 0, 1 and 2 are open, on /dev/null where one is closed, before anything else
 // opens a file: otherwise the next file opened (an output being written) would get the number of the
-// closed stream, and messages meant for it would land in the file.
-void EnsureStandardStreams();
+// closed stream, and messages meant for it would land in the file. Returns which of them were closed:
+// bit 0 for standard input, 1 for standard output, 2 for standard error.
+unsigned EnsureStandardStreams();

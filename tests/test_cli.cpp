@@ -174,7 +174,7 @@ TEST_F(Cli, OneFailingInputDoesNotStopTheOthers) {
     EXPECT_EQ(R.Out, "good.KOO\nk.KOO\n");
     EXPECT_EQ(R.Err,
               "bad.dat:3: \"oops\" is an invalid float\n"
-              "missing.koo: Unable to open file \"missing.koo\"\n"
+              "missing.koo: Unable to open file \"missing.koo\" (die Datei existiert nicht)\n"
               "notes.txt: unbekanntes Dateiformat: erwartet wird .dat oder .koo (andere Dateien mit --from "
               "auto lesen)\n");
     EXPECT_EQ(ReadBytes(Dir / "k.KOO"), "k , 1\r\n100.00000    0.00000\r\n50.00000    6.00000\r\n");

@@ -50,17 +50,20 @@ TEST_P(Drawing, SvgAtTrueSize) {
     O.OffsetX = 10;
     const std::string Saved = Save(TFormat::Svg, O);
     EXPECT_EQ(fs::path(Saved).filename(), "rib.SVG");
-    EXPECT_EQ(ReadBytes(Saved),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-              "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"210.0000mm\" "
-              "height=\"39.8000mm\" viewBox=\"5.0000 -17.0000 210.0000 39.8000\">\n"
-              "<title>Rib &amp; &lt;3&gt;</title>\n"
-              "<path id=\"outline\" fill=\"none\" stroke=\"#000\" stroke-width=\"0.1000\" "
-              "d=\"M210.0000,-0.2400\nL110.0000,-12.0000\nL10.0000,0.0000\nL110.0000,8.0000\nL210.0000,0."
-              "2400\nZ\"/>\n"
-              "<g id=\"label\" font-family=\"sans-serif\" font-size=\"3.5000\" fill=\"#000\">\n"
-              "<text x=\"10.0000\" y=\"16.5000\">Rib &amp; &lt;3&gt;</text>\n"
-              "<text x=\"10.0000\" y=\"21.0500\">Profiltiefe 200 mm</text>\n</g>\n</svg>\n");
+    EXPECT_EQ(
+        ReadBytes(Saved),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+        "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"210.0000mm\" "
+        "height=\"39.8000mm\" viewBox=\"5.0000 -17.0000 210.0000 39.8000\">\n"
+        "<title>Rib &amp; &lt;3&gt;</title>\n"
+        "<path id=\"outline\" fill=\"none\" stroke=\"#000\" stroke-width=\"0.1000\" "
+        "d=\"M210.0000,-0.2400\nL110.0000,-12.0000\nL10.0000,0.0000\nL110.0000,8.0000\nL210.0000,0."
+        "2400\nZ\"/>\n"
+        "<g id=\"label\" inkscape:groupmode=\"layer\" inkscape:label=\"Beschriftung\" "
+        "font-family=\"sans-serif\" font-size=\"3.5000\" fill=\"#0000ff\">\n"
+        "<text x=\"10.0000\" y=\"16.5000\">Rib &amp; &lt;3&gt;</text>\n"
+        "<text x=\"10.0000\" y=\"21.0500\">Profiltiefe 200 mm</text>\n</g>\n</svg>\n");
     // In inches the same drawing is 1/25.4 the numbers, with a millionth of an inch to spare.
     O.Unit = TUnit::Inch;
     O.Scale = 200 / 25.4;
@@ -70,32 +73,21 @@ TEST_P(Drawing, SvgAtTrueSize) {
     EXPECT_NE(Inches.find("Profiltiefe 7.874 in"), std::string::npos);
 }
 
-TEST_P(Drawing, CsvIsThePlacedPointsToTheBit) {
+// Plain decimals, four of them in millimetres (six in inches) in every row: no exponent, no float noise.
+TEST_P(Drawing, CsvIsThePlacedPointsInPlainDecimals) {
     TDxfOptions O{1.5, -2.25, 3.0, 187.3, TDxfEntity::Polyline, TUnit::Millimetre, TPage::A4};
     P.Points.push_back({0.123456789012345, -0.0000001, 0});
-    const std::string Text = ReadBytes(Save(TFormat::Csv, O));
-    size_t Pos = 0;
-    for (const Tkoordi& K : P.Points) {
-        const drawing::TPoint Want = drawing::Place(K, O);
-        const size_t End = Text.find("\r\n", Pos);
-        ASSERT_NE(End, std::string::npos);
-        const std::string Line = Text.substr(Pos, End - Pos);
-        Pos = End + 2;
-        double Got[3];
-        const char* C = Line.data();
-        for (int I = 0; I < 3; ++I) {
-            const auto R = std::from_chars(C, Line.data() + Line.size(), Got[I]);
-            ASSERT_EQ(R.ec, std::errc()) << Line;
-            C = R.ptr + (I < 2 ? 1 : 0);
-            if (I < 2) {
-                EXPECT_EQ(R.ptr[0], ',') << Line;
-            }
-        }
-        EXPECT_EQ(std::bit_cast<uint64_t>(Got[0]), std::bit_cast<uint64_t>(Want.X)) << Line;
-        EXPECT_EQ(std::bit_cast<uint64_t>(Got[1]), std::bit_cast<uint64_t>(Want.Y)) << Line;
-        EXPECT_EQ(std::bit_cast<uint64_t>(Got[2]), std::bit_cast<uint64_t>(Want.Z)) << Line;
-    }
-    EXPECT_EQ(Pos, Text.size());
+    EXPECT_EQ(ReadBytes(Save(TFormat::Csv, O)), "188.8000,-2.0252,3.0000\r\n"
+                                                "95.1500,8.9880,3.0000\r\n"
+                                                "1.5000,-2.2500,3.0000\r\n"
+                                                "95.1500,-9.7420,3.0000\r\n"
+                                                "188.8000,-2.4748,3.0000\r\n"
+                                                "24.6235,-2.2500,3.0000\r\n");
+    O = {};
+    O.Scale = 100000.1;
+    O.Unit = TUnit::Inch;
+    const std::string Large = ReadBytes(Save(TFormat::Csv, O, "large"));
+    EXPECT_EQ(Large.substr(0, Large.find("\r\n")), "100000.100000,120.000120,0.000000");
 }
 
 TEST_P(Drawing, Dxf2000HeaderAndHandles) {
@@ -109,8 +101,10 @@ TEST_P(Drawing, Dxf2000HeaderAndHandles) {
             EXPECT_EQ(Text.rfind("0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$ACADVER\r\n1\r\nAC1015\r\n", 0), 0u);
             EXPECT_NE(Text.find(std::string("$INSUNITS\r\n70\r\n") + (Unit == TUnit::Inch ? "1" : "4")),
                       std::string::npos);
-            EXPECT_NE(Text.find("$EXTMIN\r\n10\r\n0.000000\r\n20\r\n-4.000000\r\n"), std::string::npos);
-            EXPECT_NE(Text.find("$EXTMAX\r\n10\r\n100.000000\r\n20\r\n6.000000\r\n"), std::string::npos);
+            if (Entity == TDxfEntity::LwPolyline) {
+                EXPECT_NE(Text.find("$EXTMIN\r\n10\r\n0.000000\r\n20\r\n-4.000000\r\n"), std::string::npos);
+                EXPECT_NE(Text.find("$EXTMAX\r\n10\r\n100.000000\r\n20\r\n6.000000\r\n"), std::string::npos);
+            }
             EXPECT_NE(Text.find(Entity == TDxfEntity::Spline ? "0\r\nSPLINE\r\n" : "0\r\nLWPOLYLINE\r\n"),
                       std::string::npos);
             // Every handle once, and the seed above all of them: the file read as code and value pairs.

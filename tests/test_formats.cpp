@@ -92,7 +92,7 @@ TEST_P(Formats, SeligLinesThatGiveNoPointAddNone) {
 
 TEST_P(Formats, SeligFailures) {
     ExpectError([&] { P.LoadSelig(PathOf("missing.dat")); },
-                "Unable to open file \"" + PathOf("missing.dat") + "\"");
+                "Unable to open file \"" + PathOf("missing.dat") + "\" (die Datei existiert nicht)");
     EXPECT_EQ(P.FileName, "missing.dat");
 
     P.Clear();

@@ -172,14 +172,14 @@ TEST_F(Hostile, OddFileNames) {
     const std::string TooLong(300, 'x'); // longer than a file name may be
     R = Convert({"--to", "dxf", TooLong + ".dat"});
     EXPECT_EQ(R.Status, 1);
-    EXPECT_EQ(R.Err, TooLong + ".dat: Unable to open file \"" + TooLong + ".dat\"\n");
+    EXPECT_EQ(R.Err, TooLong + ".dat: Unable to open file \"" + TooLong + ".dat\" (der Name ist zu lang)\n");
 }
 
 TEST_F(Hostile, FoldersAndUnwritablePlaces) {
     fs::create_directory(Dir / "folder.dat");
     TRun R = Convert({"--to", "dxf", "folder.dat"});
     EXPECT_EQ(R.Status, 1);
-    EXPECT_EQ(R.Err, "folder.dat: Unable to open file \"folder.dat\"\n");
+    EXPECT_EQ(R.Err, "folder.dat: Unable to open file \"folder.dat\" (das ist ein Ordner)\n");
 
     WriteBytes(Dir / "wing.dat", "N\n1 0\n0 0\n");
     fs::create_directory(Dir / "taken.DXF");

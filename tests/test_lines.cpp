@@ -5,6 +5,8 @@
 #include "safefile.h"
 #include "testutil.h"
 
+#include <sys/stat.h>
+
 #include <csignal>
 #include <random>
 #include <sys/resource.h>
@@ -98,13 +100,22 @@ TEST_F(FilesTest, WritesCrLfAfterEveryLine) {
 }
 
 TEST_F(FilesTest, OpenErrors) {
-    for (const std::string& Path : {PathOf("missing.dat"), Dir.string()}) {
+    // The Part's text, then the cause in German.
+    ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
+    const std::pair<std::string, std::string> Cases[] = {
+        {PathOf("missing.dat"), "die Datei existiert nicht"},
+        {Dir.string(), "das ist ein Ordner"},
+        {PathOf("fifo"), "keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder ein Socket"},
+        {"/dev/null", "keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder ein Socket"},
+        {PathOf("missing/x.dat"), "die Datei existiert nicht"},
+    };
+    for (const auto& [Path, Cause] : Cases) {
         SCOPED_TRACE(Path);
         try {
             ReadFileBytes(Path);
             FAIL();
         } catch (const EFOpenError& E) {
-            EXPECT_EQ(std::string(E.what()), "Unable to open file \"" + Path + "\"");
+            EXPECT_EQ(std::string(E.what()), "Unable to open file \"" + Path + "\" (" + Cause + ")");
         }
     }
 }

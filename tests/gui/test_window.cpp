@@ -197,7 +197,8 @@ private slots:
         QTemporaryDir Other;
         const QString Missing = Other.filePath(QStringLiteral("gone.dat"));
         F->Load(Missing);
-        QCOMPARE(F->Errors, QStringList{"Unable to open file \"" + Missing + "\""});
+        QCOMPARE(F->Errors,
+                 QStringList{"Unable to open file \"" + Missing + "\" (die Datei existiert nicht)"});
         QCOMPARE(QString::fromStdString(LastDir), Other.path() + "/");
         QCOMPARE(Profile.Count(), 0);
         QCOMPARE(F->Window->Chart1()->SeriesCount(), 0);

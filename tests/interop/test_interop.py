@@ -23,6 +23,7 @@ import zlib
 
 try:
     import ezdxf
+    import ezdxf.bbox
 except ImportError:  # reported per test
     ezdxf = None
 
@@ -437,8 +438,16 @@ class Workshop(Tool):
 
     def test_csv_reads_back_as_the_placed_points(self):
         with open(self.make("points", "--to", "csv"), encoding="ascii") as f:
-            rows = [tuple(float(v) for v in line.split(",")) for line in f.read().splitlines()]
-        self.assertEqual(rows, transformed(read_selig(SECTION)))
+            lines = f.read().splitlines()
+        # Plain decimals, four of them in millimetres, in every column of every row.
+        for line in lines:
+            self.assertRegex(line, r"^(-?\d+\.\d{4},){2}-?\d+\.\d{4}$")
+        rows = [tuple(float(v) for v in line.split(",")) for line in lines]
+        want = transformed(read_selig(SECTION))
+        self.assertEqual(len(rows), len(want))
+        for got, w in zip(rows, want):
+            for a, b in zip(got, w):
+                self.assertLessEqual(abs(a - b), 0.00005 + 1e-9)
 
 
 @needs(shutil.which("xfoil") is None, "xfoil is not installed")
@@ -521,6 +530,49 @@ class Database(Tool):
                     else:
                         self.assertEqual(len(entities), 1)
                         self.assertEqual(len(entities[0].vertices), count)
+
+    def test_workshop_details_over_the_database(self):
+        """R2000 drawings of every file at a 200 mm chord: no zero-length entity, no repeated closing vertex,
+        and the header's extent holds the whole curve as ezdxf evaluates it."""
+        if not os.path.exists(DATABASE):
+            self.skipTest(f"no database at {DATABASE}")
+        src = self.path("db")
+        with zipfile.ZipFile(DATABASE) as z:
+            z.extractall(src)
+        files = sorted(os.path.join(d, f) for d, _, fs in os.walk(src) for f in fs)
+        for mode in ("--lwpolyline", "--spline"):
+            out = self.path("r2000" + mode)
+            os.makedirs(out)
+            r = convert("--to", "dxf", mode, "--scale", "200", "-d", out, *files)
+            self.assertIn(r.returncode, (0, 1), r.stderr[-2000:])
+            written = r.stdout.splitlines()
+            self.assertGreater(len(written), 1500)
+            for n, dxf in enumerate(written):
+                with open(dxf, encoding="ascii", newline="") as f:
+                    lines = f.read().split("\r\n")
+                pairs = list(zip(lines[0::2], lines[1::2]))
+                with self.subTest(file=os.path.basename(dxf), mode=mode):
+                    if mode == "--lwpolyline":
+                        start = pairs.index(("0", "LWPOLYLINE")) + 1
+                        end = next(i for i in range(start, len(pairs)) if pairs[i][0] == "0")
+                        entity = pairs[start:end]
+                        xs = [float(v) for c, v in entity if c == "10"]
+                        ys = [float(v) for c, v in entity if c == "20"]
+                        vertices = list(zip(xs, ys))
+                        self.assertEqual(len(vertices), int(dict(entity)["90"]))
+                        self.assertGreater(len(vertices), 2)
+                        self.assertNotEqual(vertices[-1], vertices[0])
+                    else:
+                        doc = ezdxf.readfile(dxf)
+                        for line in doc.modelspace().query("LINE"):
+                            self.assertNotEqual(tuple(line.dxf.start), tuple(line.dxf.end))
+                        if n % 8 == 0:
+                            lo, hi = doc.header["$EXTMIN"], doc.header["$EXTMAX"]
+                            box = ezdxf.bbox.extents(doc.modelspace(), fast=False)
+                            self.assertGreaterEqual(box.extmin.x, lo[0] - 1e-6)
+                            self.assertGreaterEqual(box.extmin.y, lo[1] - 1e-6)
+                            self.assertLessEqual(box.extmax.x, hi[0] + 1e-6)
+                            self.assertLessEqual(box.extmax.y, hi[1] + 1e-6)
 
 
 if __name__ == "__main__":
