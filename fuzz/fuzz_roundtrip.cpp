@@ -1,6 +1,7 @@
 // Random profiles, made from the input: a name of any bytes (commas, " , ", blanks, empty), one point or
 // many, any finite coordinates. Each is written in every coordinate format and read back through the load
-// command: whatever Velmora writes, it reads back to the same profile, to the format's decimals.
+// command: whatever Velmora writes, it reads back to the same profile, to the format's decimals; and by its
+// content (auto) exactly as the format's own reader reads it, name and points to the bit.
 #include "format.h"
 #include "fuzz_common.h"
 #include "load.h"
@@ -26,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         TFormat Format;
         int Decimals;
         double Scale;
-    } Cases[] = {{TFormat::Selig, 8, 1}, {TFormat::Konopka, 5, 100}, {TFormat::Wiechers, 5, 100}};
+        TReadAs Reader;
+    } Cases[] = {{TFormat::Selig, 8, 1, TReadAs::Selig},
+                 {TFormat::Konopka, 5, 100, TReadAs::Konopka},
+                 {TFormat::Wiechers, 5, 100, TReadAs::Wiechers}};
     for (const TCase& C : Cases) {
         std::string Saved;
         SaveAs(P, C.Format, fuzz::ScratchPath(), {}, Saved);
@@ -38,6 +42,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
                          E.what());
             std::abort();
         }
+        TProf Own, ByContent;
+        try {
+            LoadProfileFile(Own, Saved, C.Reader);
+            LoadProfileFile(ByContent, Saved, TReadAs::Auto);
+        } catch (const EProfileError& E) {
+            std::fprintf(stderr, "FINDING: format %d does not read back by content: %s\n",
+                         static_cast<int>(C.Format), E.what());
+            std::abort();
+        }
+        if (ByContent.Name != Own.Name) fuzz::Fail("the name read by content differs");
+        if (ByContent.Count() != Own.Count() ||
+            std::memcmp(ByContent.Points.data(), Own.Points.data(), Own.Points.size() * sizeof(Tkoordi)) != 0)
+            fuzz::Fail("the points read by content differ", Own.Count(), ByContent.Count());
         std::remove(Saved.c_str());
         if (C.Format != TFormat::Konopka && Q.Name != P.Name) fuzz::Fail("name changed on the round trip");
         if (Q.Count() != P.Count()) fuzz::Fail("point count changed on the round trip", P.Count(), Q.Count());

@@ -445,7 +445,8 @@ std::string KonopkaName(const TProf& Profile) {
 }
 
 // Whether the point line Second gives lies in the box of the file's other point lines (from line 2 on),
-// widened by a tenth of its size: a point of the section rather than counts.
+// widened on each side by its own size: a point of the section (a trailing edge lies at the box's end)
+// rather than counts.
 bool PointFitsTheRest(std::string_view Bytes, std::string_view Second) {
     const TShape Point = ShapeOf(Second);
     double MinX = INFINITY, MaxX = -INFINITY, MinY = INFINITY, MaxY = -INFINITY;
@@ -460,9 +461,9 @@ bool PointFitsTheRest(std::string_view Bytes, std::string_view Second) {
         return true;
     });
     if (!(MaxX >= MinX)) return false;
-    const double Slack = 0.1 * std::max(MaxX - MinX, MaxY - MinY);
-    return Point.Values[0] >= MinX - Slack && Point.Values[0] <= MaxX + Slack &&
-           Point.Values[1] >= MinY - Slack && Point.Values[1] <= MaxY + Slack;
+    const double Width = MaxX - MinX, Height = MaxY - MinY;
+    return Point.Values[0] >= MinX - Width && Point.Values[0] <= MaxX + Width &&
+           Point.Values[1] >= MinY - Height && Point.Values[1] <= MaxY + Height;
 }
 
 // "Profil laden" for a ".dat" file: the Part's choice by the second line, with the mends.
@@ -648,7 +649,6 @@ void RefuseNonText(std::string_view Bytes) {
 
 // Any file by its content.
 void LoadAuto(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
-    RefuseNonText(Bytes);
     switch (WrittenForm(Bytes)) {
     case TWritten::Selig:
         formats::ParseSelig(Profile, Bytes);
@@ -667,6 +667,7 @@ void LoadAuto(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
     case TWritten::None:
         break;
     }
+    RefuseNonText(Bytes);
 
     int64_t Start = -1;
     std::string_view StartLine;

@@ -248,6 +248,10 @@ TEST_F(Cli, UsageErrors) {
         {{"--to", "dxf", "-d", "no-such-folder", "a.dat"}, "\"no-such-folder\" ist kein Ordner"},
         {{"--to", "dxf", "--frobnicate", "a.dat"}, "unbekannte Option \"--frobnicate\""},
         {{"--to"}, "\"--to\" braucht einen Wert"},
+        {{"--to", "dxf", "--from", "auto", "--from", "selig", "a.dat"}, "\"--from\" ist doppelt angegeben"},
+        {{"--to", "svg", "--max-pages", "9", "a.dat"}, "\"--max-pages\" gilt nur für \"--to pdf\""},
+        {{"--to", "pdf", "--max-pages", "0", "a.dat"},
+         "ungültige Seitenzahl \"0\" für --max-pages (eine ganze Zahl ab 1)"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Message);
@@ -257,6 +261,43 @@ TEST_F(Cli, UsageErrors) {
         EXPECT_EQ(R.Err,
                   std::string("velmora-convert: ") + C.Message + "\nHilfe mit: velmora-convert --help\n");
     }
+}
+
+// A typo in the chord costs no disk: the PDF template's page limit, and how to lift it.
+TEST_F(Cli, PdfPageLimit) {
+    Make("rib.dat", "RIB\n1 0\n0.5 0.06\n0 0\n0.5 -0.04\n1 0\n");
+    const TRun Refused = Run({"--to", "pdf", "--scale", "100000", "rib.dat"});
+    EXPECT_EQ(Refused.Status, 1);
+    EXPECT_EQ(Refused.Out, "");
+    EXPECT_NE(Refused.Err.find("rib.dat: die PDF-Schablone hätte "), std::string::npos) << Refused.Err;
+    EXPECT_NE(Refused.Err.find("mehr als die Grenze von 500 Seiten; mit --max-pages N mehr erlauben\n"),
+              std::string::npos)
+        << Refused.Err;
+    EXPECT_FALSE(fs::exists(Dir / "rib.PDF"));
+    const TRun Lifted = Run({"--to", "pdf", "--scale", "3000", "--max-pages", "1", "rib.dat"});
+    EXPECT_EQ(Lifted.Status, 1);
+    EXPECT_EQ(Run({"--to", "pdf", "--scale", "3000", "--max-pages", "100", "rib.dat"}).Status, 0);
+}
+
+// "-o -" when standard output is closed: the one output would be lost, so it is a failed save.
+TEST_F(Cli, ClosedStandardOutputIsAFailedSave) {
+    Make("rib.dat", Selig);
+    const std::string Command = "cd " + Quote(Dir.string()) + " && " + Quote(VELMORA_CONVERT) +
+                                " --to selig -o - rib.dat >&- 2> .err";
+    const int Raw = std::system(Command.c_str());
+    EXPECT_EQ(WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1, 1);
+    EXPECT_EQ(ReadBytes(Dir / ".err"),
+              "velmora-convert: die Standardausgabe ist geschlossen; mit -o - ließe sich nichts schreiben\n");
+}
+
+// A written name with a line break would split the list of written files: it is quoted as the shell does.
+TEST_F(Cli, NamesWithControlCharactersAreQuoted) {
+    Make("two\nlines.dat", Selig);
+    Make("tab\tand 'quote'.dat", Selig);
+    const TRun R = Run({"--to", "wiechers", "two\nlines.dat", "tab\tand 'quote'.dat"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.Out, "$'two\\nlines.KOO'\n$'tab\\tand \\'quote\\'.KOO'\n");
+    EXPECT_TRUE(fs::exists(Dir / "two\nlines.KOO"));
 }
 
 TEST_F(Cli, HelpAndVersion) {

@@ -195,6 +195,134 @@ TEST_P(Drawing, PdfPagesAndTiles) {
     }
 }
 
+// A chord typed with zeros too many: the page count is known before anything is written, and above the
+// limit nothing is. Only the tiles the outline passes through are printed.
+TEST_P(Drawing, PdfPageLimitAndBlankTiles) {
+    // A 10 m rib: of the grid of A4 tiles most hold no part of the outline.
+    TDxfOptions O;
+    O.Scale = 10000;
+    const drawing::TPdfPlan Plan = drawing::PlanPdf(P, O);
+    EXPECT_FALSE(Plan.AtLeast);
+    const std::string Pdf = ReadBytes(Save(TFormat::Pdf, O));
+    EXPECT_EQ(CheckPdf(Pdf), Plan.Pages);
+    // Each page names its tile; the tiles of the grid that the thin outline misses are not among them.
+    const std::regex Tile("Zeile ([0-9]+), Spalte ([0-9]+)");
+    std::set<std::pair<int, int>> Tiles;
+    int Rows = 0, Columns = 0;
+    for (auto It = std::sregex_iterator(Pdf.begin(), Pdf.end(), Tile); It != std::sregex_iterator(); ++It) {
+        Tiles.emplace(std::stoi((*It)[1]), std::stoi((*It)[2]));
+        Rows = std::max(Rows, std::stoi((*It)[1]));
+        Columns = std::max(Columns, std::stoi((*It)[2]));
+    }
+    EXPECT_EQ(static_cast<int64_t>(Tiles.size()), Plan.Pages);
+    EXPECT_LT(Plan.Pages, Rows * Columns / 2);
+
+    // Above the limit: an error naming the count, the old file kept, and the limit can be lifted.
+    const fs::path Old = Dir / "limit.PDF";
+    WriteBytes(Old, "precious");
+    O.Scale = 100000;
+    const drawing::TPdfPlan Large = drawing::PlanPdf(P, O);
+    EXPECT_GT(Large.Pages, 500);
+    std::string Saved;
+    try {
+        SaveAs(P, TFormat::Pdf, Old.string(), O, Saved);
+        ADD_FAILURE() << "no error";
+    } catch (const EPageLimit& E) {
+        EXPECT_EQ(E.Message(), "die PDF-Schablone hätte " + std::to_string(Large.Pages) +
+                                   " Seiten A4 (Profiltiefe 100000 mm), mehr als die Grenze von 500 Seiten");
+    }
+    EXPECT_EQ(ReadBytes(Old), "precious");
+    O.MaxPages = Large.Pages;
+    O.Scale = 30000;
+    EXPECT_EQ(CheckPdf(ReadBytes(Save(TFormat::Pdf, O, "lifted"))), drawing::PlanPdf(P, O).Pages);
+    // Chords whose grid no one could count: refused, never a PDF with a page count that overflowed.
+    for (const double Chord : {1e6, 1e12, 1e15, 1e300}) {
+        SCOPED_TRACE(Chord);
+        O.Scale = Chord;
+        EXPECT_THROW(SaveAs(P, TFormat::Pdf, Old.string(), O, Saved), EPageLimit);
+        EXPECT_EQ(ReadBytes(Old), "precious");
+    }
+}
+
+TEST_P(Drawing, PdfLabelsSpeakWindowsLatin) {
+    P.Name =
+        "Rippe 5 \xE2\x82\xAC \xE2\x80\x93 \xC3\xA4 \xE2\x9C\x88"; // euro sign, en dash, a umlaut, aeroplane
+    TDxfOptions O;
+    O.Scale = 100;
+    const std::string Pdf = ReadBytes(Save(TFormat::Pdf, O));
+    EXPECT_NE(Pdf.find("(Rippe 5 \x80 \x96 \xE4 ?) Tj"), std::string::npos);
+}
+
+// A chord of 0 or below, or one so small that every point falls on one place at the format's decimals:
+// no drawing for the workshop, and a German message. The Part's R12 DXF keeps writing what it wrote.
+TEST_P(Drawing, NoChordNoDrawing) {
+    for (const TFormat Format : {TFormat::Svg, TFormat::Pdf, TFormat::Csv, TFormat::Dxf}) {
+        for (const double Chord : {0.0, -200.0, 1e-9}) {
+            SCOPED_TRACE(std::string(FormatInfo(Format).Name) + " " + std::to_string(Chord));
+            TDxfOptions O;
+            O.Entity = TDxfEntity::LwPolyline;
+            O.Scale = Chord;
+            try {
+                Save(Format, O);
+                ADD_FAILURE() << "no error";
+            } catch (const EProfileError& E) {
+                EXPECT_EQ(E.Message().rfind("Profiltiefe ", 0), 0u) << E.Message();
+            }
+        }
+    }
+    TDxfOptions O;
+    O.Scale = 0;
+    EXPECT_NO_THROW(Save(TFormat::Dxf, O, "r12"));
+}
+
+// Coordinates that overflow once scaled are refused before anything is written, in every format.
+TEST_P(Drawing, OverflowIsRefused) {
+    P.Points[1].x = 1e307;
+    for (const TFormat Format : {TFormat::Konopka, TFormat::Wiechers, TFormat::Dxf}) {
+        SCOPED_TRACE(FormatInfo(Format).Name);
+        const fs::path Old = Dir / ("old" + std::string(FormatInfo(Format).Extension));
+        WriteBytes(Old, "precious");
+        TDxfOptions O;
+        O.Scale = 100;
+        std::string Saved;
+        EXPECT_THROW(SaveAs(P, Format, Old.string(), O, Saved), EProfileError);
+        EXPECT_EQ(ReadBytes(Old), "precious");
+    }
+    P.Points[1].x = 0.5;
+    TDxfOptions O;
+    O.Scale = 1e308;
+    O.OffsetX = 1e308;
+    std::string Saved;
+    EXPECT_THROW(SaveAs(P, TFormat::Dxf, (Dir / "r12").string(), O, Saved), EProfileError);
+    EXPECT_FALSE(fs::exists(Dir / "r12.DXF"));
+}
+
+// The spline's extent holds the curve, which bulges beyond its points, and no more than it.
+TEST(Spline, BoundsHoldTheWholeCurve) {
+    std::vector<spline::TPoint3> Points;
+    for (int I = 0; I <= 12; ++I) {
+        const double T = 2 * std::acos(-1.0) * I / 12;
+        Points.push_back({0.5 + 0.5 * std::cos(T), 0.06 * std::sin(T), 0});
+    }
+    const spline::TCurve Curve = spline::Interpolate(Points);
+    const spline::TBounds B = spline::Bounds(Curve);
+    double MinY = 0, MaxY = 0, MinX = 1, MaxX = 0;
+    for (int I = 0; I <= 200000; ++I) {
+        const spline::TPoint3 At = spline::Evaluate(Curve, I / 200000.0);
+        EXPECT_GE(At.Y, B.Min.Y - 1e-15);
+        EXPECT_LE(At.Y, B.Max.Y + 1e-15);
+        MinY = std::min(MinY, At.Y);
+        MaxY = std::max(MaxY, At.Y);
+        MinX = std::min(MinX, At.X);
+        MaxX = std::max(MaxX, At.X);
+    }
+    EXPECT_NEAR(B.Min.Y, MinY, 1e-9);
+    EXPECT_NEAR(B.Max.Y, MaxY, 1e-9);
+    EXPECT_NEAR(B.Min.X, MinX, 1e-9);
+    EXPECT_NEAR(B.Max.X, MaxX, 1e-9);
+    EXPECT_GT(B.Max.Y, 0.06); // beyond the points
+}
+
 TEST_P(Drawing, NothingToDrawIsAnErrorAndLeavesTheOldFile) {
     for (const TFormat Format : {TFormat::Svg, TFormat::Pdf, TFormat::Csv, TFormat::Dxf}) {
         SCOPED_TRACE(static_cast<int>(Format));

@@ -592,6 +592,185 @@ TEST_P(Formats, LoadErrorsSayWhere) {
                 "kein Profil erkannt: keine Zeile mit zwei Zahlen nach Zeile 1 \"just words\"");
 }
 
+// The guesses that were silent: each file read right with a note that says so, or refused with a
+// German error naming the line.
+TEST_P(Formats, GuessesAreRightOrSaySo) {
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        TReadAs How;
+        const char* Outcome; // how the first note begins, or "!" and how the error begins
+        std::vector<Pt> Points;
+        int64_t Line = -1; // the error's line, or the first note's first line
+    } Cases[] = {
+        // Velmora's own Konopka files, whatever their x range, and one of one point.
+        {"e664ex.dat",
+         "120.00000,-9.00000\r\n60.00000,3.00000\r\n0.00000,0.00000\r\n",
+         TReadAs::Auto,
+         "Konopka: keine Namenszeile",
+         {{1.2, -0.09}, {0.6, 0.03}, {0, 0}}},
+        {"one.dat", "50.00000,10.00000\r\n", TReadAs::Auto, "Konopka:", {{0.5, 0.1}}},
+        {"fractions.txt",
+         "1.0,0.0\n0.5,0.06\n0.0,0.0\n",
+         TReadAs::Auto,
+         "ohne Namenszeile",
+         {{1, 0}, {0.5, 0.06}, {0, 0}}},
+        // Files that hold no coordinates as text.
+        {"own.pdf",
+         "%PDF-1.4\n1 0 obj\n<< >>\n",
+         TReadAs::Auto,
+         "!kein Profil erkannt: die Datei ist ein PDF",
+         {}},
+        {"zeros.dat",
+         std::string(5000, '\0'),
+         TReadAs::Auto,
+         "!kein Profil erkannt: die Datei enthält Binärdaten",
+         {},
+         0},
+        {"bin.txt",
+         "NAME\n1 0\n\x01\x02\x03 0\n",
+         TReadAs::Auto,
+         "!kein Profil erkannt: die Datei enthält Binärdaten (das Steuerzeichen 1 in Zeile 3)",
+         {},
+         2},
+        {"utf16.txt",
+         std::string("N\0\n\0"
+                     "1\0 \0"
+                     "0\0\n\0",
+                     12),
+         TReadAs::Auto,
+         "!kein Profil erkannt: die Datei ist UTF-16",
+         {}},
+        // Line 2 of Lednicer-style whole numbers: counts where the file holds them, a point where it lies
+        // among the others, else the counts' error.
+        {"ones.dat",
+         "N\n1. 1.\n1 0\n0 0\n",
+         TReadAs::ByExtension,
+         "Lednicer: Zeile 2 nennt 1 + 1",
+         {{1, 0}, {0, 0}},
+         1},
+        {"te.dat",
+         "N\n1. 0.\n0.5 0.06\n0 0\n0.5 -0.04\n",
+         TReadAs::ByExtension,
+         "",
+         {{1, 0}, {0.5, 0.06}, {0, 0}, {0.5, -0.04}}},
+        {"bogus.dat",
+         "N\n61. 0.\n1 0\n0.5 0.06\n0 0\n",
+         TReadAs::ByExtension,
+         "!Lednicer: Zeile 2 nennt 61 + 0 Punkte, die Datei hat 3 Punktzeilen",
+         {},
+         1},
+        {"huge.dat",
+         "N\n100000000 100000000\n1 0\n0 0\n",
+         TReadAs::ByExtension,
+         "!Lednicer: Zeile 2 nennt 100000000 + 100000000 Punkte",
+         {},
+         1},
+        // Four numbers on every line: no domain line.
+        {"four.dat",
+         "N\n1 0 7 7\n0.5 0.06 7 7\n0 0 7 7\n",
+         TReadAs::ByExtension,
+         "",
+         {{1, 0}, {0.5, 0.06}, {0, 0}}},
+        {"four.txt", "N\n1 0 7 7\n0.5 0.06 7 7\n0 0 7 7\n", TReadAs::Auto, "", {{1, 0}, {0.5, 0.06}, {0, 0}}},
+        // Both surfaces from the nose under "Profil laden": read as the Part says, and said.
+        {"nose.dat",
+         "N\n0 0\n0.5 0.06\n1 0\n0 0\n0.5 -0.04\n1 0\n",
+         TReadAs::ByExtension,
+         "Selig: die Punkte laufen zweimal",
+         {{0, 0}, {0.5, 0.06}, {1, 0}, {0, 0}, {0.5, -0.04}, {1, 0}}},
+        // A Selig file read as Wiechers.
+        {"s.dat",
+         "NACA 0012\n1 0\n0 0\n",
+         TReadAs::Wiechers,
+         "!List index (1) out of bounds (Zeile 1 ist kein Wiechers-Kopf",
+         {}},
+        // A tab where a Konopka file has its comma.
+        {"tab.dat",
+         "100,0\n95\t12\n0,0\n",
+         TReadAs::ByExtension,
+         "Konopka: Zeile 2 \"95\t12\" trennt",
+         {{1, 0}, {0.95, 0.12}, {0, 0}},
+         1},
+        {"tabs.dat",
+         "100,0\n50,6\n25\t3\n0,0\n",
+         TReadAs::ByExtension,
+         "Konopka: Zeile 3 \"25\t3\" gibt keinen Punkt",
+         {{1, 0}, {0.5, 0.06}, {0, 0}},
+         2},
+        // Decimal comma and decimal point on one line: neither reading is sure.
+        {"mixed.dat",
+         "N\n1,5 0.5\n0 0\n",
+         TReadAs::ByExtension,
+         "!Zeile 2 \"1,5 0.5\" mischt Dezimalkomma",
+         {},
+         1},
+        {"mixed.txt", "N\n1,5 0.5\n0 0\n", TReadAs::Auto, "!Zeile 2 \"1,5 0.5\" mischt Dezimalkomma", {}, 1},
+        // Lines of a .koo that give no point.
+        {"tab.koo",
+         "W , 2\n100 0\n50\t10\n0 0\n",
+         TReadAs::ByExtension,
+         "Wiechers: Zeile 3 \"50\t10\" gibt keinen Punkt (ein Tabulator",
+         {{1, 0}, {0, 0}},
+         2},
+        {"one.koo",
+         "W , 2\n100 0\n50\n0 0\n",
+         TReadAs::ByExtension,
+         "Wiechers: Zeile 3 \"50\" gibt keinen Punkt (nur eine Zahl)",
+         {{1, 0}, {0, 0}},
+         2},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        P.Clear();
+        const std::string Outcome = C.Outcome;
+        try {
+            const TLoadResult R = LoadProfileFile(P, File(C.Name, C.Bytes), C.How);
+            ASSERT_NE(Outcome.rfind('!', 0), 0u) << "no error";
+            ExpectPoints(P, C.Points);
+            if (Outcome.empty()) {
+                EXPECT_TRUE(R.Notes.empty()) << R.Notes[0].Text;
+            } else {
+                ASSERT_FALSE(R.Notes.empty());
+                EXPECT_EQ(R.Notes[0].Text.rfind(Outcome, 0), 0u) << R.Notes[0].Text;
+                EXPECT_EQ(R.Notes[0].FirstLine, C.Line);
+            }
+        } catch (const EProfileError& E) {
+            ASSERT_EQ(Outcome.rfind('!', 0), 0u) << E.Message();
+            EXPECT_EQ(E.Message().rfind(Outcome.substr(1), 0), 0u) << E.Message();
+            EXPECT_EQ(E.FileLine, C.Line);
+        }
+    }
+}
+
+// Every file Velmora writes in a coordinate format reads back by its content as the format's own reader
+// reads it, to the bit: names that look like points, like a Wiechers header, or are empty included.
+TEST_P(Formats, OwnFilesReadBackByContent) {
+    const std::string Names[] = {"NACA 2412", "",    "   ",     "1 2",  "a , 5",
+                                 "1,5 0,5",   "x,y", "61. 61.", "%PDF-"};
+    for (const std::string& Name : Names) {
+        TProf Out;
+        Out.Name = Name;
+        Out.Points = {{1, 0.00126, 0}, {0.5, 0.06, 0}, {0, 0, 0}, {0.004, -0.001, 0}, {1, -0.00126, 0}};
+        for (const TFormat Format : {TFormat::Selig, TFormat::Konopka, TFormat::Wiechers}) {
+            SCOPED_TRACE(Name + " as " + std::string(FormatInfo(Format).Name));
+            std::string Saved;
+            SaveAs(Out, Format, PathOf("own"), {}, Saved);
+            TProf ByFormat, ByContent;
+            LoadProfileFile(ByFormat, Saved,
+                            Format == TFormat::Selig     ? TReadAs::Selig
+                            : Format == TFormat::Konopka ? TReadAs::Konopka
+                                                         : TReadAs::Wiechers);
+            LoadProfileFile(ByContent, Saved, TReadAs::Auto);
+            EXPECT_EQ(ByContent.Name, ByFormat.Name);
+            ASSERT_EQ(ByContent.Count(), ByFormat.Count());
+            EXPECT_EQ(std::memcmp(ByContent.Points.data(), ByFormat.Points.data(),
+                                  ByFormat.Points.size() * sizeof(Tkoordi)),
+                      0);
+        }
+    }
+}
+
 TEST(Profile, CountAndClear) {
     TProf P;
     EXPECT_EQ(P.Count(), 0);
