@@ -466,14 +466,14 @@ bool PointFitsTheRest(std::string_view Bytes, std::string_view Second) {
            Point.Values[1] >= MinY - Height && Point.Values[1] <= MaxY + Height;
 }
 
-// "Profil laden" for a ".dat" file: the Part's choice by the second line, with the mends.
+// "Profil laden" for a ".dat" file: the classic choice by the second line, with the mends.
 void LoadDat(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
     TLineCursor Cursor(Bytes);
     std::string_view First, Second, Third;
     if (!Cursor.Next(First)) throw EListError(1);
     if (!Cursor.Next(Second)) {
         // One line: no second line to choose by. A one-point Konopka file, as Velmora writes one, is read;
-        // anything else is the Part's error.
+        // anything else is the classic error.
         if (First.find(',') == std::string_view::npos || !IsPointLine(First, TMarks::Commas))
             throw EListError(1);
         ReadKonopka(Profile, Bytes, Result);

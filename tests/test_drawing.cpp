@@ -1,6 +1,6 @@
 // The workshop formats through SaveAs: the SVG byte for byte, the CSV list to the bit, the R2000 DXF's
 // header and handles, the PDF's pages and cross-reference table, the spline through every point, and the
-// Part's DXF unchanged behind the same entry. Under English and German separators alike.
+// R12 DXF unchanged behind the same entry. Under English and German separators alike.
 #include "drawing.h"
 #include "format.h"
 #include "spline.h"
@@ -254,7 +254,7 @@ TEST_P(Drawing, PdfLabelsSpeakWindowsLatin) {
 }
 
 // A chord of 0 or below, or one so small that every point falls on one place at the format's decimals:
-// no drawing for the workshop, and a German message. The Part's R12 DXF keeps writing what it wrote.
+// no drawing for the workshop, and a German message. The R12 DXF keeps writing what it wrote.
 TEST_P(Drawing, NoChordNoDrawing) {
     for (const TFormat Format : {TFormat::Svg, TFormat::Pdf, TFormat::Csv, TFormat::Dxf}) {
         for (const double Chord : {0.0, -200.0, 1e-9}) {

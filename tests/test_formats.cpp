@@ -472,7 +472,7 @@ TEST_P(Formats, LoadProfileEqualsThePartsReaders) {
     }
 }
 
-// The layouts the Part's choice would read wrong, each read right with a note; the points to the bit.
+// The layouts the classic choice would read wrong, each read right with a note; the points to the bit.
 TEST_P(Formats, LoadMendsCommonLayouts) {
     struct Case {
         const char* Name;
@@ -673,7 +673,7 @@ TEST_P(Formats, GuessesAreRightOrSaySo) {
          "",
          {{1, 0}, {0.5, 0.06}, {0, 0}}},
         {"four.txt", "N\n1 0 7 7\n0.5 0.06 7 7\n0 0 7 7\n", TReadAs::Auto, "", {{1, 0}, {0.5, 0.06}, {0, 0}}},
-        // Both surfaces from the nose under "Profil laden": read as the Part says, and said.
+        // Both surfaces from the nose under "Profil laden": read as Selig, and said.
         {"nose.dat",
          "N\n0 0\n0.5 0.06\n1 0\n0 0\n0.5 -0.04\n1 0\n",
          TReadAs::ByExtension,

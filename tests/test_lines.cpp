@@ -100,7 +100,7 @@ TEST_F(FilesTest, WritesCrLfAfterEveryLine) {
 }
 
 TEST_F(FilesTest, OpenErrors) {
-    // The Part's text, then the cause in German.
+    // The classic text, then the cause in German.
     ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
     const std::pair<std::string, std::string> Cases[] = {
         {PathOf("missing.dat"), "die Datei existiert nicht"},
@@ -156,7 +156,7 @@ TEST_F(FilesTest, SavesThroughALinkAndKeepsTheLink) {
 
 TEST_F(FilesTest, CannotCreateLeavesEverythingAsItWas) {
     fs::create_directory(Dir / "folder");
-    // The Part's text, then the cause.
+    // The classic text, then the cause.
     const std::pair<std::string, const char*> Cases[] = {
         {PathOf("no/such/folder/wing.dat"), "der Ordner existiert nicht"},
         {PathOf("folder"), "das ist ein Ordner"},

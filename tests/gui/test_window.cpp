@@ -348,7 +348,7 @@ private slots:
     }
 
     void firstFolderRule() {
-        // A folder the user may write in: the Part's rule, the folder itself.
+        // A folder the user may write in: the classic rule, the folder itself.
         const QString Here = F->Dir.path();
         QCOMPARE(FirstFolder(Here), PathBytes(Here + QLatin1Char('/')));
         if (::geteuid() == 0)
@@ -487,7 +487,7 @@ private slots:
         // A folder where no file can be created.
         const QString Target = QStringLiteral("/proc/wing.dat");
         F->SaveAs(Target, 1);
-        // The Part's text, then the cause.
+        // The classic text, then the cause.
         QCOMPARE(F->Errors, QStringList{"Unable to create file \"" + Target +
                                         "\" (in diesem Ordner lassen sich keine Dateien anlegen)"});
         QVERIFY(F->Messages.isEmpty());
