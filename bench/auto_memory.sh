@@ -17,7 +17,7 @@ size=$((200 * 1024 * 1024))
 head -c "$size" /dev/zero > "$work/zeros.txt"
 head -c "$size" /dev/urandom > "$work/random.txt"
 head -c "$size" /dev/zero | tr '\0' 'x' > "$work/letters.txt"
-yes '0.5,0.25,' | head -c "$size" | tr -d '\n' > "$work/numbers.txt"
+(set +o pipefail; yes '0.5,0.25,' | tr -d '\n' | head -c "$size" > "$work/numbers.txt")
 /usr/bin/python3 bench/make_naca.py 8000000 "$work/selig.dat"
 sed -e '2,$s/ /,/' "$work/selig.dat" > "$work/commas.txt"
 sed -e '2,$s/ /\t/' "$work/selig.dat" > "$work/tabs.txt"
