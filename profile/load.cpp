@@ -647,6 +647,12 @@ void RefuseNonText(std::string_view Bytes) {
     }
 }
 
+// The note on a file read by content as the Konopka layout.
+constexpr std::string_view KonopkaNote =
+    "Konopka: keine Namenszeile, Kommas zwischen den Zahlen; als Prozent der "
+    "Profiltiefe gelesen (durch 100 geteilt), der Name kommt aus dem "
+    "Dateinamen";
+
 // Any file by its content.
 void LoadAuto(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
     switch (WrittenForm(Bytes)) {
@@ -657,9 +663,7 @@ void LoadAuto(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
     case TWritten::Konopka:
         formats::ParseKonopka(Profile, Bytes);
         Result.Layout = TLayout::Konopka;
-        Result.Notes.push_back({"Konopka: keine Namenszeile, Kommas zwischen den Zahlen; als Prozent der "
-                                "Profiltiefe gelesen (durch 100 geteilt), der Name kommt aus dem Dateinamen",
-                                -1, -1});
+        Result.Notes.push_back({std::string(KonopkaNote), -1, -1});
         return;
     case TWritten::Wiechers:
         ReadWiechers(Profile, Bytes, Result);
@@ -765,10 +769,7 @@ void LoadAuto(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
             }
             if (Result.Layout != TLayout::Lednicer) Result.Layout = TLayout::Konopka;
             Profile.Name = KonopkaName(Profile);
-            Result.Notes.insert(Result.Notes.begin(),
-                                {"Konopka: keine Namenszeile, Kommas zwischen den Zahlen; als Prozent der "
-                                 "Profiltiefe gelesen (durch 100 geteilt), der Name kommt aus dem Dateinamen",
-                                 -1, -1});
+            Result.Notes.insert(Result.Notes.begin(), {std::string(KonopkaNote), -1, -1});
             return;
         }
         const size_t Dot = Profile.FileName.find('.');

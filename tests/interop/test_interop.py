@@ -503,13 +503,17 @@ class Xfoil(Tool):
 
 @needs(ezdxf is None, "python3-ezdxf is not installed")
 class Database(Tool):
-    def test_every_file_reads_in_ezdxf(self):
+    def database(self):
+        """The UIUC database unpacked into this test's folder: its files, sorted."""
         if not os.path.exists(DATABASE):
             self.skipTest(f"no database at {DATABASE}")
         src = self.path("db")
         with zipfile.ZipFile(DATABASE) as z:
             z.extractall(src)
-        files = sorted(os.path.join(d, f) for d, _, fs in os.walk(src) for f in fs)
+        return sorted(os.path.join(d, f) for d, _, fs in os.walk(src) for f in fs)
+
+    def test_every_file_reads_in_ezdxf(self):
+        files = self.database()
         self.assertEqual(len(files), 1621)
         for mode in ("--lines", "--polyline"):
             out = self.path("dxf" + mode)
@@ -534,12 +538,7 @@ class Database(Tool):
     def test_workshop_details_over_the_database(self):
         """R2000 drawings of every file at a 200 mm chord: no zero-length entity, no repeated closing vertex,
         and the header's extent holds the whole curve as ezdxf evaluates it."""
-        if not os.path.exists(DATABASE):
-            self.skipTest(f"no database at {DATABASE}")
-        src = self.path("db")
-        with zipfile.ZipFile(DATABASE) as z:
-            z.extractall(src)
-        files = sorted(os.path.join(d, f) for d, _, fs in os.walk(src) for f in fs)
+        files = self.database()
         for mode in ("--lwpolyline", "--spline"):
             out = self.path("r2000" + mode)
             os.makedirs(out)
