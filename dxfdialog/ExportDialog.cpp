@@ -1,10 +1,12 @@
 #include "ExportDialog.h"
 
 #include "Platform.h"
+#include "drawing.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 
 TExportDialog::TExportDialog(TFormat Format, QWidget* Parent) : QDialog(Parent), FFormat(Format) {
@@ -33,11 +35,49 @@ TExportDialog::TExportDialog(TFormat Format, QWidget* Parent) : QDialog(Parent),
         FChoice = new QComboBox(this);
         FChoice->addItems({QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("Letter")});
         Form->addRow(QStringLiteral("Papier"), FChoice);
+        FPages = new QLabel(this);
+        Form->addRow(QStringLiteral("Seiten"), FPages);
+        connect(FChord, &QLineEdit::textChanged, this, &TExportDialog::ShowPages);
+        connect(FUnit, &QComboBox::currentIndexChanged, this, &TExportDialog::ShowPages);
+        connect(FChoice, &QComboBox::currentIndexChanged, this, &TExportDialog::ShowPages);
     }
     FButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     Form->addRow(FButtons);
     connect(FButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(FButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void TExportDialog::SetProfile(const TProf* Profile) {
+    FProfile = Profile;
+    ShowPages();
+}
+
+// "3 Seiten A4 quer" for the entries as they stand, or why there is no template.
+void TExportDialog::ShowPages() {
+    if (!FPages) return;
+    QString Text = QStringLiteral("–");
+    try {
+        if (FProfile && FProfile->Count() > 0) {
+            TDxfOptions O = FOptions;
+            O.Scale = UserNumber(FChord->text().toStdString());
+            O.Unit = FUnit->currentIndex() == 1 ? TUnit::Inch : TUnit::Millimetre;
+            O.Page = FChoice->currentIndex() == 1   ? TPage::A3
+                     : FChoice->currentIndex() == 2 ? TPage::Letter
+                                                    : TPage::A4;
+            const drawing::TPdfPlan Plan = drawing::PlanPdf(*FProfile, O);
+            Text = QStringLiteral("%1%2 %3 %4 %5")
+                       .arg(Plan.AtLeast ? QStringLiteral("mindestens ") : QString())
+                       .arg(Plan.Pages)
+                       .arg(Plan.Pages == 1 ? QStringLiteral("Seite") : QStringLiteral("Seiten"))
+                       .arg(FChoice->currentText())
+                       .arg(Plan.Across ? QStringLiteral("quer") : QStringLiteral("hochkant"));
+            if (Plan.AtLeast || Plan.Pages > O.MaxPages)
+                Text += QStringLiteral(": mehr als %1, zu viele").arg(O.MaxPages);
+        }
+    } catch (const EProfileError& Error) {
+        Text = QString::fromStdString(Error.Message());
+    }
+    FPages->setText(Text);
 }
 
 void TExportDialog::accept() {

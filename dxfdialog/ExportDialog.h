@@ -1,6 +1,7 @@
 // The options of the workshop formats (DXF R2000, SVG, PDF template, CSV list), in the manner of the DXF
 // parameter dialog: the chord, where the nose lies, the unit, and the DXF entity or the PDF's paper where
-// the format has them. It keeps its entries for the run; unlike the DXF dialog it can be cancelled.
+// the format has them. It keeps its entries for the run; unlike the DXF dialog it can be cancelled. The
+// PDF template's dialog shows how many pages of which paper the entries give, before anything is written.
 #pragma once
 
 #include "format.h"
@@ -9,6 +10,7 @@
 
 class QComboBox;
 class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
 
 class TExportDialog : public QDialog {
@@ -27,6 +29,10 @@ public:
     QComboBox* Choice() const { return FChoice; } // entity or paper; nullptr for SVG and CSV
     QDialogButtonBox* Buttons() const { return FButtons; }
 
+    // The section the dialog is asked for: the PDF template's page count is its.
+    void SetProfile(const TProf* Profile);
+    QLabel* Pages() const { return FPages; } // the PDF template's page count; nullptr for the others
+
     // Converts the entries; a field that holds no finite number keeps the dialog open with a message.
     void accept() override;
 
@@ -38,4 +44,7 @@ private:
     QComboBox* FUnit;
     QComboBox* FChoice = nullptr;
     QDialogButtonBox* FButtons;
+    QLabel* FPages = nullptr;
+    const TProf* FProfile = nullptr;
+    void ShowPages();
 };

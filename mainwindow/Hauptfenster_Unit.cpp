@@ -288,6 +288,7 @@ void TForm1::MenuItem4Click() {
     TDxfOptions Options;
     if (FilterIndex >= FirstWorkshopFilter) {
         TExportDialog& Dialog = ExportDialog(Format);
+        Dialog.SetProfile(&Profile);
         Platform().ExecModal(Dialog);
         if (Dialog.result() != QDialog::Accepted) return;
         Options = Dialog.Options();

@@ -5,6 +5,7 @@
 
 #include "ExportDialog.h"
 #include "LineListModel.h"
+#include "drawing.h"
 #include "format.h"
 
 #include <QAction>
@@ -277,8 +278,21 @@ private slots:
         F->Load(SeligFile());
         const TProf Loaded = Profile;
         // PDF template: chord 150, A3, through its own dialog; the file is what SaveAs writes.
-        F->ModalScript = [](QDialog& D) {
+        F->ModalScript = [&Loaded](QDialog& D) {
             auto& Export = dynamic_cast<TExportDialog&>(D);
+            // The page count before the save, following the entries.
+            TDxfOptions Big;
+            Big.Scale = 3000;
+            Export.Chord()->setText(QStringLiteral("3000"));
+            const drawing::TPdfPlan Plan = drawing::PlanPdf(Loaded, Big);
+            QCOMPARE(Export.Pages()->text(),
+                     QStringLiteral("%1 Seiten A4 %2")
+                         .arg(Plan.Pages)
+                         .arg(Plan.Across ? QStringLiteral("quer") : QStringLiteral("hochkant")));
+            Export.Chord()->setText(QStringLiteral("100000"));
+            QVERIFY(Export.Pages()->text().endsWith(QStringLiteral(": mehr als 500, zu viele")));
+            Export.Chord()->setText(QStringLiteral("0"));
+            QVERIFY(Export.Pages()->text().startsWith(QStringLiteral("Profiltiefe 0.000")));
             Export.Chord()->setText(QStringLiteral("150,5"));
             Export.Offset(1)->setText(QStringLiteral("-3"));
             Export.Choice()->setCurrentIndex(1);
@@ -290,6 +304,7 @@ private slots:
         std::string Want;
         const TDxfOptions Options{0, -3, 0, 150.5, TDxfEntity::LwPolyline, TUnit::Millimetre, TPage::A3};
         SaveAs(Loaded, TFormat::Pdf, PathBytes(F->Dir.filePath("want")), Options, Want);
+        QCOMPARE(F->Modals, 1);
         QCOMPARE(F->Read(F->Dir.filePath("rib.PDF")), F->Read(PathText(Want)));
         QCOMPARE(F->Messages.last(), QStringLiteral("Die Datei: \n") + F->Dir.filePath("rib.PDF") +
                                          QStringLiteral("\nwurde gespeichert !"));
