@@ -1,5 +1,6 @@
 #include "ProfileChart.h"
 
+#include <QGraphicsLayout>
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QWheelEvent>
@@ -49,6 +50,10 @@ TProfileChart::TProfileChart(QWidget* Parent)
     C->setTitle(QString());
     C->setMargins(QMargins(0, 0, 0, 0));
     C->setBackgroundRoundness(0);
+    // The chart's own background keeps the size it had when its plot area was last laid out freely, and
+    // with a fixed plot area it would stay behind at an old size: the view paints the background instead.
+    C->setBackgroundVisible(false);
+    setBackgroundBrush(QColor(255, 255, 255));
     for (QValueAxis* Axis : {FAxisX, FAxisY}) {
         Axis->setMinorTickCount(0);
         Axis->setTitleVisible(false);
@@ -128,8 +133,9 @@ QPointF TProfileChart::ToData(QPointF Pixel) const {
 
 void TProfileChart::LayOutPlotArea() {
     const QRectF Full(QPointF(0, 0), QSizeF(viewport()->size()));
-    QRectF Area = Full.adjusted(MarginLeft, MarginTop, -MarginRight, -MarginBottom);
-    if (Area.width() < 10 || Area.height() < 10) Area = QRectF(Full.topLeft(), QSizeF(10, 10));
+    const QRectF Area = Full.adjusted(MarginLeft, MarginTop, -MarginRight, -MarginBottom);
+    // A view too small for axes keeps the plot area it had: the chart would put its axes away for good.
+    if (Area.width() < 10 || Area.height() < 10) return;
     chart()->setPlotArea(Area);
 }
 
@@ -214,8 +220,22 @@ void TProfileChart::UpdateSeries() {
 
 void TProfileChart::resizeEvent(QResizeEvent* Event) {
     QChartView::resizeEvent(Event);
+    Relayout();
+    // The chart may lay itself out once more from the event loop, for a size it learnt late: then the
+    // same again, so that axes, grid and outline are painted for the size the view has.
+    QMetaObject::invokeMethod(this, &TProfileChart::Relayout, Qt::QueuedConnection);
+}
+
+void TProfileChart::Relayout() {
+    // The chart's layout is run now, for the view's size, and the plot area and the view put on it; the
+    // axes place their ticks and grid only when their ranges change, so the ranges are moved and set again.
+    chart()->layout()->invalidate();
+    chart()->layout()->activate();
     LayOutPlotArea();
+    FAxisX->setRange(FAxisX->min(), FAxisX->max() + 1);
+    FAxisY->setRange(FAxisY->min(), FAxisY->max() + 1);
     ApplyView();
+    if (FSeries) FSeries->replace(FSeries->points());
 }
 
 void TProfileChart::wheelEvent(QWheelEvent* Event) {

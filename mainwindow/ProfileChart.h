@@ -60,6 +60,7 @@ protected:
 
 private:
     void LayOutPlotArea();
+    void Relayout();
     void ApplyView();
     void UpdateSeries();
     void ShowFullView();

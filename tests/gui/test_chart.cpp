@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <map>
 
 class TestChart : public QObject {
     Q_OBJECT
@@ -205,6 +206,100 @@ private slots:
         QVERIFY(std::fabs((Before.left() - After.left()) - 50 * Units) < Units * 1e-6);
         QVERIFY(std::fabs((After.top() - Before.top()) - 30 * Units) < Units * 1e-6);
         QCOMPARE(UnitsPerPixelX(), Units);
+    }
+
+    // What is painted after the window changes its size: the outline lies where the axes say, at every
+    // size, maximised and back.
+    void outlineStaysOnItsAxesAfterResize() {
+        F->Window->show();
+        QByteArray Text = "ellipse\n";
+        for (const Tkoordi& K : Ellipse(400).Points)
+            Text += QByteArray::number(K.x, 'f', 8) + " " + QByteArray::number(K.y, 'f', 8) + "\n";
+        F->Load(F->File("ellipse.dat", Text));
+        const auto Check = [this](const char* When) {
+            QCoreApplication::processEvents();
+            if (Chart().viewport()->width() < 200 || Chart().viewport()->height() < 100)
+                return; // too small a screen
+            const QImage Image = Chart().grab().toImage();
+            const double Ratio = Image.devicePixelRatio();
+            QRect Red;
+            for (int Y = 0; Y < Image.height(); ++Y)
+                for (int X = 0; X < Image.width(); ++X) {
+                    const QColor C = Image.pixelColor(X, Y);
+                    if (C.red() > 200 && C.green() < 90 && C.blue() < 90) Red |= QRect(X, Y, 1, 1);
+                }
+            // The painted box in the view's coordinates, against where the axes put the section's box.
+            const QRectF Painted(Red.left() / Ratio, Red.top() / Ratio, Red.width() / Ratio,
+                                 Red.height() / Ratio);
+            const QPointF Nose = Chart().ToPixel({0, -0.06}), Tail = Chart().ToPixel({1, 0.06});
+            const QRectF Want(QPointF(Nose.x(), Tail.y()), QPointF(Tail.x(), Nose.y()));
+            // The line's half width and the markers' (3 px) around the points.
+            const double Slack = 3.5;
+            QVERIFY2(std::fabs(Painted.left() - Want.left()) < Slack &&
+                         std::fabs(Painted.right() - Want.right()) < Slack &&
+                         std::fabs(Painted.top() - Want.top()) < Slack &&
+                         std::fabs(Painted.bottom() - Want.bottom()) < Slack,
+                     qPrintable(QStringLiteral("%1: painted %2,%3 %4x%5, axes say %6,%7 %8x%9")
+                                    .arg(When)
+                                    .arg(Painted.left())
+                                    .arg(Painted.top())
+                                    .arg(Painted.width())
+                                    .arg(Painted.height())
+                                    .arg(Want.left())
+                                    .arg(Want.top())
+                                    .arg(Want.width())
+                                    .arg(Want.height())));
+            QVERIFY(Chart().PlotArea().contains(Want));
+            // The grid as painted, along a row near the plot's top where the outline is not: a line at
+            // every tick the axis has, where the axis puts it, and nowhere else.
+            const QRectF Area = Chart().PlotArea();
+            const int Row = static_cast<int>((Area.top() + 4) * Ratio);
+            std::map<QRgb, int> Colours;
+            for (int X = 0; X < Image.width(); ++X) ++Colours[Image.pixel(X, Row)];
+            const QRgb Background = std::max_element(Colours.begin(), Colours.end(), [](auto& A, auto& B) {
+                                        return A.second < B.second;
+                                    })->first;
+            std::vector<double> Lines;
+            for (int X = static_cast<int>((Area.left() + 2) * Ratio); X < (Area.right() - 2) * Ratio; ++X) {
+                if (Image.pixel(X, Row) == Background) continue;
+                const int Start = X;
+                while (X + 1 < Image.width() && Image.pixel(X + 1, Row) != Background) ++X;
+                Lines.push_back((Start + X) / 2.0 / Ratio);
+            }
+            const double Step = Chart().AxisX()->tickInterval();
+            std::vector<double> Ticks;
+            for (double T = std::ceil(Chart().AxisX()->min() / Step) * Step; T <= Chart().AxisX()->max();
+                 T += Step) {
+                const double X = Chart().ToPixel({T, 0}).x();
+                if (X > Area.left() + 2 && X < Area.right() - 2) Ticks.push_back(X);
+            }
+            QVERIFY2(Lines.size() == Ticks.size(),
+                     qPrintable(QStringLiteral("%1: %2 grid lines painted, %3 ticks")
+                                    .arg(When)
+                                    .arg(Lines.size())
+                                    .arg(Ticks.size())));
+            for (size_t I = 0; I < Ticks.size(); ++I)
+                QVERIFY2(std::fabs(Lines[I] - Ticks[I]) < 2,
+                         qPrintable(QStringLiteral("%1: grid line at %2, tick at %3")
+                                        .arg(When)
+                                        .arg(Lines[I])
+                                        .arg(Ticks[I])));
+        };
+        Check("shown");
+        F->Window->resize(900, 600);
+        Check("shrunk to 900 x 600");
+        F->Window->resize(1400, 900);
+        Check("enlarged to 1400 x 900");
+        // A corner dragged: many sizes one after the other, the events of each handled before the next.
+        for (int Step = 0; Step <= 20; ++Step) {
+            F->Window->resize(1400 - 25 * Step, 900 - 15 * Step);
+            QCoreApplication::processEvents();
+        }
+        Check("dragged to 900 x 600");
+        F->Window->showMaximized();
+        Check("maximised");
+        F->Window->showNormal();
+        Check("restored");
     }
 
     void equalScaleSurvivesResize() {
