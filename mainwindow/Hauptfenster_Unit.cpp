@@ -6,6 +6,7 @@
 #include "Platform.h"
 #include "ProfileChart.h"
 #include "filenames.h"
+#include "numbers.h"
 #include "linelist.h"
 #include "ui_Hauptfenster_Unit.h"
 
@@ -131,6 +132,8 @@ TForm1::TForm1(QWidget* Parent)
     FUi->MenuItem2->setShortcuts(Keys(QKeySequence::Open, "Ctrl+O"));
     FUi->MenuItem4->setShortcuts(Keys(QKeySequence::SaveAs, "Ctrl+Shift+S"));
     FUi->MenuItem3->setShortcuts(Keys(QKeySequence::Quit, "Ctrl+Q"));
+    // Nothing to save before a section is loaded.
+    FUi->MenuItem4->setEnabled(false);
 
     // The client area below the menu bar is 1184 x 622, centred on the screen.
     resize(1184, 622 + menuBar()->sizeHint().height());
@@ -221,23 +224,38 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
     TBusyCursor Busy;
     const std::string FullPath = PathBytes(Path);
     LastDir = ExtractFilePath(FullPath);
+    // Until the file is read the window holds no section, and says so: a failed load never shows the old
+    // section's caption over the new file's lines, nor saves what is not shown.
     Chart1()->RemoveAllSeries();
     Chart1()->ZoomReset();
     Profile.Clear();
     StatusBar1()->clearMessage();
-    FListing->SetLines(TLineList::FromFile(FullPath));
+    FUi->MenuItem4->setEnabled(false);
+    const QString Name = DisplayText(ExtractFileName(FullPath));
+    setWindowTitle(QString::fromLatin1(VersionBanner) + QStringLiteral(" | ") + Name +
+                   QStringLiteral(" | nicht geladen"));
 
     TLoadResult Loaded;
     try {
+        try {
+            FListing->SetLines(TLineList::FromFile(FullPath));
+        } catch (const EProfileError&) {
+            FListing->SetLines(TLineList());
+            throw;
+        }
         Loaded = LoadProfile(Profile, FullPath, FListing->Lines().Bytes(), How);
     } catch (const EProfileError& Error) {
+        Profile.Clear();
         // Point the user at the line the reader could not take.
         if (Error.FileLine >= 0 && Error.FileLine < FListing->rowCount()) {
             const QModelIndex Index = FListing->index(static_cast<int>(Error.FileLine));
             ListBox1()->setCurrentIndex(Index);
             ListBox1()->scrollTo(Index, QAbstractItemView::PositionAtCenter);
         }
-        throw;
+        // The message as the converter gives it: the text, then where.
+        std::string Text = Error.Message();
+        if (Error.FileLine >= 0) Text += "\n" + ExtractFileName(FullPath) + ", Zeile " + IntToStr(Error.FileLine + 1);
+        throw EProfileError(Text);
     }
     QStringList Notes;
     for (const TLoadNote& Note : Loaded.Notes) {
@@ -258,8 +276,7 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
         setWindowTitle(QString::fromLatin1(VersionBanner) + QStringLiteral(" | ") +
                        DisplayText(Profile.FileName) + QStringLiteral(" | Anzahl Koordinaten=") +
                        QString::number(Profile.Count()));
-    else
-        setWindowTitle(QString::fromLatin1(VersionBanner));
+    FUi->MenuItem4->setEnabled(Profile.Count() > 0);
 }
 
 void TForm1::MenuItem3Click() {

@@ -80,7 +80,8 @@ private slots:
         QStringList Entries;
         for (QAction* A : Bar[0]->menu()->actions()) {
             Entries << A->text();
-            QVERIFY(A->isEnabled());
+            // Nothing to save before a section is loaded.
+            QCOMPARE(A->isEnabled(), A != W.MenuItem(4));
         }
         QCOMPARE(Entries, (QStringList{"Profil laden", "Profil importieren …", "Speichern unter",
                                        "Programm beenden"}));
@@ -147,7 +148,7 @@ private slots:
         F->Load(Path);
         if (Name == "w.dat") {
             // "word, word" goes to the Konopka reader, which cannot read it.
-            QCOMPARE(F->Errors, QStringList{"\"word\" is an invalid float"});
+            QCOMPARE(F->Errors, QStringList{"\"word\" is an invalid float\nw.dat, Zeile 2"});
             return;
         }
         QVERIFY2(F->Errors.isEmpty(), qPrintable(F->Errors.join('\n')));
@@ -176,7 +177,8 @@ private slots:
         QVERIFY(F->Errors.isEmpty());
         QCOMPARE(Listing(), (QStringList{"N", "1 0", "0 0"}));
         QCOMPARE(Profile.Count(), 0);
-        QCOMPARE(F->Window->windowTitle(), Banner);
+        QCOMPARE(F->Window->windowTitle(), Banner + " | " + Name + " | nicht geladen");
+        QVERIFY(!F->Window->MenuItem(4)->isEnabled());
         QCOMPARE(F->Window->Chart1()->SeriesCount(), 0);
     }
 
@@ -203,8 +205,10 @@ private slots:
         QCOMPARE(QString::fromStdString(LastDir), Other.path() + "/");
         QCOMPARE(Profile.Count(), 0);
         QCOMPARE(F->Window->Chart1()->SeriesCount(), 0);
-        QCOMPARE(Listing().size(), 6); // still the previous file
-        QCOMPARE(F->Window->windowTitle(), Caption("wing.dat", 5));
+        // Nothing of the previous section is left to contradict the failure, and nothing can be saved.
+        QCOMPARE(Listing().size(), 0);
+        QCOMPARE(F->Window->windowTitle(), Banner + " | gone.dat | nicht geladen");
+        QVERIFY(!F->Window->MenuItem(4)->isEnabled());
         // The next dialog starts where the failed load pointed it.
         F->Window->MenuItem(2)->trigger();
         QCOMPARE(F->FileDialogDirs.last(), Other.path());
@@ -219,20 +223,23 @@ private slots:
         QCOMPARE(Listing(), QStringList{"only line"});
         QCOMPARE(Profile.Count(), 0);
         QCOMPARE(F->Window->Chart1()->SeriesCount(), 0);
-        QCOMPARE(F->Window->windowTitle(), Caption("wing.dat", 5));
+        QCOMPARE(F->Window->windowTitle(), Banner + " | one.dat | nicht geladen");
     }
 
     void failingReaderPointsAtTheLine() {
         F->Load(SeligFile());
         F->Load(F->File("bad.dat", "BAD\n0.1 0.2\n0.3 0.4\n0.5 oops\n0.7 0.8\n"));
-        QCOMPARE(F->Errors, QStringList{"\"oops\" is an invalid float"});
+        // The text, then the file and its line, as velmora-convert gives them.
+        QCOMPARE(F->Errors, QStringList{"\"oops\" is an invalid float\nbad.dat, Zeile 4"});
         QCOMPARE(F->Window->ListBox1()->currentIndex().row(), 3);
         QCOMPARE(Listing().size(), 5);
-        QCOMPARE(Profile.Count(), 3); // as far as the reader got; the failing line's point is (0.5, 0)
-        QCOMPARE(Profile.Points[2].x, 0.5);
-        QCOMPARE(Profile.Points[2].y, 0.0);
+        // A section read only up to its error is no section: nothing shown, nothing to save.
+        QCOMPARE(Profile.Count(), 0);
         QCOMPARE(F->Window->Chart1()->SeriesCount(), 0);
-        QCOMPARE(F->Window->windowTitle(), Caption("wing.dat", 5));
+        QCOMPARE(F->Window->windowTitle(), Banner + " | bad.dat | nicht geladen");
+        QVERIFY(!F->Window->MenuItem(4)->isEnabled());
+        F->Window->MenuItem(4)->trigger();
+        QCOMPARE(F->Modals, 0);
         // The window goes on working.
         F->Load(SeligFile(QStringLiteral("again.dat")));
         QCOMPARE(F->Window->windowTitle(), Caption("again.dat", 5));
@@ -388,12 +395,12 @@ private slots:
                 QCoreApplication::translate("QFileDialog", "Look in:") == QStringLiteral("Look in:"));
     }
 
-    void aLoadWithoutPointsShowsTheBannerAlone() {
+    void aLoadWithoutPointsSaysSo() {
         F->Load(SeligFile());
         F->Load(F->File("empty.dat", "NAME\r\n\r\n   \r\n"));
         QVERIFY(F->Errors.isEmpty());
         QCOMPARE(Profile.Count(), 0);
-        QCOMPARE(F->Window->windowTitle(), Banner);
+        QCOMPARE(F->Window->windowTitle(), Banner + " | empty.dat | nicht geladen");
         QCOMPARE(F->Window->Chart1()->SeriesCount(), 0);
     }
 
@@ -408,7 +415,7 @@ private slots:
     void errorReportCancelEndsTheProgram() {
         F->ErrorAnswerOk = false;
         F->Load(F->File("bad.koo", "W , x\n"));
-        QCOMPARE(F->Errors, QStringList{"\"x\" is an invalid integer"});
+        QCOMPARE(F->Errors, QStringList{"\"x\" is an invalid integer\nbad.koo, Zeile 1"});
         QCOMPARE(F->Terminations, 1);
     }
 
@@ -540,7 +547,7 @@ private slots:
         QTest::addColumn<QString>("Error");
         QTest::newRow("empty") << "empty.dat" << QByteArray() << "List index (1) out of bounds";
         QTest::newRow("NUL bytes") << "nul.dat" << QByteArray("N\n0\0.5 1\n", 9)
-                                   << QString::fromLatin1("\"0\0.5\" is an invalid float", 26);
+                                   << QStringLiteral("\"0\\x00.5\" is an invalid float");
         QTest::newRow("huge count") << "max.koo" << QByteArray("W , 2147483647\n1 2\n")
                                     << "List index (2) out of bounds";
         QTest::newRow("1e400") << "big.dat" << QByteArray("N\n1e400 0\n") << "\"1e400\" is an invalid float";
@@ -562,7 +569,7 @@ private slots:
         QCOMPARE(F->Errors.size(), 1);
         QVERIFY(!QGuiApplication::overrideCursor()); // the busy cursor is gone with the error
         if (Name == "binary junk" || Name == "junk.koo")
-            QVERIFY(F->Errors[0].startsWith(QString::fromLatin1("\"\x01\x02\" is an invalid integer (")));
+            QVERIFY(F->Errors[0].startsWith(QStringLiteral("\"\\x01\\x02\" is an invalid integer (")));
         else
             QVERIFY2(F->Errors[0].startsWith(Error), qPrintable(F->Errors[0]));
         F->Load(SeligFile(QStringLiteral("next.dat")));
