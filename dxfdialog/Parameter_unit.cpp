@@ -3,6 +3,7 @@
 #include "Platform.h"
 #include "ui_Parameter_unit.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 
 TForm2* Form2 = nullptr;
@@ -40,7 +41,7 @@ QPushButton* TForm2::Button2() const {
 }
 
 void TForm2::Button2Click() {
-    close();
+    done(QDialog::Accepted);
 }
 
 void TForm2::FormCloseQuery(bool& CanClose) {
@@ -64,6 +65,12 @@ void TForm2::done(int Result) {
     bool CanClose = true;
     FormCloseQuery(CanClose);
     if (CanClose) QDialog::done(Result);
+}
+
+void TForm2::closeEvent(QCloseEvent* Event) {
+    // OK is the only way out: a close box that a window manager shows all the same does nothing (it would
+    // otherwise start the export, of possibly many megabytes, from a click meant to leave).
+    Event->ignore();
 }
 
 void TForm2::keyPressEvent(QKeyEvent* Event) {

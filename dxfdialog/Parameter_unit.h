@@ -43,6 +43,7 @@ public slots:
 
     // Every way of closing ends here, so none of them skips the check.
     void done(int Result) override;
+    void closeEvent(QCloseEvent* Event) override;
 
 protected:
     void keyPressEvent(QKeyEvent* Event) override;

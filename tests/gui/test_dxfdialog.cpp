@@ -2,6 +2,8 @@
 // the radio choice remembered between exports, and no way out but a valid OK.
 #include "guitest.h"
 
+#include <QCloseEvent>
+
 #include "numbers.h"
 
 #include <QLineEdit>
@@ -151,13 +153,21 @@ private slots:
         QVERIFY(OpenAfterEscape);
     }
 
-    void closeRequestIsValidatedToo() {
+    void onlyOkCloses() {
         RunModal([](TForm2& D) {
+            // A close request from a window manager's close box: nothing happens, nothing is exported.
+            D.close();
+            QVERIFY(D.isVisible());
+            QCloseEvent Close;
+            QCoreApplication::sendEvent(&D, &Close);
+            QVERIFY(!Close.isAccepted());
+            QVERIFY(D.isVisible());
+            // OK checks the entries.
             D.Edit4()->setText("x");
-            D.close(); // however the close is asked for, the entries are checked
+            D.Button2()->click();
             QVERIFY(D.isVisible());
             D.Edit4()->setText("2");
-            D.close();
+            D.Button2()->click();
         });
         QCOMPARE(F->Messages, QStringList{"Fehlerhafte Eingabe !!"});
         QCOMPARE(Form2->Options().Scale, 2.0);
