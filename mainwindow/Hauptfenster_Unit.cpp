@@ -134,6 +134,12 @@ TForm1::TForm1(QWidget* Parent)
     FUi->MenuItem3->setShortcuts(Keys(QKeySequence::Quit, "Ctrl+Q"));
     // Nothing to save before a section is loaded.
     FUi->MenuItem4->setEnabled(false);
+    // The notes stand in the status bar in a label of their own, whole and wrapped: the menus' status tips,
+    // which replace the bar's message as the pointer passes over them, leave it alone.
+    FNotes = new QLabel(this);
+    FNotes->setWordWrap(true);
+    FNotes->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    StatusBar1()->addWidget(FNotes, 1);
 
     // The client area below the menu bar is 1184 x 622, centred on the screen.
     resize(1184, 622 + menuBar()->sizeHint().height());
@@ -229,7 +235,7 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
     Chart1()->RemoveAllSeries();
     Chart1()->ZoomReset();
     Profile.Clear();
-    StatusBar1()->clearMessage();
+    FNotes->clear();
     FUi->MenuItem4->setEnabled(false);
     const QString Name = DisplayText(ExtractFileName(FullPath));
     setWindowTitle(QString::fromLatin1(VersionBanner) + QStringLiteral(" | ") + Name +
@@ -269,8 +275,8 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
                      .arg(DisplayText(ExtractFileExt(FullPath)));
     else
         ShowChart(Profile, Chart1());
-    if (!Notes.isEmpty())
-        StatusBar1()->showMessage(QStringLiteral("Hinweis: ") + Notes.join(QStringLiteral(" · ")));
+    for (QString& Note : Notes) Note.prepend(QStringLiteral("Hinweis: "));
+    FNotes->setText(Notes.join(QLatin1Char('\n')));
 
     if (Profile.Count() > 0)
         setWindowTitle(QString::fromLatin1(VersionBanner) + QStringLiteral(" | ") +

@@ -60,6 +60,8 @@ public:
     QLabel* Label1() const;
     QLabel* Label3() const;
     QStatusBar* StatusBar1() const;
+    // The notes on how the file was read, one per line, wrapped, until the next load.
+    QLabel* Notes() const { return FNotes; }
     QAction* MenuItem(int Number) const;
     TLineListModel* Listing() const { return FListing; }
     QFileDialog& OpenDialog1() { return FOpenDialog1; }
@@ -86,6 +88,7 @@ private:
     QFileDialog FSaveDialog1;
     QFileDialog FImportDialog;
     std::array<std::unique_ptr<TExportDialog>, 7> FExportDialogs;
+    QLabel* FNotes = nullptr;
 };
 
 extern TForm1* Form1;

@@ -162,6 +162,7 @@ void TProfileChart::ShowFullView() {
 }
 
 void TProfileChart::ApplyView() {
+    if (!(PlotArea().width() >= 1 && PlotArea().height() >= 1)) return; // not laid out yet
     if (FFullView || !(FUnitsPerPixel > 0) || !std::isfinite(FUnitsPerPixel)) ShowFullView();
     const QRectF Area = PlotArea();
     const double HalfW = Area.width() / 2 * FUnitsPerPixel, HalfH = Area.height() / 2 * FUnitsPerPixel;

@@ -6,6 +6,8 @@
 #include "ExportDialog.h"
 #include "LineListModel.h"
 #include "drawing.h"
+
+#include <QStatusTipEvent>
 #include "format.h"
 
 #include <QAction>
@@ -56,7 +58,7 @@ private slots:
         QCOMPARE(W.windowTitle(), Banner);
         QCOMPARE(W.Listing()->rowCount(), 0);
         QCOMPARE(W.Chart1()->SeriesCount(), 0);
-        QVERIFY(W.StatusBar1()->currentMessage().isEmpty());
+        QVERIFY(W.Notes()->text().isEmpty());
         QCOMPARE(Profile.Count(), 0);
         // The dialogs start in the program's own folder.
         QCOMPARE(QString::fromStdString(LastDir), QCoreApplication::applicationDirPath() + "/");
@@ -254,8 +256,12 @@ private slots:
         QCOMPARE(Profile.Count(), 5);
         QCOMPARE(Profile.Points[0].x, 1.0);
         QCOMPARE(Profile.Points[2].x, 0.0);
-        QVERIFY(F->Window->StatusBar1()->currentMessage().startsWith(
-            QStringLiteral("Hinweis: Lednicer: Zeile 2")));
+        QVERIFY(F->Window->Notes()->text().startsWith(QStringLiteral("Hinweis: Lednicer: Zeile 2")));
+        // The pointer over the menus (their status tips) leaves the note standing.
+        QStatusTipEvent Tip{QString()};
+        QCoreApplication::sendEvent(F->Window.get(), &Tip);
+        QVERIFY(F->Window->Notes()->text().startsWith(QStringLiteral("Hinweis: Lednicer: Zeile 2")));
+        QVERIFY(F->Window->Notes()->isVisible());
         QVERIFY(F->Window->Listing()->IsMarked(1));
         QVERIFY(!F->Window->Listing()->IsMarked(3));
         QCOMPARE(
@@ -266,7 +272,7 @@ private slots:
         const QString Txt = F->File("plain.txt", "1 0\n0 0\n1 -0.1\n");
         F->Load(Txt);
         QCOMPARE(Profile.Count(), 0);
-        QVERIFY(F->Window->StatusBar1()->currentMessage().contains(QStringLiteral("Profil importieren")));
+        QVERIFY(F->Window->Notes()->text().contains(QStringLiteral("Profil importieren")));
 
         // "Profil importieren" reads it by content; a plain Selig file afterwards leaves no note standing.
         F->FileAnswers.push_back({true, Txt, 0});
@@ -275,10 +281,28 @@ private slots:
         QCOMPARE(Profile.Count(), 3);
         QCOMPARE(Profile.Name, std::string("plain"));
         QCOMPARE(F->Window->windowTitle(), Caption("plain.txt", 3));
-        QVERIFY(F->Window->StatusBar1()->currentMessage().contains(QStringLiteral("ohne Namenszeile")));
+        QVERIFY(F->Window->Notes()->text().contains(QStringLiteral("ohne Namenszeile")));
         QCOMPARE(F->Window->Chart1()->SeriesCount(), 1);
         F->Load(SeligFile());
-        QCOMPARE(F->Window->StatusBar1()->currentMessage(), QString());
+        QCOMPARE(F->Window->Notes()->text(), QString());
+    }
+
+    // Several notes, each whole on its own line, however long, within the window's width.
+    void longNotesAreReadWhole() {
+        F->Load(F->File("notes.dat", "N\n61. 0.\n100 0\n50 6\n0 0\n50 -4\n100 0\n"));
+        QVERIFY(F->Errors.isEmpty());
+        const QStringList Lines = F->Window->Notes()->text().split(QLatin1Char('\n'));
+        QCOMPARE(Lines.size(), 1);
+        F->Window->resize(700, 500);
+        const QString Long = F->File("long.txt", "just a name\nheader one\n100 0\n50 6\n0 0\n50 -4\n100 0\ntrailing words\n");
+        F->FileAnswers.push_back({true, Long, 0});
+        F->Window->ImportItem()->trigger();
+        const QStringList Notes = F->Window->Notes()->text().split(QLatin1Char('\n'));
+        QCOMPARE(Notes.size(), 3); // header lines, text after the data, percent
+        QVERIFY(Notes[2].startsWith(QStringLiteral("Hinweis: Prozent:")));
+        QCoreApplication::processEvents();
+        QVERIFY(F->Window->Notes()->geometry().right() <= F->Window->width());
+        QVERIFY(F->Window->Notes()->height() >= 3 * F->Window->Notes()->fontMetrics().height());
     }
 
     void workshopFormatsAskForTheirOptionsAndRememberThem() {
