@@ -6,8 +6,8 @@
 #include "Platform.h"
 #include "ProfileChart.h"
 #include "filenames.h"
-#include "numbers.h"
 #include "linelist.h"
+#include "numbers.h"
 #include "ui_Hauptfenster_Unit.h"
 
 #include <QCoreApplication>
@@ -260,7 +260,8 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
         }
         // The message as the converter gives it: the text, then where.
         std::string Text = Error.Message();
-        if (Error.FileLine >= 0) Text += "\n" + ExtractFileName(FullPath) + ", Zeile " + IntToStr(Error.FileLine + 1);
+        if (Error.FileLine >= 0)
+            Text += "\n" + ExtractFileName(FullPath) + ", Zeile " + IntToStr(Error.FileLine + 1);
         throw EProfileError(Text);
     }
     QStringList Notes;

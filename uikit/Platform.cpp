@@ -54,7 +54,8 @@ void ResetPlatform() {
 
 QString ErrorText(const std::exception& Error) {
     const auto* Core = dynamic_cast<const EProfileError*>(&Error);
-    const std::string Cut = ShortMessage(Core ? std::string_view(Core->Message()) : std::string_view(Error.what()));
+    const std::string Cut =
+        ShortMessage(Core ? std::string_view(Core->Message()) : std::string_view(Error.what()));
     // Bytes that are no text (control characters, broken UTF-8 from a binary file) as \xNN, so that a
     // message quoting a line of such a file stays readable.
     QString Text;

@@ -7,8 +7,8 @@
 #include "LineListModel.h"
 #include "drawing.h"
 
-#include <QStatusTipEvent>
 #include "format.h"
+#include <QStatusTipEvent>
 
 #include <QAction>
 #include <QColor>
@@ -294,7 +294,8 @@ private slots:
         const QStringList Lines = F->Window->Notes()->text().split(QLatin1Char('\n'));
         QCOMPARE(Lines.size(), 1);
         F->Window->resize(700, 500);
-        const QString Long = F->File("long.txt", "just a name\nheader one\n100 0\n50 6\n0 0\n50 -4\n100 0\ntrailing words\n");
+        const QString Long =
+            F->File("long.txt", "just a name\nheader one\n100 0\n50 6\n0 0\n50 -4\n100 0\ntrailing words\n");
         F->FileAnswers.push_back({true, Long, 0});
         F->Window->ImportItem()->trigger();
         const QStringList Notes = F->Window->Notes()->text().split(QLatin1Char('\n'));
