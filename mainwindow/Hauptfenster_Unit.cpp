@@ -98,23 +98,27 @@ TForm1::TForm1(QWidget* Parent)
 
     FOpenDialog1.setParent(this, FOpenDialog1.windowFlags());
     FOpenDialog1.setOption(QFileDialog::DontUseNativeDialog);
-    FOpenDialog1.setFileMode(QFileDialog::AnyFile); // not told to insist on an existing file
+    FOpenDialog1.setOption(QFileDialog::HideNameFilterDetails); // each pattern once: the names carry them
+    FOpenDialog1.setFileMode(QFileDialog::AnyFile);             // not told to insist on an existing file
     FOpenDialog1.setAcceptMode(QFileDialog::AcceptOpen);
     FOpenDialog1.setViewMode(QFileDialog::Detail);
     FOpenDialog1.setNameFilter(QStringLiteral("Profildateien *.dat;*.koo  (*.dat *.koo)"));
 
     FSaveDialog1.setParent(this, FSaveDialog1.windowFlags());
     FSaveDialog1.setOption(QFileDialog::DontUseNativeDialog);
-    FSaveDialog1.setAcceptMode(QFileDialog::AcceptSave); // asks before replacing an existing file
+    FSaveDialog1.setOption(QFileDialog::HideNameFilterDetails); // each pattern once: the names carry them
+    FSaveDialog1.setAcceptMode(QFileDialog::AcceptSave);        // asks before replacing an existing file
     FSaveDialog1.setFileMode(QFileDialog::AnyFile);
     FSaveDialog1.setViewMode(QFileDialog::Detail);
     FSaveDialog1.setNameFilters(SaveFilters);
 
     FImportDialog.setParent(this, FImportDialog.windowFlags());
     FImportDialog.setOption(QFileDialog::DontUseNativeDialog);
+    FImportDialog.setOption(QFileDialog::HideNameFilterDetails); // each pattern once: the names carry them
     FImportDialog.setFileMode(QFileDialog::ExistingFile);
     FImportDialog.setAcceptMode(QFileDialog::AcceptOpen);
     FImportDialog.setViewMode(QFileDialog::Detail);
+    FImportDialog.setWindowTitle(QStringLiteral("Profil importieren"));
     FImportDialog.setNameFilters({QStringLiteral("Alle Dateien (*)"),
                                   QStringLiteral("Profildateien *.dat;*.koo;*.txt  (*.dat *.koo *.txt)")});
 
@@ -141,10 +145,15 @@ TForm1::TForm1(QWidget* Parent)
     FNotes->setTextInteractionFlags(Qt::TextSelectableByMouse);
     StatusBar1()->addWidget(FNotes, 1);
 
-    // The client area below the menu bar is 1184 x 622, centred on the screen.
+    // The client area below the menu bar is 1184 x 622, centred on the screen; on a screen too small for
+    // it (a large scale factor) as much as the screen holds, so that the menu is never off screen.
     resize(1184, 622 + menuBar()->sizeHint().height());
-    if (const QScreen* S = screen())
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), S->availableGeometry()));
+    if (const QScreen* S = screen()) {
+        const QRect Free = S->availableGeometry();
+        const QSize Frame = frameGeometry().size() - geometry().size();
+        resize(size().boundedTo(Free.size() - Frame));
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), Free));
+    }
     FormCreate();
 }
 
@@ -207,7 +216,13 @@ std::string FirstFolder(const QString& ProgramFolder) {
 }
 
 void TForm1::OpenArguments(const QStringList& Arguments) {
-    if (Arguments.size() > 1) RunGuarded(this, [&] { LoadFile(Arguments.at(1)); });
+    if (Arguments.size() < 2) return;
+    // A file the user chose to open with Velmora: ".dat" and ".koo" as "Profil laden" reads them, any other
+    // by its content, as "Profil importieren" reads it.
+    const QString Path = Arguments.at(1);
+    const std::string Ext = UpperCaseAscii(ExtractFileExt(PathBytes(Path)));
+    const TReadAs How = Ext == ".DAT" || Ext == ".KOO" ? TReadAs::ByExtension : TReadAs::Auto;
+    RunGuarded(this, [&] { LoadFile(Path, How); });
 }
 
 void TForm1::MenuItem2Click() {
@@ -245,6 +260,7 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
     try {
         try {
             FListing->SetLines(TLineList::FromFile(FullPath));
+            ListBox1()->scrollToTop(); // the name line and any header first
         } catch (const EProfileError&) {
             FListing->SetLines(TLineList());
             throw;
@@ -298,7 +314,12 @@ void TForm1::MenuItem4Click() {
     if (Files.isEmpty()) return;
     const std::string Chosen = PathBytes(Files.first());
     LastDir = ExtractFilePath(Chosen);
-    const qsizetype FilterIndex = SaveFilters.indexOf(FSaveDialog1.selectedNameFilter());
+    // The dialog names the filter as it shows it, without the patterns in parentheses.
+    const QString Selected = FSaveDialog1.selectedNameFilter();
+    qsizetype FilterIndex = -1;
+    for (qsizetype I = 0; I < SaveFilters.size() && FilterIndex < 0; ++I)
+        if (SaveFilters[I] == Selected || SaveFilters[I].startsWith(Selected + QStringLiteral(" (")))
+            FilterIndex = I;
     if (FilterIndex < 0) return;
     const TFormat Format = SaveFormats[FilterIndex];
     // The dialog asked before replacing the name it returned; the writer may put another extension on it,

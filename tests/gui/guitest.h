@@ -40,6 +40,7 @@ public:
         P.ExecFileDialog = [this](QFileDialog& D) {
             ++FileDialogs;
             FileDialogDirs << D.directory().absolutePath();
+            FileDialogTitles << D.windowTitle();
             if (FileAnswers.empty()) return false;
             TFileAnswer A = FileAnswers.front();
             FileAnswers.pop_front();
@@ -113,7 +114,7 @@ public:
     std::unique_ptr<TForm1> Window;
     std::deque<TFileAnswer> FileAnswers;
     std::function<void(QDialog&)> ModalScript;
-    QStringList Messages, Errors, Questions, FileDialogDirs;
+    QStringList Messages, Errors, Questions, FileDialogDirs, FileDialogTitles;
     int FileDialogs = 0, Modals = 0, Terminations = 0;
     bool ErrorAnswerOk = true;
     bool AnswerYes = true;

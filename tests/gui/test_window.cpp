@@ -8,6 +8,7 @@
 #include "drawing.h"
 
 #include "format.h"
+#include <QScrollBar>
 #include <QStatusTipEvent>
 
 #include <QAction>
@@ -74,11 +75,12 @@ private slots:
         QCOMPARE(W.Chart1()->geometry().topLeft(), QPoint(336, 56));
         QCOMPARE(W.centralWidget()->width(), 1184);
 
-        // The menu: "Datei" with three entries, then "Info"; no shortcuts anywhere.
+        // The menu: "Datei" with three entries, then "Info", each reached from the keyboard (Alt+D, Alt+I).
         const QList<QAction*> Bar = W.menuBar()->actions();
         QCOMPARE(Bar.size(), 2);
-        QCOMPARE(Bar[0]->text(), QStringLiteral("Datei"));
-        QCOMPARE(Bar[1]->text(), QStringLiteral("Info"));
+        QCOMPARE(Bar[0]->text(), QStringLiteral("&Datei"));
+        QCOMPARE(Bar[1]->text(), QStringLiteral("&Info"));
+        QCOMPARE(QKeySequence::mnemonic(Bar[0]->text()), QKeySequence(QStringLiteral("Alt+D")));
         QStringList Entries;
         for (QAction* A : Bar[0]->menu()->actions()) {
             Entries << A->text();
@@ -288,6 +290,28 @@ private slots:
     }
 
     // Several notes, each whole on its own line, however long, within the window's width.
+    // Smaller things a user meets: a new load shows the file from its first line, a file opened with
+    // Velmora from a file manager is read by its content, the import dialog says what it does.
+    void smallerThings() {
+        QByteArray Long = "LONG\n";
+        for (int I = 0; I < 400; ++I) Long += "0.5 0.01\n";
+        F->Load(F->File("long.dat", Long));
+        F->Window->ListBox1()->scrollToBottom();
+        QVERIFY(F->Window->ListBox1()->verticalScrollBar()->value() > 0);
+        F->Load(SeligFile());
+        QCOMPARE(F->Window->ListBox1()->verticalScrollBar()->value(), 0);
+
+        const QString Txt = F->File("plain.txt", "1 0\n0 0.05\n0 -0.05\n1 0\n");
+        F->Window->OpenArguments({QStringLiteral("velmora"), Txt});
+        QVERIFY(F->Errors.isEmpty());
+        QCOMPARE(Profile.Count(), 4);
+        QVERIFY(F->Window->Notes()->text().contains(QStringLiteral("ohne Namenszeile")));
+
+        F->FileAnswers.push_back({false, QString(), 0});
+        F->Window->ImportItem()->trigger();
+        QCOMPARE(F->FileDialogTitles.last(), QStringLiteral("Profil importieren"));
+    }
+
     void longNotesAreReadWhole() {
         F->Load(F->File("notes.dat", "N\n61. 0.\n100 0\n50 6\n0 0\n50 -4\n100 0\n"));
         QVERIFY(F->Errors.isEmpty());
