@@ -9,23 +9,46 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace {
+
+// What the workshop dialogs share for the run: the chord, the nose's place and the unit last accepted in
+// any of them, so that a rib of 180 mm is typed once.
+TDxfOptions& SharedEntries() {
+    static TDxfOptions Entries = [] {
+        TDxfOptions O;
+        O.Scale = 200; // a rib of 200 mm is a better first guess for the workshop than 1
+        return O;
+    }();
+    return Entries;
+}
+
+QString NumberText(double Value) {
+    return QString::number(Value, 'g', 15);
+}
+
+} // namespace
+
 TExportDialog::TExportDialog(TFormat Format, QWidget* Parent) : QDialog(Parent), FFormat(Format) {
     static const char* const Titles[] = {
         "", "", "", "DXF R2000", "SVG 1:1", "PDF-Schablone 1:1", "CSV-Punktliste"};
     setWindowTitle(QString::fromUtf8(Titles[static_cast<int>(Format)]));
-    FOptions.Scale = 200; // a rib of 200 mm is a better first guess for the workshop than 1
+    FOptions = SharedEntries();
     FOptions.Entity = TDxfEntity::LwPolyline;
     auto* Form = new QFormLayout(this);
-    FChord = new QLineEdit(QStringLiteral("200"), this);
-    Form->addRow(QStringLiteral("Profiltiefe (Skalierung)"), FChord);
+    FChord = new QLineEdit(NumberText(FOptions.Scale), this);
+    FChordLabel = new QLabel(this);
+    Form->addRow(FChordLabel, FChord);
     static const char* const Axes[] = {"Lage der Nase X", "Lage der Nase Y", "Lage der Nase Z"};
-    for (int Axis = 0; Axis < 3; ++Axis) {
+    // SVG and the PDF template are flat: no z to place.
+    const int Axes3 = Format == TFormat::Svg || Format == TFormat::Pdf ? 2 : 3;
+    for (int Axis = 0; Axis < Axes3; ++Axis) {
         FOffset[Axis] = new QLineEdit(QStringLiteral("0"), this);
         Form->addRow(QString::fromUtf8(Axes[Axis]), FOffset[Axis]);
     }
     FUnit = new QComboBox(this);
     FUnit->addItems({QStringLiteral("Millimeter"), QStringLiteral("Zoll")});
     Form->addRow(QStringLiteral("Einheit"), FUnit);
+    connect(FUnit, &QComboBox::currentIndexChanged, this, &TExportDialog::ShowUnit);
     if (Format == TFormat::Dxf) {
         FChoice = new QComboBox(this);
         FChoice->addItems(
@@ -45,10 +68,33 @@ TExportDialog::TExportDialog(TFormat Format, QWidget* Parent) : QDialog(Parent),
     Form->addRow(FButtons);
     connect(FButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(FButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    ShowUnit();
+}
+
+void TExportDialog::ShowUnit() {
+    FChordLabel->setText(
+        QStringLiteral("Profiltiefe (Skalierung) in %1")
+            .arg(FUnit->currentIndex() == 1 ? QStringLiteral("Zoll") : QStringLiteral("mm")));
 }
 
 void TExportDialog::SetProfile(const TProf* Profile) {
     FProfile = Profile;
+    // The entries another workshop dialog accepted last, where they differ from this one's.
+    const TDxfOptions& Shared = SharedEntries();
+    if (Shared.Scale != FOptions.Scale || Shared.Unit != FOptions.Unit ||
+        Shared.OffsetX != FOptions.OffsetX || Shared.OffsetY != FOptions.OffsetY ||
+        Shared.OffsetZ != FOptions.OffsetZ) {
+        FChord->setText(NumberText(Shared.Scale));
+        FOffset[0]->setText(NumberText(Shared.OffsetX));
+        FOffset[1]->setText(NumberText(Shared.OffsetY));
+        if (FOffset[2]) FOffset[2]->setText(NumberText(Shared.OffsetZ));
+        FUnit->setCurrentIndex(Shared.Unit == TUnit::Inch ? 1 : 0);
+        FOptions.Scale = Shared.Scale;
+        FOptions.Unit = Shared.Unit;
+        FOptions.OffsetX = Shared.OffsetX;
+        FOptions.OffsetY = Shared.OffsetY;
+        FOptions.OffsetZ = FOffset[2] ? Shared.OffsetZ : 0.0;
+    }
     ShowPages();
 }
 
@@ -82,14 +128,28 @@ void TExportDialog::ShowPages() {
 
 void TExportDialog::accept() {
     TDxfOptions O = FOptions;
-    try {
-        auto Value = [](const QLineEdit* Edit) { return UserNumber(Edit->text().toStdString()); };
-        O.Scale = Value(FChord);
-        O.OffsetX = Value(FOffset[0]);
-        O.OffsetY = Value(FOffset[1]);
-        O.OffsetZ = Value(FOffset[2]);
-    } catch (const EProfileError&) {
-        Platform().ShowMessage(this, QStringLiteral("Fehlerhafte Eingabe !!"));
+    // Each field in turn; the first that holds no usable number is named.
+    const auto Read = [this](const QLineEdit* Edit, const QString& Field, double& Value) {
+        try {
+            Value = UserNumber(Edit->text().toStdString());
+            return true;
+        } catch (const EProfileError&) {
+            Platform().ShowMessage(
+                this,
+                QStringLiteral("Fehlerhafte Eingabe !!\n%1: \"%2\" ist keine Zahl").arg(Field, Edit->text()));
+            return false;
+        }
+    };
+    if (!Read(FChord, QStringLiteral("Profiltiefe (Skalierung)"), O.Scale) ||
+        !Read(FOffset[0], QStringLiteral("Lage der Nase X"), O.OffsetX) ||
+        !Read(FOffset[1], QStringLiteral("Lage der Nase Y"), O.OffsetY) ||
+        (FOffset[2] && !Read(FOffset[2], QStringLiteral("Lage der Nase Z"), O.OffsetZ)))
+        return;
+    if (!(O.Scale > 0)) {
+        // A rib of 0 mm is a typo.
+        Platform().ShowMessage(this,
+                               QStringLiteral("Fehlerhafte Eingabe !!\nProfiltiefe (Skalierung): sie muss "
+                                              "größer als 0 sein"));
         return;
     }
     O.Unit = FUnit->currentIndex() == 1 ? TUnit::Inch : TUnit::Millimetre;
@@ -100,5 +160,11 @@ void TExportDialog::accept() {
                  : FChoice->currentIndex() == 2 ? TPage::Letter
                                                 : TPage::A4;
     FOptions = O;
+    TDxfOptions& Shared = SharedEntries();
+    Shared.Scale = O.Scale;
+    Shared.Unit = O.Unit;
+    Shared.OffsetX = O.OffsetX;
+    Shared.OffsetY = O.OffsetY;
+    if (FOffset[2]) Shared.OffsetZ = O.OffsetZ;
     QDialog::accept();
 }

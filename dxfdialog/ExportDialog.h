@@ -1,6 +1,7 @@
 // The options of the workshop formats (DXF R2000, SVG, PDF template, CSV list), in the manner of the DXF
 // parameter dialog: the chord, where the nose lies, the unit, and the DXF entity or the PDF's paper where
-// the format has them. It keeps its entries for the run; unlike the DXF dialog it can be cancelled. The
+// the format has them. The chord, the nose's place and the unit are one memory for all of them, for the
+// run; unlike the DXF dialog they can be cancelled. The
 // PDF template's dialog shows how many pages of which paper the entries give, before anything is written.
 #pragma once
 
@@ -24,7 +25,8 @@ public:
     const TDxfOptions& Options() const { return FOptions; }
 
     QLineEdit* Chord() const { return FChord; }
-    QLineEdit* Offset(int Axis) const { return FOffset[Axis]; }
+    QLineEdit* Offset(int Axis) const { return FOffset[Axis]; } // nullptr for z where the format is flat
+    QLabel* ChordLabel() const { return FChordLabel; }
     QComboBox* Unit() const { return FUnit; }
     QComboBox* Choice() const { return FChoice; } // entity or paper; nullptr for SVG and CSV
     QDialogButtonBox* Buttons() const { return FButtons; }
@@ -40,11 +42,13 @@ private:
     TFormat FFormat;
     TDxfOptions FOptions;
     QLineEdit* FChord;
-    QLineEdit* FOffset[3];
+    QLineEdit* FOffset[3] = {nullptr, nullptr, nullptr};
+    QLabel* FChordLabel;
     QComboBox* FUnit;
     QComboBox* FChoice = nullptr;
     QDialogButtonBox* FButtons;
     QLabel* FPages = nullptr;
     const TProf* FProfile = nullptr;
     void ShowPages();
+    void ShowUnit();
 };

@@ -378,15 +378,44 @@ private slots:
         // A field that is no number keeps the dialog open with the message; SPLINE from the entity list.
         F->ModalScript = [this](QDialog& D) {
             auto& Export = dynamic_cast<TExportDialog&>(D);
+            // The chord the PDF dialog was given last: one memory for the workshop dialogs.
+            QCOMPARE(Export.Chord()->text(), QStringLiteral("150.5"));
+            QCOMPARE(Export.ChordLabel()->text(), QStringLiteral("Profiltiefe (Skalierung) in mm"));
+            Export.Unit()->setCurrentIndex(1);
+            QCOMPARE(Export.ChordLabel()->text(), QStringLiteral("Profiltiefe (Skalierung) in Zoll"));
+            Export.Unit()->setCurrentIndex(0);
+            QVERIFY(Export.Offset(2)); // a DXF has z
             Export.Chord()->setText(QStringLiteral("inf"));
             Export.accept();
-            QCOMPARE(F->Messages.last(), QStringLiteral("Fehlerhafte Eingabe !!"));
+            QCOMPARE(
+                F->Messages.last(),
+                QStringLiteral("Fehlerhafte Eingabe !!\nProfiltiefe (Skalierung): \"inf\" ist keine Zahl"));
+            Export.Chord()->setText(QStringLiteral("0"));
+            Export.accept();
+            QCOMPARE(F->Messages.last(),
+                     QStringLiteral("Fehlerhafte Eingabe !!\nProfiltiefe (Skalierung): sie "
+                                    "muss größer als 0 sein"));
+            QVERIFY(Export.isVisible() || Export.result() != QDialog::Accepted);
             Export.Chord()->setText(QStringLiteral("100"));
+            Export.Offset(0)->setText(QStringLiteral("x"));
+            Export.accept();
+            QCOMPARE(F->Messages.last(),
+                     QStringLiteral("Fehlerhafte Eingabe !!\nLage der Nase X: \"x\" ist keine Zahl"));
+            Export.Offset(0)->setText(QStringLiteral("0"));
             Export.Choice()->setCurrentIndex(1);
             Export.accept();
         };
         F->SaveAs(F->Dir.filePath("curve"), 5);
         QVERIFY(F->Read(F->Dir.filePath("curve.DXF")).contains("\r\nSPLINE\r\n"));
+        // SVG has no z to place; it starts from the chord the DXF dialog was given.
+        F->ModalScript = [](QDialog& D) {
+            auto& Export = dynamic_cast<TExportDialog&>(D);
+            QVERIFY(!Export.Offset(2));
+            QCOMPARE(Export.Chord()->text(), QStringLiteral("100"));
+            Export.accept();
+        };
+        F->SaveAs(F->Dir.filePath("flat"), 6);
+        QVERIFY(F->Read(F->Dir.filePath("flat.SVG")).contains("Profiltiefe 100 mm"));
     }
 
     void desktopStandards() {
