@@ -22,6 +22,14 @@ TDxfOptions& SharedEntries() {
     return Entries;
 }
 
+} // namespace
+
+const TDxfOptions& WorkshopEntries() {
+    return SharedEntries();
+}
+
+namespace {
+
 QString NumberText(double Value) {
     return QString::number(Value, 'g', 15);
 }

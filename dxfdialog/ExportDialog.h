@@ -14,6 +14,9 @@ class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 
+// The chord, nose and unit the workshop dialogs last accepted in this run (their first values before).
+const TDxfOptions& WorkshopEntries();
+
 class TExportDialog : public QDialog {
     Q_OBJECT
 

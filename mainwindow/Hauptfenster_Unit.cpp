@@ -17,8 +17,10 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QMenu>
 #include <QMimeData>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStyle>
 
@@ -144,6 +146,13 @@ TForm1::TForm1(QWidget* Parent)
     FNotes->setWordWrap(true);
     FNotes->setTextInteractionFlags(Qt::TextSelectableByMouse);
     StatusBar1()->addWidget(FNotes, 1);
+    FPointer = new QLabel(this);
+    StatusBar1()->addPermanentWidget(FPointer);
+    connect(FUi->Chart1, &TProfileChart::PointerMoved, this, &TForm1::ShowPointer);
+    connect(FUi->Chart1, &TProfileChart::PointerLeft, FPointer, &QLabel::clear);
+    FRecent = new QMenu(QStringLiteral("Zuletzt geöffnet"), this);
+    FUi->MenuItem1->insertMenu(FUi->MenuItem4, FRecent);
+    FillRecentMenu();
 
     // The client area below the menu bar is 1184 x 622, centred on the screen; on a screen too small for
     // it (a large scale factor) as much as the screen holds, so that the menu is never off screen.
@@ -215,14 +224,64 @@ std::string FirstFolder(const QString& ProgramFolder) {
     return PathBytes(Documents + QLatin1Char('/'));
 }
 
+namespace {
+
+// How a file the user picked by name, not through one of the two commands, is read: ".dat" and ".koo" as
+// "Profil laden" reads them, any other by its content, as "Profil importieren" reads it.
+TReadAs ReadAsFor(const QString& Path) {
+    const std::string Ext = UpperCaseAscii(ExtractFileExt(PathBytes(Path)));
+    return Ext == ".DAT" || Ext == ".KOO" ? TReadAs::ByExtension : TReadAs::Auto;
+}
+
+// The program's settings: an INI file in the user's configuration folder (~/.config/velmora/velmora.ini).
+std::unique_ptr<QSettings> Settings() {
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("velmora"),
+                                       QStringLiteral("velmora"));
+}
+
+constexpr int RecentCount = 8;
+
+} // namespace
+
 void TForm1::OpenArguments(const QStringList& Arguments) {
     if (Arguments.size() < 2) return;
-    // A file the user chose to open with Velmora: ".dat" and ".koo" as "Profil laden" reads them, any other
-    // by its content, as "Profil importieren" reads it.
     const QString Path = Arguments.at(1);
-    const std::string Ext = UpperCaseAscii(ExtractFileExt(PathBytes(Path)));
-    const TReadAs How = Ext == ".DAT" || Ext == ".KOO" ? TReadAs::ByExtension : TReadAs::Auto;
-    RunGuarded(this, [&] { LoadFile(Path, How); });
+    RunGuarded(this, [&] { LoadFile(Path, ReadAsFor(Path)); });
+}
+
+void TForm1::RememberFile(const QString& Path) {
+    const std::unique_ptr<QSettings> S = Settings();
+    QStringList Files = S->value(QStringLiteral("recent")).toStringList();
+    const QString Full = QFileInfo(Path).absoluteFilePath();
+    Files.removeAll(Full);
+    Files.prepend(Full);
+    while (Files.size() > RecentCount) Files.removeLast();
+    S->setValue(QStringLiteral("recent"), Files);
+    FillRecentMenu();
+}
+
+void TForm1::FillRecentMenu() {
+    FRecent->clear();
+    const QStringList Files = Settings()->value(QStringLiteral("recent")).toStringList();
+    for (const QString& File : Files) {
+        QAction* Entry = FRecent->addAction(File);
+        connect(Entry, &QAction::triggered, this,
+                [this, File] { RunGuarded(this, [&] { LoadFile(File, ReadAsFor(File)); }); });
+    }
+    FRecent->setEnabled(!Files.isEmpty());
+}
+
+void TForm1::ShowPointer(QPointF Data) {
+    // In the file's units (fractions of the chord), and in the unit of the workshop outputs at their chord.
+    const TDxfOptions& At = WorkshopEntries();
+    const QString Unit = At.Unit == TUnit::Inch ? QStringLiteral("in") : QStringLiteral("mm");
+    FPointer->setText(QStringLiteral("x %1  y %2   ·   %3 %5, %4 %5 bei %6 %5 Tiefe")
+                          .arg(Data.x(), 0, 'f', 5)
+                          .arg(Data.y(), 0, 'f', 5)
+                          .arg(Data.x() * At.Scale, 0, 'f', 2)
+                          .arg(Data.y() * At.Scale, 0, 'f', 2)
+                          .arg(Unit)
+                          .arg(At.Scale, 0, 'g', 6));
 }
 
 void TForm1::MenuItem2Click() {
@@ -300,6 +359,7 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
                        DisplayText(Profile.FileName) + QStringLiteral(" | Anzahl Koordinaten=") +
                        QString::number(Profile.Count()));
     FUi->MenuItem4->setEnabled(Profile.Count() > 0);
+    if (Profile.Count() > 0) RememberFile(Path);
 }
 
 void TForm1::MenuItem3Click() {

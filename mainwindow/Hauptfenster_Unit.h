@@ -20,6 +20,7 @@ class TForm1;
 }
 
 class QLabel;
+class QMenu;
 class TExportDialog;
 class QListView;
 class QStatusBar;
@@ -62,6 +63,10 @@ public:
     QStatusBar* StatusBar1() const;
     // The notes on how the file was read, one per line, wrapped, until the next load.
     QLabel* Notes() const { return FNotes; }
+    // The pointer's place on the plot: in the file's units, and at the chord of the workshop outputs.
+    QLabel* Pointer() const { return FPointer; }
+    // "Zuletzt geöffnet": the files loaded last, newest first, kept between runs.
+    QMenu* RecentMenu() const { return FRecent; }
     QAction* MenuItem(int Number) const;
     TLineListModel* Listing() const { return FListing; }
     QFileDialog& OpenDialog1() { return FOpenDialog1; }
@@ -89,6 +94,11 @@ private:
     QFileDialog FImportDialog;
     std::array<std::unique_ptr<TExportDialog>, 7> FExportDialogs;
     QLabel* FNotes = nullptr;
+    QLabel* FPointer = nullptr;
+    QMenu* FRecent = nullptr;
+    void ShowPointer(QPointF Data);
+    void RememberFile(const QString& Path);
+    void FillRecentMenu();
 };
 
 extern TForm1* Form1;

@@ -67,6 +67,8 @@ TProfileChart::TProfileChart(QWidget* Parent)
     setDragMode(QGraphicsView::NoDrag);
     setRubberBand(QChartView::NoRubberBand);
     FRubberBand = new QRubberBand(QRubberBand::Rectangle, this);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
     LayOutPlotArea();
     ApplyView();
 }
@@ -271,6 +273,10 @@ void TProfileChart::mousePressEvent(QMouseEvent* Event) {
 
 void TProfileChart::mouseMoveEvent(QMouseEvent* Event) {
     const QPoint Pos = Event->position().toPoint();
+    if (FSeries && PlotArea().contains(Event->position()))
+        emit PointerMoved(ToData(Event->position()));
+    else
+        emit PointerLeft();
     if (FDrag == TDrag::Zoom) {
         FRubberBand->setGeometry(QRect(FDragStart, Pos).normalized());
     } else if (FDrag == TDrag::Pan) {
@@ -281,6 +287,11 @@ void TProfileChart::mouseMoveEvent(QMouseEvent* Event) {
         ApplyView();
     }
     Event->accept();
+}
+
+void TProfileChart::leaveEvent(QEvent* Event) {
+    emit PointerLeft();
+    QChartView::leaveEvent(Event);
 }
 
 void TProfileChart::mouseReleaseEvent(QMouseEvent* Event) {

@@ -51,12 +51,18 @@ public:
 
     static constexpr double WheelFactor = 1.1;
 
+signals:
+    // The data point under the pointer, as it moves over the plot area; PointerLeft when it leaves it.
+    void PointerMoved(QPointF Data);
+    void PointerLeft();
+
 protected:
     void resizeEvent(QResizeEvent* Event) override;
     void wheelEvent(QWheelEvent* Event) override;
     void mousePressEvent(QMouseEvent* Event) override;
     void mouseMoveEvent(QMouseEvent* Event) override;
     void mouseReleaseEvent(QMouseEvent* Event) override;
+    void leaveEvent(QEvent* Event) override;
 
 private:
     void LayOutPlotArea();

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QObject>
 #include <QPushButton>
+#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,10 @@ struct TFileAnswer {
 class TGuiFixture {
 public:
     TGuiFixture() {
+        // Settings in a folder of the test's own, the same for every window of the run (a restart is a new
+        // window on the same folder).
+        static QTemporaryDir SettingsFolder;
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, SettingsFolder.path());
         Profile.Clear();
         LastDir.clear();
         Dialog = std::make_unique<TForm2>();

@@ -5,9 +5,12 @@
 
 #include "ExportDialog.h"
 #include "LineListModel.h"
+#include "ProfileChart.h"
 #include "drawing.h"
 
 #include "format.h"
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStatusTipEvent>
 
@@ -84,11 +87,12 @@ private slots:
         QStringList Entries;
         for (QAction* A : Bar[0]->menu()->actions()) {
             Entries << A->text();
-            // Nothing to save before a section is loaded.
+            // Nothing to save before a section is loaded; the recent files as there are any.
+            if (A->menu() == W.RecentMenu()) continue;
             QCOMPARE(A->isEnabled(), A != W.MenuItem(4));
         }
-        QCOMPARE(Entries, (QStringList{"Profil laden", "Profil importieren …", "Speichern unter",
-                                       "Programm beenden"}));
+        QCOMPARE(Entries, (QStringList{"Profil laden", "Profil importieren …", "Zuletzt geöffnet",
+                                       "Speichern unter", "Programm beenden"}));
     }
 
     void infoShowsTheTenLines() {
@@ -310,6 +314,53 @@ private slots:
         F->FileAnswers.push_back({false, QString(), 0});
         F->Window->ImportItem()->trigger();
         QCOMPARE(F->FileDialogTitles.last(), QStringLiteral("Profil importieren"));
+    }
+
+    // The files loaded last, newest first, in "Zuletzt geöffnet", kept across a restart; an entry loads its
+    // file again, a .txt by its content.
+    void recentFilesSurviveARestart() {
+        QTemporaryDir Keep; // outlives the first window's folder
+        const QString Wing = Keep.filePath(QStringLiteral("wing.dat")),
+                      Txt = Keep.filePath(QStringLiteral("plain.txt"));
+        QFile::copy(SeligFile(), Wing);
+        QFile::copy(F->File("plain.txt", "1 0\n0 0.05\n0 -0.05\n1 0\n"), Txt);
+        F->Load(Wing);
+        F->FileAnswers.push_back({true, Txt, 0});
+        F->Window->ImportItem()->trigger();
+        F.reset();
+        F = std::make_unique<TGuiFixture>();
+        QMenu* Recent = F->Window->RecentMenu();
+        QVERIFY(Recent->isEnabled());
+        QCOMPARE(Recent->actions().size() >= 2, true);
+        QCOMPARE(Recent->actions()[0]->text(), QFileInfo(Txt).absoluteFilePath());
+        QCOMPARE(Recent->actions()[1]->text(), QFileInfo(Wing).absoluteFilePath());
+        Recent->actions()[0]->trigger();
+        QVERIFY(F->Errors.isEmpty());
+        QCOMPARE(Profile.Count(), 4);
+        QVERIFY(F->Window->Notes()->text().contains(QStringLiteral("ohne Namenszeile")));
+    }
+
+    // The pointer's place in the status bar, in the file's units and at the workshop chord.
+    void pointerCoordinates() {
+        F->Load(SeligFile());
+        TProfileChart* Chart = F->Window->Chart1();
+        const QPointF At = Chart->ToPixel({0.5, 0.02});
+        QMouseEvent Move(QEvent::MouseMove, At, Chart->viewport()->mapToGlobal(At), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Chart->viewport(), &Move);
+        const QString Text = F->Window->Pointer()->text();
+        const QRegularExpression Shape(
+            QStringLiteral("^x (\\S+)  y (\\S+)   ·   (\\S+) mm, (\\S+) mm bei (\\S+) mm Tiefe$"));
+        const QRegularExpressionMatch M = Shape.match(Text);
+        QVERIFY2(M.hasMatch(), qPrintable(Text));
+        const double Pixel = Chart->ToData(At + QPointF(1, 0)).x() - Chart->ToData(At).x();
+        QVERIFY(std::fabs(M.captured(1).toDouble() - 0.5) <= Pixel);
+        QVERIFY(std::fabs(M.captured(2).toDouble() - 0.02) <= Pixel);
+        const double Chord = M.captured(5).toDouble();
+        QVERIFY(std::fabs(M.captured(3).toDouble() - 0.5 * Chord) <= Pixel * Chord + 0.005);
+        QEvent Leave(QEvent::Leave);
+        QCoreApplication::sendEvent(Chart, &Leave);
+        QVERIFY(F->Window->Pointer()->text().isEmpty());
     }
 
     void longNotesAreReadWhole() {
