@@ -314,6 +314,12 @@ private slots:
         F->FileAnswers.push_back({false, QString(), 0});
         F->Window->ImportItem()->trigger();
         QCOMPARE(F->FileDialogTitles.last(), QStringLiteral("Profil importieren"));
+
+        // A name line in Latin-1, as older programs wrote them: shown with its umlaut, in the listing and
+        // in the caption's file name alike.
+        F->Load(F->File(QStringLiteral("fl\u00fcgel.dat"), "Fl\xfcgelprofil M\xe4rz\n1 0\n0 0\n1 0\n"));
+        QCOMPARE(Listing().first(), QStringLiteral("Fl\u00fcgelprofil M\u00e4rz"));
+        QCOMPARE(F->Window->windowTitle(), Caption(QStringLiteral("fl\u00fcgel.dat"), 3));
     }
 
     // The files loaded last, newest first, in "Zuletzt geöffnet", kept across a restart; an entry loads its
