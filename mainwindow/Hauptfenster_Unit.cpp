@@ -5,6 +5,7 @@
 #include "Parameter_unit.h"
 #include "Platform.h"
 #include "ProfileChart.h"
+#include "drawing.h"
 #include "filenames.h"
 #include "linelist.h"
 #include "numbers.h"
@@ -19,6 +20,9 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -150,6 +154,11 @@ TForm1::TForm1(QWidget* Parent)
     StatusBar1()->addPermanentWidget(FPointer);
     connect(FUi->Chart1, &TProfileChart::PointerMoved, this, &TForm1::ShowPointer);
     connect(FUi->Chart1, &TProfileChart::PointerLeft, FPointer, &QLabel::clear);
+    FPrint = new QAction(QStringLiteral("Drucken …"), this);
+    FUi->MenuItem1->insertAction(FUi->MenuItem3, FPrint);
+    FPrint->setShortcuts(Keys(QKeySequence::Print, "Ctrl+P"));
+    FPrint->setEnabled(false);
+    ConnectCommand(FPrint, &TForm1::PrintClick);
     FRecent = new QMenu(QStringLiteral("Zuletzt geöffnet"), this);
     FUi->MenuItem1->insertMenu(FUi->MenuItem4, FRecent);
     FillRecentMenu();
@@ -311,6 +320,7 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
     Profile.Clear();
     FNotes->clear();
     FUi->MenuItem4->setEnabled(false);
+    FPrint->setEnabled(false);
     const QString Name = DisplayText(ExtractFileName(FullPath));
     setWindowTitle(QString::fromLatin1(VersionBanner) + QStringLiteral(" | ") + Name +
                    QStringLiteral(" | nicht geladen"));
@@ -359,6 +369,7 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
                        DisplayText(Profile.FileName) + QStringLiteral(" | Anzahl Koordinaten=") +
                        QString::number(Profile.Count()));
     FUi->MenuItem4->setEnabled(Profile.Count() > 0);
+    FPrint->setEnabled(Profile.Count() > 0);
     if (Profile.Count() > 0) RememberFile(Path);
 }
 
@@ -414,6 +425,89 @@ TExportDialog& TForm1::ExportDialog(TFormat Format) {
     std::unique_ptr<TExportDialog>& Dialog = FExportDialogs[static_cast<size_t>(Format)];
     if (!Dialog) Dialog = std::make_unique<TExportDialog>(Format, this);
     return *Dialog;
+}
+
+namespace {
+
+// Paints the template's pages on Printer, as the PDF template has them: the outline at 1:1 in the printable
+// area of each page, the alignment crosses, and the header with the 100 mm calibration line.
+void PrintTemplate(QPrinter& Printer, const drawing::TTemplate& T) {
+    QPainter Painter(&Printer);
+    const double Dot = Printer.resolution() / 25.4; // device pixels per millimetre
+    // Paper millimetres, y up from the bottom edge, to the device's pixels.
+    const auto Map = [&](double X, double Y) { return QPointF(X * Dot, (T.PaperHeight - Y) * Dot); };
+    const auto Pen = [&](double Width) {
+        QPen P(Qt::black, Width * Dot);
+        P.setCapStyle(Qt::FlatCap); // a line as long as drawn, its ends not lengthened
+        P.setJoinStyle(Qt::RoundJoin);
+        return P;
+    };
+    const auto Text = [&](double X, double Y, double Points, const std::string& S) {
+        QFont Font(QStringLiteral("Helvetica"));
+        Font.setPointSizeF(Points);
+        Painter.setFont(Font);
+        Painter.drawText(Map(X, Y), QString::fromStdString(S));
+    };
+    for (size_t P = 0; P < T.Pages.size(); ++P) {
+        if (P > 0) Printer.newPage();
+        const drawing::TTemplatePage& Page = T.Pages[P];
+        // The drawing's millimetres on this page to paper millimetres.
+        const auto Paper = [&](double X, double Y) {
+            return Map(T.Margin + X - Page.Left, T.Margin + Y - Page.Bottom);
+        };
+        Painter.setClipRect(
+            QRectF(Map(T.Margin, T.Margin + T.AreaHeight), Map(T.Margin + T.AreaWidth, T.Margin)));
+        Painter.setPen(Pen(0.2));
+        Painter.setBrush(Qt::NoBrush);
+        QPolygonF Outline;
+        Outline.reserve(static_cast<qsizetype>(T.Outline.size()));
+        for (const drawing::TPoint& Point : T.Outline) Outline << Paper(Point.X * T.Mm, Point.Y * T.Mm);
+        Painter.drawPolygon(Outline);
+        Painter.setPen(Pen(0.15));
+        for (const auto& [X, Y] : T.Marks) {
+            Painter.drawLine(Paper(X - 4, Y), Paper(X + 4, Y));
+            Painter.drawLine(Paper(X, Y - 4), Paper(X, Y + 4));
+        }
+        Painter.setClipping(false);
+        Painter.setPen(Pen(0.3));
+        Painter.drawLine(Map(T.Margin, T.Ruler), Map(T.Margin + 100, T.Ruler));
+        Painter.setPen(Pen(0.2));
+        Painter.drawLine(Map(T.Margin, T.Ruler - 3), Map(T.Margin, T.Ruler - 0.6));
+        Painter.drawLine(Map(T.Margin + 100, T.Ruler - 3), Map(T.Margin + 100, T.Ruler - 0.6));
+        if (T.Tiled) {
+            Painter.setPen(Pen(0.1));
+            Painter.drawRect(
+                QRectF(Map(T.Margin, T.Margin + T.AreaHeight), Map(T.Margin + T.AreaWidth, T.Margin)));
+        }
+        Text(T.Margin, T.Line1, 11, T.Name);
+        Text(T.Margin, T.Line2, 9, T.PageText(P));
+        Text(T.Margin, T.Line3, 9, std::string(drawing::PrintAtFullSize));
+        Text(T.Margin + 103, T.Ruler - 1.2, 8, "100 mm");
+    }
+}
+
+} // namespace
+
+void TForm1::PrintClick() {
+    if (Profile.Count() == 0) return;
+    // Chord, nose and paper as for the PDF template, through its dialog.
+    TExportDialog& Options = ExportDialog(TFormat::Pdf);
+    Options.SetProfile(&Profile);
+    Platform().ExecModal(Options);
+    if (Options.result() != QDialog::Accepted) return;
+    const drawing::TTemplate T = drawing::LayOutTemplate(Profile, Options.Options());
+    QPrinter Printer(QPrinter::HighResolution);
+    const bool Across = T.PaperWidth > T.PaperHeight;
+    Printer.setPageLayout(QPageLayout(
+        QPageSize(QSizeF(std::min(T.PaperWidth, T.PaperHeight), std::max(T.PaperWidth, T.PaperHeight)),
+                  QPageSize::Millimeter),
+        Across ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    Printer.setFullPage(true);
+    Printer.setDocName(QString::fromStdString(T.Name));
+    QPrintDialog Dialog(&Printer, this);
+    if (!Platform().ExecPrintDialog(Dialog)) return;
+    TBusyCursor Busy;
+    PrintTemplate(Printer, T);
 }
 
 void TForm1::MenuItem5Click() {

@@ -21,6 +21,7 @@ class TForm1;
 
 class QLabel;
 class QMenu;
+class QAction;
 class TExportDialog;
 class QListView;
 class QStatusBar;
@@ -47,6 +48,7 @@ public:
     void MenuItem4Click(); // Speichern unter
     void MenuItem5Click(); // Info
     void ImportClick();    // Profil importieren: any file, read by its content
+    void PrintClick();     // Drucken: the 1:1 template on a printer, as the PDF template has it
 
     // Everything "Profil laden" (or, with TReadAs::Auto, "Profil importieren") does once a file has been
     // chosen; also used for files dropped on the window. The notes on how the file was read go to the
@@ -67,6 +69,7 @@ public:
     QLabel* Pointer() const { return FPointer; }
     // "Zuletzt geöffnet": the files loaded last, newest first, kept between runs.
     QMenu* RecentMenu() const { return FRecent; }
+    QAction* PrintItem() const { return FPrint; }
     QAction* MenuItem(int Number) const;
     TLineListModel* Listing() const { return FListing; }
     QFileDialog& OpenDialog1() { return FOpenDialog1; }
@@ -96,6 +99,7 @@ private:
     QLabel* FNotes = nullptr;
     QLabel* FPointer = nullptr;
     QMenu* FRecent = nullptr;
+    QAction* FPrint = nullptr;
     void ShowPointer(QPointF Data);
     void RememberFile(const QString& Path);
     void FillRecentMenu();

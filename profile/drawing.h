@@ -72,6 +72,35 @@ struct TPdfPlan {
 };
 TPdfPlan PlanPdf(const TProf& Profile, const TDxfOptions& Options);
 
+// The PDF template laid out, for the PDF file and for a printer alike. Lengths on the paper are in
+// millimetres, x from the paper's left edge and y up from its bottom edge; the drawing's own numbers times
+// Mm are millimetres of the drawing. Page P shows the drawing from (Pages[P].Left, Pages[P].Bottom) at the
+// printable area's lower left corner (Margin, Margin), clipped to the area.
+struct TTemplatePage {
+    int64_t Row, Column; // from 0, row 0 at the top
+    double Left, Bottom;
+};
+struct TTemplate {
+    double PaperWidth = 0, PaperHeight = 0;
+    double Margin = 0, AreaWidth = 0, AreaHeight = 0;
+    double Mm = 1;
+    bool Tiled = false;
+    std::vector<TPoint> Outline;                  // the placed points, in the drawing's numbers
+    std::vector<std::pair<double, double>> Marks; // alignment crosses (millimetres of the drawing), 8 mm wide
+    std::vector<TTemplatePage> Pages;
+    std::string Name, Chord; // UTF-8
+    // The header's baselines and the calibration line's height, in millimetres from the bottom.
+    double Line1 = 0, Line2 = 0, Line3 = 0, Ruler = 0;
+    // The second header line of page P: the chord, and the page with its row and column when tiled.
+    std::string PageText(size_t P) const;
+};
+// The third header line of every page.
+inline constexpr std::string_view PrintAtFullSize = "bei 100 % / tats\xC3\xA4"
+                                                    "chlicher Gr\xC3\xB6\xC3\x9F"
+                                                    "e drucken";
+// Raises what SavePdf raises for a chord of 0 or below and a template above Options.MaxPages pages.
+TTemplate LayOutTemplate(const TProf& Profile, const TDxfOptions& Options);
+
 // Each writes Profile to Final (its extension forced already) and returns Final. A section of no points
 // is an error, as is a non-finite placed point; so are a chord of 0 or below and a PDF template of more
 // than Options.MaxPages pages (EPageLimit).

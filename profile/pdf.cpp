@@ -234,39 +234,63 @@ TPdfPlan PlanPdf(const TProf& Profile, const TDxfOptions& Options) {
     return {T.Pages, T.Sheet.Width > T.Sheet.Height, T.Used.empty()};
 }
 
-std::string SavePdf(const TProf& Profile, const std::string& Final, const TDxfOptions& Options) {
-    const int Decimals = Options.Unit == TUnit::Inch ? 7 : 5;
-    const TBox Box = WorkshopExtent(Profile, Options, Decimals);
-    const double Mm = MillimetresPer(Options.Unit);
-    std::vector<TPoint> Placed;
-    const TTiling T = Plan(Profile, Options, Box, Placed);
-    const std::string Chord = ChordText(std::abs(Options.Scale), Options.Unit);
+std::string TTemplate::PageText(size_t P) const {
+    const std::string Tile = Tiled ? "Seite " + IntToStr(static_cast<int64_t>(P) + 1) + " von " +
+                                         IntToStr(static_cast<int64_t>(Pages.size())) + ": Zeile " +
+                                         IntToStr(Pages[P].Row + 1) + ", Spalte " +
+                                         IntToStr(Pages[P].Column + 1)
+                                   : std::string("Seite 1 von 1");
+    return "Profiltiefe " + Chord + " \xC2\xB7 " + Tile;
+}
+
+TTemplate LayOutTemplate(const TProf& Profile, const TDxfOptions& Options) {
+    const TBox Box = WorkshopExtent(Profile, Options, Options.Unit == TUnit::Inch ? 7 : 5);
+    TTemplate Out;
+    const TTiling T = Plan(Profile, Options, Box, Out.Outline);
+    Out.Chord = ChordText(std::abs(Options.Scale), Options.Unit);
     if (T.Used.empty() || T.Pages > Options.MaxPages)
         throw EPageLimit("die PDF-Schablone hätte " + std::string(T.Used.empty() ? "mindestens " : "") +
-                         IntToStr(T.Pages) + " Seiten " + PaperName(Options.Page) + " (Profiltiefe " + Chord +
-                         "), mehr als die Grenze von " + IntToStr(Options.MaxPages) + " Seiten");
-    const TPaper Sheet = T.Sheet;
-    const double AreaWidth = T.AreaWidth, AreaHeight = T.AreaHeight;
-    const int64_t Columns = T.Columns, Rows = T.Rows;
+                         IntToStr(T.Pages) + " Seiten " + PaperName(Options.Page) + " (Profiltiefe " +
+                         Out.Chord + "), mehr als die Grenze von " + IntToStr(Options.MaxPages) + " Seiten");
+    Out.PaperWidth = T.Sheet.Width;
+    Out.PaperHeight = T.Sheet.Height;
+    Out.Margin = Margin;
+    Out.AreaWidth = T.AreaWidth;
+    Out.AreaHeight = T.AreaHeight;
+    Out.Mm = MillimetresPer(Options.Unit);
+    Out.Tiled = T.Columns * T.Rows > 1;
+    Out.Name = NameText(Profile.Name);
+    // Alignment marks: crosses in the middle of every overlap, on both pages that share it.
+    for (int64_t C = 0; C + 1 < T.Columns; ++C)
+        for (int64_t R = 0; R < T.Rows; ++R)
+            Out.Marks.emplace_back(T.Left(C + 1) + Overlap / 2, T.Bottom(R) + T.AreaHeight / 2);
+    for (int64_t R = 0; R + 1 < T.Rows; ++R)
+        for (int64_t C = 0; C < T.Columns; ++C)
+            Out.Marks.emplace_back(T.Left(C) + T.AreaWidth / 2, T.Bottom(R + 1) + T.AreaHeight - Overlap / 2);
+    for (int64_t R = 0; R < T.Rows; ++R)
+        for (int64_t C = 0; C < T.Columns; ++C)
+            if (T.Used[static_cast<size_t>(R * T.Columns + C)])
+                Out.Pages.push_back({R, C, T.Left(C), T.Bottom(R)});
+    Out.Line1 = T.Sheet.Height - Margin - 4;
+    Out.Line2 = Out.Line1 - 5;
+    Out.Line3 = Out.Line2 - 5;
+    Out.Ruler = Out.Line3 - 8;
+    return Out;
+}
+
+std::string SavePdf(const TProf& Profile, const std::string& Final, const TDxfOptions& Options) {
+    const int Decimals = Options.Unit == TUnit::Inch ? 7 : 5;
+    const TTemplate T = LayOutTemplate(Profile, Options);
+    const double Mm = T.Mm, AreaWidth = T.AreaWidth, AreaHeight = T.AreaHeight;
 
     // The outline once, in the drawing's numbers; each page maps it with a matrix of its own.
     std::string Outline;
-    for (size_t I = 0; I < Placed.size(); ++I)
-        Outline += Num(Placed[I].X, Decimals) + " " + Num(Placed[I].Y, Decimals) + (I == 0 ? " m\n" : " l\n");
+    for (size_t I = 0; I < T.Outline.size(); ++I)
+        Outline +=
+            Num(T.Outline[I].X, Decimals) + " " + Num(T.Outline[I].Y, Decimals) + (I == 0 ? " m\n" : " l\n");
     Outline += "h S\n";
 
-    // Alignment marks: crosses in the middle of every overlap, on both pages that share it.
-    std::vector<std::pair<double, double>> Marks;
-    for (int64_t C = 0; C + 1 < Columns; ++C)
-        for (int64_t R = 0; R < Rows; ++R)
-            Marks.emplace_back(T.Left(C + 1) + Overlap / 2, T.Bottom(R) + AreaHeight / 2);
-    for (int64_t R = 0; R + 1 < Rows; ++R)
-        for (int64_t C = 0; C < Columns; ++C)
-            Marks.emplace_back(T.Left(C) + AreaWidth / 2, T.Bottom(R + 1) + AreaHeight - Overlap / 2);
-
-    const std::string Name = NameText(Profile.Name);
-    const int64_t Pages = T.Pages;
-    const bool Tiled = Columns * Rows > 1;
+    const auto Pages = static_cast<int64_t>(T.Pages.size());
     TPdf Pdf(Final);
     Pdf.Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
     std::string Kids;
@@ -274,12 +298,11 @@ std::string SavePdf(const TProf& Profile, const std::string& Final, const TDxfOp
     Pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     Pdf.Object(2, "<< /Type /Pages /Kids [ " + Kids + "] /Count " + IntToStr(Pages) + " >>");
     Pdf.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
-    int64_t Page = 0;
-    for (int64_t R = 0; R < Rows; ++R) {
-        for (int64_t C = 0; C < Columns; ++C) {
-            if (!T.Used[static_cast<size_t>(R * Columns + C)]) continue;
+    for (int64_t Page = 0; Page < Pages; ++Page) {
+        {
             // The part of the drawing this page shows, and where it lies on the paper (mm).
-            const double Left = T.Left(C), Bottom = T.Bottom(R);
+            const double Left = T.Pages[static_cast<size_t>(Page)].Left,
+                         Bottom = T.Pages[static_cast<size_t>(Page)].Bottom;
             const double ShiftX = Margin - Left, ShiftY = Margin - Bottom;
             std::string Content = "q\n" + Num(Margin * PointsPerMm) + " " + Num(Margin * PointsPerMm) + " " +
                                   Num(AreaWidth * PointsPerMm) + " " + Num(AreaHeight * PointsPerMm) +
@@ -292,13 +315,12 @@ std::string SavePdf(const TProf& Profile, const std::string& Final, const TDxfOp
             std::string MarkText = "Q\nq\n" + Num(PointsPerMm, 9) + " 0 0 " + Num(PointsPerMm, 9) + " " +
                                    Num(ShiftX * PointsPerMm, 6) + " " + Num(ShiftY * PointsPerMm, 6) +
                                    " cm 0.15 w\n";
-            for (const auto& [X, Y] : Marks)
+            for (const auto& [X, Y] : T.Marks)
                 if (X >= Left && X <= Left + AreaWidth && Y >= Bottom && Y <= Bottom + AreaHeight)
                     MarkText += Num(X - 4) + " " + Num(Y) + " m " + Num(X + 4) + " " + Num(Y) + " l " +
                                 Num(X) + " " + Num(Y - 4) + " m " + Num(X) + " " + Num(Y + 4) + " l S\n";
             // The header: texts, the calibration line with its end ticks, the tile's frame when tiled.
-            const double Line1 = Sheet.Height - Margin - 4, Line2 = Line1 - 5, Line3 = Line2 - 5;
-            const double Ruler = Line3 - 8;
+            const double Line1 = T.Line1, Line2 = T.Line2, Line3 = T.Line3, Ruler = T.Ruler;
             // The calibration line, its ends marked by ticks below it that do not lengthen it.
             std::string Texts = "Q\nq\n" + Num(PointsPerMm, 9) + " 0 0 " + Num(PointsPerMm, 9) +
                                 " 0 0 cm 0.3 w\n" + Num(Margin) + " " + Num(Ruler) + " m " +
@@ -306,22 +328,16 @@ std::string SavePdf(const TProf& Profile, const std::string& Final, const TDxfOp
                                 Num(Ruler - 3) + " m " + Num(Margin) + " " + Num(Ruler - 0.6) + " l " +
                                 Num(Margin + 100) + " " + Num(Ruler - 3) + " m " + Num(Margin + 100) + " " +
                                 Num(Ruler - 0.6) + " l S\n";
-            if (Tiled)
+            if (T.Tiled)
                 Texts += "0.1 w " + Num(Margin) + " " + Num(Margin) + " " + Num(AreaWidth) + " " +
                          Num(AreaHeight) + " re S\n";
-            const std::string Tile = Tiled ? "Seite " + IntToStr(Page + 1) + " von " + IntToStr(Pages) +
-                                                 ": Zeile " + IntToStr(R + 1) + ", Spalte " + IntToStr(C + 1)
-                                           : std::string("Seite 1 von 1");
             const auto Text = [&](double X, double Y, double Size, const std::string& S) {
                 return "BT /F1 " + Num(Size / PointsPerMm) + " Tf " + Num(X) + " " + Num(Y) + " Td " +
                        PdfString(S) + " Tj ET\n";
             };
-            Texts += Text(Margin, Line1, 11, Name) +
-                     Text(Margin, Line2, 9, "Profiltiefe " + Chord + " \xC2\xB7 " + Tile) +
-                     Text(Margin, Line3, 9,
-                          "bei 100 % / tats\xC3\xA4"
-                          "chlicher Gr\xC3\xB6\xC3\x9F"
-                          "e drucken") +
+            Texts += Text(Margin, Line1, 11, T.Name) +
+                     Text(Margin, Line2, 9, T.PageText(static_cast<size_t>(Page))) +
+                     Text(Margin, Line3, 9, std::string(PrintAtFullSize)) +
                      Text(Margin + 103, Ruler - 1.2, 8, "100 mm") + "Q\n";
             const size_t Length = Content.size() + Outline.size() + MarkText.size() + Texts.size();
             Pdf.Write("<< /Length " + IntToStr(static_cast<int64_t>(Length)) + " >>\nstream\n");
@@ -331,11 +347,10 @@ std::string SavePdf(const TProf& Profile, const std::string& Final, const TDxfOp
             Pdf.Write(Texts);
             Pdf.Write("\nendstream\nendobj\n");
             Pdf.Object(4 + 2 * Page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " +
-                                         Num(Sheet.Width * PointsPerMm) + " " +
-                                         Num(Sheet.Height * PointsPerMm) +
+                                         Num(T.PaperWidth * PointsPerMm) + " " +
+                                         Num(T.PaperHeight * PointsPerMm) +
                                          "] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
                                          IntToStr(5 + 2 * Page) + " 0 R >>");
-            ++Page;
         }
     }
     Pdf.Finish();

@@ -10,6 +10,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QStringDecoder>
 #include <QTranslator>
 
@@ -22,6 +23,7 @@ TPlatform RealPlatform() {
     TPlatform P;
     P.ExecFileDialog = [](QFileDialog& Dialog) { return Dialog.exec() == QDialog::Accepted; };
     P.ExecModal = [](QDialog& Dialog) { Dialog.exec(); };
+    P.ExecPrintDialog = [](QPrintDialog& Dialog) { return Dialog.exec() == QDialog::Accepted; };
     P.ShowMessage = [](QWidget* Parent, const QString& Text) {
         QMessageBox::information(Parent, QString(), Text);
     };

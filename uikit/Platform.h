@@ -13,11 +13,14 @@
 class QDialog;
 class QLocale;
 class QFileDialog;
+class QPrintDialog;
 class QWidget;
 
 struct TPlatform {
     // Runs a file dialog; true when the user confirmed a name.
     std::function<bool(QFileDialog&)> ExecFileDialog;
+    // Runs the print dialog; true when the user chose to print.
+    std::function<bool(QPrintDialog&)> ExecPrintDialog;
     // Runs a dialog modally until it has closed.
     std::function<void(QDialog&)> ExecModal;
     // A message with an OK button.

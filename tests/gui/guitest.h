@@ -10,6 +10,7 @@
 
 #include <QFileDialog>
 #include <QObject>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QStringList>
@@ -78,6 +79,11 @@ public:
             return ErrorAnswerOk;
         };
         P.Terminate = [this] { ++Terminations; };
+        // The print dialog: what PrintScript does with it, or cancelled.
+        P.ExecPrintDialog = [this](QPrintDialog& D) {
+            ++PrintDialogs;
+            return PrintScript ? PrintScript(D) : false;
+        };
     }
 
     ~TGuiFixture() {
@@ -120,6 +126,8 @@ public:
     std::deque<TFileAnswer> FileAnswers;
     std::function<void(QDialog&)> ModalScript;
     QStringList Messages, Errors, Questions, FileDialogDirs, FileDialogTitles;
+    std::function<bool(QPrintDialog&)> PrintScript;
+    int PrintDialogs = 0;
     int FileDialogs = 0, Modals = 0, Terminations = 0;
     bool ErrorAnswerOk = true;
     bool AnswerYes = true;

@@ -9,9 +9,13 @@
 #include "drawing.h"
 
 #include "format.h"
+#include <QImage>
 #include <QMouseEvent>
+#include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QStatusTipEvent>
 
 #include <QAction>
@@ -89,10 +93,10 @@ private slots:
             Entries << A->text();
             // Nothing to save before a section is loaded; the recent files as there are any.
             if (A->menu() == W.RecentMenu()) continue;
-            QCOMPARE(A->isEnabled(), A != W.MenuItem(4));
+            QCOMPARE(A->isEnabled(), A != W.MenuItem(4) && A != W.PrintItem());
         }
         QCOMPARE(Entries, (QStringList{"Profil laden", "Profil importieren …", "Zuletzt geöffnet",
-                                       "Speichern unter", "Programm beenden"}));
+                                       "Speichern unter", "Drucken …", "Programm beenden"}));
     }
 
     void infoShowsTheTenLines() {
@@ -367,6 +371,65 @@ private slots:
         QEvent Leave(QEvent::Leave);
         QCoreApplication::sendEvent(Chart, &Leave);
         QVERIFY(F->Window->Pointer()->text().isEmpty());
+    }
+
+    // "Drucken …": the PDF template's pages through Qt's printer, here into a PDF file; each page carries the
+    // calibration line, 100 mm long.
+    void printsTheTemplate() {
+        F->Load(SeligFile());
+        QVERIFY(F->Window->PrintItem()->isEnabled());
+        QTemporaryDir Out;
+        const QString Pdf = Out.filePath(QStringLiteral("print.pdf"));
+        F->ModalScript = [](QDialog& D) {
+            auto& Export = dynamic_cast<TExportDialog&>(D);
+            Export.Chord()->setText(QStringLiteral("700"));
+            Export.accept();
+        };
+        F->PrintScript = [&Pdf](QPrintDialog& D) {
+            D.printer()->setOutputFormat(QPrinter::PdfFormat);
+            D.printer()->setOutputFileName(Pdf);
+            return true;
+        };
+        F->Window->PrintItem()->trigger();
+        QVERIFY2(F->Errors.isEmpty(), qPrintable(F->Errors.join('\n')));
+        QCOMPARE(F->PrintDialogs, 1);
+        QVERIFY(QFileInfo::exists(Pdf));
+        TDxfOptions Options;
+        Options.Scale = 700;
+        const drawing::TTemplate Want = drawing::LayOutTemplate(Profile, Options);
+        QVERIFY(Want.Pages.size() > 1);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+            if (qEnvironmentVariableIsSet("VELMORA_INTEROP_REQUIRED"))
+                QFAIL("pdftoppm (poppler-utils) is missing");
+            QSKIP("pdftoppm (poppler-utils) is not installed");
+        }
+        QProcess Info;
+        Info.start(QStringLiteral("pdfinfo"), {Pdf});
+        QVERIFY(Info.waitForFinished(60000));
+        QVERIFY(QString::fromUtf8(Info.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(Want.Pages.size()))));
+        for (size_t P = 1; P <= Want.Pages.size(); ++P) {
+            // At 254 dpi ten pixels are a millimetre: the longest dark run in a row of the header.
+            const QString Base = Out.filePath(QStringLiteral("page%1").arg(P));
+            QProcess Render;
+            Render.start(QStringLiteral("pdftoppm"),
+                         {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-gray"),
+                          QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(P),
+                          QStringLiteral("-l"), QString::number(P), Pdf, Base});
+            QVERIFY(Render.waitForFinished(60000));
+            const QImage Page(Base + QStringLiteral(".pgm"));
+            QVERIFY(!Page.isNull());
+            int Longest = 0;
+            for (int Y = 100; Y < 345; ++Y) { // the header, above the frame of a tile (36 mm down)
+                int Run = 0;
+                for (int X = 0; X < Page.width(); ++X) {
+                    Run = qGray(Page.pixel(X, Y)) < 128 ? Run + 1 : 0;
+                    Longest = std::max(Longest, Run);
+                }
+            }
+            QVERIFY2(std::abs(Longest - 1000) <= 2,
+                     qPrintable(QStringLiteral("page %1: %2 px").arg(P).arg(Longest)));
+        }
     }
 
     void longNotesAreReadWhole() {
