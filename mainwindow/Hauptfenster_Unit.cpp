@@ -12,6 +12,11 @@
 #include "ui_Hauptfenster_Unit.h"
 
 #include <QCoreApplication>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -235,6 +240,14 @@ std::string FirstFolder(const QString& ProgramFolder) {
 
 namespace {
 
+// Hands memory freed by a large section back to the system: the C library keeps it otherwise, and a
+// window that showed a million points would stay that large after loading a small section.
+void ReleaseFreedMemory() {
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}
+
 // How a file the user picked by name, not through one of the two commands, is read: ".dat" and ".koo" as
 // "Profil laden" reads them, any other by its content, as "Profil importieren" reads it.
 TReadAs ReadAsFor(const QString& Path) {
@@ -318,6 +331,9 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
     Chart1()->RemoveAllSeries();
     Chart1()->ZoomReset();
     Profile.Clear();
+    Profile.Points.shrink_to_fit();
+    FListing->SetLines(TLineList());
+    ReleaseFreedMemory();
     FNotes->clear();
     FUi->MenuItem4->setEnabled(false);
     FPrint->setEnabled(false);
