@@ -11,7 +11,10 @@
 #include "numbers.h"
 #include "ui_Hauptfenster_Unit.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QCoreApplication>
+#include <QLineEdit>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -240,6 +243,17 @@ std::string FirstFolder(const QString& ProgramFolder) {
 
 namespace {
 
+// Runs one of the window's file dialogs, which live for the whole run: each time with an empty name field,
+// so that a path typed into it is never joined to the name chosen the time before, and without a
+// completion list left open once it has closed.
+bool ExecFileDialog(QFileDialog& Dialog) {
+    if (auto* Name = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) Name->clear();
+    const bool Chosen = Platform().ExecFileDialog(Dialog);
+    for (QCompleter* Completer : Dialog.findChildren<QCompleter*>())
+        if (Completer->popup()) Completer->popup()->hide();
+    return Chosen;
+}
+
 // Hands memory freed by a large section back to the system: the C library keeps it otherwise, and a
 // window that showed a million points would stay that large after loading a small section.
 void ReleaseFreedMemory() {
@@ -308,7 +322,7 @@ void TForm1::ShowPointer(QPointF Data) {
 
 void TForm1::MenuItem2Click() {
     FOpenDialog1.setDirectory(PathText(LastDir));
-    if (!Platform().ExecFileDialog(FOpenDialog1)) return;
+    if (!ExecFileDialog(FOpenDialog1)) return;
     const QStringList Files = FOpenDialog1.selectedFiles();
     if (Files.isEmpty()) return;
     LoadFile(Files.first());
@@ -316,7 +330,7 @@ void TForm1::MenuItem2Click() {
 
 void TForm1::ImportClick() {
     FImportDialog.setDirectory(PathText(LastDir));
-    if (!Platform().ExecFileDialog(FImportDialog)) return;
+    if (!ExecFileDialog(FImportDialog)) return;
     const QStringList Files = FImportDialog.selectedFiles();
     if (Files.isEmpty()) return;
     LoadFile(Files.first(), TReadAs::Auto);
@@ -396,7 +410,7 @@ void TForm1::MenuItem3Click() {
 void TForm1::MenuItem4Click() {
     if (Profile.Count() == 0) return;
     FSaveDialog1.setDirectory(PathText(LastDir));
-    if (!Platform().ExecFileDialog(FSaveDialog1)) return;
+    if (!ExecFileDialog(FSaveDialog1)) return;
     const QStringList Files = FSaveDialog1.selectedFiles();
     if (Files.isEmpty()) return;
     const std::string Chosen = PathBytes(Files.first());

@@ -9,6 +9,7 @@
 #include "ProfileChart.h"
 
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QObject>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -47,6 +48,8 @@ public:
             ++FileDialogs;
             FileDialogDirs << D.directory().absolutePath();
             FileDialogTitles << D.windowTitle();
+            if (auto* Name = D.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                FileDialogNames << Name->text();
             if (FileAnswers.empty()) return false;
             TFileAnswer A = FileAnswers.front();
             FileAnswers.pop_front();
@@ -125,7 +128,7 @@ public:
     std::unique_ptr<TForm1> Window;
     std::deque<TFileAnswer> FileAnswers;
     std::function<void(QDialog&)> ModalScript;
-    QStringList Messages, Errors, Questions, FileDialogDirs, FileDialogTitles;
+    QStringList Messages, Errors, Questions, FileDialogDirs, FileDialogTitles, FileDialogNames;
     std::function<bool(QPrintDialog&)> PrintScript;
     int PrintDialogs = 0;
     int FileDialogs = 0, Modals = 0, Terminations = 0;

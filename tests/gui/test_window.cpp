@@ -319,6 +319,15 @@ private slots:
         F->Window->ImportItem()->trigger();
         QCOMPARE(F->FileDialogTitles.last(), QStringLiteral("Profil importieren"));
 
+        // After a file was chosen in a dialog, the next time it opens its name field is empty: a path typed
+        // there is taken as typed.
+        F->FileAnswers.push_back({true, SeligFile(QStringLiteral("chosen.dat")), 0});
+        F->Window->MenuItem(2)->trigger();
+        QCOMPARE(Profile.Count(), 5);
+        F->FileAnswers.push_back({false, QString(), 0});
+        F->Window->MenuItem(2)->trigger();
+        QCOMPARE(F->FileDialogNames.last(), QString());
+
         // A name line in Latin-1, as older programs wrote them: shown with its umlaut, in the listing and
         // in the caption's file name alike.
         F->Load(F->File(QStringLiteral("fl\u00fcgel.dat"), "Fl\xfcgelprofil M\xe4rz\n1 0\n0 0\n1 0\n"));
