@@ -18,6 +18,9 @@ constexpr double MarginLeft = 64, MarginRight = 16, MarginTop = 12, MarginBottom
 // Above this many points in view, consecutive points on the same pixel are merged and markers left off.
 constexpr qsizetype DetailLimit = 4000;
 
+// Pixels around the view within which every point of a large outline is kept.
+constexpr double ReduceMargin = 8;
+
 // A drag shorter than this counts as a click.
 constexpr int ClickDistance = 4;
 
@@ -192,11 +195,15 @@ void TProfileChart::UpdateSeries() {
         return;
     }
     // Outside the view a point is needed only where the outline moves to another side of it: between two
-    // such points the line stays in one region, which lies wholly outside the view.
+    // such points the line stays in one region, which lies wholly outside the view. The regions are taken
+    // around the view widened by a margin, so that such a line also stays clear of the view by more than
+    // the pen's width (joining two points just outside an edge would paint a line along it).
+    const double Margin = ReduceMargin * FUnitsPerPixel;
+    const QRectF Around = View.adjusted(-Margin, -Margin, Margin, Margin);
     const qsizetype N = static_cast<qsizetype>(FPoints.size());
     std::vector<int> Regions(static_cast<size_t>(N));
     for (qsizetype I = 0; I < N; ++I)
-        Regions[static_cast<size_t>(I)] = Region(FPoints[static_cast<size_t>(I)], View);
+        Regions[static_cast<size_t>(I)] = Region(FPoints[static_cast<size_t>(I)], Around);
     QPoint LastPixel(std::numeric_limits<int>::min(), 0);
     for (qsizetype I = 0; I < N; ++I) {
         const size_t U = static_cast<size_t>(I);

@@ -335,6 +335,30 @@ private slots:
         for (const QPointF& P : Chart().Series()->points()) ShownInView += V.contains(P);
         QCOMPARE(ShownInView, InView);
     }
+
+    // The nose panned out of view: what is painted along the plot's edge is where the outline crosses it,
+    // not a line that joins the two surfaces there.
+    void aMillionPointsPannedLeaveNoLineOnTheEdge() {
+        Show(Ellipse(1000000));
+        for (int I = 0; I < 6; ++I) Wheel(Chart().ToPixel(QPointF(0.8, 0)), 120);
+        const QRectF Area = Chart().PlotArea();
+        const QPointF From = Chart().ToPixel(QPointF(0.3, 0));
+        Drag(From, From - QPointF(From.x() - Area.left() + 40, 0), Qt::RightButton);
+        QVERIFY(Chart().ToPixel(QPointF(0, 0)).x() < Area.left() - 20); // the nose well out of view
+        const QImage Image = Chart().grab().toImage();
+        const double Ratio = Image.devicePixelRatio();
+        int Red = 0; // rows with a red pixel within two pixels of the edge
+        for (int Y = static_cast<int>(Area.top() * Ratio); Y < Area.bottom() * Ratio; ++Y) {
+            bool Any = false;
+            for (int X = static_cast<int>((Area.left() - 2) * Ratio); X <= (Area.left() + 2) * Ratio; ++X) {
+                const QColor C = Image.pixelColor(X, Y);
+                Any = Any || (C.red() > 200 && C.green() < 90 && C.blue() < 90);
+            }
+            Red += Any;
+        }
+        // Two crossings, each a few pixels of a 2 px line; a joining line would be the section's height.
+        QVERIFY2(Red <= 20 * Ratio, qPrintable(QString::number(Red)));
+    }
 };
 
 QTEST_MAIN(TestChart)
