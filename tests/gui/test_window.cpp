@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusTipEvent>
@@ -439,6 +440,18 @@ private slots:
             QVERIFY2(std::abs(Longest - 1000) <= 2,
                      qPrintable(QStringLiteral("page %1: %2 px").arg(P).arg(Longest)));
         }
+    }
+
+    // The window opens within the screen, whatever the scale: its menu never off the screen.
+    void windowFitsTheScreen() {
+        const QRect Screen = F->Window->screen()->availableGeometry();
+        QVERIFY2(Screen.contains(F->Window->frameGeometry()),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                .arg(F->Window->frameGeometry().width())
+                                .arg(F->Window->frameGeometry().height())
+                                .arg(Screen.width())
+                                .arg(Screen.height())));
+        QVERIFY(Screen.contains(F->Window->menuBar()->mapToGlobal(QPoint(0, 0))));
     }
 
     void longNotesAreReadWhole() {
