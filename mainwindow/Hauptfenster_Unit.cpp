@@ -357,13 +357,8 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
 
     TLoadResult Loaded;
     try {
-        try {
-            FListing->SetLines(TLineList::FromFile(FullPath));
-            ListBox1()->scrollToTop(); // the name line and any header first
-        } catch (const EProfileError&) {
-            FListing->SetLines(TLineList());
-            throw;
-        }
+        FListing->SetLines(TLineList::FromFile(FullPath));
+        ListBox1()->scrollToTop(); // the name line and any header first
         Loaded = LoadProfile(Profile, FullPath, FListing->Lines().Bytes(), How);
     } catch (const EProfileError& Error) {
         Profile.Clear();

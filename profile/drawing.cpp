@@ -37,30 +37,6 @@ TBox WorkshopExtent(const TProf& Profile, const TDxfOptions& Options, int Decima
     return Box;
 }
 
-namespace {
-
-// The length of the UTF-8 sequence that starts at S[I], or 0 where none does.
-size_t Utf8Length(std::string_view S, size_t I) {
-    const auto Byte = [&](size_t J) { return static_cast<unsigned char>(S[J]); };
-    const unsigned char B = Byte(I);
-    size_t N = B < 0x80 ? 1 : (B >> 5) == 6 ? 2 : (B >> 4) == 14 ? 3 : (B >> 3) == 30 ? 4 : 0;
-    if (N == 0 || I + N > S.size() || (N == 2 && B < 0xC2)) return 0;
-    for (size_t J = 1; J < N; ++J)
-        if ((Byte(I + J) & 0xC0) != 0x80) return 0;
-    return N;
-}
-
-bool IsUtf8(std::string_view S) {
-    for (size_t I = 0; I < S.size();) {
-        const size_t N = Utf8Length(S, I);
-        if (N == 0) return false;
-        I += N;
-    }
-    return true;
-}
-
-} // namespace
-
 std::string NameText(const std::string& Name) {
     std::string Text;
     const bool Utf8 = IsUtf8(Name);

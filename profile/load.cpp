@@ -227,9 +227,11 @@ private:
     bool FPlainAllowed = pointlines::PlainLinesAllowed({false, ' ', 1.0});
 };
 
-// Reads lines First to Last (excluded) as point lines; errors name their file line.
-void ReadPoints(TProf& Profile, std::string_view Bytes, TMarks Marks, int64_t First, int64_t Last) {
-    TPointReader Reader(Marks, 1.0);
+// Reads lines First to Last (excluded) as point lines, each number divided by Divisor; errors name their
+// file line.
+void ReadPoints(TProf& Profile, std::string_view Bytes, TMarks Marks, int64_t First, int64_t Last,
+                double Divisor = 1.0) {
+    TPointReader Reader(Marks, Divisor);
     pointlines::ReservePoints(
         Profile, Profile.Points.size() +
                      static_cast<size_t>(std::max<int64_t>(0, std::min<int64_t>(Last - First, 1 << 24))));
@@ -369,7 +371,11 @@ void ReadLednicer(TProf& Profile, std::string_view Bytes, TMarks Marks, int64_t 
 // the lines From to Last (excluded) that gave no point although they are not blank, naming the first and
 // why. OnlyTabbed: only the lines that a tab between two numbers kept from being a point.
 void NoteLinesWithoutPoint(std::string_view Bytes, int64_t From, int64_t Last, const std::string& Format,
-                           TMarks Marks, bool OnlyTabbed, TLoadResult& Result) {
+                           TMarks Marks, bool OnlyTabbed, size_t Points, TLoadResult& Result) {
+    // A point from every line: nothing to look for (the common case, at the cost of counting the lines).
+    if (static_cast<int64_t>(Points) >=
+        std::min<int64_t>(Last, static_cast<int64_t>(CountLines(Bytes))) - From)
+        return;
     int64_t First = -1, Count = 0;
     std::string_view FirstLine;
     EachLine(Bytes, From, [&](int64_t I, std::string_view Line) {
@@ -413,7 +419,8 @@ void ReadWiechers(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
     std::string Name;
     const int32_t HighestIndex = formats::ParseWiechersHeader(LineAt(Bytes, 0), Name);
     const int64_t Announced = std::max<int64_t>(HighestIndex, 0) + 1;
-    NoteLinesWithoutPoint(Bytes, 1, 1 + Announced, "Wiechers", TMarks::Raw, false, Result);
+    NoteLinesWithoutPoint(Bytes, 1, 1 + Announced, "Wiechers", TMarks::Raw, false, Profile.Points.size(),
+                          Result);
     int64_t Left = 0, First = -1, Last = -1;
     EachLine(Bytes, 1 + Announced, [&](int64_t I, std::string_view Line) {
         if (!IsPointLine(Line)) return true;
@@ -434,7 +441,8 @@ void ReadWiechers(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
 void ReadKonopka(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
     formats::ParseKonopka(Profile, Bytes);
     Result.Layout = TLayout::Konopka;
-    NoteLinesWithoutPoint(Bytes, 0, INT64_MAX, "Konopka", TMarks::Commas, true, Result);
+    NoteLinesWithoutPoint(Bytes, 0, INT64_MAX, "Konopka", TMarks::Commas, true, Profile.Points.size(),
+                          Result);
 }
 
 // The name a file without a name line gets, as the Konopka reader gives it: the file name up to its first
@@ -491,11 +499,7 @@ void LoadDat(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
     if (!HasComma && First.find(',') != std::string_view::npos && IsPointLine(First, TMarks::Commas) &&
         !IsDecimalCommaLine(First) && Second.find('\t') != std::string_view::npos && IsPointLine(Second)) {
         Profile.Name = KonopkaName(Profile);
-        ReadPoints(Profile, Bytes, TMarks::Commas, 0, INT64_MAX);
-        for (Tkoordi& P : Profile.Points) {
-            P.x /= 100.0;
-            P.y /= 100.0;
-        }
+        ReadPoints(Profile, Bytes, TMarks::Commas, 0, INT64_MAX, 100.0);
         Result.Layout = TLayout::Konopka;
         Result.Notes.push_back({"Konopka: " + LineNo(1) + " " + Quoted(Second) +
                                     " trennt die Zahlen mit einem Tabulator statt eines Kommas; als "

@@ -460,3 +460,42 @@ std::string FormatFixed(double Value, int Decimals) {
 std::string IntToStr(int64_t Value) {
     return std::to_string(Value);
 }
+
+size_t Utf8Length(std::string_view S, size_t I) {
+    const auto Byte = [&](size_t J) { return static_cast<unsigned char>(S[J]); };
+    const unsigned char B = Byte(I);
+    size_t N = B < 0x80 ? 1 : (B >> 5) == 6 ? 2 : (B >> 4) == 14 ? 3 : (B >> 3) == 30 ? 4 : 0;
+    if (N == 0 || I + N > S.size() || (N == 2 && B < 0xC2)) return 0;
+    for (size_t J = 1; J < N; ++J)
+        if ((Byte(I + J) & 0xC0) != 0x80) return 0;
+    return N;
+}
+
+bool IsUtf8(std::string_view S) {
+    for (size_t I = 0; I < S.size();) {
+        const size_t N = Utf8Length(S, I);
+        if (N == 0) return false;
+        I += N;
+    }
+    return true;
+}
+
+std::string EscapeNonText(std::string_view S) {
+    static const char Hex[] = "0123456789abcdef";
+    std::string Out;
+    Out.reserve(S.size());
+    for (size_t I = 0; I < S.size();) {
+        const auto B = static_cast<unsigned char>(S[I]);
+        const size_t N = Utf8Length(S, I);
+        if (N > 1 || (N == 1 && ((B >= 0x20 && B != 0x7F) || B == '\n'))) {
+            Out.append(S.substr(I, N));
+            I += N;
+            continue;
+        }
+        Out += "\\x";
+        Out += Hex[B >> 4];
+        Out += Hex[B & 15];
+        ++I;
+    }
+    return Out;
+}

@@ -75,6 +75,14 @@ constexpr size_t FixedRoom(int Decimals) {
 // Decimal text of an integer: "60", "-1", "0".
 std::string IntToStr(int64_t Value);
 
+// The length of the UTF-8 sequence that starts at S[I], or 0 where none does.
+size_t Utf8Length(std::string_view S, size_t I);
+// Whether S is UTF-8 text throughout.
+bool IsUtf8(std::string_view S);
+// S with every byte that is no text, a control character (but the line break) or a byte of no UTF-8
+// sequence, written as \xNN: a message that quotes a line of a binary file stays readable.
+std::string EscapeNonText(std::string_view S);
+
 // ---- The quick float form, here for inlining into the readers' loops.
 
 namespace numbers_detail {

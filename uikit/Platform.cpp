@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "format.h"
+#include "numbers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -56,31 +57,8 @@ void ResetPlatform() {
 
 QString ErrorText(const std::exception& Error) {
     const auto* Core = dynamic_cast<const EProfileError*>(&Error);
-    const std::string Cut =
-        ShortMessage(Core ? std::string_view(Core->Message()) : std::string_view(Error.what()));
-    // Bytes that are no text (control characters, broken UTF-8 from a binary file) as \xNN, so that a
-    // message quoting a line of such a file stays readable.
-    QString Text;
-    QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    for (size_t I = 0; I < Cut.size();) {
-        const auto B = static_cast<unsigned char>(Cut[I]);
-        size_t N = B < 0x80 ? 1 : (B >> 5) == 6 ? 2 : (B >> 4) == 14 ? 3 : (B >> 3) == 30 ? 4 : 0;
-        if (N > 1 && I + N <= Cut.size()) {
-            const QString Char = Decoder.decode(QByteArrayView(Cut.data() + I, static_cast<qsizetype>(N)));
-            if (!Decoder.hasError() && !Char.isEmpty()) {
-                Text += Char;
-                I += N;
-                continue;
-            }
-            Decoder.resetState();
-        }
-        if ((B >= 0x20 && B < 0x7F) || B == '\n')
-            Text += QLatin1Char(static_cast<char>(B));
-        else
-            Text += QStringLiteral("\\x%1").arg(B, 2, 16, QLatin1Char('0'));
-        ++I;
-    }
-    return Text;
+    return QString::fromStdString(EscapeNonText(
+        ShortMessage(Core ? std::string_view(Core->Message()) : std::string_view(Error.what()))));
 }
 
 void RunGuarded(QWidget* Parent, const std::function<void()>& Command) {
