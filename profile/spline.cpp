@@ -48,7 +48,7 @@ double Distance(const TPoint3& A, const TPoint3& B) {
 
 } // namespace
 
-TCurve Interpolate(const std::vector<TPoint3>& Points) {
+TCurve Interpolate(const std::vector<TPoint3>& Points, TSpacing Spacing) {
     std::vector<TPoint3> Q;
     Q.reserve(Points.size());
     for (const TPoint3& P : Points)
@@ -60,12 +60,13 @@ TCurve Interpolate(const std::vector<TPoint3>& Points) {
     C.Degree = static_cast<int>(std::min<size_t>(3, Last));
     const auto P = static_cast<size_t>(C.Degree);
 
-    // Centripetal parameters: steps by the square root of the distance, which keeps the curve close to
-    // the points where their spacing changes quickly, as it does around the nose.
+    // Centripetal parameters step by the square root of the distance, which keeps the curve close to the
+    // points where their spacing changes quickly, as it does around the nose.
     C.Parameters.assign(Last + 1, 0.0);
     double Total = 0.0;
     for (size_t K = 1; K <= Last; ++K) {
-        Total += std::sqrt(Distance(Q[K - 1], Q[K]));
+        const double Step = Distance(Q[K - 1], Q[K]);
+        Total += Spacing == TSpacing::Centripetal ? std::sqrt(Step) : Step;
         C.Parameters[K] = Total;
     }
     for (double& U : C.Parameters) U /= Total;
@@ -131,6 +132,30 @@ TPoint3 Evaluate(const TCurve& Curve, double U) {
         P.Z += N[R] * C.Z;
     }
     return P;
+}
+
+TDerivatives Derive(const TCurve& Curve, double U) {
+    // The span that holds U is a polynomial of degree 3 at most: from its points at T = 0, 1/3, 2/3 and 1
+    // (Newton's form) its coefficients, then their derivatives.
+    const size_t Last = Curve.Control.size() - 1;
+    const size_t Span = FindSpan(Last, Curve.Degree, U, Curve.Knots);
+    const double A = Curve.Knots[Span], Z = Curve.Knots[Span + 1];
+    TPoint3 P[4];
+    for (int I = 0; I < 4; ++I) P[I] = Evaluate(Curve, I == 3 ? Z : A + (Z - A) * I / 3.0);
+    const double T = (U - A) / (Z - A), W = Z - A;
+    TDerivatives D{};
+    const auto Axis = [&](double TPoint3::*C) {
+        const double P0 = P[0].*C, P1 = P[1].*C, P2 = P[2].*C, P3 = P[3].*C;
+        const double C3 = 4.5 * (P3 - 3 * P2 + 3 * P1 - P0);
+        const double C2 = 9 * (P0 - 2.5 * P1 + 2 * P2 - 0.5 * P3);
+        const double C1 = P3 - P0 - C2 - C3;
+        D.First.*C = (C1 + 2 * C2 * T + 3 * C3 * T * T) / W;
+        D.Second.*C = (2 * C2 + 6 * C3 * T) / (W * W);
+    };
+    Axis(&TPoint3::X);
+    Axis(&TPoint3::Y);
+    Axis(&TPoint3::Z);
+    return D;
 }
 
 TBounds Bounds(const TCurve& Curve) {

@@ -19,12 +19,23 @@ struct TCurve {
     std::vector<double> Parameters; // the parameter of each point interpolated
 };
 
+// How the points are spread over the parameter: by the square root of the distance between them
+// (centripetal: close to the points where their spacing changes quickly, for drawings), or by the
+// distance itself (the chord length, as XFOIL's arc-length splines do, for measuring a section).
+enum class TSpacing { Centripetal, ChordLength };
+
 // The curve through Points in their order, of degree 3 (less where there are fewer than four points).
 // Points that repeat the one before them are passed over. Needs two distinct points at least.
-TCurve Interpolate(const std::vector<TPoint3>& Points);
+TCurve Interpolate(const std::vector<TPoint3>& Points, TSpacing Spacing = TSpacing::Centripetal);
 
 // The curve's point at parameter U (0 to 1).
 TPoint3 Evaluate(const TCurve& Curve, double U);
+
+// The curve's first and second derivatives by U at parameter U.
+struct TDerivatives {
+    TPoint3 First, Second;
+};
+TDerivatives Derive(const TCurve& Curve, double U);
 
 // The smallest box around the whole curve, not only its points: a cubic bulges beyond the points it
 // passes through. Each span's extremes are where its derivative vanishes.

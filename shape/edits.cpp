@@ -1,0 +1,286 @@
+#include "edits.h"
+
+#include "drawing.h"
+#include "numbers.h"
+#include "readouts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+namespace shape {
+
+namespace {
+
+std::string OfChord(const TReportScale& At) {
+    return At.Scale > 0 ? " bei " + drawing::ChordText(At.Scale, At.Unit) + " Tiefe" : " der Tiefe";
+}
+
+TProf Like(const TProf& Profile) {
+    TProf P;
+    P.Name = Profile.Name;
+    P.FileName = Profile.FileName;
+    return P;
+}
+
+double Distance(TVec A, TVec B) {
+    return std::hypot(A.X - B.X, A.Y - B.Y);
+}
+
+double SegmentDistance(TVec P, TVec A, TVec B) {
+    const double Dx = B.X - A.X, Dy = B.Y - A.Y, Squared = Dx * Dx + Dy * Dy;
+    if (!(Squared > 0)) return Distance(P, A);
+    const double T = std::clamp(((P.X - A.X) * Dx + (P.Y - A.Y) * Dy) / Squared, 0.0, 1.0);
+    return Distance(P, {A.X + T * Dx, A.Y + T * Dy});
+}
+
+} // namespace
+
+double FarthestFrom(const std::vector<TVec>& Points, const std::vector<TVec>& Line) {
+    if (Line.size() == 1) {
+        double D = 0;
+        for (const TVec P : Points) D = std::max(D, Distance(P, Line[0]));
+        return D;
+    }
+    const size_t Segments = Line.size() - 1;
+    double MinX = Line[0].X, MaxX = MinX, MinY = Line[0].Y, MaxY = MinY, Total = 0;
+    for (size_t I = 0; I < Line.size(); ++I) {
+        MinX = std::min(MinX, Line[I].X);
+        MaxX = std::max(MaxX, Line[I].X);
+        MinY = std::min(MinY, Line[I].Y);
+        MaxY = std::max(MaxY, Line[I].Y);
+        if (I > 0) Total += Distance(Line[I - 1], Line[I]);
+    }
+    // Cells about as large as a segment is long on average: a segment touches a few of them.
+    const double Extent = std::max(MaxX - MinX, MaxY - MinY);
+    const double Cell = std::max(Total / static_cast<double>(Segments), Extent * 1e-6);
+    const auto Column = [&](double X) { return static_cast<int64_t>(std::floor((X - MinX) / Cell)); };
+    const auto Row = [&](double Y) { return static_cast<int64_t>(std::floor((Y - MinY) / Cell)); };
+    const int64_t Rows = Row(MaxY) + 1, Columns = Column(MaxX) + 1;
+    const auto Key = [&](int64_t C, int64_t R) { return C * Rows + R; };
+    std::vector<std::pair<int64_t, uint32_t>> Cells;
+    Cells.reserve(Segments * 2);
+    for (size_t I = 0; I < Segments; ++I) {
+        const TVec A = Line[I], B = Line[I + 1];
+        for (int64_t C = Column(std::min(A.X, B.X)); C <= Column(std::max(A.X, B.X)); ++C)
+            for (int64_t R = Row(std::min(A.Y, B.Y)); R <= Row(std::max(A.Y, B.Y)); ++R)
+                Cells.emplace_back(Key(C, R), static_cast<uint32_t>(I));
+    }
+    std::sort(Cells.begin(), Cells.end());
+
+    double Farthest = 0;
+    for (const TVec P : Points) {
+        double Best = INFINITY;
+        const auto Look = [&](int64_t C, int64_t R) {
+            if (C < 0 || R < 0 || C >= Columns || R >= Rows) return;
+            const int64_t K = Key(C, R);
+            auto It = std::lower_bound(Cells.begin(), Cells.end(), std::pair<int64_t, uint32_t>{K, 0});
+            for (; It != Cells.end() && It->first == K; ++It)
+                Best = std::min(Best, SegmentDistance(P, Line[It->second], Line[It->second + 1]));
+        };
+        // Rings of cells around the point's cell: after ring N, a segment not yet seen is farther than
+        // N cells. Far from the line (more rings than the grid has cells), every segment is looked at.
+        const int64_t C0 = std::clamp<int64_t>(Column(P.X), -1, Columns),
+                      R0 = std::clamp<int64_t>(Row(P.Y), -1, Rows);
+        bool Done = false;
+        for (int64_t N = 0; !Done; ++N) {
+            if ((2 * N + 1) * (2 * N + 1) > 4 * static_cast<int64_t>(Segments) + 64) {
+                for (size_t I = 0; I < Segments; ++I)
+                    Best = std::min(Best, SegmentDistance(P, Line[I], Line[I + 1]));
+                break;
+            }
+            if (N == 0) {
+                Look(C0, R0);
+            } else {
+                for (int64_t D = -N; D <= N; ++D) {
+                    Look(C0 + D, R0 - N);
+                    Look(C0 + D, R0 + N);
+                    if (D > -N && D < N) {
+                        Look(C0 - N, R0 + D);
+                        Look(C0 + N, R0 + D);
+                    }
+                }
+            }
+            Done = Best <= static_cast<double>(N) * Cell;
+        }
+        Farthest = std::max(Farthest, Best);
+    }
+    return Farthest;
+}
+
+TEdited Normalise(const TProf& Profile) {
+    const TSection S = Analyse(Profile);
+    const TVec Nose = S.Nose;
+    if (std::fabs(Nose.X) <= 1e-14 && std::fabs(Nose.Y) <= 1e-14 &&
+        std::fabs(S.TrailingEdge.X - 1) <= 1e-14 && std::fabs(S.TrailingEdge.Y) <= 1e-14)
+        return {Profile, "schon normalisiert: Nase bei (0; 0), Hinterkante bei (1; 0)"};
+    TEdited E{Like(Profile), {}};
+    E.Section.Points.reserve(Profile.Points.size());
+    for (size_t I = 0; I < S.Local.size(); ++I)
+        E.Section.Points.push_back({S.Local[I].X, S.Local[I].Y, Profile.Points[I].z});
+    const double Turned = -std::atan2(S.Along.Y, S.Along.X) * 180 / std::numbers::pi;
+    E.Report = "normalisiert: Nase (" + GermanNumber(Nose.X, 5) + "; " + GermanNumber(Nose.Y, 5) +
+               ") → (0; 0), Tiefe " + GermanNumber(S.Chord, 5) + " → 1, um " + GermanNumber(Turned, 3) +
+               "° gedreht";
+    return E;
+}
+
+TEdited SetTrailingEdge(const TProf& Profile, double Thickness, double Blend, const TReportScale& At) {
+    if (!(Thickness >= 0)) throw EEditValue("die Dicke der Hinterkante ist negativ");
+    if (!(Blend > 0 && Blend <= 1))
+        throw EEditValue("die Übergangslänge muss über 0 und höchstens die ganze Tiefe sein");
+    const TSection S = Analyse(Profile);
+    const TReadouts Before = Measure(Profile);
+    if (Thickness / S.Chord > Before.Thickness.Value)
+        throw EEditValue("die Hinterkante (" + LengthText(Thickness, S.Chord, At, 2) +
+                         ") wäre dicker als das Profil (" +
+                         LengthText(Before.Thickness.Value * S.Chord, S.Chord, At, 2) + ")");
+    const TVec First = S.Local.front(), Last = S.Local.back();
+    const double Gap = Distance(First, Last);
+    const double Sign = S.FirstIsUpper ? 1 : -1;
+    const TVec Way = Gap > 0 ? TVec{(First.X - Last.X) / Gap, (First.Y - Last.Y) / Gap} : TVec{0, Sign};
+    const double Half = (Thickness / S.Chord - Gap) / 2;
+    const double Start = 1 - Blend;
+    TEdited E{Like(Profile), {}};
+    E.Section.Points.reserve(Profile.Points.size());
+    for (size_t I = 0; I < S.Local.size(); ++I) {
+        const TVec P = S.Local[I];
+        const double T = (P.X - Start) / Blend;
+        const double Step = I == S.NoseIndex || T <= 0 ? 0 : T >= 1 ? 1 : T * T * (3 - 2 * T);
+        const double Move = (I < S.NoseIndex ? Half : -Half) * Step;
+        // A point the edit does not move keeps its bits.
+        E.Section.Points.push_back(
+            Step == 0 ? Profile.Points[I]
+                      : S.ToSection({P.X + Move * Way.X, P.Y + Move * Way.Y}, Profile.Points[I].z));
+    }
+    if (Thickness == 0) {
+        Tkoordi& A = E.Section.Points.front();
+        Tkoordi& B = E.Section.Points.back();
+        A.x = B.x = A.x / 2 + B.x / 2;
+        A.y = B.y = A.y / 2 + B.y / 2;
+    }
+    const Tkoordi& A = E.Section.Points.front();
+    const Tkoordi& B = E.Section.Points.back();
+    const double After = std::hypot(A.x - B.x, A.y - B.y) / S.Chord;
+    E.Report = "Hinterkante " + LengthText(Gap * S.Chord, S.Chord, At, 2) + " → " +
+               LengthText(After * S.Chord, S.Chord, At, 2) + OfChord(At) + ", Übergang über " +
+               GermanNumber(Blend * 100, 0) + " % der Tiefe";
+    return E;
+}
+
+TEdited Repanel(const TProf& Profile, size_t Count, const TReportScale& At) {
+    if (Count < MinRepanel) throw EEditValue("weniger als " + IntToStr(MinRepanel) + " Punkte");
+    if (Count > MaxRepanel) throw EEditValue("mehr als " + IntToStr(MaxRepanel) + " Punkte");
+    const TSection S = Analyse(Profile);
+    const size_t Upper = Count % 2 ? (Count - 1) / 2 : Count / 2; // steps on each surface
+    const size_t Lower = Count - 1 - Upper;
+    const TSurface First{S.NoseIndex, 0}, Second{S.NoseIndex, S.Local.size() - 1};
+    // One surface's points from the nose on, Steps + 1 of them.
+    const auto Place = [&](const TSurface& Along, size_t Steps) {
+        std::vector<double> Length(Along.Count(), 0.0);
+        for (size_t I = 1; I < Along.Count(); ++I)
+            Length[I] = Length[I - 1] + Distance(S.Local[Along[I - 1]], S.Local[Along[I]]);
+        std::vector<std::pair<TVec, Tkoordi>> Points; // in the chord frame, and as they are
+        Points.reserve(Steps + 1);
+        size_t K = 0;
+        for (size_t I = 0; I <= Steps; ++I) {
+            const size_t Kept = I == 0 ? Along[0] : I == Steps ? Along[Along.Count() - 1] : SIZE_MAX;
+            if (Kept != SIZE_MAX) {
+                Points.emplace_back(S.Local[Kept], Profile.Points[Kept]);
+                continue;
+            }
+            const double Target =
+                Length.back() *
+                (1 - std::cos(std::numbers::pi * static_cast<double>(I) / static_cast<double>(Steps))) / 2;
+            while (K + 2 < Length.size() && Length[K + 1] <= Target) ++K;
+            const double Span = Length[K + 1] - Length[K];
+            const double T = Span > 0 ? std::clamp((Target - Length[K]) / Span, 0.0, 1.0) : 0.0;
+            const double U0 = S.Parameter[Along[K]], U1 = S.Parameter[Along[K + 1]];
+            const spline::TPoint3 P = spline::Evaluate(S.Curve, U0 + T * (U1 - U0));
+            Points.emplace_back(S.ToLocal(P.X, P.Y), Tkoordi{P.X, P.Y, P.Z});
+        }
+        return Points;
+    };
+    const bool UpperFirst = S.FirstIsUpper;
+    const auto A = Place(First, UpperFirst ? Upper : Lower);
+    const auto B = Place(Second, UpperFirst ? Lower : Upper);
+
+    TEdited E{Like(Profile), {}};
+    E.Section.Points.reserve(Count);
+    std::vector<TVec> New;
+    New.reserve(Count);
+    for (size_t I = A.size(); I-- > 0;) {
+        New.push_back(A[I].first);
+        E.Section.Points.push_back(A[I].second);
+    }
+    for (size_t I = 1; I < B.size(); ++I) {
+        New.push_back(B[I].first);
+        E.Section.Points.push_back(B[I].second);
+    }
+
+    const double Deviation = std::max(FarthestFrom(S.Local, New), FarthestFrom(New, S.Local));
+    E.Deviation = Deviation;
+    E.Report = "neu verteilt: " + IntToStr(static_cast<int64_t>(Count)) + " Punkte (oben " +
+               IntToStr(static_cast<int64_t>(Upper + 1)) + ", unten " +
+               IntToStr(static_cast<int64_t>(Lower + 1)) + " mit der Nase), größte Abweichung " +
+               LengthText(Deviation * S.Chord, S.Chord, At, 3) + OfChord(At);
+    return E;
+}
+
+TEdited SetThickness(const TProf& Profile, double Thickness) {
+    if (!(Thickness > 0)) throw EEditValue("die Dicke muss größer als 0 sein");
+    const TSection S = Analyse(Profile);
+    const TReadouts Before = Measure(Profile);
+    if (!(Before.Thickness.Value > 0)) throw EEditValue("das Profil hat keine Dicke, die sich ändern ließe");
+    const double Factor = Thickness / Before.Thickness.Value;
+    std::vector<TVec> Local = S.Local;
+    const std::vector<TNode> Top = UpperSide(S), Bottom = LowerSide(S);
+    for (const auto& [A, B] : {std::pair{&Top, &Bottom}, std::pair{&Bottom, &Top}}) {
+        const std::vector<double> Other = OppositeY(S, *A, *B);
+        double Camber = 0; // where the other side does not reach: the camber last found toward the nose
+        for (size_t I = 1; I < A->size(); ++I) {
+            const TVec P = (*A)[I].P;
+            if (!std::isnan(Other[I])) Camber = (P.Y + Other[I]) / 2;
+            Local[(*A)[I].Index].Y = Camber + Factor * (P.Y - Camber);
+        }
+    }
+    TEdited E{Like(Profile), {}};
+    E.Section.Points.reserve(Profile.Points.size());
+    for (size_t I = 0; I < Local.size(); ++I)
+        E.Section.Points.push_back(S.ToSection(Local[I], Profile.Points[I].z));
+    const TReadouts After = Measure(E.Section);
+    E.Report = "Dicke " + GermanNumber(Before.Thickness.Value * 100, 2) + " % → " +
+               GermanNumber(After.Thickness.Value * 100, 2) + " % der Tiefe";
+    return E;
+}
+
+TEdited Rotate(const TProf& Profile, double Degrees, double Pivot) {
+    if (!std::isfinite(Degrees) || !std::isfinite(Pivot)) throw EEditValue("keine endliche Zahl");
+    const TSection S = Analyse(Profile);
+    const Tkoordi Centre = S.ToSection({Pivot, 0}, 0);
+    const double Angle = -Degrees * std::numbers::pi / 180;
+    const double Cos = std::cos(Angle), Sin = std::sin(Angle);
+    TEdited E{Like(Profile), {}};
+    E.Section.Points.reserve(Profile.Points.size());
+    for (const Tkoordi& P : Profile.Points) {
+        const double Dx = P.x - Centre.x, Dy = P.y - Centre.y;
+        E.Section.Points.push_back({Centre.x + Dx * Cos - Dy * Sin, Centre.y + Dx * Sin + Dy * Cos, P.z});
+    }
+    E.Report = "um " + GermanNumber(std::fabs(Degrees), 2) + "° gedreht (Nase " +
+               (Degrees >= 0 ? "hoch" : "runter") + "), Drehpunkt bei " + GermanNumber(Pivot * 100, 1) +
+               " % der Tiefe";
+    return E;
+}
+
+TEdited Flip(const TProf& Profile) {
+    const TSection S = Analyse(Profile);
+    TEdited E{Like(Profile), {}};
+    E.Section.Points.reserve(Profile.Points.size());
+    for (size_t I = S.Local.size(); I-- > 0;)
+        E.Section.Points.push_back(S.ToSection({S.Local[I].X, -S.Local[I].Y}, Profile.Points[I].z));
+    E.Report = "umgedreht: Ober- und Unterseite getauscht";
+    return E;
+}
+
+} // namespace shape

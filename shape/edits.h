@@ -1,0 +1,66 @@
+// The edits a builder makes to a section before cutting it. Each makes a new section from the old one
+// (the old one is not touched) and says what it did in numbers, in German, as the window and
+// velmora-convert show it. The frame (nose, trailing edge, chord, surfaces) is section.h's.
+#pragma once
+
+#include "format.h"
+#include "profile_unit.h"
+#include "readouts.h"
+#include "section.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace shape {
+
+// A value an edit cannot take (a negative thickness, a trailing edge thicker than the section, too few
+// points); the message says why, without naming a field or an option, which the caller adds.
+class EEditValue : public EProfileError {
+public:
+    using EProfileError::EProfileError;
+};
+
+struct TEdited {
+    TProf Section;
+    std::string Report;
+    double Deviation = 0; // Repanel: the largest deviation its report states, as a fraction of the chord
+};
+
+// The nose to (0, 0) and the middle of the trailing edge to (1, 0), turned and scaled to match: every
+// point in the chord frame. A section whose nose is (0, 0) and whose trailing edge is (1, 0) within
+// rounding (1e-14) comes back unchanged, so that normalising twice gives the first result bit for bit.
+TEdited Normalise(const TProf& Profile);
+
+// The trailing edge's thickness (the distance between the first and the last point) set to Thickness
+// (in the section's units, as its coordinates are; 0 closes it). The points of each surface move along the
+// trailing edge's line (square to the chord where it is closed), by the whole change at the trailing edge, by
+// none ahead of Blend (fraction of the chord from the trailing edge) and by a smooth step (3t^2 - 2t^3) in
+// between.
+TEdited SetTrailingEdge(const TProf& Profile, double Thickness, double Blend, const TReportScale& At);
+
+// Count points along the spline through the old ones, spaced by the cosine of equal steps along each
+// surface's length (close at the nose and the trailing edge); the nose and both trailing-edge points kept
+// as they are. An odd Count gives each surface (Count + 1) / 2 points with the shared nose; an even Count
+// gives the upper one the extra point. The report states the largest deviation: the largest distance of
+// any point of either outline from the other outline (straight lines between its points).
+TEdited Repanel(const TProf& Profile, size_t Count, const TReportScale& At);
+constexpr size_t MinRepanel = 10, MaxRepanel = 10'000'000;
+
+// The largest thickness made Thickness (fraction of the chord), the camber line kept: each point moved
+// square to the chord, toward or away from the camber line at its x, by the same factor.
+TEdited SetThickness(const TProf& Profile, double Thickness);
+
+// Turned by Degrees about the point on the chord at Pivot (fraction of the chord from the nose); a
+// positive angle lifts the nose, as an angle of incidence does.
+TEdited Rotate(const TProf& Profile, double Degrees, double Pivot);
+
+// Upside down: mirrored at the chord line, the order of the points reversed so that the upper surface
+// comes first as before.
+TEdited Flip(const TProf& Profile);
+
+// The largest distance of a point of Points from the polyline through Line's points (Line with one point
+// at least). Exact: a grid of cells finds the nearest segment.
+double FarthestFrom(const std::vector<TVec>& Points, const std::vector<TVec>& Line);
+
+} // namespace shape

@@ -1,0 +1,91 @@
+#include "readouts.h"
+
+#include "drawing.h"
+#include "numbers.h"
+#include "section.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace shape {
+
+TReadouts Measure(const TProf& Profile) {
+    const TSection S = Analyse(Profile);
+    TReadouts R;
+    R.Chord = S.Chord;
+    const TSurface Upper = UpperSurface(S), Lower = LowerSurface(S);
+    R.UpperPoints = Upper.Count();
+    R.LowerPoints = Lower.Count();
+
+    const std::vector<TNode> Top = UpperSide(S), Bottom = LowerSide(S);
+    const auto Scan = [&](const std::vector<TNode>& A, const std::vector<TNode>& B) {
+        const std::vector<double> Other = OppositeY(S, A, B);
+        for (size_t I = 1; I < A.size(); ++I) {
+            if (std::isnan(Other[I])) continue;
+            const TVec P = A[I].P;
+            const double Thickness = std::fabs(P.Y - Other[I]);
+            const double Camber = (P.Y + Other[I]) / 2;
+            if (Thickness > R.Thickness.Value) R.Thickness = {Thickness, P.X};
+            if (std::fabs(Camber) > std::fabs(R.Camber.Value)) R.Camber = {Camber, P.X};
+        }
+    };
+    Scan(Top, Bottom);
+    Scan(Bottom, Top);
+
+    const spline::TDerivatives Nose = spline::Derive(S.Curve, S.NoseParameter);
+    const double Speed = std::hypot(Nose.First.X, Nose.First.Y);
+    const double Turn = std::fabs(Nose.First.X * Nose.Second.Y - Nose.First.Y * Nose.Second.X);
+    R.NoseRadius = Turn > 0 ? Speed * Speed * Speed / Turn / S.Chord : INFINITY;
+
+    const TVec First = S.Local.front(), Last = S.Local.back();
+    R.TeThickness = std::hypot(First.X - Last.X, First.Y - Last.Y);
+    // The tangents leaving the trailing edge along each surface toward the nose.
+    const spline::TPoint3 A = spline::Derive(S.Curve, 0).First, B = spline::Derive(S.Curve, 1).First;
+    const double Cos = -(A.X * B.X + A.Y * B.Y) / (std::hypot(A.X, A.Y) * std::hypot(B.X, B.Y));
+    R.TeAngle = std::acos(std::clamp(Cos, -1.0, 1.0)) * 180 / std::numbers::pi;
+
+    double Area = 0;
+    for (size_t I = 0; I < S.Local.size(); ++I) {
+        const TVec P = S.Local[I], Q = S.Local[(I + 1) % S.Local.size()];
+        Area += P.X * Q.Y - Q.X * P.Y;
+    }
+    R.Area = std::fabs(Area) / 2;
+    return R;
+}
+
+std::string GermanNumber(double Value, int Decimals) {
+    if (!std::isfinite(Value)) return Value > 0 ? "unendlich" : "–";
+    std::string Text;
+    AppendFixed(Text, Value, Decimals, ',');
+    if (Decimals == 0 && !Text.empty() && Text.back() == ',') Text.pop_back();
+    return Text;
+}
+
+std::string LengthText(double Length, double Chord, const TReportScale& At, int Decimals) {
+    if (At.Scale > 0)
+        return GermanNumber(Length * At.Scale, At.Unit == TUnit::Inch ? Decimals + 1 : Decimals) +
+               (At.Unit == TUnit::Inch ? " in" : " mm");
+    return GermanNumber(Length / Chord * 100, Decimals + 1) + " %";
+}
+
+std::vector<std::string> ReadoutLines(const TReadouts& R, const TReportScale& At) {
+    const auto Both = [&](double Fraction, int Decimals) {
+        std::string Text = GermanNumber(Fraction * 100, Decimals) + " %";
+        if (At.Scale > 0) Text += " (" + LengthText(Fraction * R.Chord, R.Chord, At, Decimals) + ")";
+        return Text;
+    };
+    return {
+        "Tiefe " + GermanNumber(R.Chord, 5) +
+            (At.Scale > 0 ? " (gezeichnet " + LengthText(R.Chord, R.Chord, At, 1) + ")" : ""),
+        "Dicke " + Both(R.Thickness.Value, 2) + " bei " + GermanNumber(R.Thickness.X * 100, 1) + " %",
+        "Wölbung " + Both(R.Camber.Value, 2) + " bei " + GermanNumber(R.Camber.X * 100, 1) + " %",
+        "Nasenradius " + Both(R.NoseRadius, 2),
+        "Hinterkante " + Both(R.TeThickness, 2) + ", Winkel " + GermanNumber(R.TeAngle, 1) + "°",
+        "Fläche " + GermanNumber(R.Area, 5) + " × Tiefe²",
+        "Punkte oben " + IntToStr(static_cast<int64_t>(R.UpperPoints)) + ", unten " +
+            IntToStr(static_cast<int64_t>(R.LowerPoints)) + " (mit der Nase)",
+    };
+}
+
+} // namespace shape

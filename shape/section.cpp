@@ -1,0 +1,201 @@
+#include "section.h"
+
+#include <cmath>
+#include <limits>
+
+namespace shape {
+
+TVec TSection::ToLocal(double X, double Y) const {
+    const double Dx = X - Nose.X, Dy = Y - Nose.Y;
+    return {(Dx * Along.X + Dy * Along.Y) / Chord, (Dx * Across.X + Dy * Across.Y) / Chord};
+}
+
+Tkoordi TSection::ToSection(TVec L, double Z) const {
+    const double X = L.X * Chord, Y = L.Y * Chord;
+    return {Nose.X + X * Along.X + Y * Across.X, Nose.Y + X * Along.Y + Y * Across.Y, Z};
+}
+
+TVec TSection::At(double U) const {
+    const spline::TPoint3 P = spline::Evaluate(Curve, U);
+    return ToLocal(P.X, P.Y);
+}
+
+TSection Analyse(const TProf& Profile) {
+    const std::vector<Tkoordi>& P = Profile.Points;
+    if (P.size() < 3) throw EProfileError("das Profil hat weniger als drei Punkte");
+    for (const Tkoordi& K : P)
+        if (!std::isfinite(K.x) || !std::isfinite(K.y) || !std::isfinite(K.z))
+            throw EProfileError("das Profil hat einen Punkt, der keine endliche Zahl ist");
+    TSection S;
+    S.TrailingEdge = {P.front().x / 2 + P.back().x / 2, P.front().y / 2 + P.back().y / 2};
+    double Farthest = -1;
+    for (size_t I = 0; I < P.size(); ++I) {
+        const double D = std::hypot(P[I].x - S.TrailingEdge.X, P[I].y - S.TrailingEdge.Y);
+        if (D > Farthest) {
+            Farthest = D;
+            S.NoseIndex = I;
+        }
+    }
+    if (!(Farthest > 0) || !std::isfinite(Farthest) || S.NoseIndex == 0 || S.NoseIndex + 1 == P.size())
+        throw EProfileError("das Profil hat keine Nase vor der Hinterkante");
+
+    std::vector<spline::TPoint3> Points;
+    Points.reserve(P.size());
+    for (const Tkoordi& K : P) Points.push_back({K.x, K.y, K.z});
+    S.Curve = spline::Interpolate(Points, spline::TSpacing::ChordLength);
+    // The curve passes over a point that repeats the one before it: it shares that one's parameter.
+    S.Parameter.resize(P.size());
+    size_t Node = 0;
+    for (size_t I = 0; I < P.size(); ++I) {
+        if (I > 0 && (P[I].x != P[I - 1].x || P[I].y != P[I - 1].y || P[I].z != P[I - 1].z)) ++Node;
+        S.Parameter[I] = S.Curve.Parameters[Node];
+    }
+
+    // The nose: where (C - TE) . C' changes sign between the farthest point's neighbours.
+    const auto Slope = [&](double U) {
+        const spline::TPoint3 C = spline::Evaluate(S.Curve, U);
+        const spline::TPoint3 D = spline::Derive(S.Curve, U).First;
+        return (C.X - S.TrailingEdge.X) * D.X + (C.Y - S.TrailingEdge.Y) * D.Y;
+    };
+    double Low = S.Parameter[S.NoseIndex - 1], High = S.Parameter[S.NoseIndex + 1];
+    S.NoseParameter = S.Parameter[S.NoseIndex];
+    const double AtNose = Slope(S.NoseParameter);
+    if (AtNose > 0)
+        Low = S.NoseParameter;
+    else if (AtNose < 0)
+        High = S.NoseParameter;
+    if (AtNose != 0 && Slope(Low) > 0 && Slope(High) < 0) {
+        for (int Step = 0; Step < 200 && High - Low > 0; ++Step) {
+            const double Mid = Low + (High - Low) / 2;
+            if (Mid <= Low || Mid >= High) break;
+            (Slope(Mid) > 0 ? Low : High) = Mid;
+        }
+        S.NoseParameter = Low + (High - Low) / 2;
+    }
+    const spline::TPoint3 Nose = spline::Evaluate(S.Curve, S.NoseParameter);
+    S.Nose = {Nose.X, Nose.Y};
+    S.Chord = std::hypot(S.TrailingEdge.X - S.Nose.X, S.TrailingEdge.Y - S.Nose.Y);
+    if (!(S.Chord > 0) || !std::isfinite(S.Chord))
+        throw EProfileError("das Profil hat keine Nase vor der Hinterkante");
+    S.Along = {(S.TrailingEdge.X - S.Nose.X) / S.Chord, (S.TrailingEdge.Y - S.Nose.Y) / S.Chord};
+    S.Across = {-S.Along.Y, S.Along.X};
+
+    S.Local.reserve(P.size());
+    double Area = 0;
+    for (const Tkoordi& K : P) {
+        const TVec L = S.ToLocal(K.x, K.y);
+        if (!std::isfinite(L.X) || !std::isfinite(L.Y))
+            throw EProfileError("das Profil ist zu groß oder zu klein, um es zu vermessen");
+        if (!S.Local.empty()) Area += S.Local.back().X * L.Y - L.X * S.Local.back().Y;
+        S.Local.push_back(L);
+    }
+    Area += S.Local.back().X * S.Local.front().Y - S.Local.front().X * S.Local.back().Y;
+    S.FirstIsUpper = Area >= 0;
+    return S;
+}
+
+TSurface UpperSurface(const TSection& S) {
+    return S.FirstIsUpper ? TSurface{S.NoseIndex, 0} : TSurface{S.NoseIndex, S.Local.size() - 1};
+}
+
+TSurface LowerSurface(const TSection& S) {
+    return S.FirstIsUpper ? TSurface{S.NoseIndex, S.Local.size() - 1} : TSurface{S.NoseIndex, 0};
+}
+
+namespace {
+
+// The y of the curve where its x is X, between parameters Ua and Ub whose points lie on either side of X
+// (regula falsi, Illinois variant: a few evaluations for full precision).
+double YWhereX(const TSection& S, double Ua, double Ub, double X) {
+    TVec A = S.At(Ua), B = S.At(Ub);
+    double Fa = A.X - X, Fb = B.X - X;
+    if (Fa == 0) return A.Y;
+    if (Fb == 0) return B.Y;
+    // X within rounding of an end, where the curve's point differs from the point in its last bits.
+    if ((Fa > 0) == (Fb > 0)) return std::fabs(Fa) < std::fabs(Fb) ? A.Y : B.Y;
+    int Side = 0;
+    TVec Best = std::fabs(Fa) < std::fabs(Fb) ? A : B;
+    for (int Step = 0; Step < 100; ++Step) {
+        const double U = (Ua * Fb - Ub * Fa) / (Fb - Fa);
+        if (!(U > std::min(Ua, Ub) && U < std::max(Ua, Ub))) break;
+        const TVec M = S.At(U);
+        const double Fm = M.X - X;
+        if (std::fabs(Fm) < std::fabs(Best.X - X)) Best = M;
+        if (Fm == 0) break;
+        if ((Fm > 0) == (Fb > 0)) {
+            Ub = U;
+            Fb = Fm;
+            if (Side == -1) Fa /= 2;
+            Side = -1;
+        } else {
+            Ua = U;
+            Fa = Fm;
+            if (Side == 1) Fb /= 2;
+            Side = 1;
+        }
+        if (std::fabs(Fm) <= 1e-16) break;
+    }
+    return Best.Y;
+}
+
+} // namespace
+
+namespace {
+
+std::vector<TNode> Side(const TSection& S, bool First) {
+    std::vector<TNode> Nodes{{SIZE_MAX, S.NoseParameter, {0, 0}}};
+    if (First) {
+        for (size_t I = S.Local.size(); I-- > 0;)
+            if (S.Parameter[I] < S.NoseParameter) Nodes.push_back({I, S.Parameter[I], S.Local[I]});
+    } else {
+        for (size_t I = 0; I < S.Local.size(); ++I)
+            if (S.Parameter[I] > S.NoseParameter) Nodes.push_back({I, S.Parameter[I], S.Local[I]});
+    }
+    return Nodes;
+}
+
+} // namespace
+
+std::vector<TNode> UpperSide(const TSection& S) {
+    return Side(S, S.FirstIsUpper);
+}
+
+std::vector<TNode> LowerSide(const TSection& S) {
+    return Side(S, !S.FirstIsUpper);
+}
+
+std::vector<double> OppositeY(const TSection& S, const std::vector<TNode>& A, const std::vector<TNode>& B) {
+    const size_t NA = A.size(), NB = B.size();
+    std::vector<double> Y(NA, std::numeric_limits<double>::quiet_NaN());
+    // The range of x that B still covers from each of its nodes on.
+    std::vector<double> Max(NB), Min(NB);
+    for (size_t J = NB; J-- > 0;) {
+        const double X = B[J].P.X;
+        Max[J] = J + 1 < NB ? std::max(Max[J + 1], X) : X;
+        Min[J] = J + 1 < NB ? std::min(Min[J + 1], X) : X;
+    }
+    size_t From = 0;
+    for (size_t I = 0; I < NA; ++I) {
+        const double X = A[I].P.X;
+        if (!(X >= Min[From] && X <= Max[From])) continue;
+        size_t J = From;
+        for (; J + 1 < NB; ++J) {
+            const double X0 = B[J].P.X, X1 = B[J + 1].P.X;
+            if (std::min(X0, X1) <= X && X <= std::max(X0, X1)) break;
+        }
+        if (J + 1 >= NB) {
+            if (B[J].P.X == X) Y[I] = B[J].P.Y;
+            continue;
+        }
+        From = J;
+        if (B[J].P.X == X)
+            Y[I] = B[J].P.Y;
+        else if (B[J + 1].P.X == X)
+            Y[I] = B[J + 1].P.Y;
+        else
+            Y[I] = YWhereX(S, B[J].U, B[J + 1].U, X);
+    }
+    return Y;
+}
+
+} // namespace shape

@@ -1,0 +1,76 @@
+// A section as the readouts and the edits see it.
+//
+// The trailing edge is the middle of the first and the last point. The nose is the point of the outline
+// farthest from it, as XFOIL finds its leading edge: on the spline through the points, between the
+// neighbours of the point farthest from the trailing edge, where the tangent is square to the line to
+// the trailing edge. The chord runs from the nose to the trailing edge; in the chord frame the nose is (0,
+// 0), the trailing edge (1, 0), lengths are fractions of the chord and y is square to the chord. The two
+// surfaces meet at the nose: the first runs from point 0 to the nose point (the point farthest from the
+// trailing edge), the second from there to the last point. Points in the order of a Selig file
+// (counter-clockwise: the upper surface first) make the first surface the upper one; points in the other
+// order make it the lower one.
+#pragma once
+
+#include "profile_unit.h"
+#include "spline.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace shape {
+
+struct TVec {
+    double X = 0, Y = 0;
+};
+
+struct TSection {
+    // The frame, in the section's own coordinates.
+    TVec Nose, TrailingEdge;
+    TVec Along, Across; // unit vectors: along the chord, and a quarter turn counter-clockwise from it
+    double Chord = 0;
+    size_t NoseIndex = 0; // the point farthest from the trailing edge, where the surfaces meet
+    double NoseParameter = 0;
+    bool FirstIsUpper = true;
+
+    // Every point in the chord frame, and the parameter of each on the curve through them.
+    std::vector<TVec> Local;
+    std::vector<double> Parameter;
+    // The cubic spline through the points (in the section's own coordinates), the smooth outline.
+    spline::TCurve Curve;
+
+    TVec ToLocal(double X, double Y) const;
+    Tkoordi ToSection(TVec Local, double Z) const;
+    // The outline's point at parameter U, in the chord frame.
+    TVec At(double U) const;
+};
+
+// The frame and the curve of Profile. Throws EProfileError for fewer than three points or a nose that
+// lies on the trailing edge.
+TSection Analyse(const TProf& Profile);
+
+// One surface's points as indices into Local, from the nose to the trailing edge.
+struct TSurface {
+    size_t From, To; // From is the nose; To is 0 or the last point
+    size_t Count() const { return (From > To ? From - To : To - From) + 1; }
+    size_t operator[](size_t I) const { return From > To ? From - I : From + I; }
+};
+TSurface UpperSurface(const TSection& S);
+TSurface LowerSurface(const TSection& S);
+
+// One side of the outline as the measurements walk it: from the nose (the point on the curve, which is
+// (0, 0) in the chord frame) outward to the trailing edge, through the points whose parameter lies on
+// that side of the nose's. Index is the point's index, or SIZE_MAX for the nose.
+struct TNode {
+    size_t Index;
+    double U;
+    TVec P;
+};
+std::vector<TNode> UpperSide(const TSection& S);
+std::vector<TNode> LowerSide(const TSection& S);
+
+// For each node of side A, the y of side B at the same x (in the chord frame), on the curve; NaN where B
+// does not reach that x. A is taken from the nose outward, and B is searched onwards from where the last
+// one was found, so that a whole side costs one walk along B.
+std::vector<double> OppositeY(const TSection& S, const std::vector<TNode>& A, const std::vector<TNode>& B);
+
+} // namespace shape
