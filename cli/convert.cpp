@@ -1,5 +1,6 @@
 #include "convert.h"
 
+#include "edits.h"
 #include "filebytes.h"
 #include "filenames.h"
 #include "numbers.h"
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -26,8 +29,9 @@ namespace velmora_convert {
 const char* const HelpText =
     "Aufruf: velmora-convert --to FORMAT [--from LESER] [--lines | --polyline | --lwpolyline | --spline]\n"
     "                        [--offset X Y Z] [--scale S] [--units mm|in] [--page a4|a3|letter]\n"
-    "                        [--max-pages N]\n"
+    "                        [--max-pages N] [BEARBEITUNG...]\n"
     "                        [-o AUSGABE | -d ORDNER] EINGABE...\n"
+    "       velmora-convert --info [--json] [--scale S] [--units mm|in] [BEARBEITUNG...] EINGABE...\n"
     "\n"
     "Wandelt Profil-Koordinatendateien um. Jede Eingabe wird gelesen wie mit \"Profil laden\":\n"
     ".koo als Wiechers, .dat als Konopka, wenn ihre zweite Zeile ein Komma enthält, sonst als Selig.\n"
@@ -49,6 +53,27 @@ const char* const HelpText =
     "  -o AUSGABE        Name der Ausgabe (nur bei einer Eingabe); -o - schreibt sie auf die\n"
     "                    Standardausgabe\n"
     "  -d ORDNER         alle Ausgaben in diesen Ordner, unter dem Namen der Eingabe\n"
+    "\n"
+    "Maße:\n"
+    "  --info            statt einer Umwandlung die Maße jedes Profils: Tiefe, größte Dicke und\n"
+    "                    Wölbung mit ihrer Stelle, Nasenradius, Hinterkante, Fläche, Punkte je Seite\n"
+    "                    (mit --scale auch in der Einheit bei dieser Tiefe)\n"
+    "  --json            die Maße als JSON: eine Liste mit einem Objekt je Datei; Längen und Fläche\n"
+    "                    als Anteil der Tiefe, der Winkel der Hinterkante in Grad\n"
+    "\n"
+    "Bearbeitung, immer in dieser Reihenfolge, gleich in welcher sie angegeben ist (die Eingabe\n"
+    "bleibt unverändert; jede Bearbeitung sagt als Hinweis, was sie getan hat):\n"
+    "  --normalise       Nase auf (0, 0), Mitte der Hinterkante auf (1, 0), gedreht und skaliert\n"
+    "  --thickness P     größte Dicke auf P % der Tiefe, die Wölbungslinie bleibt\n"
+    "  --te-thickness L  Hinterkante L dick, in der Einheit der Zeichnung bei der Tiefe --scale\n"
+    "  --te-close        Hinterkante schließen\n"
+    "  --te-blend P      die Hinterkante über die letzten P % der Tiefe angleichen (Voreinstellung 80)\n"
+    "  --repanel N       N Punkte neu verteilen, dicht an Nase und Hinterkante (10 bis 10000000;\n"
+    "                    ungerade N: gleich viele Punkte oben und unten, die Nase geteilt)\n"
+    "  --flip            umdrehen: Ober- und Unterseite tauschen\n"
+    "  --rotate GRAD     um GRAD drehen; positiv hebt die Nase\n"
+    "  --pivot P         Drehpunkt auf der Sehne bei P % der Tiefe (Voreinstellung 25)\n"
+    "\n"
     "  --help            diese Hilfe\n"
     "  --version         Programmversion\n"
     "\n"
@@ -121,8 +146,8 @@ bool SameFile(const std::string& Output, const std::string& Input) {
 
 TOptions ParseArguments(const std::vector<std::string>& Args) {
     TOptions O;
-    bool HaveTarget = false, Placed = false, HaveUnits = false, HavePage = false, HaveMaxPages = false,
-         HaveFrom = false, OptionsEnded = false;
+    bool HaveTarget = false, Placed = false, HaveOffset = false, HaveBlend = false, HavePivot = false,
+         HaveUnits = false, HavePage = false, HaveMaxPages = false, HaveFrom = false, OptionsEnded = false;
     std::vector<std::string> Entities; // the DXF entity options given
     auto Value = [&](size_t& I, const std::string& Option) -> const std::string& {
         if (I + 1 >= Args.size()) throw TUsageError{"\"" + Option + "\" braucht einen Wert"};
@@ -181,15 +206,57 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
                                   "\" für --max-pages (eine ganze Zahl ab 1)"};
             O.Dxf.MaxPages = Pages;
             HaveMaxPages = true;
+        } else if (A == "--info") {
+            O.Info = true;
+        } else if (A == "--json") {
+            O.Json = true;
+        } else if (A == "--normalise") {
+            O.Edits.Normalise = true;
+        } else if (A == "--flip") {
+            O.Edits.Flip = true;
+        } else if (A == "--te-close") {
+            O.Edits.TeClose = true;
+        } else if (A == "--thickness") {
+            const std::string& T = Value(I, A);
+            const double P = ParseNumber(T, A);
+            if (!(P > 0 && P < 100))
+                throw TUsageError{"ungültige Dicke \"" + T + "\" für --thickness (über 0 und unter 100 %)"};
+            O.Edits.Thickness = P / 100;
+        } else if (A == "--te-thickness") {
+            const std::string& T = Value(I, A);
+            const double L = ParseNumber(T, A);
+            if (L < 0) throw TUsageError{"ungültige Dicke \"" + T + "\" für --te-thickness (0 oder mehr)"};
+            O.Edits.TeThickness = L;
+        } else if (A == "--te-blend") {
+            const std::string& T = Value(I, A);
+            const double P = ParseNumber(T, A);
+            if (!(P > 0 && P <= 100))
+                throw TUsageError{"ungültige Länge \"" + T + "\" für --te-blend (über 0 bis 100 %)"};
+            O.Edits.TeBlend = P / 100;
+            HaveBlend = true;
+        } else if (A == "--repanel") {
+            const std::string& N = Value(I, A);
+            int32_t Count = 0;
+            if (N.empty() || N.find_first_not_of("0123456789") != std::string::npos ||
+                !TryStrToInt(N, Count) || Count < static_cast<int32_t>(shape::MinRepanel) ||
+                Count > static_cast<int32_t>(shape::MaxRepanel))
+                throw TUsageError{"ungültige Punktzahl \"" + N + "\" für --repanel (eine ganze Zahl von " +
+                                  IntToStr(shape::MinRepanel) + " bis " + IntToStr(shape::MaxRepanel) + ")"};
+            O.Edits.Repanel = static_cast<size_t>(Count);
+        } else if (A == "--rotate") {
+            O.Edits.Rotate = ParseNumber(Value(I, A), A);
+        } else if (A == "--pivot") {
+            O.Edits.Pivot = ParseNumber(Value(I, A), A) / 100;
+            HavePivot = true;
         } else if (A == "--offset") {
             if (I + 3 >= Args.size()) throw TUsageError{"\"--offset\" braucht drei Zahlen"};
             O.Dxf.OffsetX = ParseNumber(Args[++I], A);
             O.Dxf.OffsetY = ParseNumber(Args[++I], A);
             O.Dxf.OffsetZ = ParseNumber(Args[++I], A);
-            Placed = true;
+            Placed = HaveOffset = true;
         } else if (A == "--scale") {
             O.Dxf.Scale = ParseNumber(Value(I, A), A);
-            Placed = true;
+            Placed = O.HaveScale = true;
         } else if (A == "-o") {
             O.Output = Value(I, A);
             if (O.Output.empty()) throw TUsageError{"\"-o\" braucht einen Namen"};
@@ -211,6 +278,23 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
         }
     }
     if (O.Help || O.Version) return O;
+    if (O.Edits.TeClose && O.Edits.TeThickness)
+        throw TUsageError{"\"--te-close\" und \"--te-thickness\" schließen einander aus"};
+    if (HaveBlend && !O.Edits.TeClose && !O.Edits.TeThickness)
+        throw TUsageError{"\"--te-blend\" gilt nur mit \"--te-thickness\" oder \"--te-close\""};
+    if (HavePivot && !O.Edits.Rotate) throw TUsageError{"\"--pivot\" gilt nur mit \"--rotate\""};
+    if (O.Edits.TeThickness && !(O.HaveScale && O.Dxf.Scale > 0))
+        throw TUsageError{"\"--te-thickness\" braucht \"--scale\" über 0: die Tiefe, bei der die Dicke gilt"};
+    if (O.Json && !O.Info) throw TUsageError{"\"--json\" gilt nur mit \"--info\""};
+    if (O.Info) {
+        if (HaveTarget) throw TUsageError{"\"--info\" und \"--to\" schließen einander aus"};
+        if (!O.Output.empty() || !O.Directory.empty())
+            throw TUsageError{"\"--info\" schreibt keine Datei (ohne -o und -d)"};
+        if (HaveOffset || !Entities.empty() || HavePage || HaveMaxPages)
+            throw TUsageError{"\"--info\" gilt nur mit --scale und --units, --from und den Bearbeitungen"};
+        if (O.Inputs.empty()) throw TUsageError{"keine Eingabedatei"};
+        return O;
+    }
     if (!HaveTarget) throw TUsageError{"\"--to\" fehlt"};
     const bool Drawing = O.Target == TFormat::Dxf || O.Target == TFormat::Svg || O.Target == TFormat::Pdf ||
                          O.Target == TFormat::Csv;
@@ -218,7 +302,7 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
         throw TUsageError{"\"" + Entities[0] + "\" und \"" + Entities[1] + "\" schließen einander aus"};
     if (!Entities.empty() && O.Target != TFormat::Dxf)
         throw TUsageError{"\"" + Entities[0] + "\" gilt nur für \"--to dxf\""};
-    if (Placed && !Drawing)
+    if ((HaveOffset || (Placed && !O.Edits.TeThickness)) && !Drawing)
         throw TUsageError{"\"--offset\" und \"--scale\" gelten nur für \"--to dxf\", svg, pdf und csv"};
     const bool R12 = O.Target == TFormat::Dxf &&
                      (O.Dxf.Entity == TDxfEntity::Lines || O.Dxf.Entity == TDxfEntity::Polyline);
@@ -247,6 +331,100 @@ std::string ChosenName(const TOptions& Options, const std::string& Input) {
     return Input;
 }
 
+void ApplyEdits(TProf& Profile, const TOptions& Options, std::vector<std::string>& Notes) {
+    const TEditOptions& E = Options.Edits;
+    const shape::TReportScale At = Options.HaveScale && Options.Dxf.Scale > 0
+                                       ? shape::TReportScale{Options.Dxf.Scale, Options.Dxf.Unit}
+                                       : shape::TReportScale{};
+    const auto Run = [&](const char* Option, const auto& Edit) {
+        try {
+            shape::TEdited Edited = Edit();
+            Profile = std::move(Edited.Section);
+            Notes.push_back(std::move(Edited.Report));
+        } catch (const EProfileError& Error) {
+            throw EProfileError(std::string(Option) + ": " + Error.Message());
+        }
+    };
+    if (E.Normalise) Run("--normalise", [&] { return shape::Normalise(Profile); });
+    if (E.Thickness) Run("--thickness", [&] { return shape::SetThickness(Profile, *E.Thickness); });
+    if (E.TeThickness)
+        Run("--te-thickness", [&] {
+            return shape::SetTrailingEdge(Profile, *E.TeThickness / Options.Dxf.Scale, E.TeBlend, At);
+        });
+    if (E.TeClose) Run("--te-close", [&] { return shape::SetTrailingEdge(Profile, 0, E.TeBlend, At); });
+    if (E.Repanel) Run("--repanel", [&] { return shape::Repanel(Profile, *E.Repanel, At); });
+    if (E.Flip) Run("--flip", [&] { return shape::Flip(Profile); });
+    if (E.Rotate) Run("--rotate", [&] { return shape::Rotate(Profile, *E.Rotate, E.Pivot); });
+}
+
+namespace {
+
+std::string JsonString(std::string_view Text) {
+    std::string Out = "\"";
+    for (size_t I = 0; I < Text.size();) {
+        const auto B = static_cast<unsigned char>(Text[I]);
+        const size_t Length = Utf8Length(Text, I);
+        if (B >= 0x80 && Length > 1) {
+            Out.append(Text.substr(I, Length));
+            I += Length;
+            continue;
+        }
+        if (B == '"' || B == '\\') {
+            Out += '\\';
+            Out += static_cast<char>(B);
+        } else if (B < 0x20 || B >= 0x7F) {
+            // A control character, or a byte that is not UTF-8: read as Latin-1, as old files were written.
+            char Escape[8];
+            std::snprintf(Escape, sizeof Escape, "\\u%04x", B);
+            Out += Escape;
+        } else {
+            Out += static_cast<char>(B);
+        }
+        ++I;
+    }
+    return Out + "\"";
+}
+
+// The shortest text that reads back as the same double; null for what JSON has no number for.
+std::string JsonNumber(double Value) {
+    if (!std::isfinite(Value)) return "null";
+    char Text[32];
+    const auto End = std::to_chars(Text, Text + sizeof Text, Value).ptr;
+    return std::string(Text, End);
+}
+
+std::string InfoJson(const std::string& Input, const TProf& Profile, const shape::TReadouts& R) {
+    const auto At = [](const shape::TAt& A) {
+        return "{\"value\": " + JsonNumber(A.Value) + ", \"x\": " + JsonNumber(A.X) + "}";
+    };
+    return "  {\"file\": " + JsonString(Input) + ", \"name\": " + JsonString(Profile.Name) +
+           ", \"points\": " + IntToStr(Profile.Count()) +
+           ", \"upper_points\": " + IntToStr(static_cast<int64_t>(R.UpperPoints)) +
+           ", \"lower_points\": " + IntToStr(static_cast<int64_t>(R.LowerPoints)) +
+           ", \"chord\": " + JsonNumber(R.Chord) + ", \"thickness\": " + At(R.Thickness) +
+           ", \"camber\": " + At(R.Camber) + ", \"nose_radius\": " + JsonNumber(R.NoseRadius) +
+           ", \"te_thickness\": " + JsonNumber(R.TeThickness) + ", \"te_angle\": " + JsonNumber(R.TeAngle) +
+           ", \"area\": " + JsonNumber(R.Area) + "}";
+}
+
+std::string InfoText(const std::string& Input, const TProf& Profile, const shape::TReadouts& R,
+                     const TOptions& Options) {
+    std::string Text = ListedName(Input) + ": " + EscapeNonText(Profile.Name) + "\n  Punkte " +
+                       IntToStr(Profile.Count()) + "\n";
+    const shape::TReportScale At = Options.HaveScale && Options.Dxf.Scale > 0
+                                       ? shape::TReportScale{Options.Dxf.Scale, Options.Dxf.Unit}
+                                       : shape::TReportScale{};
+    for (const std::string& Line : shape::ReadoutLines(R, At)) Text += "  " + Line + "\n";
+    return Text;
+}
+
+} // namespace
+
+std::string InfoError(const std::string& Input, const TResult& Result) {
+    return "  {\"file\": " + JsonString(Input) + ", \"error\": " + JsonString(Result.Error) +
+           ", \"line\": " + (Result.ErrorLine > 0 ? IntToStr(Result.ErrorLine) : std::string("null")) + "}";
+}
+
 TResult ConvertOne(const TOptions& Options, const std::string& Input) {
     TResult R;
     try {
@@ -265,6 +443,14 @@ TResult ConvertOne(const TOptions& Options, const std::string& Input) {
             throw EProfileError("unbekanntes Dateiformat: erwartet wird .dat oder .koo (andere Dateien mit "
                                 "--from auto lesen)");
         if (Prof.Count() == 0) throw EProfileError("keine Koordinaten in der Datei");
+        ApplyEdits(Prof, Options, R.Notes);
+        if (Options.Info) {
+            const shape::TReadouts Readouts = shape::Measure(Prof);
+            R.Info =
+                Options.Json ? InfoJson(Input, Prof, Readouts) : InfoText(Input, Prof, Readouts, Options);
+            R.Written = true;
+            return R;
+        }
         if (Options.Output == "-") {
             WriteToStandardOutput(Prof, Options);
             R.Path = "-";
@@ -342,7 +528,7 @@ std::vector<TResult> ConvertAll(const TOptions& Options, unsigned Workers,
     };
     std::vector<std::optional<TIdentity>> InputFiles;
     for (const std::string& Input : Options.Inputs) InputFiles.push_back(Identity(Input));
-    for (size_t I = 0; I < N && Options.Output != "-"; ++I) {
+    for (size_t I = 0; I < N && Options.Output != "-" && !Options.Info; ++I) {
         const std::string Final = FinalName(Options, Options.Inputs[I]);
         // Its own input is refused by ConvertOne, with the message of a single conversion.
         const std::optional<TIdentity> Output = Identity(Final);

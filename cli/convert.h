@@ -5,12 +5,29 @@
 #include "format.h"
 #include "load.h"
 
+#include <optional>
+
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace velmora_convert {
+
+// The shape edits asked for. They are applied in one order, whatever the order of the options:
+// normalise, thickness, trailing edge, repanel, flip, turn.
+struct TEditOptions {
+    bool Normalise = false;
+    std::optional<double> Thickness;   // --thickness, fraction of the chord
+    std::optional<double> TeThickness; // --te-thickness, in the drawing's unit at --scale
+    bool TeClose = false;
+    double TeBlend = 0.8; // --te-blend, fraction of the chord
+    std::optional<size_t> Repanel;
+    bool Flip = false;
+    std::optional<double> Rotate; // degrees, nose up
+    double Pivot = 0.25;          // --pivot, fraction of the chord
+    bool Any() const { return Normalise || Thickness || TeThickness || TeClose || Repanel || Flip || Rotate; }
+};
 
 struct TOptions {
     TFormat Target = TFormat::Selig;
@@ -19,6 +36,10 @@ struct TOptions {
     std::string Output;                  // -o: the output of the single input
     std::string Directory;               // -d: the folder for all outputs
     std::vector<std::string> Inputs;
+    TEditOptions Edits;
+    bool HaveScale = false; // --scale given: reports state lengths at that chord too
+    bool Info = false;      // --info: the readouts instead of a conversion
+    bool Json = false;      // --json: the readouts as JSON
     bool Help = false, Version = false;
 };
 
@@ -36,6 +57,7 @@ struct TResult {
     std::string Error;
     int64_t ErrorLine = 0;
     std::vector<std::string> Notes;
+    std::string Info; // with --info: the readouts' block, or with --json the file's JSON object
 };
 
 // A file name as the list of written files shows it: as it is, or, where it holds a control character
@@ -49,6 +71,13 @@ std::string ReportLines(const std::string& Input, const TResult& Result);
 // Where the output of Input goes before its extension is forced: Options.Output, Directory plus the input's
 // file name, or the input's own path.
 std::string ChosenName(const TOptions& Options, const std::string& Input);
+
+// Applies the edits Options ask for to Profile, in their one order, and adds each one's report to Notes.
+// A value the section cannot take is an error naming the option.
+void ApplyEdits(TProf& Profile, const TOptions& Options, std::vector<std::string>& Notes);
+
+// A failed input's JSON object for --info --json: the file, the error and its line (or null).
+std::string InfoError(const std::string& Input, const TResult& Result);
 
 // Converts one input. Never throws: every failure comes back as the result's message.
 TResult ConvertOne(const TOptions& Options, const std::string& Input);

@@ -60,11 +60,19 @@ int main(int argc, char* argv[]) {
     // The list of written files is the converter's answer: when it cannot be written (a full disk, a
     // reader that went away), the batch still converts every file and ends with status 1.
     const bool ToStandardOutput = Options.Output == "-";
+    if (Options.Json) std::fputs("[\n", stdout);
     ConvertAll(Options, Workers, [&](size_t Index, const TResult& R) {
         if (Progress) std::fputs("\r\033[K", stderr);
         const std::string Report = ReportLines(Options.Inputs[Index], R);
         std::fwrite(Report.data(), 1, Report.size(), stderr);
-        if (R.Written && !ToStandardOutput)
+        if (Options.Info) {
+            const std::string Info =
+                Options.Json
+                    ? (Index > 0 ? ",\n" : "") + (R.Written ? R.Info : InfoError(Options.Inputs[Index], R))
+                    : R.Info;
+            std::fwrite(Info.data(), 1, Info.size(), stdout);
+            if (!R.Written) AnyFailed = true;
+        } else if (R.Written && !ToStandardOutput)
             std::printf("%s\n", ListedName(R.Path).c_str());
         else if (!R.Written)
             AnyFailed = true;
@@ -77,6 +85,10 @@ int main(int argc, char* argv[]) {
         std::fflush(stderr);
     });
     if (Progress) std::fputs("\r\033[K", stderr);
+    if (Options.Json && (std::fputs("\n]\n", stdout) < 0 || std::fflush(stdout) != 0) && !ReportLost) {
+        LostError = errno;
+        ReportLost = true;
+    }
     if (ReportLost) {
         std::fprintf(stderr, "velmora-convert: die Standardausgabe ließ sich nicht schreiben (%s)%s\n",
                      std::string(ErrnoCause(LostError)).c_str(),
