@@ -46,7 +46,8 @@ const char* const HelpText =
     "  --lwpolyline      DXF R2000 mit Einheit, eine geschlossene LWPOLYLINE\n"
     "  --spline          DXF R2000 mit Einheit, ein kubischer SPLINE durch alle Punkte\n"
     "  --offset X Y Z    Lage der Profilnase in der Zeichnung (Voreinstellung 0 0 0)\n"
-    "  --scale S         Skalierung, die Länge des Profils (Voreinstellung 1)\n"
+    "  --scale S         Skalierung, die Länge des Profils (Voreinstellung 1); mit einer Bearbeitung\n"
+    "                    auch für die Koordinatenformate: die Tiefe, bei der die Hinweise Längen nennen\n"
     "  --units mm|in     Einheit der Zeichnung (Voreinstellung mm)\n"
     "  --page a4|a3|letter  Papier der PDF-Schablone (Voreinstellung a4)\n"
     "  --max-pages N     höchstens N Seiten für eine PDF-Schablone (Voreinstellung 500)\n"
@@ -302,7 +303,7 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
         throw TUsageError{"\"" + Entities[0] + "\" und \"" + Entities[1] + "\" schließen einander aus"};
     if (!Entities.empty() && O.Target != TFormat::Dxf)
         throw TUsageError{"\"" + Entities[0] + "\" gilt nur für \"--to dxf\""};
-    if ((HaveOffset || (Placed && !O.Edits.TeThickness)) && !Drawing)
+    if ((HaveOffset || (Placed && !O.Edits.Any())) && !Drawing)
         throw TUsageError{"\"--offset\" und \"--scale\" gelten nur für \"--to dxf\", svg, pdf und csv"};
     const bool R12 = O.Target == TFormat::Dxf &&
                      (O.Dxf.Entity == TDxfEntity::Lines || O.Dxf.Entity == TDxfEntity::Polyline);

@@ -33,6 +33,7 @@ test=(
     llvm                # CMake archives the clang build with llvm-ar where it is installed: so every machine builds alike
     python3             # scripts/check-deps.py and the interop test
     python3-ezdxf       # interop: reads our DXF files
+    python3-shapely     # interop: measures how far a repanelled outline lies from the original
     gdal-bin            # interop: ogrinfo reads our DXF files
     librecad            # interop: dxf2pdf renders our DXF files
     poppler-utils       # interop: pdftoppm, pdfinfo and pdftotext read LibreCAD's and our PDF pages

@@ -373,3 +373,121 @@ TEST_F(Cli, RegionalSettingsDoNotChangeTheFiles) {
 }
 
 } // namespace
+
+// The readouts: one block per file, or one JSON array for scripts, with the failed files in it.
+TEST_F(Cli, InfoPrintsTheReadouts) {
+    fs::copy_file(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat", Dir / "naca2412.dat");
+    Make("broken.dat", "BROKEN\n1.0 abc\n");
+    TRun R = Run({"--info", "naca2412.dat"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    std::istringstream Lines(R.Out);
+    std::vector<std::string> Got;
+    for (std::string Line; std::getline(Lines, Line);) Got.push_back(Line);
+    ASSERT_EQ(Got.size(), 9u) << R.Out;
+    EXPECT_EQ(Got[0], "naca2412.dat: NACA 2412 (Velmora test section)");
+    EXPECT_EQ(Got[2].rfind("  Tiefe 1,000", 0), 0u) << Got[2];
+    EXPECT_EQ(Got[3].rfind("  Dicke 12,0", 0), 0u) << Got[3];
+    EXPECT_EQ(Got[4].rfind("  Wölbung 1,9", 0), 0u) << Got[4];
+    // At a chord: the lengths in its unit as well.
+    R = Run({"--info", "--scale", "180", "naca2412.dat"});
+    EXPECT_NE(R.Out.find("  Dicke 12,0"), std::string::npos);
+    EXPECT_NE(R.Out.find(" mm) bei "), std::string::npos) << R.Out;
+
+    R = Run({"--info", "--json", "naca2412.dat", "broken.dat"});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(
+        R.Out.rfind("[\n  {\"file\": \"naca2412.dat\", \"name\": \"NACA 2412 (Velmora test section)\", ", 0),
+        0u)
+        << R.Out;
+    for (const char* Key :
+         {"\"points\": ", "\"chord\": ", "\"thickness\": {\"value\": 0.12", "\"camber\": {\"value\": 0.0",
+          "\"nose_radius\": ", "\"te_thickness\": ", "\"te_angle\": ", "\"area\": "})
+        EXPECT_NE(R.Out.find(Key), std::string::npos) << Key;
+    EXPECT_NE(R.Out.find("},\n  {\"file\": \"broken.dat\", \"error\": \"\\\"abc\\\" is an invalid float"),
+              std::string::npos)
+        << R.Out;
+    EXPECT_EQ(R.Out.substr(R.Out.size() - 4), "}\n]\n");
+    EXPECT_NE(R.Err.find("broken.dat:2: "), std::string::npos) << R.Err;
+}
+
+// The edits run in one order whatever the order of the options, each says what it did, and the input
+// stays as it was.
+TEST_F(Cli, EditsRunInOneOrderAndLeaveTheInput) {
+    const std::string Input = (Dir / "naca2412.dat").string();
+    fs::copy_file(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat", Input);
+    const std::string Before = ReadBytes(Input);
+    const TRun A = Run({"--to", "selig", "-o", "a", "--rotate", "2", "--flip", "--repanel", "61",
+                        "--normalise", "--thickness", "9", "naca2412.dat"});
+    const TRun B = Run({"--to", "selig", "-o", "b", "--normalise", "--thickness", "9", "--repanel", "61",
+                        "--flip", "--rotate", "2", "naca2412.dat"});
+    EXPECT_EQ(A.Status, 0) << A.Err;
+    EXPECT_EQ(B.Status, 0) << B.Err;
+    EXPECT_EQ(ReadBytes(Dir / "a.dat"), ReadBytes(Dir / "b.dat"));
+    EXPECT_EQ(A.Err, B.Err);
+    std::istringstream Notes(A.Err);
+    std::vector<std::string> Got;
+    for (std::string Line; std::getline(Notes, Line);) Got.push_back(Line);
+    ASSERT_EQ(Got.size(), 5u) << A.Err;
+    const char* Starts[] = {
+        "naca2412.dat: Hinweis: normalisiert: ", "naca2412.dat: Hinweis: Dicke 12,",
+        "naca2412.dat: Hinweis: neu verteilt: 61 Punkte (oben 31, unten 31 mit der Nase), größte "
+        "Abweichung ",
+        "naca2412.dat: Hinweis: umgedreht: ",
+        "naca2412.dat: Hinweis: um 2,00° gedreht (Nase hoch), Drehpunkt bei 25,0 % der Tiefe"};
+    for (size_t I = 0; I < 5; ++I) EXPECT_EQ(Got[I].rfind(Starts[I], 0), 0u) << Got[I];
+    EXPECT_EQ(ReadBytes(Input), Before);
+
+    // The trailing edge at the drawing's chord, in its unit.
+    const TRun C =
+        Run({"--to", "csv", "-o", "te", "--scale", "180", "--te-thickness", "0,5", "naca2412.dat"});
+    EXPECT_EQ(C.Status, 0) << C.Err;
+    EXPECT_EQ(C.Err,
+              "naca2412.dat: Hinweis: Hinterkante 0,45 mm → 0,50 mm bei 180 mm Tiefe, Übergang über 80 % der "
+              "Tiefe\n");
+    const TRun Thick =
+        Run({"--to", "csv", "-o", "x", "--scale", "180", "--te-thickness", "30", "naca2412.dat"});
+    EXPECT_EQ(Thick.Status, 1);
+    EXPECT_EQ(Thick.Err,
+              "naca2412.dat: --te-thickness: die Hinterkante (30,00 mm) wäre dicker als das Profil "
+              "(21,6" +
+                  std::string(Thick.Err.substr(Thick.Err.find("(21,6") + 5)));
+    EXPECT_FALSE(fs::exists(Dir / "x.CSV"));
+}
+
+TEST_F(Cli, EditValuesThatMakeNoSense) {
+    Make("a.dat", Selig);
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Message;
+    } Cases[] = {
+        {{"--to", "selig", "--repanel", "9", "a.dat"},
+         "ungültige Punktzahl \"9\" für --repanel (eine ganze Zahl von 10 bis 10000000)"},
+        {{"--to", "selig", "--repanel", "1e3", "a.dat"},
+         "ungültige Punktzahl \"1e3\" für --repanel (eine ganze Zahl von 10 bis 10000000)"},
+        {{"--to", "selig", "--thickness", "-1", "a.dat"},
+         "ungültige Dicke \"-1\" für --thickness (über 0 und unter 100 %)"},
+        {{"--to", "selig", "--te-thickness", "-0.1", "--scale", "200", "a.dat"},
+         "ungültige Dicke \"-0.1\" für --te-thickness (0 oder mehr)"},
+        {{"--to", "selig", "--te-thickness", "0.5", "a.dat"},
+         "\"--te-thickness\" braucht \"--scale\" über 0: die Tiefe, bei der die Dicke gilt"},
+        {{"--to", "selig", "--te-close", "--te-thickness", "0.5", "--scale", "200", "a.dat"},
+         "\"--te-close\" und \"--te-thickness\" schließen einander aus"},
+        {{"--to", "selig", "--te-blend", "20", "a.dat"},
+         "\"--te-blend\" gilt nur mit \"--te-thickness\" oder \"--te-close\""},
+        {{"--to", "selig", "--te-close", "--te-blend", "0", "a.dat"},
+         "ungültige Länge \"0\" für --te-blend (über 0 bis 100 %)"},
+        {{"--to", "selig", "--pivot", "30", "a.dat"}, "\"--pivot\" gilt nur mit \"--rotate\""},
+        {{"--to", "selig", "--rotate", "nan", "a.dat"}, "ungültige Zahl \"nan\" für --rotate"},
+        {{"--json", "a.dat"}, "\"--json\" gilt nur mit \"--info\""},
+        {{"--info", "--to", "dxf", "a.dat"}, "\"--info\" und \"--to\" schließen einander aus"},
+        {{"--info", "-o", "x", "a.dat"}, "\"--info\" schreibt keine Datei (ohne -o und -d)"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Message);
+        const TRun R = Run(C.Args);
+        EXPECT_EQ(R.Status, 2);
+        EXPECT_EQ(R.Out, "");
+        EXPECT_EQ(R.Err,
+                  std::string("velmora-convert: ") + C.Message + "\nHilfe mit: velmora-convert --help\n");
+    }
+}

@@ -2,6 +2,8 @@
 """Files written by Velmora, read by the programs users feed them to.
 
 DXF: ezdxf (read and audit), GDAL's ogrinfo and LibreCAD (rendered to PDF). Selig: XFOIL, both ways.
+The shape readouts and edits: XFOIL's own thickness and camber, the trailing edge read back by ezdxf,
+the repanelled outline's deviation measured by Shapely.
 The workshop formats: R2000 DXF through ezdxf, GDAL and LibreCAD; SVG through rsvg-convert; the PDF
 template through pdfinfo, pdftotext and pdftoppm; the CSV list read back.
 Run by ctest with the system Python; the paths come from the environment:
@@ -11,6 +13,9 @@ Run by ctest with the system Python; the paths come from the environment:
 A program that is not installed is skipped with the reason; with VELMORA_INTEROP_REQUIRED=1 (the test
 command, which installs them all) its tests fail instead, so that a missing package cannot pass as a skip.
 """
+import concurrent.futures
+import json
+import math
 import os
 import re
 import shutil
@@ -26,6 +31,10 @@ try:
     import ezdxf.bbox
 except ImportError:  # reported per test
     ezdxf = None
+try:
+    import shapely.geometry
+except ImportError:  # reported per test
+    shapely = None
 
 CONVERT = os.environ.get("VELMORA_CONVERT", "")
 SHIM = os.environ.get("XFOIL_SHIM", "")
@@ -499,6 +508,129 @@ class Xfoil(Tool):
         self.assertPointsEqual(got, want, places=8)
         with open(saved, "rb") as f, open(out, "rb") as g:
             self.assertEqual(g.read().split(b"\r\n")[0], f.read().splitlines()[0])  # the name line
+
+
+def xfoil_readouts(path, cwd):
+    """XFOIL's "Max thickness" and "Max camber" with their x, and its chord, for a Selig file; None where it
+    reads no section."""
+    r = xfoil(f"LOAD {path}\n", cwd)
+    t = re.search(r"Max thickness =\s*(\S+)\s+at x =\s*(\S+)", r.stdout)
+    c = re.search(r"Max camber    =\s*(\S+)\s+at x =\s*(\S+)", r.stdout)
+    chord = re.search(r"Chord =\s*(\S+)", r.stdout)
+    if not (t and c and chord):
+        return None
+    return {"thickness": float(t[1]), "camber": float(c[1]), "chord": float(chord[1])}
+
+
+def info(*files):
+    r = convert("--info", "--json", "--from", "auto", *files)
+    return r, json.loads(r.stdout)
+
+
+@needs(shutil.which("xfoil") is None, "xfoil is not installed")
+class ShapeByXfoil(Tool):
+    """Velmora's readouts against XFOIL's on every section of the UIUC database."""
+
+    # Sections whose few points leave long stretches where XFOIL's spline (knots at the points) and
+    # ours (knots averaged from the points) part by more than 1e-3 of the chord.
+    APART = {"e49.dat", "du861372.dat", "rc0864c.dat"}
+
+    def setUp(self):
+        super().setUp()
+        if not os.path.exists(SHIM):
+            self.skipTest("XFOIL_SHIM does not name the preload library")
+
+    def test_thickness_and_camber_agree(self):
+        if not os.path.exists(DATABASE):
+            self.skipTest(f"no database at {DATABASE}")
+        with zipfile.ZipFile(DATABASE) as z:
+            z.extractall(self.dir)
+        files = sorted(os.path.join(d, f) for d, _, fs in os.walk(self.dir) for f in fs)
+        with concurrent.futures.ThreadPoolExecutor(os.cpu_count() or 2) as pool:
+            theirs = list(pool.map(lambda f: xfoil_readouts(f, self.dir), files))
+        r, ours = info(*files)
+        compared, other_nose, apart = 0, [], set()
+        for path, x, v in zip(files, theirs, ours):
+            name = os.path.basename(path)
+            if x is None or "error" in v:
+                continue
+            if abs(x["chord"] - v["chord"]) > 1e-2 * v["chord"]:
+                other_nose.append(name)  # XFOIL took another point for the leading edge
+                continue
+            compared += 1
+            dt = abs(v["thickness"]["value"] - x["thickness"] / x["chord"])
+            dc = abs(v["camber"]["value"] - x["camber"] / x["chord"])
+            # A nearly symmetric section's largest camber may lie on either side of the chord.
+            if abs(v["camber"]["value"]) < 2e-3 and abs(abs(v["camber"]["value"]) - abs(x["camber"] / x["chord"])) <= 1e-3:
+                dc = 0
+            if dt > 1e-3 or dc > 1e-3:
+                apart.add(name)
+        self.assertGreater(compared, 1600)
+        self.assertEqual(other_nose, ["ua79sfm.dat"])  # a slat's main element: XFOIL's nose lies on its cove
+        self.assertEqual(apart, self.APART)
+
+    def test_repanelled_section_keeps_its_thickness(self):
+        sections = [SECTION] + [os.path.join(SOURCE, "..", "shared", "corpus", "selig", n)
+                                for n in ("clarky.dat", "e387.dat", "fx63137.dat", "naca633418.dat")]
+        for source in sections:
+            if not os.path.exists(source):
+                continue
+            with self.subTest(section=os.path.basename(source)):
+                out = self.path("re-" + os.path.basename(source))
+                r = convert("--to", "selig", "--repanel", "161", "-o", out, source)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                self.assertEqual(len(read_selig(r.stdout.strip())), 161)
+                before, after = xfoil_readouts(source, self.dir), xfoil_readouts(r.stdout.strip(), self.dir)
+                self.assertIsNotNone(after, "XFOIL reads the repanelled section")
+                self.assertLessEqual(abs(after["thickness"] - before["thickness"]), 1e-3)
+
+
+@needs(ezdxf is None or shapely is None, "python3-ezdxf or python3-shapely is not installed")
+class ShapeEdits(Tool):
+    SECTIONS = [SECTION] + [os.path.join(SOURCE, "..", "shared", "corpus", "selig", n)
+                            for n in ("clarky.dat", "e387.dat", "ag24.dat", "naca64a010.dat", "mve8516f3.dat")]
+
+    def sections(self):
+        return [s for s in self.SECTIONS if os.path.exists(s)]
+
+    def outline(self, dxf):
+        doc = ezdxf.readfile(dxf)
+        self.assertFalse(doc.audit().has_errors)
+        (poly,) = [e for e in doc.modelspace() if e.dxftype() == "LWPOLYLINE"]
+        return [tuple(p[:2]) for p in poly.get_points()]
+
+    def test_trailing_edge_in_the_drawing(self):
+        for source in self.sections():
+            for args, want in ((("--te-thickness", "0.5"), 0.5), (("--te-thickness", "1,25"), 1.25), (("--te-close",), 0.0)):
+                with self.subTest(section=os.path.basename(source), edit=args):
+                    out = self.path("te")
+                    r = convert("--to", "dxf", "--lwpolyline", "--scale", "180", *args, "-o", out, source)
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    points = self.outline(r.stdout.strip())
+                    if want == 0:
+                        # Closed: the last point is the first, which the closed polyline does not repeat.
+                        self.assertEqual(len(points), len(read_selig(source)) - 1)
+                        continue
+                    self.assertEqual(len(points), len(read_selig(source)))
+                    (x0, y0), (x1, y1) = points[0], points[-1]
+                    self.assertLessEqual(abs(math.hypot(x0 - x1, y0 - y1) - want), 0.001)
+
+    def test_repanel_states_its_deviation(self):
+        for source in self.sections():
+            for count in (61, 160, 301):
+                with self.subTest(section=os.path.basename(source), count=count):
+                    out = self.path("re")
+                    r = convert("--to", "selig", "--repanel", str(count), "--scale", "180", "-o", out, source)
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    stated = re.search(r"größte Abweichung (\d+,\d+) mm bei 180 mm Tiefe", r.stderr)
+                    self.assertIsNotNone(stated, r.stderr)
+                    new = read_selig(r.stdout.strip())
+                    self.assertEqual(len(new), count)
+                    old = read_selig(source)
+                    measured = shapely.geometry.LineString(old).hausdorff_distance(shapely.geometry.LineString(new)) * 180
+                    # The statement is rounded to 0.001 mm; the file's 8 decimals move a point by 1e-6 mm.
+                    self.assertLessEqual(abs(float(stated[1].replace(",", ".")) - measured), 0.0005 + 1e-5,
+                                         f"stated {stated[1]} mm, measured {measured:.6f} mm")
 
 
 @needs(ezdxf is None, "python3-ezdxf is not installed")
