@@ -27,6 +27,7 @@ bench: deps-build
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	./build/release/bench/velmora_bench
+	./build/release/bench/velmora_shape_bench
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

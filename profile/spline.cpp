@@ -86,8 +86,10 @@ TCurve Interpolate(const std::vector<TPoint3>& Points, TSpacing Spacing) {
     // elimination needs no pivoting.
     const size_t Width = 2 * P + 1;
     std::vector<double> Band((Last + 1) * Width, 0.0);
+    // The parameters rise, and with them the span: it is found by walking on from the last one.
+    size_t Span = P;
     for (size_t K = 0; K <= Last; ++K) {
-        const size_t Span = FindSpan(Last, C.Degree, C.Parameters[K], C.Knots);
+        while (Span < Last && C.Parameters[K] >= C.Knots[Span + 1]) ++Span;
         double N[4];
         BasisFunctions(Span, C.Parameters[K], C.Degree, C.Knots, N);
         for (size_t R = 0; R <= P; ++R) Band[K * Width + Span - P + R + P - K] = N[R];

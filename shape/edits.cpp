@@ -52,20 +52,33 @@ double FarthestFrom(const std::vector<TVec>& Points, const std::vector<TVec>& Li
         MaxY = std::max(MaxY, Line[I].Y);
         if (I > 0) Total += Distance(Line[I - 1], Line[I]);
     }
-    // Cells about as large as a segment is long on average: a segment touches a few of them.
+    // Cells a few segments long: the outline runs through each in a handful of unbroken runs of segments,
+    // and a run is one entry of the grid. The entries sorted by cell make the grid.
     const double Extent = std::max(MaxX - MinX, MaxY - MinY);
-    const double Cell = std::max(Total / static_cast<double>(Segments), Extent * 1e-6);
+    const double Cell = std::max(4 * Total / static_cast<double>(Segments), Extent * 1e-6);
     const auto Column = [&](double X) { return static_cast<int64_t>(std::floor((X - MinX) / Cell)); };
     const auto Row = [&](double Y) { return static_cast<int64_t>(std::floor((Y - MinY) / Cell)); };
     const int64_t Rows = Row(MaxY) + 1, Columns = Column(MaxX) + 1;
     const auto Key = [&](int64_t C, int64_t R) { return C * Rows + R; };
-    std::vector<std::pair<int64_t, uint32_t>> Cells;
-    Cells.reserve(Segments * 2);
+    struct TRun {
+        int64_t Key;
+        uint32_t First, Last; // segments
+        bool operator<(const TRun& Other) const {
+            return Key < Other.Key || (Key == Other.Key && First < Other.First);
+        }
+    };
+    std::vector<TRun> Cells;
+    Cells.reserve(Segments / 2 + 16);
     for (size_t I = 0; I < Segments; ++I) {
         const TVec A = Line[I], B = Line[I + 1];
         for (int64_t C = Column(std::min(A.X, B.X)); C <= Column(std::max(A.X, B.X)); ++C)
-            for (int64_t R = Row(std::min(A.Y, B.Y)); R <= Row(std::max(A.Y, B.Y)); ++R)
-                Cells.emplace_back(Key(C, R), static_cast<uint32_t>(I));
+            for (int64_t R = Row(std::min(A.Y, B.Y)); R <= Row(std::max(A.Y, B.Y)); ++R) {
+                const int64_t K = Key(C, R);
+                if (!Cells.empty() && Cells.back().Key == K && Cells.back().Last + 1 == I)
+                    Cells.back().Last = static_cast<uint32_t>(I);
+                else
+                    Cells.push_back({K, static_cast<uint32_t>(I), static_cast<uint32_t>(I)});
+            }
     }
     std::sort(Cells.begin(), Cells.end());
 
@@ -75,9 +88,10 @@ double FarthestFrom(const std::vector<TVec>& Points, const std::vector<TVec>& Li
         const auto Look = [&](int64_t C, int64_t R) {
             if (C < 0 || R < 0 || C >= Columns || R >= Rows) return;
             const int64_t K = Key(C, R);
-            auto It = std::lower_bound(Cells.begin(), Cells.end(), std::pair<int64_t, uint32_t>{K, 0});
-            for (; It != Cells.end() && It->first == K; ++It)
-                Best = std::min(Best, SegmentDistance(P, Line[It->second], Line[It->second + 1]));
+            auto It = std::lower_bound(Cells.begin(), Cells.end(), TRun{K, 0, 0});
+            for (; It != Cells.end() && It->Key == K; ++It)
+                for (uint32_t I = It->First; I <= It->Last; ++I)
+                    Best = std::min(Best, SegmentDistance(P, Line[I], Line[I + 1]));
         };
         // Rings of cells around the point's cell: after ring N, a segment not yet seen is farther than
         // N cells. Far from the line (more rings than the grid has cells), every segment is looked at.
