@@ -8,6 +8,15 @@
 #include <cstring>
 #include <optional>
 
+namespace {
+
+bool SameBits(const std::vector<Tkoordi>& A, const std::vector<Tkoordi>& B) {
+    return A.size() == B.size() &&
+           (A.empty() || std::memcmp(A.data(), B.data(), A.size() * sizeof(Tkoordi)) == 0);
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Size < 8) return 0;
     // The first bytes choose the edits' values; the rest are the points.
@@ -38,12 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     }
     if (const auto N = Try([&] { return shape::Normalise(P); })) {
         const auto Again = Try([&] { return shape::Normalise(N->Section); });
-        if (Again &&
-            (Again->Section.Points.size() != N->Section.Points.size() ||
-             std::memcmp(Again->Section.Points.data(), N->Section.Points.data(),
-                         N->Section.Points.size() * sizeof(Tkoordi)) != 0) &&
-            Again->Report.rfind("schon normalisiert", 0) == 0)
-            __builtin_trap(); // said it was normalised already, and changed it
+        // Twice gives the first result, bit for bit.
+        if (!Again || !SameBits(Again->Section.Points, N->Section.Points)) __builtin_trap();
     }
     Try([&] { return shape::SetTrailingEdge(P, Thickness, Blend, At); });
     if (const auto R = Try([&] { return shape::Repanel(P, Count, At); }))
@@ -51,8 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     Try([&] { return shape::SetThickness(P, Thickness); });
     Try([&] { return shape::Rotate(P, Degrees, Pivot); });
     Try([&] { return shape::Flip(P); });
-    if (P.Points.size() != Given.Points.size() ||
-        std::memcmp(P.Points.data(), Given.Points.data(), P.Points.size() * sizeof(Tkoordi)) != 0)
-        __builtin_trap();
+    if (!SameBits(P.Points, Given.Points)) __builtin_trap();
     return 0;
 }

@@ -123,18 +123,39 @@ double FarthestFrom(const std::vector<TVec>& Points, const std::vector<TVec>& Li
     return Farthest;
 }
 
+namespace {
+
+// Whether S's nose and trailing edge lie within 1e-9 of the chord of (0, 0) and (1, 0).
+bool Normalised(const TSection& S) {
+    return std::fabs(S.Nose.X) <= 1e-9 && std::fabs(S.Nose.Y) <= 1e-9 &&
+           std::fabs(S.TrailingEdge.X - 1) <= 1e-9 && std::fabs(S.TrailingEdge.Y) <= 1e-9;
+}
+
+} // namespace
+
 TEdited Normalise(const TProf& Profile) {
     const TSection S = Analyse(Profile);
-    const TVec Nose = S.Nose;
-    if (std::fabs(Nose.X) <= 1e-14 && std::fabs(Nose.Y) <= 1e-14 &&
-        std::fabs(S.TrailingEdge.X - 1) <= 1e-14 && std::fabs(S.TrailingEdge.Y) <= 1e-14)
-        return {Profile, "schon normalisiert: Nase bei (0; 0), Hinterkante bei (1; 0)"};
+    if (Normalised(S)) return {Profile, "schon normalisiert: Nase bei (0; 0), Hinterkante bei (1; 0)"};
     TEdited E{Like(Profile), {}};
-    E.Section.Points.reserve(Profile.Points.size());
-    for (size_t I = 0; I < S.Local.size(); ++I)
-        E.Section.Points.push_back({S.Local[I].X, S.Local[I].Y, Profile.Points[I].z});
+    const TSection* From = &S;
+    TSection Next;
+    // Once is enough for a section: its nose is found again where it was put. Where a cloud of points
+    // has no clear nose, the one found after the turn may lie elsewhere; a few more rounds settle it, or
+    // the section is refused, so that whatever comes out is normalised already.
+    for (int Round = 0;; ++Round) {
+        std::vector<Tkoordi> Points;
+        Points.reserve(Profile.Points.size());
+        for (size_t I = 0; I < From->Local.size(); ++I)
+            Points.push_back({From->Local[I].X, From->Local[I].Y, Profile.Points[I].z});
+        E.Section.Points = std::move(Points);
+        Next = Analyse(E.Section);
+        if (Normalised(Next)) break;
+        if (Round == 3)
+            throw EEditValue("das Profil hat keine eindeutige Nase, auf die es sich ausrichten ließe");
+        From = &Next;
+    }
     const double Turned = -std::atan2(S.Along.Y, S.Along.X) * 180 / std::numbers::pi;
-    E.Report = "normalisiert: Nase (" + GermanNumber(Nose.X, 5) + "; " + GermanNumber(Nose.Y, 5) +
+    E.Report = "normalisiert: Nase (" + GermanNumber(S.Nose.X, 5) + "; " + GermanNumber(S.Nose.Y, 5) +
                ") → (0; 0), Tiefe " + GermanNumber(S.Chord, 5) + " → 1, um " + GermanNumber(Turned, 3) +
                "° gedreht";
     return E;

@@ -28,8 +28,9 @@ struct TEdited {
 };
 
 // The nose to (0, 0) and the middle of the trailing edge to (1, 0), turned and scaled to match: every
-// point in the chord frame. A section whose nose is (0, 0) and whose trailing edge is (1, 0) within
-// rounding (1e-14) comes back unchanged, so that normalising twice gives the first result bit for bit.
+// point in the chord frame. A section whose nose and trailing edge lie within 1e-9 of the chord of those
+// places is normalised already and comes back unchanged (a new turn would move its points by less than
+// that, and by rounding), so that normalising twice gives the first result bit for bit.
 TEdited Normalise(const TProf& Profile);
 
 // The trailing edge's thickness (the distance between the first and the last point) set to Thickness
