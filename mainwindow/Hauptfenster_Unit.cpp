@@ -1,5 +1,6 @@
 #include "Hauptfenster_Unit.h"
 
+#include "EditDialog.h"
 #include "ExportDialog.h"
 #include "LineListModel.h"
 #include "Parameter_unit.h"
@@ -9,9 +10,12 @@
 #include "filenames.h"
 #include "linelist.h"
 #include "numbers.h"
+#include "readouts.h"
 #include "ui_Hauptfenster_Unit.h"
 
 #include <QAbstractItemView>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -35,6 +39,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QUndoStack>
 
 std::string LastDir;
 TProf Profile;
@@ -87,10 +92,10 @@ constexpr qsizetype FirstWorkshopFilter = 4;
 
 } // namespace
 
-void ShowChart(const TProf& Prof, TProfileChart* Chart) {
-    if (!Chart || Prof.Count() == 0) return;
-    Chart->RemoveAllSeries();
-    Chart->SetProportional(true);
+namespace {
+
+// Adds Prof to Chart as the red outline, without removing what the chart shows.
+void AddOutline(const TProf& Prof, TProfileChart* Chart) {
     auto* Series = new QLineSeries();
     QPen Pen(QColor(255, 0, 0));
     Pen.setWidth(2);
@@ -102,6 +107,28 @@ void ShowChart(const TProf& Prof, TProfileChart* Chart) {
     Points.reserve(Prof.Points.size());
     for (const Tkoordi& P : Prof.Points) Points.emplace_back(P.x, P.y);
     Chart->AddSeries(Series, std::move(Points));
+}
+
+// One shape edit on the undo stack: the section before it and after it, and what it did.
+class TEditCommand : public QUndoCommand {
+public:
+    TEditCommand(const QString& Name, TProf ABefore, shape::TEdited Edited)
+        : QUndoCommand(Name), Before(std::move(ABefore)), After(std::move(Edited.Section)),
+          Report(DisplayText(Edited.Report)) {}
+    void redo() override { Profile = After; }
+    void undo() override { Profile = Before; }
+
+    const TProf Before, After;
+    const QString Report;
+};
+
+} // namespace
+
+void ShowChart(const TProf& Prof, TProfileChart* Chart) {
+    if (!Chart || Prof.Count() == 0) return;
+    Chart->RemoveAllSeries();
+    Chart->SetProportional(true);
+    AddOutline(Prof, Chart);
 }
 
 TForm1::TForm1(QWidget* Parent)
@@ -171,6 +198,40 @@ TForm1::TForm1(QWidget* Parent)
     FUi->MenuItem1->insertMenu(FUi->MenuItem4, FRecent);
     FillRecentMenu();
 
+    // "Bearbeiten": undo and redo with the platform's keys, then the edits, all for a loaded section.
+    FUndo = new QUndoStack(this);
+    FEdit = new QMenu(QStringLiteral("&Bearbeiten"), this);
+    menuBar()->insertMenu(FUi->MenuItem5, FEdit);
+    QAction* Undo = FUndo->createUndoAction(this, QStringLiteral("Rückgängig"));
+    Undo->setShortcuts(Keys(QKeySequence::Undo, "Ctrl+Z"));
+    QAction* Redo = FUndo->createRedoAction(this, QStringLiteral("Wiederholen"));
+    Redo->setShortcuts(Keys(QKeySequence::Redo, "Ctrl+Shift+Z"));
+    FEdit->addAction(Undo);
+    FEdit->addAction(Redo);
+    FEdit->addSeparator();
+    const std::pair<const char*, void (TForm1::*)()> EditCommands[] = {
+        {"Normalisieren", &TForm1::NormaliseClick}, {"Hinterkante …", &TForm1::TrailingEdgeClick},
+        {"Neu verteilen …", &TForm1::RepanelClick}, {"Dicke …", &TForm1::ThicknessClick},
+        {"Drehen …", &TForm1::RotateClick},         {"Umdrehen", &TForm1::FlipClick},
+    };
+    for (const auto& [Text, Command] : EditCommands) {
+        QAction* Action = FEdit->addAction(QString::fromUtf8(Text));
+        Action->setEnabled(false);
+        ConnectCommand(Action, Command);
+    }
+    connect(FUndo, &QUndoStack::indexChanged, this, [this] { ShowEdits(); });
+    connect(FUndo, &QUndoStack::cleanChanged, this, [this] { ShowCaption(); });
+    // The error report's Cancel ends the program: with edits not saved, after asking.
+    SetEndCheck([this] {
+        return MayDiscard(
+            QStringLiteral("Das bearbeitete Profil ist nicht gespeichert. Programm beenden und die "
+                           "Änderungen verwerfen?"));
+    });
+    FReadouts = new QLabel(FUi->centralwidget);
+    FReadouts->setWordWrap(true);
+    FReadouts->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FReadouts->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     // The client area below the menu bar is 1184 x 622, centred on the screen; on a screen too small for
     // it (a large scale factor) as much as the screen holds, so that the menu is never off screen.
     resize(1184, 622 + menuBar()->sizeHint().height());
@@ -183,7 +244,10 @@ TForm1::TForm1(QWidget* Parent)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    SetEndCheck(nullptr);
+    disconnect(FUndo, nullptr, this, nullptr); // the stack empties itself as it goes
+}
 
 void TForm1::ConnectCommand(QAction* Action, void (TForm1::*Command)()) {
     connect(Action, &QAction::triggered, this,
@@ -337,6 +401,10 @@ void TForm1::ImportClick() {
 }
 
 void TForm1::LoadFile(const QString& Path, TReadAs How) {
+    if (!MayDiscard(
+            QStringLiteral("Das bearbeitete Profil ist nicht gespeichert. Ein anderes Profil laden und die "
+                           "Änderungen verwerfen?")))
+        return;
     TBusyCursor Busy;
     const std::string FullPath = PathBytes(Path);
     LastDir = ExtractFilePath(FullPath);
@@ -347,8 +415,12 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
     Profile.Clear();
     Profile.Points.shrink_to_fit();
     FListing->SetLines(TLineList());
+    FLoadNotes.clear();
+    FUndo->clear();
     ReleaseFreedMemory();
     FNotes->clear();
+    FReadouts->clear();
+    for (QAction* Action : FEdit->actions().mid(3)) Action->setEnabled(false);
     FUi->MenuItem4->setEnabled(false);
     FPrint->setEnabled(false);
     const QString Name = DisplayText(ExtractFileName(FullPath));
@@ -387,7 +459,10 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
     else
         ShowChart(Profile, Chart1());
     for (QString& Note : Notes) Note.prepend(QStringLiteral("Hinweis: "));
+    FLoadNotes = Notes;
     FNotes->setText(Notes.join(QLatin1Char('\n')));
+    ShowReadouts();
+    for (QAction* Action : FEdit->actions().mid(3)) Action->setEnabled(Profile.Count() > 0);
 
     if (Profile.Count() > 0)
         setWindowTitle(QString::fromLatin1(VersionBanner) + QStringLiteral(" | ") +
@@ -396,6 +471,205 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
     FUi->MenuItem4->setEnabled(Profile.Count() > 0);
     FPrint->setEnabled(Profile.Count() > 0);
     if (Profile.Count() > 0) RememberFile(Path);
+}
+
+bool TForm1::MayDiscard(const QString& Question) {
+    return FUndo->isClean() || Platform().Ask(this, Question);
+}
+
+void TForm1::closeEvent(QCloseEvent* Event) {
+    if (MayDiscard(QStringLiteral(
+            "Das bearbeitete Profil ist nicht gespeichert. Programm beenden und die Änderungen verwerfen?")))
+        Event->accept();
+    else
+        Event->ignore();
+}
+
+void TForm1::ShowCaption() {
+    if (Profile.Count() == 0) return;
+    setWindowTitle(QString::fromLatin1(VersionBanner) + QStringLiteral(" | ") +
+                   DisplayText(Profile.FileName) + QStringLiteral(" | Anzahl Koordinaten=") +
+                   QString::number(Profile.Count()) +
+                   (FUndo->isClean() ? QString() : QStringLiteral(" | bearbeitet")));
+}
+
+void TForm1::ShowReadouts() {
+    if (Profile.Count() == 0) {
+        FReadouts->clear();
+        return;
+    }
+    try {
+        const TDxfOptions& At = WorkshopEntries();
+        const std::vector<std::string> Lines =
+            shape::ReadoutLines(shape::Measure(Profile), {At.Scale, At.Unit});
+        // One paragraph that wraps between the readouts, never inside one.
+        QStringList Items;
+        for (const std::string& Line : Lines)
+            Items << DisplayText(Line).replace(QLatin1Char(' '), QChar(0x00A0));
+        FReadouts->setText(Items.join(QStringLiteral("  ·  ")));
+    } catch (const EProfileError& Error) {
+        FReadouts->setText(QStringLiteral("Keine Maße: ") + DisplayText(Error.Message()));
+    }
+}
+
+void TForm1::ShowEdits() {
+    if (Profile.Count() == 0) return;
+    TProfileChart* Chart = Chart1();
+    Chart->RemoveAllSeries();
+    Chart->ZoomReset();
+    QStringList Notes = FLoadNotes;
+    for (int I = 0; I < FUndo->index(); ++I)
+        Notes << QStringLiteral("Bearbeitet: ") + static_cast<const TEditCommand*>(FUndo->command(I))->Report;
+    if (FUndo->index() > 0) {
+        const TProf& Before = static_cast<const TEditCommand*>(FUndo->command(FUndo->index() - 1))->Before;
+        std::vector<QPointF> Points;
+        Points.reserve(Before.Points.size());
+        for (const Tkoordi& P : Before.Points) Points.emplace_back(P.x, P.y);
+        Chart->AddBackdrop(std::move(Points));
+    }
+    AddOutline(Profile, Chart);
+    FNotes->setText(Notes.join(QLatin1Char('\n')));
+    ShowCaption();
+    ShowReadouts();
+}
+
+void TForm1::ApplyEdit(const QString& Name, shape::TEdited Edited) {
+    const std::vector<Tkoordi>& Old = Profile.Points;
+    const std::vector<Tkoordi>& New = Edited.Section.Points;
+    if (Old.size() == New.size() && std::memcmp(Old.data(), New.data(), Old.size() * sizeof(Tkoordi)) == 0) {
+        // Nothing changed (normalised already): said, and nothing to undo.
+        Platform().ShowMessage(this, DisplayText(Edited.Report));
+        return;
+    }
+    TBusyCursor Busy;
+    FUndo->push(new TEditCommand(Name, Profile, std::move(Edited)));
+}
+
+namespace {
+
+// The scale the edits' reports and fields state lengths at: the workshop outputs' chord and unit.
+shape::TReportScale ReportScale() {
+    const TDxfOptions& At = WorkshopEntries();
+    return {At.Scale, At.Unit};
+}
+
+QString UnitText() {
+    return WorkshopEntries().Unit == TUnit::Inch ? QStringLiteral("in") : QStringLiteral("mm");
+}
+
+QString Decimal(double Value, int Decimals) {
+    return DisplayText(shape::GermanNumber(Value, Decimals));
+}
+
+// Runs Edit; a value it cannot take is reported as a wrong entry in Field.
+template <typename TEdit>
+shape::TEdited Checked(const TEditDialog& Dialog, QLineEdit* Field, const TEdit& Edit) {
+    try {
+        return Edit();
+    } catch (const shape::EEditValue& Error) {
+        throw EProfileError("Fehlerhafte Eingabe im Feld \"" + Dialog.Name(Field).toStdString() +
+                            "\": " + Error.Message());
+    }
+}
+
+} // namespace
+
+void TForm1::NormaliseClick() {
+    if (Profile.Count() == 0) return;
+    ApplyEdit(QStringLiteral("Normalisieren"), shape::Normalise(Profile));
+}
+
+void TForm1::FlipClick() {
+    if (Profile.Count() == 0) return;
+    ApplyEdit(QStringLiteral("Umdrehen"), shape::Flip(Profile));
+}
+
+void TForm1::TrailingEdgeClick() {
+    if (Profile.Count() == 0) return;
+    const shape::TReadouts R = shape::Measure(Profile);
+    const TDxfOptions& At = WorkshopEntries();
+    const QString AtChord = UnitText() + QStringLiteral(" bei ") +
+                            DisplayText(drawing::ChordText(At.Scale, At.Unit)) + QStringLiteral(" Tiefe");
+    TEditDialog Dialog(QStringLiteral("Hinterkante"), this);
+    Dialog.AddText(
+        QStringLiteral("Jetzt %1 dick. 0 schließt sie.")
+            .arg(DisplayText(shape::LengthText(R.TeThickness * R.Chord, R.Chord, ReportScale(), 2))));
+    QLineEdit* Thickness =
+        Dialog.AddField(QStringLiteral("Dicke"), Decimal(R.TeThickness * R.Chord * At.Scale, 2), {});
+    QComboBox* In = Dialog.AddChoice(QStringLiteral("Einheit"), {AtChord, QStringLiteral("% der Tiefe")});
+    QLineEdit* Blend =
+        Dialog.AddField(QStringLiteral("Übergang über"), QStringLiteral("80"), QStringLiteral("% der Tiefe"));
+    shape::TEdited Result;
+    Dialog.Apply = [&] {
+        const double Value = Dialog.Number(Thickness);
+        const double Over = Dialog.Number(Blend) / 100;
+        if (!(Over > 0 && Over <= 1))
+            throw EProfileError("Fehlerhafte Eingabe im Feld \"Übergang über\": über 0 bis 100 % der Tiefe");
+        const double Length = In->currentIndex() == 0 ? Value / At.Scale : Value / 100 * R.Chord;
+        Result = Checked(Dialog, Thickness,
+                         [&] { return shape::SetTrailingEdge(Profile, Length, Over, ReportScale()); });
+    };
+    Platform().ExecModal(Dialog);
+    if (Dialog.result() != QDialog::Accepted) return;
+    ApplyEdit(QStringLiteral("Hinterkante"), std::move(Result));
+}
+
+void TForm1::RepanelClick() {
+    if (Profile.Count() == 0) return;
+    TEditDialog Dialog(QStringLiteral("Neu verteilen"), this);
+    Dialog.AddText(
+        QStringLiteral("Bei einer ungeraden Zahl gleich viele Punkte oben und unten, die Nase geteilt."));
+    QLineEdit* Count = Dialog.AddField(QStringLiteral("Punkte"), QString::number(Profile.Count() | 1), {});
+    shape::TEdited Result;
+    Dialog.Apply = [&] {
+        int32_t N = 0;
+        const std::string Text = Count->text().trimmed().toStdString();
+        if (Text.empty() || Text.find_first_not_of("0123456789") != std::string::npos ||
+            !TryStrToInt(Text, N) || N < static_cast<int32_t>(shape::MinRepanel) ||
+            N > static_cast<int32_t>(shape::MaxRepanel))
+            throw EProfileError("Fehlerhafte Eingabe im Feld \"Punkte\": eine ganze Zahl von " +
+                                IntToStr(shape::MinRepanel) + " bis " + IntToStr(shape::MaxRepanel));
+        TBusyCursor Busy;
+        Result = Checked(Dialog, Count,
+                         [&] { return shape::Repanel(Profile, static_cast<size_t>(N), ReportScale()); });
+    };
+    Platform().ExecModal(Dialog);
+    if (Dialog.result() != QDialog::Accepted) return;
+    ApplyEdit(QStringLiteral("Neu verteilen"), std::move(Result));
+}
+
+void TForm1::ThicknessClick() {
+    if (Profile.Count() == 0) return;
+    const shape::TReadouts R = shape::Measure(Profile);
+    TEditDialog Dialog(QStringLiteral("Dicke"), this);
+    Dialog.AddText(QStringLiteral("Die Wölbungslinie bleibt."));
+    QLineEdit* Thickness = Dialog.AddField(
+        QStringLiteral("Größte Dicke"), Decimal(R.Thickness.Value * 100, 2), QStringLiteral("% der Tiefe"));
+    shape::TEdited Result;
+    Dialog.Apply = [&] {
+        const double Value = Dialog.Number(Thickness) / 100;
+        Result = Checked(Dialog, Thickness, [&] { return shape::SetThickness(Profile, Value); });
+    };
+    Platform().ExecModal(Dialog);
+    if (Dialog.result() != QDialog::Accepted) return;
+    ApplyEdit(QStringLiteral("Dicke"), std::move(Result));
+}
+
+void TForm1::RotateClick() {
+    if (Profile.Count() == 0) return;
+    TEditDialog Dialog(QStringLiteral("Drehen"), this);
+    QLineEdit* Angle = Dialog.AddField(QStringLiteral("Winkel"), QStringLiteral("0"),
+                                       QStringLiteral("Grad, positiv hebt die Nase"));
+    QLineEdit* Pivot =
+        Dialog.AddField(QStringLiteral("Drehpunkt bei"), QStringLiteral("25"), QStringLiteral("% der Tiefe"));
+    shape::TEdited Result;
+    Dialog.Apply = [&] {
+        const double Degrees = Dialog.Number(Angle), At = Dialog.Number(Pivot) / 100;
+        Result = Checked(Dialog, Angle, [&] { return shape::Rotate(Profile, Degrees, At); });
+    };
+    Platform().ExecModal(Dialog);
+    if (Dialog.result() != QDialog::Accepted) return;
+    ApplyEdit(QStringLiteral("Drehen"), std::move(Result));
 }
 
 void TForm1::MenuItem3Click() {
@@ -442,6 +716,10 @@ void TForm1::MenuItem4Click() {
         TBusyCursor Busy;
         SaveAs(Profile, Format, Chosen, Options, SavedName);
     }
+    // Saved in a coordinate format, the edited section can be loaded again: nothing is lost by leaving.
+    if (Format == TFormat::Selig || Format == TFormat::Konopka || Format == TFormat::Wiechers)
+        FUndo->setClean();
+    ShowReadouts(); // at the chord the workshop dialogs now hold
     Platform().ShowMessage(this, QStringLiteral("Die Datei: \n") + PathText(SavedName) +
                                      QStringLiteral("\nwurde gespeichert !"));
 }
@@ -563,6 +841,10 @@ void TForm1::KeepAnchors() {
     List->setGeometry(List->x(), List->y(), List->width(),
                       std::max(20, Client.height() - List->y() - ListBoxBottomGap));
     TProfileChart* Chart = FUi->Chart1;
+    // The readouts, up to three lines under the plot.
+    const int Readouts = FReadouts ? 3 * FReadouts->fontMetrics().lineSpacing() + 4 : 0;
     Chart->setGeometry(Chart->x(), Chart->y(), std::max(40, Client.width() - Chart->x() - ChartRightGap),
-                       std::max(40, Client.height() - Chart->y() - ChartBottomGap));
+                       std::max(40, Client.height() - Chart->y() - ChartBottomGap - Readouts));
+    if (FReadouts)
+        FReadouts->setGeometry(Chart->x() + 8, Chart->geometry().bottom() + 1, Chart->width() - 8, Readouts);
 }

@@ -1,9 +1,11 @@
-// The main window: the raw lines of the loaded file on the left, the profile plot on the right, and the
-// commands "Profil laden", "Speichern unter", "Programm beenden" and "Info". It owns the two globals that
-// live for the whole run: the profile in memory and the folder the file dialogs start in.
+// The main window: the raw lines of the loaded file on the left, the profile plot on the right with the
+// section's readouts under it, and the commands "Profil laden", "Speichern unter", "Programm beenden",
+// the shape edits of "Bearbeiten" (each undone and redone by Qt's undo stack) and "Info". It owns the two
+// globals that live for the whole run: the profile in memory and the folder the file dialogs start in.
 #pragma once
 
 #include "Startup.h"
+#include "edits.h"
 #include "format.h"
 #include "load.h"
 #include "profile_unit.h"
@@ -21,6 +23,7 @@ class TForm1;
 
 class QLabel;
 class QMenu;
+class QUndoStack;
 class QAction;
 class TExportDialog;
 class QListView;
@@ -50,6 +53,15 @@ public:
     void ImportClick();    // Profil importieren: any file, read by its content
     void PrintClick();     // Drucken: the 1:1 template on a printer, as the PDF template has it
 
+    // "Bearbeiten": each edit makes a new section from the one shown, through a small dialog where it takes
+    // values; the file on disk is never touched.
+    void NormaliseClick();
+    void TrailingEdgeClick();
+    void RepanelClick();
+    void ThicknessClick();
+    void RotateClick();
+    void FlipClick();
+
     // Everything "Profil laden" (or, with TReadAs::Auto, "Profil importieren") does once a file has been
     // chosen; also used for files dropped on the window. The notes on how the file was read go to the
     // status bar, and the lines it skipped are greyed in the listing.
@@ -70,6 +82,12 @@ public:
     // "Zuletzt geöffnet": the files loaded last, newest first, kept between runs.
     QMenu* RecentMenu() const { return FRecent; }
     QAction* PrintItem() const { return FPrint; }
+    // "Bearbeiten", its entries, and the stack of the edits made since the section was loaded: clean where
+    // the section was loaded or last saved in a coordinate format.
+    QMenu* EditMenu() const { return FEdit; }
+    QUndoStack* Edits() const { return FUndo; }
+    // The readouts of the section shown, under the plot.
+    QLabel* Readouts() const { return FReadouts; }
     QAction* MenuItem(int Number) const;
     TLineListModel* Listing() const { return FListing; }
     QFileDialog& OpenDialog1() { return FOpenDialog1; }
@@ -85,6 +103,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dropEvent(QDropEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+    // With edits not saved, asks first.
+    void closeEvent(QCloseEvent* Event) override;
 
 private:
     void ConnectCommand(QAction* Action, void (TForm1::*Command)());
@@ -100,7 +120,20 @@ private:
     QLabel* FPointer = nullptr;
     QMenu* FRecent = nullptr;
     QAction* FPrint = nullptr;
+    QUndoStack* FUndo = nullptr;
+    QMenu* FEdit = nullptr;
+    QLabel* FReadouts = nullptr;
+    QStringList FLoadNotes; // the notes on how the file was read
     void ShowPointer(QPointF Data);
+    // Pushes an edit that turns the section shown into Edited.Section.
+    void ApplyEdit(const QString& Name, shape::TEdited Edited);
+    // Shows the section as the edits left it: plot (with the section before the last edit in grey),
+    // caption, readouts, notes.
+    void ShowEdits();
+    void ShowCaption();
+    void ShowReadouts();
+    // True when nothing unsaved would be lost, or the user agrees to lose it (Question says how).
+    bool MayDiscard(const QString& Question);
     void RememberFile(const QString& Path);
     void FillRecentMenu();
 };

@@ -81,6 +81,22 @@ void TProfileChart::RemoveAllSeries() {
     FSeries = nullptr;
     FPoints.clear();
     FPoints.shrink_to_fit();
+    FBackdrop = nullptr;
+    FBackdropPoints.clear();
+    FBackdropPoints.shrink_to_fit();
+}
+
+void TProfileChart::AddBackdrop(std::vector<QPointF> Points) {
+    FBackdropPoints = std::move(Points);
+    FBackdrop = new QLineSeries();
+    QPen Pen(QColor(150, 150, 150));
+    Pen.setWidthF(1);
+    FBackdrop->setPen(Pen);
+    FBackdrop->setColor(Pen.color());
+    FBackdrop->setPointsVisible(false);
+    chart()->addSeries(FBackdrop);
+    FBackdrop->attachAxis(FAxisX);
+    FBackdrop->attachAxis(FAxisY);
 }
 
 void TProfileChart::ZoomReset() {
@@ -100,13 +116,14 @@ qsizetype TProfileChart::ShownPointCount() const {
 void TProfileChart::AddSeries(QLineSeries* Series, std::vector<QPointF> Points) {
     FPoints = std::move(Points);
     double MinX = std::numeric_limits<double>::infinity(), MaxX = -MinX, MinY = MinX, MaxY = -MinX;
-    for (const QPointF& P : FPoints) {
-        if (!std::isfinite(P.x()) || !std::isfinite(P.y())) continue;
-        MinX = std::min(MinX, P.x());
-        MaxX = std::max(MaxX, P.x());
-        MinY = std::min(MinY, P.y());
-        MaxY = std::max(MaxY, P.y());
-    }
+    for (const std::vector<QPointF>* Of : {&FPoints, &FBackdropPoints})
+        for (const QPointF& P : *Of) {
+            if (!std::isfinite(P.x()) || !std::isfinite(P.y())) continue;
+            MinX = std::min(MinX, P.x());
+            MaxX = std::max(MaxX, P.x());
+            MinY = std::min(MinY, P.y());
+            MaxY = std::max(MaxY, P.y());
+        }
     FBounds = MinX <= MaxX ? QRectF(QPointF(MinX, MinY), QPointF(MaxX, MaxY)) : QRectF(0, 0, 0, 0);
     // Fill the series first, so that the chart learns of the new data once.
     FSeries = Series;
@@ -182,16 +199,21 @@ void TProfileChart::ApplyView() {
 
 void TProfileChart::UpdateSeries() {
     if (!FSeries) return;
+    Reduce(FSeries, FPoints, true);
+    if (FBackdrop) Reduce(FBackdrop, FBackdropPoints, false);
+}
+
+void TProfileChart::Reduce(QLineSeries* Series, const std::vector<QPointF>& Points, bool Markers) {
     const QRectF View = ViewRect();
     qsizetype InView = 0;
-    for (const QPointF& P : FPoints) InView += Region(P, View) == 0;
+    for (const QPointF& P : Points) InView += Region(P, View) == 0;
 
     const bool Detailed = InView <= DetailLimit;
-    FSeries->setPointsVisible(Detailed);
+    Series->setPointsVisible(Markers && Detailed);
     QList<QPointF> Shown;
-    if (static_cast<qsizetype>(FPoints.size()) <= DetailLimit) {
-        if (FSeries->count() != static_cast<qsizetype>(FPoints.size()))
-            FSeries->replace(QList<QPointF>(FPoints.begin(), FPoints.end()));
+    if (static_cast<qsizetype>(Points.size()) <= DetailLimit) {
+        if (Series->count() != static_cast<qsizetype>(Points.size()))
+            Series->replace(QList<QPointF>(Points.begin(), Points.end()));
         return;
     }
     // Outside the view a point is needed only where the outline moves to another side of it: between two
@@ -200,10 +222,10 @@ void TProfileChart::UpdateSeries() {
     // the pen's width (joining two points just outside an edge would paint a line along it).
     const double Margin = ReduceMargin * FUnitsPerPixel;
     const QRectF Around = View.adjusted(-Margin, -Margin, Margin, Margin);
-    const qsizetype N = static_cast<qsizetype>(FPoints.size());
+    const qsizetype N = static_cast<qsizetype>(Points.size());
     std::vector<int> Regions(static_cast<size_t>(N));
     for (qsizetype I = 0; I < N; ++I)
-        Regions[static_cast<size_t>(I)] = Region(FPoints[static_cast<size_t>(I)], Around);
+        Regions[static_cast<size_t>(I)] = Region(Points[static_cast<size_t>(I)], Around);
     QPoint LastPixel(std::numeric_limits<int>::min(), 0);
     for (qsizetype I = 0; I < N; ++I) {
         const size_t U = static_cast<size_t>(I);
@@ -215,7 +237,7 @@ void TProfileChart::UpdateSeries() {
             Keep = I == 0 || I == N - 1 || Regions[U - 1] != R || Regions[U + 1] != R;
         }
         if (!Keep) continue;
-        const QPointF& P = FPoints[U];
+        const QPointF& P = Points[U];
         if (!Detailed && R == 0) {
             const QPoint Pixel = ToPixel(P).toPoint();
             if (Pixel == LastPixel) continue;
@@ -225,7 +247,7 @@ void TProfileChart::UpdateSeries() {
         }
         Shown.append(P);
     }
-    FSeries->replace(Shown);
+    Series->replace(Shown);
 }
 
 void TProfileChart::resizeEvent(QResizeEvent* Event) {
@@ -246,6 +268,7 @@ void TProfileChart::Relayout() {
     FAxisY->setRange(FAxisY->min(), FAxisY->max() + 1);
     ApplyView();
     if (FSeries) FSeries->replace(FSeries->points());
+    if (FBackdrop) FBackdrop->replace(FBackdrop->points());
 }
 
 void TProfileChart::wheelEvent(QWheelEvent* Event) {

@@ -33,6 +33,10 @@ public:
     void SetProportional(bool On);
     // Takes over Series (already set up) with the points it is to show, and draws it.
     void AddSeries(QLineSeries* Series, std::vector<QPointF> Points);
+    // A thin grey outline behind the series, of another section to compare with (the section before an
+    // edit); the full view holds both. Added before the series; gone with RemoveAllSeries.
+    void AddBackdrop(std::vector<QPointF> Points);
+    QLineSeries* Backdrop() const { return FBackdrop; }
 
     int SeriesCount() const;
     QLineSeries* Series() const { return FSeries; }
@@ -73,8 +77,12 @@ private:
 
     QValueAxis* FAxisX;
     QValueAxis* FAxisY;
+    void Reduce(QLineSeries* Series, const std::vector<QPointF>& Points, bool Markers);
+
     QLineSeries* FSeries = nullptr;
     std::vector<QPointF> FPoints;
+    QLineSeries* FBackdrop = nullptr;
+    std::vector<QPointF> FBackdropPoints;
     QRectF FBounds; // the points' bounding box
 
     // The view: its centre and its size in data units per pixel, the same on both axes.

@@ -61,6 +61,19 @@ QString ErrorText(const std::exception& Error) {
         ShortMessage(Core ? std::string_view(Core->Message()) : std::string_view(Error.what()))));
 }
 
+namespace {
+
+std::function<bool()>& EndCheck() {
+    static std::function<bool()> Check;
+    return Check;
+}
+
+} // namespace
+
+void SetEndCheck(std::function<bool()> Check) {
+    EndCheck() = std::move(Check);
+}
+
 void RunGuarded(QWidget* Parent, const std::function<void()>& Command) {
     QString Message;
     try {
@@ -71,7 +84,7 @@ void RunGuarded(QWidget* Parent, const std::function<void()>& Command) {
     } catch (...) {
         Message = QStringLiteral("Unbekannter Fehler");
     }
-    if (!Platform().ShowError(Parent, Message)) Platform().Terminate();
+    if (!Platform().ShowError(Parent, Message) && (!EndCheck() || EndCheck()())) Platform().Terminate();
 }
 
 QString DisplayText(std::string_view Bytes) {

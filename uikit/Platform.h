@@ -38,8 +38,12 @@ TPlatform& Platform();
 // Puts the real dialogs back.
 void ResetPlatform();
 
-// Runs Command; an error it raises is shown by the error report, and Cancel there ends the program.
+// Runs Command; an error it raises is shown by the error report, and Cancel there ends the program once
+// the end check allows it.
 void RunGuarded(QWidget* Parent, const std::function<void()>& Command);
+// What is asked before the error report's Cancel ends the program: false keeps it running. The main
+// window sets it to ask first while it holds edits that are not saved; without one the program ends.
+void SetEndCheck(std::function<bool()> Check);
 
 // The text of an error for the error report: its message, cut short when it is unreasonably long.
 QString ErrorText(const std::exception& Error);

@@ -83,11 +83,19 @@ private slots:
         QCOMPARE(W.Chart1()->geometry().topLeft(), QPoint(336, 56));
         QCOMPARE(W.centralWidget()->width(), 1184);
 
-        // The menu: "Datei" with three entries, then "Info", each reached from the keyboard (Alt+D, Alt+I).
+        // The menu: "Datei", "Bearbeiten" and "Info", each reached from the keyboard (Alt+D, Alt+B, Alt+I).
         const QList<QAction*> Bar = W.menuBar()->actions();
-        QCOMPARE(Bar.size(), 2);
+        QCOMPARE(Bar.size(), 3);
         QCOMPARE(Bar[0]->text(), QStringLiteral("&Datei"));
-        QCOMPARE(Bar[1]->text(), QStringLiteral("&Info"));
+        QCOMPARE(Bar[1]->text(), QStringLiteral("&Bearbeiten"));
+        QCOMPARE(Bar[2]->text(), QStringLiteral("&Info"));
+        QStringList Edits;
+        for (QAction* A : Bar[1]->menu()->actions()) {
+            Edits << A->text();
+            QVERIFY(!A->isEnabled() || A->isSeparator()); // nothing to edit, undo or redo yet
+        }
+        QCOMPARE(Edits, (QStringList{"Rückgängig", "Wiederholen", "", "Normalisieren", "Hinterkante …",
+                                     "Neu verteilen …", "Dicke …", "Drehen …", "Umdrehen"}));
         QCOMPARE(QKeySequence::mnemonic(Bar[0]->text()), QKeySequence(QStringLiteral("Alt+D")));
         QStringList Entries;
         for (QAction* A : Bar[0]->menu()->actions()) {

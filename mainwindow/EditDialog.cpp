@@ -1,0 +1,70 @@
+#include "EditDialog.h"
+
+#include "Platform.h"
+#include "errors.h"
+#include "format.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TEditDialog::TEditDialog(const QString& Title, QWidget* Parent) : QDialog(Parent), FForm(new QFormLayout) {
+    setWindowTitle(Title);
+    auto* Layout = new QVBoxLayout(this);
+    Layout->addLayout(FForm);
+    auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    Buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    connect(Buttons, &QDialogButtonBox::accepted, this, &TEditDialog::accept);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &TEditDialog::reject);
+    Layout->addWidget(Buttons);
+}
+
+QLineEdit* TEditDialog::AddField(const QString& Label, const QString& Value, const QString& Unit) {
+    auto* Row = new QHBoxLayout;
+    auto* Field = new QLineEdit(Value, this);
+    Field->setObjectName(Label);
+    Row->addWidget(Field, 1);
+    if (!Unit.isEmpty()) Row->addWidget(new QLabel(Unit, this));
+    FForm->addRow(Label, Row);
+    FNames.insert(Field, Label);
+    return Field;
+}
+
+QComboBox* TEditDialog::AddChoice(const QString& Label, const QStringList& Choices) {
+    auto* Box = new QComboBox(this);
+    Box->setObjectName(Label);
+    Box->addItems(Choices);
+    FForm->addRow(Label, Box);
+    return Box;
+}
+
+void TEditDialog::AddText(const QString& Text) {
+    auto* Line = new QLabel(Text, this);
+    Line->setWordWrap(true);
+    FForm->addRow(Line);
+}
+
+double TEditDialog::Number(QLineEdit* Field) const {
+    try {
+        return UserNumber(Field->text().toStdString());
+    } catch (const EProfileError&) {
+        throw EProfileError("Fehlerhafte Eingabe im Feld \"" + Name(Field).toStdString() + "\": \"" +
+                            Field->text().toStdString() + "\" ist keine Zahl");
+    }
+}
+
+void TEditDialog::accept() {
+    try {
+        if (Apply) Apply();
+    } catch (const EProfileError& Error) {
+        Platform().ShowMessage(this, DisplayText(Error.Message()));
+        return;
+    }
+    QDialog::accept();
+}

@@ -1,0 +1,39 @@
+// The small dialog of a shape edit: one row per value (a field with its unit, or a choice), then OK and
+// Abbrechen. OK runs the edit with the values typed; a value that is no number, or one the edit cannot
+// take, is reported naming its field, and the dialog stays open with the values as they are.
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+
+#include <functional>
+
+class QComboBox;
+class QFormLayout;
+class QLineEdit;
+
+class TEditDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    TEditDialog(const QString& Title, QWidget* Parent = nullptr);
+
+    QLineEdit* AddField(const QString& Label, const QString& Value, const QString& Unit);
+    QComboBox* AddChoice(const QString& Label, const QStringList& Choices);
+    // A line of text under the fields.
+    void AddText(const QString& Text);
+
+    // The number in Field ("." or "," as the decimal mark); else an error that names the field.
+    double Number(QLineEdit* Field) const;
+    // The label of Field, as messages name it: "Dicke".
+    QString Name(QLineEdit* Field) const { return FNames.value(Field); }
+
+    // What OK runs. An EProfileError it raises is shown, and the dialog stays open.
+    std::function<void()> Apply;
+
+    void accept() override;
+
+private:
+    QFormLayout* FForm;
+    QHash<QLineEdit*, QString> FNames;
+};
