@@ -28,6 +28,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
@@ -40,6 +41,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QUndoStack>
+#include <QtConcurrent/QtConcurrentRun>
 
 std::string LastDir;
 TProf Profile;
@@ -493,23 +495,40 @@ void TForm1::ShowCaption() {
                    (FUndo->isClean() ? QString() : QStringLiteral(" | bearbeitet")));
 }
 
-void TForm1::ShowReadouts() {
-    if (Profile.Count() == 0) {
-        FReadouts->clear();
-        return;
-    }
+namespace {
+
+// The readouts of Section as the label shows them: one paragraph that wraps between the readouts, never
+// inside one.
+QString ReadoutsText(const TProf& Section, const TDxfOptions& At) {
     try {
-        const TDxfOptions& At = WorkshopEntries();
         const std::vector<std::string> Lines =
-            shape::ReadoutLines(shape::Measure(Profile), {At.Scale, At.Unit});
-        // One paragraph that wraps between the readouts, never inside one.
+            shape::ReadoutLines(shape::Measure(Section), {At.Scale, At.Unit});
         QStringList Items;
         for (const std::string& Line : Lines)
             Items << DisplayText(Line).replace(QLatin1Char(' '), QChar(0x00A0));
-        FReadouts->setText(Items.join(QStringLiteral("  ·  ")));
+        return Items.join(QStringLiteral("  ·  "));
     } catch (const EProfileError& Error) {
-        FReadouts->setText(QStringLiteral("Keine Maße: ") + DisplayText(Error.Message()));
+        return QStringLiteral("Keine Maße: ") + DisplayText(Error.Message());
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("Keine Maße: nicht genug Speicher");
     }
+}
+
+} // namespace
+
+void TForm1::ShowReadouts() {
+    // Measured on another thread (a million points take a second), shown when done unless the section
+    // has changed in the meantime.
+    const uint64_t Generation = ++FReadoutsGeneration;
+    FReadouts->clear();
+    if (Profile.Count() == 0) return;
+    auto* Watch = new QFutureWatcher<QString>(this);
+    connect(Watch, &QFutureWatcher<QString>::finished, this, [this, Watch, Generation] {
+        if (Generation == FReadoutsGeneration) FReadouts->setText(Watch->result());
+        Watch->deleteLater();
+    });
+    Watch->setFuture(
+        QtConcurrent::run([Section = Profile, At = WorkshopEntries()] { return ReadoutsText(Section, At); }));
 }
 
 void TForm1::ShowEdits() {

@@ -86,7 +86,8 @@ public:
     // the section was loaded or last saved in a coordinate format.
     QMenu* EditMenu() const { return FEdit; }
     QUndoStack* Edits() const { return FUndo; }
-    // The readouts of the section shown, under the plot.
+    // The readouts of the section shown, under the plot; measured on another thread, so they show once the
+    // event loop has run.
     QLabel* Readouts() const { return FReadouts; }
     QAction* MenuItem(int Number) const;
     TLineListModel* Listing() const { return FListing; }
@@ -123,7 +124,8 @@ private:
     QUndoStack* FUndo = nullptr;
     QMenu* FEdit = nullptr;
     QLabel* FReadouts = nullptr;
-    QStringList FLoadNotes; // the notes on how the file was read
+    uint64_t FReadoutsGeneration = 0; // which section the readouts on their way belong to
+    QStringList FLoadNotes;           // the notes on how the file was read
     void ShowPointer(QPointF Data);
     // Pushes an edit that turns the section shown into Edited.Section.
     void ApplyEdit(const QString& Name, shape::TEdited Edited);

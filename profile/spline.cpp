@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace spline {
 
@@ -49,10 +50,17 @@ double Distance(const TPoint3& A, const TPoint3& B) {
 } // namespace
 
 TCurve Interpolate(const std::vector<TPoint3>& Points, TSpacing Spacing) {
-    std::vector<TPoint3> Q;
-    Q.reserve(Points.size());
-    for (const TPoint3& P : Points)
-        if (Q.empty() || P.X != Q.back().X || P.Y != Q.back().Y || P.Z != Q.back().Z) Q.push_back(P);
+    return Interpolate(std::vector<TPoint3>(Points), Spacing);
+}
+
+TCurve Interpolate(std::vector<TPoint3>&& Points, TSpacing Spacing) {
+    // The points that do not repeat the one before them, in place.
+    std::vector<TPoint3> Q = std::move(Points);
+    size_t Kept = 0;
+    for (size_t I = 0; I < Q.size(); ++I)
+        if (Kept == 0 || Q[I].X != Q[Kept - 1].X || Q[I].Y != Q[Kept - 1].Y || Q[I].Z != Q[Kept - 1].Z)
+            Q[Kept++] = Q[I];
+    Q.resize(Kept);
     if (Q.size() < 2) throw EProfileError("Spline: das Profil hat weniger als zwei verschiedene Punkte");
 
     TCurve C;
@@ -85,16 +93,18 @@ TCurve Interpolate(const std::vector<TPoint3>& Points, TSpacing Spacing) {
     // by band: row K, column Col at K * Width + Col - K + Degree. Totally positive, so Gaussian
     // elimination needs no pivoting.
     const size_t Width = 2 * P + 1;
-    std::vector<double> Band((Last + 1) * Width, 0.0);
+    // Each row is cleared as it is filled: the memory is touched once.
+    std::unique_ptr<double[]> Band(new double[(Last + 1) * Width]);
     // The parameters rise, and with them the span: it is found by walking on from the last one.
     size_t Span = P;
     for (size_t K = 0; K <= Last; ++K) {
         while (Span < Last && C.Parameters[K] >= C.Knots[Span + 1]) ++Span;
         double N[4];
         BasisFunctions(Span, C.Parameters[K], C.Degree, C.Knots, N);
+        std::fill(&Band[K * Width], &Band[K * Width] + Width, 0.0);
         for (size_t R = 0; R <= P; ++R) Band[K * Width + Span - P + R + P - K] = N[R];
     }
-    C.Control = Q;
+    C.Control = std::move(Q);
     for (size_t K = 0; K <= Last; ++K) {
         const double Pivot = Band[K * Width + P];
         for (size_t I = K + 1; I <= std::min(Last, K + P); ++I) {

@@ -27,6 +27,8 @@ enum class TSpacing { Centripetal, ChordLength };
 // The curve through Points in their order, of degree 3 (less where there are fewer than four points).
 // Points that repeat the one before them are passed over. Needs two distinct points at least.
 TCurve Interpolate(const std::vector<TPoint3>& Points, TSpacing Spacing = TSpacing::Centripetal);
+// The same, taking the points over (no copy of a large outline).
+TCurve Interpolate(std::vector<TPoint3>&& Points, TSpacing Spacing = TSpacing::Centripetal);
 
 // The curve's point at parameter U (0 to 1).
 TPoint3 Evaluate(const TCurve& Curve, double U);

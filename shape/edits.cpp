@@ -270,7 +270,7 @@ TEdited SetThickness(const TProf& Profile, double Thickness) {
     if (!(Before.Thickness.Value > 0)) throw EEditValue("das Profil hat keine Dicke, die sich ändern ließe");
     const double Factor = Thickness / Before.Thickness.Value;
     std::vector<TVec> Local = S.Local;
-    const std::vector<TNode> Top = UpperSide(S), Bottom = LowerSide(S);
+    const TSide Top = UpperSide(S), Bottom = LowerSide(S);
     for (const auto& [A, B] : {std::pair{&Top, &Bottom}, std::pair{&Bottom, &Top}}) {
         const std::vector<double> Other = OppositeY(S, *A, *B);
         double Camber = 0; // where the other side does not reach: the camber last found toward the nose

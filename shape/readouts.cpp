@@ -18,8 +18,8 @@ TReadouts Measure(const TProf& Profile) {
     R.UpperPoints = Upper.Count();
     R.LowerPoints = Lower.Count();
 
-    const std::vector<TNode> Top = UpperSide(S), Bottom = LowerSide(S);
-    const auto Scan = [&](const std::vector<TNode>& A, const std::vector<TNode>& B) {
+    const TSide Top = UpperSide(S), Bottom = LowerSide(S);
+    const auto Scan = [&](const TSide& A, const TSide& B) {
         const std::vector<double> Other = OppositeY(S, A, B);
         for (size_t I = 1; I < A.size(); ++I) {
             if (std::isnan(Other[I])) continue;

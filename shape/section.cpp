@@ -1,5 +1,6 @@
 #include "section.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -39,10 +40,12 @@ TSection Analyse(const TProf& Profile) {
     if (!(Farthest > 0) || !std::isfinite(Farthest) || S.NoseIndex == 0 || S.NoseIndex + 1 == P.size())
         throw EProfileError("das Profil hat keine Nase vor der Hinterkante");
 
-    std::vector<spline::TPoint3> Points;
-    Points.reserve(P.size());
-    for (const Tkoordi& K : P) Points.push_back({K.x, K.y, K.z});
-    S.Curve = spline::Interpolate(Points, spline::TSpacing::ChordLength);
+    {
+        std::vector<spline::TPoint3> Points;
+        Points.reserve(P.size());
+        for (const Tkoordi& K : P) Points.push_back({K.x, K.y, K.z});
+        S.Curve = spline::Interpolate(std::move(Points), spline::TSpacing::ChordLength);
+    }
     // The curve passes over a point that repeats the one before it: it shares that one's parameter.
     S.Parameter.resize(P.size());
     size_t Node = 0;
@@ -140,31 +143,32 @@ double YWhereX(const TSection& S, double Ua, double Ub, double X) {
 
 } // namespace
 
-namespace {
-
-std::vector<TNode> Side(const TSection& S, bool First) {
-    std::vector<TNode> Nodes{{SIZE_MAX, S.NoseParameter, {0, 0}}};
+TSide::TSide(const TSection& S, bool First) : FSection(&S), FFirst(First) {
+    // The parameters rise along the points: the points of a side are those before the nose's parameter, or
+    // those after it.
+    const std::vector<double>& U = S.Parameter;
+    const size_t After =
+        static_cast<size_t>(std::upper_bound(U.begin(), U.end(), S.NoseParameter) - U.begin());
+    const size_t Before =
+        static_cast<size_t>(std::lower_bound(U.begin(), U.end(), S.NoseParameter) - U.begin());
     if (First) {
-        for (size_t I = S.Local.size(); I-- > 0;)
-            if (S.Parameter[I] < S.NoseParameter) Nodes.push_back({I, S.Parameter[I], S.Local[I]});
+        FCount = Before;
+        FStart = Before == 0 ? 0 : Before - 1;
     } else {
-        for (size_t I = 0; I < S.Local.size(); ++I)
-            if (S.Parameter[I] > S.NoseParameter) Nodes.push_back({I, S.Parameter[I], S.Local[I]});
+        FCount = U.size() - After;
+        FStart = After;
     }
-    return Nodes;
 }
 
-} // namespace
-
-std::vector<TNode> UpperSide(const TSection& S) {
-    return Side(S, S.FirstIsUpper);
+TSide UpperSide(const TSection& S) {
+    return TSide(S, S.FirstIsUpper);
 }
 
-std::vector<TNode> LowerSide(const TSection& S) {
-    return Side(S, !S.FirstIsUpper);
+TSide LowerSide(const TSection& S) {
+    return TSide(S, !S.FirstIsUpper);
 }
 
-std::vector<double> OppositeY(const TSection& S, const std::vector<TNode>& A, const std::vector<TNode>& B) {
+std::vector<double> OppositeY(const TSection& S, const TSide& A, const TSide& B) {
     const size_t NA = A.size(), NB = B.size();
     std::vector<double> Y(NA, std::numeric_limits<double>::quiet_NaN());
     // The range of x that B still covers from each of its nodes on.

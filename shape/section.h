@@ -15,6 +15,7 @@
 #include "spline.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace shape {
@@ -59,18 +60,34 @@ TSurface LowerSurface(const TSection& S);
 
 // One side of the outline as the measurements walk it: from the nose (the point on the curve, which is
 // (0, 0) in the chord frame) outward to the trailing edge, through the points whose parameter lies on
-// that side of the nose's. Index is the point's index, or SIZE_MAX for the nose.
+// that side of the nose's. Node 0 is the nose; node I > 0 is the point Index(I).
 struct TNode {
-    size_t Index;
+    size_t Index; // SIZE_MAX for the nose
     double U;
     TVec P;
 };
-std::vector<TNode> UpperSide(const TSection& S);
-std::vector<TNode> LowerSide(const TSection& S);
+class TSide {
+public:
+    TSide(const TSection& S, bool First);
+    size_t size() const { return FCount + 1; }
+    size_t Index(size_t I) const { return FFirst ? FStart - (I - 1) : FStart + (I - 1); }
+    TNode operator[](size_t I) const {
+        if (I == 0) return {SIZE_MAX, FSection->NoseParameter, {0, 0}};
+        const size_t K = Index(I);
+        return {K, FSection->Parameter[K], FSection->Local[K]};
+    }
+
+private:
+    const TSection* FSection;
+    bool FFirst;
+    size_t FStart = 0, FCount = 0; // the point next to the nose, and how many points the side has
+};
+TSide UpperSide(const TSection& S);
+TSide LowerSide(const TSection& S);
 
 // For each node of side A, the y of side B at the same x (in the chord frame), on the curve; NaN where B
 // does not reach that x. A is taken from the nose outward, and B is searched onwards from where the last
 // one was found, so that a whole side costs one walk along B.
-std::vector<double> OppositeY(const TSection& S, const std::vector<TNode>& A, const std::vector<TNode>& B);
+std::vector<double> OppositeY(const TSection& S, const TSide& A, const TSide& B);
 
 } // namespace shape

@@ -105,6 +105,7 @@ private slots:
     }
 
     void readoutsShowWithoutAClick() {
+        QTRY_VERIFY(!Readouts().isEmpty()); // measured on another thread
         const QString Text = Readouts();
         QVERIFY2(Text.contains(QStringLiteral("Dicke 12,0")), qPrintable(Text));
         QVERIFY2(Text.contains(QStringLiteral("Wölbung 1,9")), qPrintable(Text));
@@ -126,7 +127,7 @@ private slots:
         const TProf Flipped = Profile;
         QCOMPARE(F->Window->windowTitle(), Caption(Count, true));
         QVERIFY(F->Window->Notes()->text().contains(QStringLiteral("Bearbeitet: umgedreht")));
-        QVERIFY(Readouts().contains(QStringLiteral("Wölbung -1,9")));
+        QTRY_VERIFY(Readouts().contains(QStringLiteral("Wölbung -1,9")));
 
         QCOMPARE(F->Window->Chart1()->SeriesCount(), 2);
         QCOMPARE(F->Window->Chart1()->Backdrop()->pen().color(), QColor(150, 150, 150));
