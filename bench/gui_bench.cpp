@@ -1,12 +1,14 @@
-// Speed of the window on a small and a huge section: the load command from file to drawn window, and one
-// wheel-zoom step and one pan step redrawn. Runs offscreen.
+// Speed of the window on a small and a huge section: the load command from file to drawn window (and until
+// its readouts show), and one wheel-zoom step and one pan step redrawn. Runs offscreen.
 #include "Hauptfenster_Unit.h"
 #include "Parameter_unit.h"
 #include "Platform.h"
 #include "ProfileChart.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QThreadPool>
 #include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
@@ -55,6 +57,24 @@ void BM_LoadToDrawnWindow(benchmark::State& State) {
     for (auto _ : State) {
         W.Window.LoadFile(QString::fromStdString(Path));
         W.Draw();
+        // The readouts of this load are measured on another thread: not in the time, nor in the next round's.
+        State.PauseTiming();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        State.ResumeTiming();
+    }
+}
+
+// The same until the readouts under the plot show as well.
+void BM_LoadToReadouts(benchmark::State& State) {
+    const std::string Path = MakeSelig(static_cast<int>(State.range(0)));
+    TWindow W;
+    for (auto _ : State) {
+        W.Window.LoadFile(QString::fromStdString(Path));
+        W.Draw();
+        while (W.Window.Readouts()->text().isEmpty())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        W.Window.Readouts()->repaint();
     }
 }
 
@@ -99,6 +119,7 @@ void BM_PanStep(benchmark::State& State) {
 } // namespace
 
 BENCHMARK(BM_LoadToDrawnWindow)->Arg(200)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadToReadouts)->Arg(200)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WheelZoomStep)->Arg(200)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PanStep)->Arg(200)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
