@@ -3,6 +3,9 @@
 // dialogs and message boxes.
 #include "guitest.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+
 #include "ExportDialog.h"
 #include "LineListModel.h"
 #include "ProfileChart.h"
@@ -336,6 +339,24 @@ private slots:
         F->FileAnswers.push_back({false, QString(), 0});
         F->Window->MenuItem(2)->trigger();
         QCOMPARE(F->FileDialogNames.last(), QString());
+
+        // A completion list still open as the dialog closes (a name typed, then Return) does not stay on the
+        // screen, where it would take the next wheel turns and clicks.
+        const auto Answer = Platform().ExecFileDialog;
+        int Shown = 0;
+        Platform().ExecFileDialog = [&](QFileDialog& D) {
+            for (QCompleter* C : D.findChildren<QCompleter*>()) {
+                C->popup()->show();
+                Shown += C->popup()->isVisible();
+            }
+            return Answer(D);
+        };
+        F->FileAnswers.push_back({true, SeligFile(QStringLiteral("typed.dat")), 0});
+        F->Window->MenuItem(2)->trigger();
+        Platform().ExecFileDialog = Answer;
+        QVERIFY(Shown > 0);
+        for (QCompleter* C : F->Window->OpenDialog1().findChildren<QCompleter*>())
+            QVERIFY(!C->popup()->isVisible());
 
         // A name line in Latin-1, as older programs wrote them: shown with its umlaut, in the listing and
         // in the caption's file name alike.
