@@ -1,6 +1,8 @@
 #include "ProfileChart.h"
 
 #include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QWheelEvent>
@@ -66,6 +68,10 @@ TProfileChart::TProfileChart(QWidget* Parent)
     }
     C->addAxis(FAxisX, Qt::AlignBottom);
     C->addAxis(FAxisY, Qt::AlignLeft);
+    // The chart's labels stay in its layout, as its grid follows them, but unseen: PlaceTickLabels draws
+    // them, in the brush the chart's theme gave them.
+    FLabelBrush = FAxisX->labelsBrush();
+    for (QValueAxis* Axis : {FAxisX, FAxisY}) Axis->setLabelsBrush(Qt::transparent);
     setRenderHint(QPainter::Antialiasing);
     setDragMode(QGraphicsView::NoDrag);
     setRubberBand(QChartView::NoRubberBand);
@@ -192,9 +198,60 @@ void TProfileChart::ApplyView() {
     FAxisY->setRange(FCenter.y() - HalfH, FCenter.y() + HalfH);
     // One tick interval for both axes, as befits equal scales.
     const double Step = NiceStep(2 * std::max(HalfW, HalfH), 10);
+    FTickStep = Step;
     FAxisX->setTickInterval(Step);
     FAxisY->setTickInterval(Step);
     UpdateSeries();
+    PlaceTickLabels();
+}
+
+void TProfileChart::PlaceTickLabels() {
+    for (QGraphicsSimpleTextItem* Item : FTickItems) delete Item;
+    FTickItems.clear();
+    if (!(FUnitsPerPixel > 0) || !std::isfinite(FUnitsPerPixel)) return;
+    const QRectF Area = PlotArea();
+    const QRectF View = ViewRect();
+    // The interval is 1, 2 or 5 times a power of ten: its decimals are those of the power.
+    const int Decimals = std::max(0, -static_cast<int>(std::floor(std::log10(FTickStep) + 1e-9)));
+    const auto Add = [&](Qt::Orientation Axis, double Low, double High) {
+        const double First = std::ceil(Low / FTickStep - 1e-9), Last = std::floor(High / FTickStep + 1e-9);
+        if (!(Last - First < 1000)) return;
+        for (double K = First; K <= Last; ++K) {
+            const double Value = K == 0 ? 0.0 : K * FTickStep;
+            // As the chart wrote them: no trailing zeros ("0.2", "0").
+            QString Text = QString::number(Value, 'f', Decimals);
+            if (Text.contains(QLatin1Char('.'))) {
+                while (Text.endsWith(QLatin1Char('0'))) Text.chop(1);
+                if (Text.endsWith(QLatin1Char('.'))) Text.chop(1);
+            }
+            auto* Item = new QGraphicsSimpleTextItem(Text);
+            Item->setFont(FAxisX->labelsFont());
+            Item->setBrush(FLabelBrush);
+            const QRectF Size = Item->boundingRect();
+            if (Axis == Qt::Horizontal) {
+                const double X = ToPixel(QPointF(Value, 0)).x();
+                Item->setPos(X - Size.width() / 2, Area.bottom() + 6);
+            } else {
+                const double Y = ToPixel(QPointF(0, Value)).y();
+                Item->setPos(Area.left() - 8 - Size.width(), Y - Size.height() / 2);
+            }
+            Item->setZValue(1000); // above the chart
+            Item->setData(0, static_cast<int>(Axis));
+            Item->setData(1, Value);
+            scene()->addItem(Item);
+            FTickItems.push_back(Item);
+        }
+    };
+    Add(Qt::Horizontal, View.left(), View.right());
+    Add(Qt::Vertical, View.top(), View.bottom());
+}
+
+std::vector<TProfileChart::TTickLabel> TProfileChart::TickLabels() const {
+    std::vector<TTickLabel> Labels;
+    for (const QGraphicsSimpleTextItem* Item : FTickItems)
+        Labels.push_back({static_cast<Qt::Orientation>(Item->data(0).toInt()), Item->data(1).toDouble(),
+                          Item->text(), Item->sceneBoundingRect()});
+    return Labels;
 }
 
 void TProfileChart::UpdateSeries() {

@@ -52,6 +52,16 @@ public:
     bool IsFullView() const { return FFullView; }
     // Points that the series holds at the moment (after reduction).
     qsizetype ShownPointCount() const;
+    // The tick labels as drawn: the value each stands for, its text and where it is, for both axes. The
+    // chart's own labels are off: it adds its ticks up one by one, so that the one at 0 would read
+    // "-5.55112e-17"; these are each a round multiple of the tick interval, placed where the view puts it.
+    struct TTickLabel {
+        Qt::Orientation Axis;
+        double Value;
+        QString Text;
+        QRectF Box;
+    };
+    std::vector<TTickLabel> TickLabels() const;
 
     static constexpr double WheelFactor = 1.1;
 
@@ -74,6 +84,7 @@ private:
     void ApplyView();
     void UpdateSeries();
     void ShowFullView();
+    void PlaceTickLabels();
 
     QValueAxis* FAxisX;
     QValueAxis* FAxisY;
@@ -89,6 +100,9 @@ private:
     bool FFullView = true;
     QPointF FCenter{0.5, 0.5};
     double FUnitsPerPixel = 0.0;
+    double FTickStep = 1.0;
+    QBrush FLabelBrush;
+    std::vector<class QGraphicsSimpleTextItem*> FTickItems;
 
     enum class TDrag { None, Zoom, Pan } FDrag = TDrag::None;
     QPoint FDragStart;

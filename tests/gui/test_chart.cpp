@@ -2,6 +2,8 @@
 // points in list order, and a million points reduced to what the screen can show.
 #include "guitest.h"
 
+#include <QRegularExpression>
+
 #include <QImage>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -284,6 +286,29 @@ private slots:
                                         .arg(When)
                                         .arg(Lines[I])
                                         .arg(Ticks[I])));
+            // The tick labels: a round number each (the one at 0 reads "0", never "-5.55112e-17"), centred on
+            // its tick, and painted there.
+            const std::vector<TProfileChart::TTickLabel> Labels = Chart().TickLabels();
+            int AtZero = 0;
+            for (const TProfileChart::TTickLabel& L : Labels) {
+                QVERIFY2(QRegularExpression(QStringLiteral("^-?\\d+(\\.\\d+)?$")).match(L.Text).hasMatch(),
+                         qPrintable(When + QStringLiteral(": label ") + L.Text));
+                QCOMPARE(L.Text.toDouble(), L.Value);
+                const QPointF At = Chart().ToPixel({L.Value, L.Value});
+                const double Off =
+                    L.Axis == Qt::Horizontal ? L.Box.center().x() - At.x() : L.Box.center().y() - At.y();
+                QVERIFY2(std::fabs(Off) < 1,
+                         qPrintable(When + QStringLiteral(": label ") + L.Text + " off its tick"));
+                if (L.Axis == Qt::Vertical && L.Text == QStringLiteral("0")) ++AtZero;
+                int Ink = 0;
+                const QRect Box = QRectF(L.Box.topLeft() * Ratio, L.Box.bottomRight() * Ratio).toRect();
+                for (int Y = Box.top(); Y <= Box.bottom(); ++Y)
+                    for (int X = Box.left(); X <= Box.right(); ++X) Ink += qGray(Image.pixel(X, Y)) < 128;
+                QVERIFY2(Ink > 0, qPrintable(When + QStringLiteral(": label ") + L.Text + " not painted"));
+            }
+            QCOMPARE(AtZero, 1);
+            QVERIFY(std::count_if(Labels.begin(), Labels.end(),
+                                  [](const auto& L) { return L.Axis == Qt::Horizontal; }) >= 3);
         };
         Check("shown");
         F->Window->resize(900, 600);
