@@ -23,6 +23,7 @@ build=(
     libqt6opengl6-dev # Qt Charts' CMake package requires Qt6OpenGL, and qt6-charts-dev does not bring it
     libgl-dev         # Qt Gui's CMake package looks for OpenGL
     qt6-translations-l10n  # the toolkit's own texts (file dialogs, buttons) in the user's language
+    libtoml11-dev     # reads the rib-set files (TOML)
 )
 test=(
     "${build[@]}"

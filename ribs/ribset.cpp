@@ -1,0 +1,247 @@
+#include "ribset.h"
+
+#include "edits.h"
+#include "filebytes.h"
+#include "filenames.h"
+#include "load.h"
+#include "numbers.h"
+
+#include <toml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <sstream>
+
+namespace ribs {
+
+namespace {
+
+using TValue = toml::value;
+
+// An error at Line (counted from 1) of the set file.
+[[noreturn]] void Fail(int64_t Line, const std::string& Message) {
+    EProfileError Error(Message);
+    Error.FileLine = Line - 1;
+    throw Error;
+}
+
+int64_t LineOf(const TValue& Value) {
+    return static_cast<int64_t>(Value.location().line());
+}
+
+double Number(const TValue& Value, const std::string& Key) {
+    if (Value.is_integer()) return static_cast<double>(Value.as_integer());
+    if (Value.is_floating() && std::isfinite(Value.as_floating())) return Value.as_floating();
+    Fail(LineOf(Value), "\"" + Key + "\" muss eine Zahl sein");
+}
+
+// A number Check accepts; Range says which in the message ("über 0").
+template <typename TCheck>
+double Number(const TValue& Value, const std::string& Key, const TCheck& Check, const std::string& Range) {
+    const double N = Number(Value, Key);
+    if (!Check(N)) Fail(LineOf(Value), "\"" + Key + "\" muss " + Range + " sein");
+    return N;
+}
+
+std::vector<double> Numbers(const TValue& Value, const std::string& Key) {
+    if (!Value.is_array()) Fail(LineOf(Value), "\"" + Key + "\" muss eine Liste von Zahlen sein");
+    std::vector<double> List;
+    for (const TValue& Item : Value.as_array()) List.push_back(Number(Item, Key));
+    if (List.empty()) Fail(LineOf(Value), "\"" + Key + "\" ist leer");
+    return List;
+}
+
+std::string Text(const TValue& Value, const std::string& Key) {
+    if (!Value.is_string()) Fail(LineOf(Value), "\"" + Key + "\" muss ein Text in Anführungszeichen sein");
+    return Value.as_string().str;
+}
+
+} // namespace
+
+TRibSet ReadRibSet(const std::string& Path) {
+    const TFileBytes Bytes = ReadFileBlock(Path);
+    TValue Data;
+    try {
+        std::istringstream In{std::string(Bytes.View())};
+        Data = toml::parse(In, ExtractFileName(Path));
+    } catch (const toml::syntax_error& Error) {
+        // toml11's own words stay in English after the German start: they point at the mistake.
+        std::string Detail = Error.what();
+        const size_t Start = Detail.find("] ");
+        Detail = Detail.substr(Start == std::string::npos ? 0 : Start + 2);
+        Detail = Detail.substr(0, Detail.find('\n'));
+        Fail(static_cast<int64_t>(Error.location().line()), "kein gültiges TOML (" + Detail + ")");
+    }
+    if (!Data.is_table()) Fail(1, "die Datei ist keine TOML-Tabelle");
+
+    // Every key known; an unknown one (a typo) is an error, the first in the file named.
+    static const std::vector<std::string> Known = {
+        "root",      "tip",    "unit",    "half_span", "ribs",  "stations", "root_chord",
+        "tip_chord", "chords", "washout", "pivot",     "sweep", "points"};
+    const auto& Table = Data.as_table();
+    std::vector<std::pair<int64_t, std::string>> Unknown;
+    for (const auto& [Key, Value] : Table)
+        if (std::find(Known.begin(), Known.end(), Key) == Known.end())
+            Unknown.emplace_back(LineOf(Value), Key);
+    if (!Unknown.empty()) {
+        const auto& [Line, Key] = *std::min_element(Unknown.begin(), Unknown.end());
+        Fail(Line, "unbekannter Schlüssel \"" + Key + "\"");
+    }
+    const auto Find = [&](const std::string& Key) -> const TValue* {
+        const auto It = Table.find(Key);
+        return It == Table.end() ? nullptr : &It->second;
+    };
+    const auto Need = [&](const std::string& Key) -> const TValue& {
+        if (const TValue* V = Find(Key)) return *V;
+        Fail(1, "der Schlüssel \"" + Key + "\" fehlt");
+    };
+
+    TRibSet Set;
+    const std::filesystem::path Folder = std::filesystem::path(Path).parent_path();
+    const auto Section = [&](const std::string& Key) {
+        const TValue& V = Need(Key);
+        const std::string Name = Text(V, Key);
+        if (Name.empty()) Fail(LineOf(V), "\"" + Key + "\" nennt keine Datei");
+        const std::filesystem::path File(Name);
+        return (File.is_absolute() ? File : Folder / File).string();
+    };
+    Set.Root = Section("root");
+    Set.Tip = Find("tip") ? Section("tip") : Set.Root;
+    if (const TValue* V = Find("unit")) {
+        const std::string Unit = Text(*V, "unit");
+        if (Unit != "mm" && Unit != "in") Fail(LineOf(*V), "\"unit\" muss \"mm\" oder \"in\" sein");
+        Set.Unit = Unit == "in" ? TUnit::Inch : TUnit::Millimetre;
+    }
+    Set.HalfSpan = Number(
+        Need("half_span"), "half_span", [](double N) { return N > 0; }, "eine Zahl über 0");
+
+    const TValue* Count = Find("ribs");
+    const TValue* Stations = Find("stations");
+    if (Count && Stations) Fail(LineOf(*Stations), "\"ribs\" und \"stations\" schließen einander aus");
+    if (Count) {
+        if (!Count->is_integer() || Count->as_integer() < 2 || Count->as_integer() > 10000)
+            Fail(LineOf(*Count), "\"ribs\" muss eine ganze Zahl von 2 bis 10000 sein");
+        const auto N = static_cast<size_t>(Count->as_integer());
+        for (size_t I = 0; I < N; ++I)
+            Set.Stations.push_back(I + 1 == N
+                                       ? Set.HalfSpan
+                                       : Set.HalfSpan * static_cast<double>(I) / static_cast<double>(N - 1));
+    } else if (Stations) {
+        Set.Stations = Numbers(*Stations, "stations");
+        for (size_t I = 0; I < Set.Stations.size(); ++I)
+            if (Set.Stations[I] < 0 || Set.Stations[I] > Set.HalfSpan ||
+                (I > 0 && Set.Stations[I] <= Set.Stations[I - 1]))
+                Fail(LineOf(*Stations), "\"stations\" müssen von 0 bis half_span steigen (Eintrag " +
+                                            IntToStr(static_cast<int64_t>(I + 1)) + ")");
+    } else {
+        Fail(1, "der Schlüssel \"ribs\" oder \"stations\" fehlt");
+    }
+
+    const TValue* Chords = Find("chords");
+    const TValue* RootChord = Find("root_chord");
+    const TValue* TipChord = Find("tip_chord");
+    const auto Positive = [](double N) { return N > 0; };
+    if (Chords && (RootChord || TipChord))
+        Fail(LineOf(*Chords), "\"chords\" und \"root_chord\"/\"tip_chord\" schließen einander aus");
+    if (Chords) {
+        Set.Chords = Numbers(*Chords, "chords");
+        if (Set.Chords.size() != Set.Stations.size())
+            Fail(LineOf(*Chords), "\"chords\" braucht eine Tiefe je Rippe (" +
+                                      IntToStr(static_cast<int64_t>(Set.Stations.size())) + ", nicht " +
+                                      IntToStr(static_cast<int64_t>(Set.Chords.size())) + ")");
+        for (double C : Set.Chords)
+            if (!(C > 0)) Fail(LineOf(*Chords), "\"chords\" müssen Zahlen über 0 sein");
+    } else {
+        const double Root = Number(Need("root_chord"), "root_chord", Positive, "eine Zahl über 0");
+        const double Tip = TipChord ? Number(*TipChord, "tip_chord", Positive, "eine Zahl über 0") : Root;
+        for (double S : Set.Stations) Set.Chords.push_back(Root + (Tip - Root) * (S / Set.HalfSpan));
+    }
+    if (const TValue* V = Find("washout"))
+        Set.Washout = Number(
+            *V, "washout", [](double N) { return std::fabs(N) <= 45; }, "ein Winkel von -45 bis 45 Grad");
+    if (const TValue* V = Find("pivot"))
+        Set.Pivot = Number(
+                        *V, "pivot", [](double N) { return N >= 0 && N <= 100; },
+                        "eine Zahl von 0 bis 100 (% der Tiefe)") /
+                    100;
+    if (const TValue* V = Find("sweep")) Set.Sweep = Number(*V, "sweep");
+    if (const TValue* V = Find("points")) {
+        if (!V->is_integer() || V->as_integer() < static_cast<int64_t>(shape::MinRepanel) ||
+            V->as_integer() > 100000)
+            Fail(LineOf(*V),
+                 "\"points\" muss eine ganze Zahl von " + IntToStr(shape::MinRepanel) + " bis 100000 sein");
+        Set.Points = static_cast<size_t>(V->as_integer());
+    }
+    return Set;
+}
+
+std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) {
+    // The two sections on one distribution of points.
+    const auto Prepare = [&](const std::string& Path, const char* Key) {
+        try {
+            TProf Section;
+            const TLoadResult Loaded = LoadProfileFile(Section, Path, TReadAs::Auto);
+            for (const TLoadNote& Note : Loaded.Notes) Notes.push_back(std::string(Key) + ": " + Note.Text);
+            if (Section.Count() == 0) throw EProfileError("keine Koordinaten in der Datei");
+            const shape::TEdited Normalised = shape::Normalise(Section);
+            return shape::Repanel(Normalised.Section, Set.Points, {}).Section;
+        } catch (const EProfileError& Error) {
+            std::string Where = std::string(Key) + " (" + Path;
+            if (Error.FileLine >= 0) Where += ", Zeile " + IntToStr(Error.FileLine + 1);
+            throw EProfileError(Where + "): " + Error.Message());
+        }
+    };
+    const TProf Root = Prepare(Set.Root, "root");
+    const TProf Tip = Set.Tip == Set.Root ? Root : Prepare(Set.Tip, "tip");
+
+    std::vector<TRib> Ribs;
+    for (size_t I = 0; I < Set.Stations.size(); ++I) {
+        TRib Rib;
+        Rib.Number = I + 1;
+        Rib.Station = Set.Stations[I];
+        Rib.Chord = Set.Chords[I];
+        const double T = Rib.Station / Set.HalfSpan;
+        const double Angle = Set.Washout * T * std::numbers::pi / 180; // nose down: counter-clockwise
+        const double Cos = std::cos(Angle), Sin = std::sin(Angle);
+        const double PivotX = Set.Pivot * Rib.Chord, Shift = Set.Sweep * T;
+        Rib.Section.Name = Root.Name + " Rippe " + IntToStr(static_cast<int64_t>(Rib.Number));
+        Rib.Section.FileName = RibName(Rib.Number, Set.Stations.size());
+        Rib.Outline.Name = Rib.Section.Name;
+        Rib.Outline.FileName = Rib.Section.FileName;
+        TProf Blend;
+        Blend.Points.reserve(Root.Points.size());
+        for (size_t K = 0; K < Root.Points.size(); ++K) {
+            const Tkoordi& A = Root.Points[K];
+            const Tkoordi& B = Tip.Points[K];
+            Blend.Points.push_back(T == 0   ? A
+                                   : T == 1 ? B
+                                            : Tkoordi{A.x + (B.x - A.x) * T, A.y + (B.y - A.y) * T, 0});
+        }
+        // Normalised once more: the blend's nose, found on its own spline, is at (0, 0) and its chord 1, so
+        // that the rib's chord is the one asked for.
+        Rib.Section.Points = shape::Normalise(Blend).Section.Points;
+        Rib.Outline.Points.reserve(Rib.Section.Points.size());
+        for (const Tkoordi& P : Rib.Section.Points) {
+            const double X = P.x * Rib.Chord, Y = P.y * Rib.Chord;
+            if (Angle == 0) {
+                Rib.Outline.Points.push_back({X + Shift, Y, 0});
+            } else {
+                const double Dx = X - PivotX;
+                Rib.Outline.Points.push_back({PivotX + Dx * Cos - Y * Sin + Shift, Dx * Sin + Y * Cos, 0});
+            }
+        }
+        Ribs.push_back(std::move(Rib));
+    }
+    return Ribs;
+}
+
+std::string RibName(size_t Number, size_t Count) {
+    std::string Digits = IntToStr(static_cast<int64_t>(Number));
+    const size_t Width = Count >= 100 ? 3 : 2;
+    if (Digits.size() < Width) Digits.insert(0, Width - Digits.size(), '0');
+    return "rib" + Digits;
+}
+
+} // namespace ribs

@@ -1,0 +1,48 @@
+// A wing half's ribs from root to tip: a rib-set file (TOML) names the root and tip sections and a few
+// numbers, and the ribs are made from them.
+//
+// Both sections are normalised and repanelled to the same points, so that the rib at a station is the
+// blend of the two point by point (the first rib is the root, the last the tip), normalised once more so
+// that its nose is at (0, 0) and its chord 1; each is then scaled to its chord, turned nose down by its share
+// of the washout about the pivot, and moved back by its share of the sweep. Lengths are in the set's unit.
+#pragma once
+
+#include "format.h"
+#include "profile_unit.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace ribs {
+
+struct TRibSet {
+    std::string Root, Tip; // the sections' paths, relative ones taken from the set file's folder
+    TUnit Unit = TUnit::Millimetre;
+    double HalfSpan = 0;
+    std::vector<double> Stations; // from the root, rising, within 0 and HalfSpan
+    std::vector<double> Chords;   // one per station
+    double Washout = 0;           // degrees at the tip, nose down
+    double Pivot = 0.25;          // fraction of the chord: the washout's axis
+    double Sweep = 0;             // the nose's offset at the tip, backwards
+    size_t Points = 161;          // the points of every rib
+};
+
+// Reads a rib-set file. An error names the line and the key, in German (EProfileError with FileLine).
+TRibSet ReadRibSet(const std::string& Path);
+
+struct TRib {
+    size_t Number = 0; // from 1 at the root
+    double Station = 0, Chord = 0;
+    TProf Section; // the blended section at unit chord, nose at (0, 0), trailing edge at (1, 0)
+    TProf Outline; // the rib in the set's unit: scaled to its chord, turned by its washout about the pivot,
+                   // moved back by its sweep
+};
+
+// The ribs of Set. Notes says how the sections were read and edited. Errors name "root" or "tip".
+std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes);
+
+// A rib's file name before its format's extension: "rib01" (three digits from 100 ribs on).
+std::string RibName(size_t Number, size_t Count);
+
+} // namespace ribs

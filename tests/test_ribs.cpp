@@ -1,0 +1,173 @@
+// Rib sets: the file's keys and its errors (each naming the line and the key), and the ribs made from it
+// measured against what the numbers ask for.
+#include "edits.h"
+#include "load.h"
+#include "readouts.h"
+#include "ribset.h"
+#include "testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using testutil::TempDirTest;
+using testutil::WriteBytes;
+
+namespace {
+
+class RibSet : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        std::filesystem::copy_file(std::filesystem::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat",
+                                   Dir / "root.dat");
+        // A symmetric tip, 12 % thick, 61 points.
+        std::string Tip = "NACA 0012\n";
+        for (int I = 0; I <= 60; ++I) {
+            const double Beta = 2 * std::numbers::pi * I / 60, X = (1 + std::cos(Beta)) / 2;
+            const double T = 0.6 * (0.2969 * std::sqrt(X) - 0.126 * X - 0.3516 * X * X + 0.2843 * X * X * X -
+                                    0.1036 * X * X * X * X);
+            Tip += std::to_string(X) + " " + std::to_string(I <= 30 ? T : -T) + "\n";
+        }
+        WriteBytes(Dir / "tip.dat", Tip);
+    }
+    std::string Set(const std::string& Text) {
+        WriteBytes(Dir / "set.toml", Text);
+        return PathOf("set.toml");
+    }
+};
+
+const std::string Example = R"(root = "root.dat"      # paths relative to this file
+tip = "tip.dat"
+unit = "mm"
+half_span = 600
+ribs = 9
+root_chord = 200
+tip_chord = 120
+washout = 2.0
+pivot = 25
+sweep = 30
+)";
+
+} // namespace
+
+TEST_F(RibSet, ReadsTheKeys) {
+    const ribs::TRibSet S = ribs::ReadRibSet(Set(Example));
+    EXPECT_EQ(S.Root, PathOf("root.dat"));
+    EXPECT_EQ(S.Tip, PathOf("tip.dat"));
+    ASSERT_EQ(S.Stations.size(), 9u);
+    EXPECT_EQ(S.Stations.front(), 0);
+    EXPECT_EQ(S.Stations[4], 300);
+    EXPECT_EQ(S.Stations.back(), 600);
+    EXPECT_EQ(S.Chords.front(), 200);
+    EXPECT_EQ(S.Chords[4], 160);
+    EXPECT_EQ(S.Chords.back(), 120);
+    EXPECT_EQ(S.Washout, 2);
+    EXPECT_EQ(S.Pivot, 0.25);
+    EXPECT_EQ(S.Sweep, 30);
+
+    const ribs::TRibSet L = ribs::ReadRibSet(Set(
+        "root = \"root.dat\"\nunit = \"in\"\nhalf_span = 24\nstations = [0, 6, 24]\nchords = [8, 7.5, 5]\n"));
+    EXPECT_EQ(L.Tip, L.Root);
+    EXPECT_EQ(L.Unit, TUnit::Inch);
+    EXPECT_EQ(L.Stations, (std::vector<double>{0, 6, 24}));
+    EXPECT_EQ(L.Chords, (std::vector<double>{8, 7.5, 5}));
+}
+
+TEST_F(RibSet, ErrorsNameTheLineAndTheKey) {
+    struct TCase {
+        std::string Text;
+        int Line; // counted from 1
+        const char* Message;
+    } Cases[] = {
+        {"root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 200\nwashot = 2\n", 5,
+         "unbekannter Schlüssel \"washot\""},
+        {"half_span = 600\nribs = 3\nroot_chord = 200\n", 1, "der Schlüssel \"root\" fehlt"},
+        {"root = \"root.dat\"\nhalf_span = \"600\"\nribs = 3\nroot_chord = 200\n", 2,
+         "\"half_span\" muss eine Zahl sein"},
+        {"root = \"root.dat\"\nhalf_span = 0\nribs = 3\nroot_chord = 200\n", 2,
+         "\"half_span\" muss eine Zahl über 0 sein"},
+        {"root = 5\nhalf_span = 6\nribs = 3\nroot_chord = 200\n", 1,
+         "\"root\" muss ein Text in Anführungszeichen sein"},
+        {"root = \"root.dat\"\nhalf_span = 600\nribs = 1\nroot_chord = 200\n", 3,
+         "\"ribs\" muss eine ganze Zahl von 2 bis 10000 sein"},
+        {"root = \"root.dat\"\nhalf_span = 600\nribs = 3\nstations = [0, 600]\nroot_chord = 200\n", 4,
+         "\"ribs\" und \"stations\" schließen einander aus"},
+        {"root = \"root.dat\"\nhalf_span = 600\nstations = [0, 300, 200]\nroot_chord = 200\n", 3,
+         "\"stations\" müssen von 0 bis half_span steigen (Eintrag 3)"},
+        {"root = \"root.dat\"\nhalf_span = 600\nribs = 3\nchords = [200, 100]\n", 4,
+         "\"chords\" braucht eine Tiefe je Rippe (3, nicht 2)"},
+        {"root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = -1\n", 4,
+         "\"root_chord\" muss eine Zahl über 0 sein"},
+        {"root = \"root.dat\"\nunit = \"cm\"\nhalf_span = 600\nribs = 3\nroot_chord = 1\n", 2,
+         "\"unit\" muss \"mm\" oder \"in\" sein"},
+        {"root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 1\npivot = 120\n", 5,
+         "\"pivot\" muss eine Zahl von 0 bis 100 (% der Tiefe) sein"},
+        {"root = \"root.dat\"\nhalf_span = = 600\n", 2, "kein gültiges TOML ("},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Message);
+        try {
+            ribs::ReadRibSet(Set(C.Text));
+            ADD_FAILURE() << "read without an error";
+        } catch (const EProfileError& E) {
+            EXPECT_EQ(E.FileLine + 1, C.Line);
+            EXPECT_EQ(E.Message().rfind(C.Message, 0), 0u) << E.Message();
+        }
+    }
+}
+
+TEST_F(RibSet, RibsAreWhatTheNumbersAsk) {
+    std::vector<std::string> Notes;
+    const ribs::TRibSet S = ribs::ReadRibSet(Set(Example));
+    const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(S, Notes);
+    ASSERT_EQ(Ribs.size(), 9u);
+    // The first rib is the root, the last the tip: both normalised and on the same 161 points.
+    TProf Root, Tip;
+    LoadProfileFile(Root, PathOf("root.dat"), TReadAs::Auto);
+    LoadProfileFile(Tip, PathOf("tip.dat"), TReadAs::Auto);
+    const TProf WantRoot =
+        shape::Normalise(shape::Repanel(shape::Normalise(Root).Section, 161, {}).Section).Section;
+    const TProf WantTip =
+        shape::Normalise(shape::Repanel(shape::Normalise(Tip).Section, 161, {}).Section).Section;
+    for (const auto& [Got, Want] :
+         {std::pair{&Ribs.front().Section, &WantRoot}, std::pair{&Ribs.back().Section, &WantTip}}) {
+        ASSERT_EQ(Got->Points.size(), 161u);
+        for (size_t I = 0; I < 161; ++I) {
+            EXPECT_EQ(Got->Points[I].x, Want->Points[I].x);
+            EXPECT_EQ(Got->Points[I].y, Want->Points[I].y);
+        }
+    }
+    for (const ribs::TRib& Rib : Ribs) {
+        SCOPED_TRACE(Rib.Number);
+        const double T = Rib.Station / 600;
+        EXPECT_DOUBLE_EQ(Rib.Chord, 200 - 80 * T);
+        // Chord, washout and sweep as measured on the rib's outline.
+        const shape::TReadouts R = shape::Measure(Rib.Outline);
+        EXPECT_NEAR(R.Chord, Rib.Chord, 1e-9 * Rib.Chord);
+        // The blend's thickness lies between the root's 12 % and the tip's.
+        EXPECT_NEAR(R.Thickness.Value, 0.12, 2e-3);
+        const TProf& O = Rib.Outline;
+        const Tkoordi Te{(O.Points.front().x + O.Points.back().x) / 2,
+                         (O.Points.front().y + O.Points.back().y) / 2, 0};
+        // Turned nose down about the pivot: the trailing edge rises by the angle, the pivot stays.
+        const double Angle = 2.0 * T * std::numbers::pi / 180;
+        const double PivotX = 0.25 * Rib.Chord + 30 * T;
+        EXPECT_NEAR(Te.y, 0.75 * Rib.Chord * std::sin(Angle), 1e-6 * Rib.Chord);
+        EXPECT_NEAR(Te.x, PivotX + 0.75 * Rib.Chord * std::cos(Angle), 1e-6 * Rib.Chord);
+        EXPECT_EQ(ribs::RibName(Rib.Number, 9), "rib0" + std::to_string(Rib.Number));
+    }
+    EXPECT_EQ(ribs::RibName(7, 120), "rib007");
+
+    // A section that cannot be read names its key.
+    try {
+        ribs::MakeRibs(
+            ribs::ReadRibSet(Set("root = \"missing.dat\"\nhalf_span = 6\nribs = 2\nroot_chord = 1\n")),
+            Notes);
+        ADD_FAILURE();
+    } catch (const EProfileError& E) {
+        EXPECT_EQ(E.Message().rfind("root (" + PathOf("missing.dat") + "): Unable to open file", 0), 0u)
+            << E.Message();
+    }
+}
