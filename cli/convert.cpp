@@ -5,6 +5,7 @@
 #include "filenames.h"
 #include "numbers.h"
 #include "profile_unit.h"
+#include "ribset.h"
 
 #include <algorithm>
 #include <atomic>
@@ -32,6 +33,8 @@ const char* const HelpText =
     "                        [--max-pages N] [BEARBEITUNG...]\n"
     "                        [-o AUSGABE | -d ORDNER] EINGABE...\n"
     "       velmora-convert --info [--json] [--scale S] [--units mm|in] [BEARBEITUNG...] EINGABE...\n"
+    "       velmora-convert --ribs RIPPENSATZ.toml --to FORMAT [--lines | --polyline | --lwpolyline |\n"
+    "                        --spline] [--page a4|a3|letter] [--max-pages N] -d ORDNER\n"
     "\n"
     "Wandelt Profil-Koordinatendateien um. Jede Eingabe wird gelesen wie mit \"Profil laden\":\n"
     ".koo als Wiechers, .dat als Konopka, wenn ihre zweite Zeile ein Komma enthält, sonst als Selig.\n"
@@ -74,6 +77,12 @@ const char* const HelpText =
     "  --flip            umdrehen: Ober- und Unterseite tauschen\n"
     "  --rotate GRAD     um GRAD drehen; positiv hebt die Nase\n"
     "  --pivot P         Drehpunkt auf der Sehne bei P % der Tiefe (Voreinstellung 25)\n"
+    "\n"
+    "Rippensätze:\n"
+    "  --ribs DATEI      die Rippen des Rippensatzes DATEI (TOML, siehe README) je in eine Datei in\n"
+    "                    ORDNER: rib01, rib02, ... mit der Endung des Formats; die Koordinatenformate\n"
+    "                    mit dem Profil der Rippe bei Tiefe 1, die Zeichnungen mit der Rippe in ihrer\n"
+    "                    Tiefe, Schränkung und Pfeilung, in der Einheit des Satzes\n"
     "\n"
     "  --help            diese Hilfe\n"
     "  --version         Programmversion\n"
@@ -207,6 +216,9 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
                                   "\" für --max-pages (eine ganze Zahl ab 1)"};
             O.Dxf.MaxPages = Pages;
             HaveMaxPages = true;
+        } else if (A == "--ribs") {
+            O.Ribs = Value(I, A);
+            if (O.Ribs.empty()) throw TUsageError{"\"--ribs\" braucht eine Datei"};
         } else if (A == "--info") {
             O.Info = true;
         } else if (A == "--json") {
@@ -287,6 +299,22 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
     if (O.Edits.TeThickness && !(O.HaveScale && O.Dxf.Scale > 0))
         throw TUsageError{"\"--te-thickness\" braucht \"--scale\" über 0: die Tiefe, bei der die Dicke gilt"};
     if (O.Json && !O.Info) throw TUsageError{"\"--json\" gilt nur mit \"--info\""};
+    if (!O.Ribs.empty()) {
+        if (!HaveTarget) throw TUsageError{"\"--to\" fehlt"};
+        if (O.Info || O.Edits.Any() || Placed || HaveUnits || HaveFrom)
+            throw TUsageError{"mit \"--ribs\" bestimmt der Rippensatz Tiefe, Lage, Einheit und Profile "
+                              "(ohne --info, --scale, --offset, --units, --from und Bearbeitungen)"};
+        if (!O.Inputs.empty()) throw TUsageError{"mit \"--ribs\" keine weiteren Eingabedateien"};
+        if (O.Directory.empty())
+            throw TUsageError{"\"--ribs\" schreibt eine Datei je Rippe und braucht \"-d ORDNER\""};
+        if (!fs::is_directory(O.Directory)) throw TUsageError{"\"" + O.Directory + "\" ist kein Ordner"};
+        if (!Entities.empty() && O.Target != TFormat::Dxf)
+            throw TUsageError{"\"" + Entities[0] + "\" gilt nur für \"--to dxf\""};
+        if (HavePage && O.Target != TFormat::Pdf) throw TUsageError{"\"--page\" gilt nur für \"--to pdf\""};
+        if (HaveMaxPages && O.Target != TFormat::Pdf)
+            throw TUsageError{"\"--max-pages\" gilt nur für \"--to pdf\""};
+        return O;
+    }
     if (O.Info) {
         if (HaveTarget) throw TUsageError{"\"--info\" und \"--to\" schließen einander aus"};
         if (!O.Output.empty() || !O.Directory.empty())
@@ -424,6 +452,48 @@ std::string InfoText(const std::string& Input, const TProf& Profile, const shape
 std::string InfoError(const std::string& Input, const TResult& Result) {
     return "  {\"file\": " + JsonString(Input) + ", \"error\": " + JsonString(Result.Error) +
            ", \"line\": " + (Result.ErrorLine > 0 ? IntToStr(Result.ErrorLine) : std::string("null")) + "}";
+}
+
+std::vector<TResult> ConvertRibs(const TOptions& Options) {
+    std::vector<TResult> Results;
+    std::vector<std::string> Notes;
+    try {
+        const ribs::TRibSet Set = ribs::ReadRibSet(Options.Ribs);
+        const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(Set, Notes);
+        const bool Drawing = Options.Target == TFormat::Dxf || Options.Target == TFormat::Svg ||
+                             Options.Target == TFormat::Pdf || Options.Target == TFormat::Csv;
+        TDxfOptions At = Options.Dxf; // entity, paper and page limit as asked; the place is the rib's own
+        At.OffsetX = At.OffsetY = At.OffsetZ = 0;
+        At.Scale = 1;
+        At.Unit = Set.Unit;
+        for (const ribs::TRib& Rib : Ribs) {
+            TResult R;
+            try {
+                const std::string Chosen =
+                    (fs::path(Options.Directory) / ribs::RibName(Rib.Number, Ribs.size())).string();
+                SaveAs(Drawing ? Rib.Outline : Rib.Section, Options.Target, Chosen, At, R.Path);
+                R.Written = true;
+            } catch (const EPageLimit& E) {
+                R.Error = "Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " + E.Message() +
+                          "; mit --max-pages N mehr erlauben";
+            } catch (const EProfileError& E) {
+                R.Error =
+                    "Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " + ShortMessage(E.Message());
+            }
+            Results.push_back(std::move(R));
+        }
+    } catch (const EProfileError& E) {
+        TResult R;
+        R.Error = ShortMessage(E.Message());
+        R.ErrorLine = E.FileLine >= 0 ? E.FileLine + 1 : 0;
+        Results.assign(1, std::move(R));
+    } catch (const std::bad_alloc&) {
+        TResult R;
+        R.Error = "nicht genug Speicher";
+        Results.assign(1, std::move(R));
+    }
+    Results.front().Notes = std::move(Notes);
+    return Results;
 }
 
 TResult ConvertOne(const TOptions& Options, const std::string& Input) {

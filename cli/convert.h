@@ -36,6 +36,7 @@ struct TOptions {
     std::string Output;                  // -o: the output of the single input
     std::string Directory;               // -d: the folder for all outputs
     std::vector<std::string> Inputs;
+    std::string Ribs; // --ribs: the rib-set file whose ribs are written, one file each, into Directory
     TEditOptions Edits;
     bool HaveScale = false; // --scale given: reports state lengths at that chord too
     bool Info = false;      // --info: the readouts instead of a conversion
@@ -78,6 +79,12 @@ void ApplyEdits(TProf& Profile, const TOptions& Options, std::vector<std::string
 
 // A failed input's JSON object for --info --json: the file, the error and its line (or null).
 std::string InfoError(const std::string& Input, const TResult& Result);
+
+// Writes one file per rib of the set Options.Ribs into Options.Directory ("rib01.DXF", ...): the
+// coordinate formats hold the rib's section at unit chord, the drawings the rib at its chord, washout and
+// sweep in the set's unit. The first result carries the notes on how the sections were read; a failure of
+// the set (its file, a section) is a single result with the error. Never throws.
+std::vector<TResult> ConvertRibs(const TOptions& Options);
 
 // Converts one input. Never throws: every failure comes back as the result's message.
 TResult ConvertOne(const TOptions& Options, const std::string& Input);

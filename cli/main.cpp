@@ -52,6 +52,24 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    if (!Options.Ribs.empty()) {
+        bool Failed = false;
+        for (const TResult& R : ConvertRibs(Options)) {
+            const std::string Report = ReportLines(Options.Ribs, R);
+            std::fwrite(Report.data(), 1, Report.size(), stderr);
+            if (R.Written)
+                std::printf("%s\n", ListedName(R.Path).c_str());
+            else
+                Failed = true;
+        }
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fprintf(stderr, "velmora-convert: die Standardausgabe ließ sich nicht schreiben (%s)\n",
+                         std::string(ErrnoCause(errno)).c_str());
+            return 1;
+        }
+        return Failed ? 1 : 0;
+    }
+
     const size_t Count = Options.Inputs.size();
     const bool Progress = Count > 1 && ::isatty(STDERR_FILENO);
     const unsigned Workers = Count >= ParallelFrom ? std::max(1u, std::thread::hardware_concurrency()) : 1;

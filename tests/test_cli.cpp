@@ -491,3 +491,49 @@ TEST_F(Cli, EditValuesThatMakeNoSense) {
                   std::string("velmora-convert: ") + C.Message + "\nHilfe mit: velmora-convert --help\n");
     }
 }
+
+// A rib set: one file per rib in the folder, each named on standard output; errors name the set's line.
+TEST_F(Cli, RibsWriteOneFilePerRib) {
+    fs::copy_file(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat", Dir / "root.dat");
+    Make("wing.toml", "root = \"root.dat\"\nhalf_span = 300\nribs = 4\nroot_chord = 180\ntip_chord = 120\n");
+    fs::create_directory(Dir / "out");
+    TRun R = Run({"--ribs", "wing.toml", "--to", "dxf", "--lwpolyline", "-d", "out"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.Out, "out/rib01.DXF\nout/rib02.DXF\nout/rib03.DXF\nout/rib04.DXF\n");
+    EXPECT_EQ(R.Err, "");
+    // The coordinate formats hold each rib's section at unit chord.
+    R = Run({"--ribs", "wing.toml", "--to", "selig", "-d", "out"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    TProf First;
+    First.LoadSelig((Dir / "out/rib01.DAT").string());
+    EXPECT_EQ(First.Count(), 161);
+    EXPECT_EQ(First.Name, "NACA 2412 (Velmora test section) Rippe 1");
+
+    Make("bad.toml", "root = \"root.dat\"\nhalf_span = 300\nribs = 4\nroot_chord = 180\nwashot = 1\n");
+    R = Run({"--ribs", "bad.toml", "--to", "svg", "-d", "out"});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Out, "");
+    EXPECT_EQ(R.Err, "bad.toml:5: unbekannter Schlüssel \"washot\"\n");
+
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Message;
+    } Cases[] = {
+        {{"--ribs", "wing.toml", "--to", "dxf"},
+         "\"--ribs\" schreibt eine Datei je Rippe und braucht \"-d ORDNER\""},
+        {{"--ribs", "wing.toml", "--to", "dxf", "-d", "out", "root.dat"},
+         "mit \"--ribs\" keine weiteren Eingabedateien"},
+        {{"--ribs", "wing.toml", "--to", "dxf", "--scale", "2", "-d", "out"},
+         "mit \"--ribs\" bestimmt der Rippensatz Tiefe, Lage, Einheit und Profile (ohne --info, --scale, "
+         "--offset, "
+         "--units, --from und Bearbeitungen)"},
+        {{"--ribs", "wing.toml", "-d", "out"}, "\"--to\" fehlt"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Message);
+        const TRun U = Run(C.Args);
+        EXPECT_EQ(U.Status, 2);
+        EXPECT_EQ(U.Err,
+                  std::string("velmora-convert: ") + C.Message + "\nHilfe mit: velmora-convert --help\n");
+    }
+}
