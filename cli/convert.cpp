@@ -471,7 +471,16 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
             try {
                 const std::string Chosen =
                     (fs::path(Options.Directory) / ribs::RibName(Rib.Number, Ribs.size())).string();
-                SaveAs(Drawing ? Rib.Outline : Rib.Section, Options.Target, Chosen, At, R.Path);
+                if (Drawing) {
+                    // In units of the rib's chord, drawn at that chord: the labels name it.
+                    TProf Placed = Rib.Outline;
+                    for (Tkoordi& P : Placed.Points) P = {P.x / Rib.Chord, P.y / Rib.Chord, 0};
+                    TDxfOptions RibAt = At;
+                    RibAt.Scale = Rib.Chord;
+                    SaveAs(Placed, Options.Target, Chosen, RibAt, R.Path);
+                } else {
+                    SaveAs(Rib.Section, Options.Target, Chosen, At, R.Path);
+                }
                 R.Written = true;
             } catch (const EPageLimit& E) {
                 R.Error = "Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " + E.Message() +

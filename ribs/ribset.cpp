@@ -78,8 +78,8 @@ TRibSet ReadRibSet(const std::string& Path) {
 
     // Every key known; an unknown one (a typo) is an error, the first in the file named.
     static const std::vector<std::string> Known = {
-        "root",      "tip",    "unit",    "half_span", "ribs",  "stations", "root_chord",
-        "tip_chord", "chords", "washout", "pivot",     "sweep", "points"};
+        "root",   "tip",     "unit",  "half_span", "ribs",   "stations",     "root_chord",      "tip_chord",
+        "chords", "washout", "pivot", "sweep",     "points", "sheeting_top", "sheeting_bottom", "notch"};
     const auto& Table = Data.as_table();
     std::vector<std::pair<int64_t, std::string>> Unknown;
     for (const auto& [Key, Value] : Table)
@@ -174,6 +174,45 @@ TRibSet ReadRibSet(const std::string& Path) {
                  "\"points\" muss eine ganze Zahl von " + IntToStr(shape::MinRepanel) + " bis 100000 sein");
         Set.Points = static_cast<size_t>(V->as_integer());
     }
+    const auto NotNegative = [](double N) { return N >= 0; };
+    if (const TValue* V = Find("sheeting_top"))
+        Set.SheetingTop = Number(*V, "sheeting_top", NotNegative, "0 oder mehr");
+    if (const TValue* V = Find("sheeting_bottom"))
+        Set.SheetingBottom = Number(*V, "sheeting_bottom", NotNegative, "0 oder mehr");
+    if (const TValue* V = Find("notch")) {
+        if (!V->is_array()) Fail(LineOf(*V), "\"notch\" muss als [[notch]] stehen");
+        for (const TValue& Item : V->as_array()) {
+            if (!Item.is_table()) Fail(LineOf(Item), "\"notch\" muss als [[notch]] stehen");
+            static const std::vector<std::string> Keys = {"at", "width", "depth", "side"};
+            std::vector<std::pair<int64_t, std::string>> Strange;
+            for (const auto& [Key, Value] : Item.as_table())
+                if (std::find(Keys.begin(), Keys.end(), Key) == Keys.end())
+                    Strange.emplace_back(LineOf(Value), Key);
+            if (!Strange.empty()) {
+                const auto& [Line, Key] = *std::min_element(Strange.begin(), Strange.end());
+                Fail(Line, "unbekannter Schlüssel \"" + Key + "\" in [[notch]]");
+            }
+            const auto Get = [&](const std::string& Key) -> const TValue& {
+                const auto It = Item.as_table().find(Key);
+                if (It == Item.as_table().end()) Fail(LineOf(Item), "[[notch]] ohne \"" + Key + "\"");
+                return It->second;
+            };
+            TNotch Notch;
+            Notch.At = Number(
+                           Get("at"), "at", [](double N) { return N > 0 && N < 100; },
+                           "über 0 und unter 100 (% der Tiefe)") /
+                       100;
+            Notch.Width = Number(
+                Get("width"), "width", [](double N) { return N > 0; }, "eine Zahl über 0");
+            Notch.Depth = Number(
+                Get("depth"), "depth", [](double N) { return N > 0; }, "eine Zahl über 0");
+            const std::string Side = Text(Get("side"), "side");
+            if (Side != "top" && Side != "bottom")
+                Fail(LineOf(Get("side")), "\"side\" muss \"top\" oder \"bottom\" sein");
+            Notch.Top = Side == "top";
+            Set.Notches.push_back(Notch);
+        }
+    }
     return Set;
 }
 
@@ -206,7 +245,12 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) 
         const double Angle = Set.Washout * T * std::numbers::pi / 180; // nose down: counter-clockwise
         const double Cos = std::cos(Angle), Sin = std::sin(Angle);
         const double PivotX = Set.Pivot * Rib.Chord, Shift = Set.Sweep * T;
-        Rib.Section.Name = Root.Name + " Rippe " + IntToStr(static_cast<int64_t>(Rib.Number));
+        std::string Station;
+        AppendFixed(Station, Rib.Station, 1, ',');
+        if (Station.size() > 2 && Station.compare(Station.size() - 2, 2, ",0") == 0)
+            Station.resize(Station.size() - 2);
+        Rib.Section.Name = Root.Name + " Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + " bei " +
+                           Station + (Set.Unit == TUnit::Inch ? " in" : " mm");
         Rib.Section.FileName = RibName(Rib.Number, Set.Stations.size());
         Rib.Outline.Name = Rib.Section.Name;
         Rib.Outline.FileName = Rib.Section.FileName;
@@ -222,14 +266,29 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) 
         // Normalised once more: the blend's nose, found on its own spline, is at (0, 0) and its chord 1, so
         // that the rib's chord is the one asked for.
         Rib.Section.Points = shape::Normalise(Blend).Section.Points;
-        Rib.Outline.Points.reserve(Rib.Section.Points.size());
-        for (const Tkoordi& P : Rib.Section.Points) {
-            const double X = P.x * Rib.Chord, Y = P.y * Rib.Chord;
+        // The cut line where the set asks for one (in the rib's frame, the nose at the origin), else the
+        // section at its chord; then turned and moved into place.
+        std::vector<Tkoordi> Shape;
+        if (Set.SheetingTop > 0 || Set.SheetingBottom > 0 || !Set.Notches.empty()) {
+            try {
+                Shape = CutLine(Rib.Section, Rib.Chord, Set.SheetingTop, Set.SheetingBottom, Set.Notches);
+            } catch (const EProfileError& Error) {
+                throw EProfileError("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " +
+                                    Error.Message());
+            }
+        } else {
+            Shape.reserve(Rib.Section.Points.size());
+            for (const Tkoordi& P : Rib.Section.Points)
+                Shape.push_back({P.x * Rib.Chord, P.y * Rib.Chord, 0});
+        }
+        Rib.Outline.Points.reserve(Shape.size());
+        for (const Tkoordi& P : Shape) {
             if (Angle == 0) {
-                Rib.Outline.Points.push_back({X + Shift, Y, 0});
+                Rib.Outline.Points.push_back({P.x + Shift, P.y, 0});
             } else {
-                const double Dx = X - PivotX;
-                Rib.Outline.Points.push_back({PivotX + Dx * Cos - Y * Sin + Shift, Dx * Sin + Y * Cos, 0});
+                const double Dx = P.x - PivotX;
+                Rib.Outline.Points.push_back(
+                    {PivotX + Dx * Cos - P.y * Sin + Shift, Dx * Sin + P.y * Cos, 0});
             }
         }
         Ribs.push_back(std::move(Rib));

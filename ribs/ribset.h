@@ -7,6 +7,7 @@
 // of the washout about the pivot, and moved back by its share of the sweep. Lengths are in the set's unit.
 #pragma once
 
+#include "cutline.h"
 #include "format.h"
 #include "profile_unit.h"
 
@@ -26,6 +27,8 @@ struct TRibSet {
     double Pivot = 0.25;          // fraction of the chord: the washout's axis
     double Sweep = 0;             // the nose's offset at the tip, backwards
     size_t Points = 161;          // the points of every rib
+    double SheetingTop = 0, SheetingBottom = 0;
+    std::vector<TNotch> Notches;
 };
 
 // Reads a rib-set file. An error names the line and the key, in German (EProfileError with FileLine).
@@ -36,7 +39,7 @@ struct TRib {
     double Station = 0, Chord = 0;
     TProf Section; // the blended section at unit chord, nose at (0, 0), trailing edge at (1, 0)
     TProf Outline; // the rib in the set's unit: scaled to its chord, turned by its washout about the pivot,
-                   // moved back by its sweep
+                   // moved back by its sweep; the cut line where the set asks for sheeting or notches
 };
 
 // The ribs of Set. Notes says how the sections were read and edited. Errors name "root" or "tip".

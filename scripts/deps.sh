@@ -24,6 +24,7 @@ build=(
     libgl-dev         # Qt Gui's CMake package looks for OpenGL
     qt6-translations-l10n  # the toolkit's own texts (file dialogs, buttons) in the user's language
     libtoml11-dev     # reads the rib-set files (TOML)
+    libpolyclipping-dev  # Clipper: the ribs' cut lines (sheeting offsets, spar notches)
 )
 test=(
     "${build[@]}"

@@ -507,7 +507,7 @@ TEST_F(Cli, RibsWriteOneFilePerRib) {
     TProf First;
     First.LoadSelig((Dir / "out/rib01.DAT").string());
     EXPECT_EQ(First.Count(), 161);
-    EXPECT_EQ(First.Name, "NACA 2412 (Velmora test section) Rippe 1");
+    EXPECT_EQ(First.Name, "NACA 2412 (Velmora test section) Rippe 1 bei 0 mm");
 
     Make("bad.toml", "root = \"root.dat\"\nhalf_span = 300\nribs = 4\nroot_chord = 180\nwashot = 1\n");
     R = Run({"--ribs", "bad.toml", "--to", "svg", "-d", "out"});

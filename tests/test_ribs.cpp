@@ -171,3 +171,67 @@ TEST_F(RibSet, RibsAreWhatTheNumbersAsk) {
             << E.Message();
     }
 }
+
+namespace {
+
+// The distance of P from the closed polyline through Points.
+double DistanceFrom(const Tkoordi& P, const std::vector<Tkoordi>& Points) {
+    double Near = INFINITY;
+    for (size_t I = 0; I < Points.size(); ++I) {
+        const Tkoordi& A = Points[I];
+        const Tkoordi& B = Points[(I + 1) % Points.size()];
+        const double Dx = B.x - A.x, Dy = B.y - A.y, L = Dx * Dx + Dy * Dy;
+        const double T = L > 0 ? std::clamp(((P.x - A.x) * Dx + (P.y - A.y) * Dy) / L, 0.0, 1.0) : 0;
+        Near = std::min(Near, std::hypot(P.x - A.x - T * Dx, P.y - A.y - T * Dy));
+    }
+    return Near;
+}
+
+} // namespace
+
+TEST_F(RibSet, CutLineKeepsTheSheetingAndCutsTheNotches) {
+    std::vector<std::string> Notes;
+    ribs::TRibSet S =
+        ribs::ReadRibSet(Set("root = \"root.dat\"\nhalf_span = 300\nribs = 2\nroot_chord = 200\n"
+                             "sheeting_top = 1.5\nsheeting_bottom = 0.8\n"
+                             "[[notch]]\nat = 30\nwidth = 6\ndepth = 5\nside = \"top\"\n"));
+    ASSERT_EQ(S.Notches.size(), 1u);
+    EXPECT_EQ(S.Notches[0].At, 0.3);
+    const ribs::TRib Rib = ribs::MakeRibs(S, Notes).front();
+    std::vector<Tkoordi> Outline;
+    for (const Tkoordi& P : Rib.Section.Points) Outline.push_back({P.x * 200, P.y * 200, 0});
+    int Top = 0, Bottom = 0, Floor = 0;
+    for (const Tkoordi& P : Rib.Outline.Points) {
+        const double D = DistanceFrom(P, Outline);
+        // Inside the outline and never nearer to it than the thinner sheeting.
+        EXPECT_GE(D, 0.8 - 0.002);
+        if (P.x < 10 || P.x > 150) continue; // the nose, where the two sheetings meet, and the thin end
+        if (std::fabs(P.x - 60) <= 3.001) {  // the notch: its sides and its floor
+            Floor += std::fabs(D - 1.5 - 5) < 0.1;
+            continue;
+        }
+        // Elsewhere the sheeting of its surface (above the NACA 2412's camber line the upper one), to the
+        // offset's thousandth of a millimetre.
+        const double X = P.x / 200;
+        const double Camber =
+            200 * (X < 0.4 ? 0.02 / 0.16 * (0.8 * X - X * X) : 0.02 / 0.36 * (0.2 + 0.8 * X - X * X));
+        EXPECT_NEAR(D, P.y > Camber ? 1.5 : 0.8, 0.002) << "at x = " << P.x << ", y = " << P.y;
+        (P.y > Camber ? Top : Bottom) += 1;
+    }
+    EXPECT_GT(Top, 10);
+    EXPECT_GT(Bottom, 10);
+    EXPECT_GE(Floor, 2);
+    // The notch's sides stand at 60 ± 3 mm.
+    int Sides = 0;
+    for (const Tkoordi& P : Rib.Outline.Points) Sides += std::fabs(std::fabs(P.x - 60) - 3) < 1e-6;
+    EXPECT_GE(Sides, 4);
+
+    // Sheeting thicker than the rib leaves nothing: an error for that rib.
+    S.SheetingTop = S.SheetingBottom = 30;
+    try {
+        ribs::MakeRibs(S, Notes);
+        ADD_FAILURE();
+    } catch (const EProfileError& E) {
+        EXPECT_EQ(E.Message(), "Rippe 1: die Beplankung ist dicker als die Rippe");
+    }
+}

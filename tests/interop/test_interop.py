@@ -633,6 +633,33 @@ class ShapeEdits(Tool):
                                          f"stated {stated[1]} mm, measured {measured:.6f} mm")
 
 
+@needs(shapely is None, "python3-shapely is not installed")
+class RibCutLine(Tool):
+    """A rib's cut line against Shapely's own inward buffer of the rib's outline."""
+
+    def rib(self, extra):
+        shutil.copy(SECTION, self.path("root.dat"))
+        with open(self.path("set.toml"), "w") as f:
+            f.write('root = "root.dat"\nhalf_span = 300\nribs = 2\nroot_chord = 180\n' + extra)
+        out = self.path("out-" + str(len(os.listdir(self.dir))))
+        os.makedirs(out)
+        r = convert("--ribs", self.path("set.toml"), "--to", "csv", "-d", out)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(os.path.join(out, "rib01.CSV")) as f:
+            return [tuple(float(v) for v in line.split(",")[:2]) for line in f if line.strip()]
+
+    def test_sheeting_is_a_true_inward_offset(self):
+        outline = shapely.geometry.Polygon(self.rib(""))
+        cut = shapely.geometry.Polygon(self.rib("sheeting_top = 1.5\nsheeting_bottom = 1.5\n"))
+        self.assertTrue(cut.is_valid)
+        want = outline.buffer(-1.5, resolution=64)
+        # The two regions differ by less than 0.0005 mm on average along the line (the CSV's four decimals
+        # and the round joins' tolerance).
+        apart = want.symmetric_difference(cut).area / want.length
+        self.assertLess(apart, 0.0005, f"{apart:.6f} mm apart on average")
+        self.assertLess(want.hausdorff_distance(cut), 0.002)
+
+
 @needs(ezdxf is None, "python3-ezdxf is not installed")
 class Database(Tool):
     def database(self):

@@ -1,0 +1,125 @@
+#include "cutline.h"
+
+#include "numbers.h"
+#include "section.h"
+
+#include <polyclipping/clipper.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ribs {
+
+namespace {
+
+using namespace ClipperLib;
+
+constexpr double Steps = 1e6; // integer steps per unit of the set
+
+cInt Step(double V) {
+    return static_cast<cInt>(std::llround(V * Steps));
+}
+
+Paths Run(ClipType Type, const Paths& Subject, const Paths& Clip) {
+    Clipper C;
+    C.AddPaths(Subject, ptSubject, true);
+    C.AddPaths(Clip, ptClip, true);
+    Paths Out;
+    C.Execute(Type, Out, pftNonZero, pftNonZero);
+    return Out;
+}
+
+Paths Inward(const Path& Outline, double By) {
+    if (By == 0) return {Outline};
+    ClipperOffset O;
+    O.ArcTolerance = 0.001 * Steps; // the round joins within a thousandth of the unit
+    O.AddPath(Outline, jtRound, etClosedPolygon);
+    Paths Out;
+    O.Execute(Out, -By * Steps);
+    return Out;
+}
+
+// The highest (Top) or lowest point of Shape's edges where they cross the vertical line at X.
+bool Surface(const Paths& Shape, cInt X, bool Top, cInt& Y) {
+    bool Found = false;
+    for (const Path& P : Shape)
+        for (size_t I = 0; I < P.size(); ++I) {
+            const IntPoint A = P[I], B = P[(I + 1) % P.size()];
+            if ((A.X < X && B.X < X) || (A.X > X && B.X > X) || A.X == B.X) continue;
+            const double T = static_cast<double>(X - A.X) / static_cast<double>(B.X - A.X);
+            const auto At = static_cast<cInt>(
+                std::llround(static_cast<double>(A.Y) + T * static_cast<double>(B.Y - A.Y)));
+            if (!Found || (Top ? At > Y : At < Y)) Y = At;
+            Found = true;
+        }
+    return Found;
+}
+
+} // namespace
+
+std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, double Bottom,
+                             const std::vector<TNotch>& Notches) {
+    Path Outline;
+    for (const Tkoordi& P : Section.Points) {
+        const IntPoint Q(Step(P.x * Chord), Step(P.y * Chord));
+        if (Outline.empty() || !(Q == Outline.back())) Outline.push_back(Q);
+    }
+    if (Outline.size() > 1 && Outline.front() == Outline.back()) Outline.pop_back();
+    if (!Orientation(Outline)) ReversePath(Outline);
+
+    Paths Cut{Outline};
+    if (Top > 0 || Bottom > 0) {
+        // The region above the camber line (from the nose along the middle of the two surfaces to the
+        // trailing edge, then on level), reaching well beyond the rib.
+        const shape::TSection S = shape::Analyse(Section);
+        const shape::TSide Upper = shape::UpperSide(S), Lower = shape::LowerSide(S);
+        const std::vector<double> Other = shape::OppositeY(S, Upper, Lower);
+        Path Above;
+        const cInt Far = Step(2 * Chord);
+        Above.emplace_back(-Far, 0);
+        Above.emplace_back(0, 0);
+        double LastX = 0, LastY = 0;
+        for (size_t I = 1; I < Upper.size(); ++I) {
+            if (std::isnan(Other[I])) continue;
+            const shape::TVec P = Upper[I].P;
+            if (!(P.X > LastX)) continue; // the camber line goes on only forward
+            LastX = P.X;
+            LastY = (P.Y + Other[I]) / 2;
+            Above.emplace_back(Step(LastX * Chord), Step(LastY * Chord));
+        }
+        Above.emplace_back(Far, Step(LastY * Chord));
+        Above.emplace_back(Far, Far);
+        Above.emplace_back(-Far, Far);
+        const Paths Region{Above};
+        const Paths UpperPart = Run(ctIntersection, Inward(Outline, Top), Region);
+        const Paths LowerPart = Run(ctDifference, Inward(Outline, Bottom), Region);
+        Cut = Run(ctUnion, UpperPart, LowerPart);
+        if (Cut.empty()) throw EProfileError("die Beplankung ist dicker als die Rippe");
+    }
+    for (size_t N = 0; N < Notches.size(); ++N) {
+        const TNotch& Notch = Notches[N];
+        const cInt X = Step(Notch.At * Chord);
+        cInt Y = 0;
+        if (!Surface(Cut, X, Notch.Top, Y))
+            throw EProfileError("Ausschnitt " + IntToStr(static_cast<int64_t>(N + 1)) +
+                                " liegt neben der Rippe");
+        const cInt Half = Step(Notch.Width / 2), Depth = Step(Notch.Depth), Far = Step(2 * Chord);
+        const cInt Low = Notch.Top ? Y - Depth : Y - Far, High = Notch.Top ? Y + Far : Y + Depth;
+        const Path Box{{X - Half, Low}, {X + Half, Low}, {X + Half, High}, {X - Half, High}};
+        Cut = Run(ctDifference, Cut, {Box});
+        if (Cut.empty())
+            throw EProfileError("Ausschnitt " + IntToStr(static_cast<int64_t>(N + 1)) +
+                                " lässt nichts von der Rippe übrig");
+    }
+    // The rib is the largest piece (a notch through the whole rib would leave two).
+    const Path& Piece = *std::max_element(Cut.begin(), Cut.end(), [](const Path& A, const Path& B) {
+        return std::fabs(Area(A)) < std::fabs(Area(B));
+    });
+    std::vector<Tkoordi> Points;
+    Points.reserve(Piece.size());
+    for (const IntPoint& P : Piece)
+        Points.push_back({static_cast<double>(P.X) / Steps, static_cast<double>(P.Y) / Steps, 0});
+    return Points;
+}
+
+} // namespace ribs

@@ -1,0 +1,29 @@
+// The cut line of a rib: its outline moved inward along its normal by the sheeting (the upper and the
+// lower surface each by its own thickness), with the spar notches cut into it. The offsets and the cuts
+// are Clipper's (Debian's libpolyclipping): exact integer geometry, here in nanometre steps of a
+// millimetre (a millionth of the unit), with round joins, so that the line keeps its distance from the
+// outline around the nose as well; Boost.Geometry's buffer does the same with floating point at a far
+// larger compile cost.
+#pragma once
+
+#include "profile_unit.h"
+
+#include <vector>
+
+namespace ribs {
+
+struct TNotch {
+    double At = 0;    // fraction of the chord from the nose to the notch's middle
+    double Width = 0; // in the set's unit
+    double Depth = 0; // below the sheeting line, in the set's unit
+    bool Top = true;
+};
+
+// The cut line of the section (unit chord, nose at (0, 0), trailing edge at (1, 0)) at Chord, in the
+// rib's frame (the set's unit, the nose at the origin): one closed outline, its first point not repeated.
+// The surfaces are told apart by the camber line: above it the upper sheeting, below it the lower.
+// Throws EProfileError where nothing is left to cut (sheeting thicker than the rib) or a notch misses it.
+std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, double Bottom,
+                             const std::vector<TNotch>& Notches);
+
+} // namespace ribs
