@@ -66,13 +66,16 @@ TRibSet ReadRibSet(const std::string& Path) {
     try {
         std::istringstream In{std::string(Bytes.View())};
         Data = toml::parse(In, ExtractFileName(Path));
-    } catch (const toml::syntax_error& Error) {
+    } catch (const toml::exception& Error) {
         // toml11's own words stay in English after the German start: they point at the mistake.
         std::string Detail = Error.what();
         const size_t Start = Detail.find("] ");
         Detail = Detail.substr(Start == std::string::npos ? 0 : Start + 2);
         Detail = Detail.substr(0, Detail.find('\n'));
-        Fail(static_cast<int64_t>(Error.location().line()), "kein gültiges TOML (" + Detail + ")");
+        Fail(std::max<int64_t>(1, static_cast<int64_t>(Error.location().line())),
+             "kein gültiges TOML (" + Detail + ")");
+    } catch (const std::exception& Error) {
+        Fail(1, std::string("kein gültiges TOML (") + Error.what() + ")");
     }
     if (!Data.is_table()) Fail(1, "die Datei ist keine TOML-Tabelle");
 

@@ -41,7 +41,7 @@ if [[ $seconds -gt 0 ]]; then
     echo "== fuzzing, ${seconds}s per target"
     FUZZ_SEED=${FUZZ_SEED:-20261215} fuzz/run.sh "$seconds"
     scripts/check-deps.py test build/fuzz
-    fuzzed=8
+    fuzzed=9
 fi
 # One closing line for the runs of the suite and the fuzz targets (a failure has stopped the script).
 total=$(grep -oE 'tests failed out of [0-9]+' "$log" | awk '{s += $5} END {print s + 0}')
