@@ -6,6 +6,7 @@
 #include "numbers.h"
 #include "profile_unit.h"
 #include "ribset.h"
+#include "sheet.h"
 
 #include <algorithm>
 #include <atomic>
@@ -35,6 +36,7 @@ const char* const HelpText =
     "       velmora-convert --info [--json] [--scale S] [--units mm|in] [BEARBEITUNG...] EINGABE...\n"
     "       velmora-convert --ribs RIPPENSATZ.toml --to FORMAT [--lines | --polyline | --lwpolyline |\n"
     "                        --spline] [--page a4|a3|letter] [--max-pages N] -d ORDNER\n"
+    "       velmora-convert --ribs RIPPENSATZ.toml --to svg -o AUSGABE\n"
     "\n"
     "Wandelt Profil-Koordinatendateien um. Jede Eingabe wird gelesen wie mit \"Profil laden\":\n"
     ".koo als Wiechers, .dat als Konopka, wenn ihre zweite Zeile ein Komma enthält, sonst als Selig.\n"
@@ -82,7 +84,8 @@ const char* const HelpText =
     "  --ribs DATEI      die Rippen des Rippensatzes DATEI (TOML, siehe README) je in eine Datei in\n"
     "                    ORDNER: rib01, rib02, ... mit der Endung des Formats; die Koordinatenformate\n"
     "                    mit dem Profil der Rippe bei Tiefe 1, die Zeichnungen mit der Rippe in ihrer\n"
-    "                    Tiefe, Schränkung und Pfeilung, in der Einheit des Satzes\n"
+    "                    Tiefe, Schränkung und Pfeilung, in der Einheit des Satzes; mit --to svg und\n"
+    "                    -o alle Rippen untereinander in einer Datei, eine Ebene je Rippe\n"
     "\n"
     "  --help            diese Hilfe\n"
     "  --version         Programmversion\n"
@@ -305,9 +308,18 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             throw TUsageError{"mit \"--ribs\" bestimmt der Rippensatz Tiefe, Lage, Einheit und Profile "
                               "(ohne --info, --scale, --offset, --units, --from und Bearbeitungen)"};
         if (!O.Inputs.empty()) throw TUsageError{"mit \"--ribs\" keine weiteren Eingabedateien"};
-        if (O.Directory.empty())
-            throw TUsageError{"\"--ribs\" schreibt eine Datei je Rippe und braucht \"-d ORDNER\""};
-        if (!fs::is_directory(O.Directory)) throw TUsageError{"\"" + O.Directory + "\" ist kein Ordner"};
+        if (!O.Output.empty() && O.Target != TFormat::Svg)
+            throw TUsageError{
+                "den ganzen Rippensatz in einer Datei (-o) gibt es als svg; sonst eine Datei je "
+                "Rippe mit -d ORDNER"};
+        if (!O.Output.empty() && !O.Directory.empty())
+            throw TUsageError{"\"-o\" und \"-d\" schließen einander aus"};
+        if (O.Output.empty() && O.Directory.empty())
+            throw TUsageError{
+                "\"--ribs\" braucht \"-d ORDNER\" (eine Datei je Rippe) oder \"-o DATEI\" (svg)"};
+        if (O.Output == "-") throw TUsageError{"\"--ribs\" schreibt nicht auf die Standardausgabe"};
+        if (!O.Directory.empty() && !fs::is_directory(O.Directory))
+            throw TUsageError{"\"" + O.Directory + "\" ist kein Ordner"};
         if (!Entities.empty() && O.Target != TFormat::Dxf)
             throw TUsageError{"\"" + Entities[0] + "\" gilt nur für \"--to dxf\""};
         if (HavePage && O.Target != TFormat::Pdf) throw TUsageError{"\"--page\" gilt nur für \"--to pdf\""};
@@ -462,6 +474,14 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
         const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(Set, Notes);
         const bool Drawing = Options.Target == TFormat::Dxf || Options.Target == TFormat::Svg ||
                              Options.Target == TFormat::Pdf || Options.Target == TFormat::Csv;
+        if (!Options.Output.empty()) {
+            TResult R;
+            R.Path = ribs::SaveRibsSvg(Ribs, Set.Unit, SaveName(TFormat::Svg, Options.Output));
+            R.Written = true;
+            Results.push_back(std::move(R));
+            Results.front().Notes = std::move(Notes);
+            return Results;
+        }
         TDxfOptions At = Options.Dxf; // entity, paper and page limit as asked; the place is the rib's own
         At.OffsetX = At.OffsetY = At.OffsetZ = 0;
         At.Scale = 1;

@@ -83,7 +83,8 @@ std::string InfoError(const std::string& Input, const TResult& Result);
 // Writes one file per rib of the set Options.Ribs into Options.Directory ("rib01.DXF", ...): the
 // coordinate formats hold the rib's section at unit chord, the drawings the rib at its chord, washout and
 // sweep in the set's unit. The first result carries the notes on how the sections were read; a failure of
-// the set (its file, a section) is a single result with the error. Never throws.
+// the set (its file, a section) is a single result with the error. With Options.Output (svg only) the
+// whole set goes into that one file. Never throws.
 std::vector<TResult> ConvertRibs(const TOptions& Options);
 
 // Converts one input. Never throws: every failure comes back as the result's message.

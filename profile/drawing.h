@@ -44,6 +44,8 @@ inline int PlainDecimals(TUnit Unit) {
 // The section's name as UTF-8 text: kept where it is UTF-8 already, else read as Latin-1; control
 // characters become blanks.
 std::string NameText(const std::string& Name);
+// Text as XML character data or an attribute value: &, <, > and " escaped.
+std::string XmlText(std::string_view Text);
 
 // Writes a text for each of the first Count placed points of Profile: Put(Index, Point, Pos) writes at most
 // 160 characters at Pos and returns their end. Long sections are formatted in chunks on several threads

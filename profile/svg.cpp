@@ -15,7 +15,23 @@ namespace drawing {
 
 namespace {
 
-std::string Xml(std::string_view Text) {
+std::string Number(double Value, int Decimals) {
+    std::string Text;
+    AppendFixed(Text, Value, Decimals, '.');
+    return Text;
+}
+
+} // namespace
+
+// The chord as a label shows it: up to three decimals, no trailing zeros.
+std::string ChordText(double Chord, TUnit Unit) {
+    std::string Text = Number(Chord, 3);
+    while (Text.back() == '0') Text.pop_back();
+    if (Text.back() == '.') Text.pop_back();
+    return Text + (Unit == TUnit::Inch ? " in" : " mm");
+}
+
+std::string XmlText(std::string_view Text) {
     std::string Out;
     for (const char C : Text) {
         switch (C) {
@@ -38,22 +54,6 @@ std::string Xml(std::string_view Text) {
     return Out;
 }
 
-std::string Number(double Value, int Decimals) {
-    std::string Text;
-    AppendFixed(Text, Value, Decimals, '.');
-    return Text;
-}
-
-} // namespace
-
-// The chord as a label shows it: up to three decimals, no trailing zeros.
-std::string ChordText(double Chord, TUnit Unit) {
-    std::string Text = Number(Chord, 3);
-    while (Text.back() == '0') Text.pop_back();
-    if (Text.back() == '.') Text.pop_back();
-    return Text + (Unit == TUnit::Inch ? " in" : " mm");
-}
-
 std::string SaveSvg(const TProf& Profile, const std::string& Final, const TDxfOptions& Options) {
     // 0.0001 mm, or a millionth of an inch: a metre-long section stays exact to a thousandth of a millimetre.
     const int Decimals = PlainDecimals(Options.Unit);
@@ -72,7 +72,7 @@ std::string SaveSvg(const TProf& Profile, const std::string& Final, const TDxfOp
                Number(Width, Decimals) + Unit + "\" height=\"" + Number(Height, Decimals) + Unit +
                "\" viewBox=\"" + Number(Left, Decimals) + " " + Number(Top, Decimals) + " " +
                Number(Width, Decimals) + " " + Number(Height, Decimals) + "\">\n<title>" +
-               Xml(NameText(Profile.Name)) +
+               XmlText(NameText(Profile.Name)) +
                "</title>\n<path id=\"outline\" fill=\"none\" stroke=\"#000\" "
                "stroke-width=\"" +
                Number(0.1 * PerMm, Decimals) + "\" d=\"");
@@ -91,7 +91,7 @@ std::string SaveSvg(const TProf& Profile, const std::string& Final, const TDxfOp
     File.Write("Z\"/>\n<g id=\"label\" inkscape:groupmode=\"layer\" inkscape:label=\"Beschriftung\" "
                "font-family=\"sans-serif\" font-size=\"" +
                Number(FontSize, Decimals) + "\" fill=\"#0000ff\">\n<text x=\"" + Number(TextX, Decimals) +
-               "\" y=\"" + Number(TextY, Decimals) + "\">" + Xml(NameText(Profile.Name)) +
+               "\" y=\"" + Number(TextY, Decimals) + "\">" + XmlText(NameText(Profile.Name)) +
                "</text>\n<text x=\"" + Number(TextX, Decimals) + "\" y=\"" +
                Number(TextY + 1.3 * FontSize, Decimals) + "\">Profiltiefe " +
                ChordText(std::abs(Options.Scale), Options.Unit) + "</text>\n</g>\n</svg>\n");

@@ -111,10 +111,13 @@ std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, dou
             throw EProfileError("Ausschnitt " + IntToStr(static_cast<int64_t>(N + 1)) +
                                 " lässt nichts von der Rippe übrig");
     }
-    // The rib is the largest piece (a notch through the whole rib would leave two).
-    const Path& Piece = *std::max_element(Cut.begin(), Cut.end(), [](const Path& A, const Path& B) {
-        return std::fabs(Area(A)) < std::fabs(Area(B));
-    });
+    // One piece: notches that meet, or a sheeting that pinches the rib off somewhere, would leave more,
+    // and a rib cut from the largest of them would be missing the rest.
+    if (Cut.size() > 1)
+        throw EProfileError(
+            std::string(Notches.empty() ? "die Beplankung" : "die Beplankung mit den Ausschnitten") +
+            " teilt die Rippe in " + IntToStr(static_cast<int64_t>(Cut.size())) + " Teile");
+    const Path& Piece = Cut.front();
     std::vector<Tkoordi> Points;
     Points.reserve(Piece.size());
     for (const IntPoint& P : Piece)

@@ -22,7 +22,8 @@ struct TNotch {
 // The cut line of the section (unit chord, nose at (0, 0), trailing edge at (1, 0)) at Chord, in the
 // rib's frame (the set's unit, the nose at the origin): one closed outline, its first point not repeated.
 // The surfaces are told apart by the camber line: above it the upper sheeting, below it the lower.
-// Throws EProfileError where nothing is left to cut (sheeting thicker than the rib) or a notch misses it.
+// Throws EProfileError where nothing is left to cut (sheeting thicker than the rib), a notch misses it, or
+// the rib would fall into pieces (notches that meet).
 std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, double Bottom,
                              const std::vector<TNotch>& Notches);
 

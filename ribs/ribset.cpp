@@ -272,7 +272,8 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) 
         // The cut line where the set asks for one (in the rib's frame, the nose at the origin), else the
         // section at its chord; then turned and moved into place.
         std::vector<Tkoordi> Shape;
-        if (Set.SheetingTop > 0 || Set.SheetingBottom > 0 || !Set.Notches.empty()) {
+        const bool Cut = Set.SheetingTop > 0 || Set.SheetingBottom > 0 || !Set.Notches.empty();
+        if (Cut) {
             try {
                 Shape = CutLine(Rib.Section, Rib.Chord, Set.SheetingTop, Set.SheetingBottom, Set.Notches);
             } catch (const EProfileError& Error) {
@@ -284,15 +285,25 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) 
             for (const Tkoordi& P : Rib.Section.Points)
                 Shape.push_back({P.x * Rib.Chord, P.y * Rib.Chord, 0});
         }
-        Rib.Outline.Points.reserve(Shape.size());
-        for (const Tkoordi& P : Shape) {
-            if (Angle == 0) {
-                Rib.Outline.Points.push_back({P.x + Shift, P.y, 0});
-            } else {
-                const double Dx = P.x - PivotX;
-                Rib.Outline.Points.push_back(
-                    {PivotX + Dx * Cos - P.y * Sin + Shift, Dx * Sin + P.y * Cos, 0});
+        const auto Place = [&](const std::vector<Tkoordi>& Points, TProf& Into) {
+            Into.Points.reserve(Points.size());
+            for (const Tkoordi& P : Points) {
+                if (Angle == 0) {
+                    Into.Points.push_back({P.x + Shift, P.y, 0});
+                } else {
+                    const double Dx = P.x - PivotX;
+                    Into.Points.push_back({PivotX + Dx * Cos - P.y * Sin + Shift, Dx * Sin + P.y * Cos, 0});
+                }
             }
+        };
+        Place(Shape, Rib.Outline);
+        if (Cut) {
+            std::vector<Tkoordi> Whole;
+            Whole.reserve(Rib.Section.Points.size());
+            for (const Tkoordi& P : Rib.Section.Points)
+                Whole.push_back({P.x * Rib.Chord, P.y * Rib.Chord, 0});
+            Rib.Border.Name = Rib.Section.Name;
+            Place(Whole, Rib.Border);
         }
         Ribs.push_back(std::move(Rib));
     }

@@ -40,6 +40,7 @@ struct TRib {
     TProf Section; // the blended section at unit chord, nose at (0, 0), trailing edge at (1, 0)
     TProf Outline; // the rib in the set's unit: scaled to its chord, turned by its washout about the pivot,
                    // moved back by its sweep; the cut line where the set asks for sheeting or notches
+    TProf Border;  // where Outline is a cut line, the rib's outline placed alike; else empty
 };
 
 // The ribs of Set. Notes says how the sections were read and edited. Errors name "root" or "tip".

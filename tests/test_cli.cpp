@@ -509,6 +509,17 @@ TEST_F(Cli, RibsWriteOneFilePerRib) {
     EXPECT_EQ(First.Count(), 161);
     EXPECT_EQ(First.Name, "NACA 2412 (Velmora test section) Rippe 1 bei 0 mm");
 
+    // The whole set in one SVG: a layer per rib, each holding the same points as the rib's own file.
+    R = Run({"--ribs", "wing.toml", "--to", "svg", "-o", "all"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.Out, "all.SVG\n");
+    const std::string All = ReadBytes(Dir / "all.SVG");
+    for (const char* Layer : {"<g id=\"rib01\" inkscape:groupmode=\"layer\" inkscape:label=\"Rippe 1\">",
+                              "<g id=\"rib04\" inkscape:groupmode=\"layer\" inkscape:label=\"Rippe 4\">",
+                              "Profiltiefe 180 mm", "Profiltiefe 120 mm", "Rippe 3 bei 200 mm"})
+        EXPECT_NE(All.find(Layer), std::string::npos) << Layer;
+    EXPECT_EQ(All.find("rib05"), std::string::npos);
+
     Make("bad.toml", "root = \"root.dat\"\nhalf_span = 300\nribs = 4\nroot_chord = 180\nwashot = 1\n");
     R = Run({"--ribs", "bad.toml", "--to", "svg", "-d", "out"});
     EXPECT_EQ(R.Status, 1);
@@ -520,7 +531,10 @@ TEST_F(Cli, RibsWriteOneFilePerRib) {
         const char* Message;
     } Cases[] = {
         {{"--ribs", "wing.toml", "--to", "dxf"},
-         "\"--ribs\" schreibt eine Datei je Rippe und braucht \"-d ORDNER\""},
+         "\"--ribs\" braucht \"-d ORDNER\" (eine Datei je Rippe) oder \"-o DATEI\" (svg)"},
+        {{"--ribs", "wing.toml", "--to", "pdf", "-o", "all"},
+         "den ganzen Rippensatz in einer Datei (-o) gibt es als svg; sonst eine Datei je Rippe mit -d "
+         "ORDNER"},
         {{"--ribs", "wing.toml", "--to", "dxf", "-d", "out", "root.dat"},
          "mit \"--ribs\" keine weiteren Eingabedateien"},
         {{"--ribs", "wing.toml", "--to", "dxf", "--scale", "2", "-d", "out"},

@@ -226,6 +226,14 @@ TEST_F(RibSet, CutLineKeepsTheSheetingAndCutsTheNotches) {
     for (const Tkoordi& P : Rib.Outline.Points) Sides += std::fabs(std::fabs(P.x - 60) - 3) < 1e-6;
     EXPECT_GE(Sides, 4);
 
+    // Notches that meet would leave two pieces: an error for that rib, not the larger piece alone.
+    S.Notches.push_back({0.3, 6, 20, false});
+    try {
+        ribs::MakeRibs(S, Notes);
+        ADD_FAILURE();
+    } catch (const EProfileError& E) {
+        EXPECT_EQ(E.Message(), "Rippe 1: die Beplankung mit den Ausschnitten teilt die Rippe in 2 Teile");
+    }
     // Sheeting thicker than the rib leaves nothing: an error for that rib.
     S.SheetingTop = S.SheetingBottom = 30;
     try {

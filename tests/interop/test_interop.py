@@ -23,6 +23,7 @@ import subprocess
 import tempfile
 import struct
 import unittest
+import xml.etree.ElementTree
 import zipfile
 import zlib
 
@@ -658,6 +659,44 @@ class RibCutLine(Tool):
         apart = want.symmetric_difference(cut).area / want.length
         self.assertLess(apart, 0.0005, f"{apart:.6f} mm apart on average")
         self.assertLess(want.hausdorff_distance(cut), 0.002)
+
+    def test_whole_set_in_one_svg(self):
+        shutil.copy(SECTION, self.path("root.dat"))
+        with open(self.path("set.toml"), "w") as f:
+            f.write('root = "root.dat"\nhalf_span = 300\nribs = 4\nroot_chord = 180\ntip_chord = 120\n'
+                    'washout = 2\nsweep = 20\n')
+        r = convert("--ribs", self.path("set.toml"), "--to", "svg", "-o", self.path("all"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        svg = r.stdout.strip()
+        os.makedirs(self.path("each"))
+        r = convert("--ribs", self.path("set.toml"), "--to", "svg", "-d", self.path("each"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        ns = {"svg": "http://www.w3.org/2000/svg"}
+
+        def points(path):
+            return [tuple(map(float, p.split(","))) for p in re.findall(r"[ML]([-0-9.]+,[-0-9.]+)", path.get("d"))]
+
+        root = xml.etree.ElementTree.parse(svg).getroot()
+        layers = [g for g in root.findall("svg:g", ns) if g.get("id", "").startswith("rib")]
+        self.assertEqual([g.get("id") for g in layers], ["rib01", "rib02", "rib03", "rib04"])
+        for g in layers:
+            # The same rib as in its own file, moved as a whole.
+            got = points(g.find("svg:path", ns))
+            alone = xml.etree.ElementTree.parse(os.path.join(self.path("each"), g.get("id") + ".SVG")).getroot()
+            want = points(alone.find("svg:path", ns))
+            self.assertEqual(len(got), len(want))
+            dx, dy = got[0][0] - want[0][0], got[0][1] - want[0][1]
+            for a, b in zip(got, want):
+                self.assertAlmostEqual(a[0] - dx, b[0], delta=2e-4)
+                self.assertAlmostEqual(a[1] - dy, b[1], delta=2e-4)
+        # rsvg-convert draws it at its size: 10 px per mm at 254 dpi.
+        png = self.path("all.png")
+        width = float(root.get("width").removesuffix("mm"))
+        r = subprocess.run(["rsvg-convert", "-d", "254", "-p", "254", svg, "-o", png], capture_output=True, check=False)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(png, "rb") as f:
+            head = f.read(24)
+        self.assertAlmostEqual(struct.unpack(">I", head[16:20])[0], width * 10, delta=1)
 
 
 @needs(ezdxf is None, "python3-ezdxf is not installed")
