@@ -58,10 +58,26 @@ std::string Text(const TValue& Value, const std::string& Key) {
     return Value.as_string().str;
 }
 
+// TOML is UTF-8 text without control characters but tab and line ends. Anything else is refused here,
+// before the TOML library sees it: its literal strings read past their end on bytes that are not UTF-8.
+void RefuseNonText(std::string_view Bytes) {
+    int64_t Line = 1;
+    for (size_t I = 0; I < Bytes.size();) {
+        const auto B = static_cast<unsigned char>(Bytes[I]);
+        if (B == '\n') ++Line;
+        if ((B < 0x20 && B != '\t' && B != '\n' && B != '\r') || B == 0x7F)
+            Fail(Line, "kein gültiges TOML (ein Steuerzeichen, Byte " + IntToStr(B) + ")");
+        const size_t Length = Utf8Length(Bytes, I);
+        if (Length == 0) Fail(Line, "kein gültiges TOML (Bytes, die kein UTF-8 sind)");
+        I += Length;
+    }
+}
+
 } // namespace
 
 TRibSet ReadRibSet(const std::string& Path) {
     const TFileBytes Bytes = ReadFileBlock(Path);
+    RefuseNonText(Bytes.View());
     TValue Data;
     try {
         std::istringstream In{std::string(Bytes.View())};

@@ -105,6 +105,9 @@ TEST_F(RibSet, ErrorsNameTheLineAndTheKey) {
         {"root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 1\npivot = 120\n", 5,
          "\"pivot\" muss eine Zahl von 0 bis 100 (% der Tiefe) sein"},
         {"root = \"root.dat\"\nhalf_span = = 600\n", 2, "kein gültiges TOML ("},
+        // Refused before the TOML library sees them (its literal strings read past their end on such bytes).
+        {"half_span = 6\n'r\xefot = \"x\"\n", 2, "kein gültiges TOML (Bytes, die kein UTF-8 sind)"},
+        {"root = \"a\"\n\nx = \"\x01\"\n", 3, "kein gültiges TOML (ein Steuerzeichen, Byte 1)"},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Message);
