@@ -2,6 +2,7 @@
 // lines, DXF polyline and Selig; and every workshop format through SaveAs, for a 200-point section and
 // for the 1,000,000 points. The file is made once in a temporary folder.
 #include "format.h"
+#include "naca.h"
 #include "profile_unit.h"
 
 #include <benchmark/benchmark.h>
@@ -14,27 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int PointCount = 1000000;
-
-// A NACA 2412 section with PointCount points, trailing edge over the upper side to the nose and back.
-TProf Naca2412(int Count) {
-    TProf P;
-    P.Name = "NACA 2412";
-    const double M = 0.02, Pp = 0.4, T = 0.12;
-    const int Half = Count / 2;
-    for (int I = 0; I < Count; ++I) {
-        const bool Upper = I < Half;
-        const double Beta = M_PI * (Upper ? static_cast<double>(Half - I) / Half
-                                          : static_cast<double>(I - Half) / (Count - Half));
-        const double X = 0.5 * (1 - std::cos(Beta));
-        const double Yt = 5 * T *
-                          (0.2969 * std::sqrt(X) - 0.1260 * X - 0.3516 * X * X + 0.2843 * X * X * X -
-                           0.1015 * X * X * X * X);
-        const double Yc = X < Pp ? M / (Pp * Pp) * (2 * Pp * X - X * X)
-                                 : M / ((1 - Pp) * (1 - Pp)) * ((1 - 2 * Pp) + 2 * Pp * X - X * X);
-        P.Points.push_back({X, Yc + (Upper ? Yt : -Yt), 0});
-    }
-    return P;
-}
 
 struct Files {
     Files() {

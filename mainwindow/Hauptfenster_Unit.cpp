@@ -466,10 +466,7 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
     ShowReadouts();
     for (QAction* Action : FEdit->actions().mid(3)) Action->setEnabled(Profile.Count() > 0);
 
-    if (Profile.Count() > 0)
-        setWindowTitle(QString::fromLatin1(VersionBanner) + QStringLiteral(" | ") +
-                       DisplayText(Profile.FileName) + QStringLiteral(" | Anzahl Koordinaten=") +
-                       QString::number(Profile.Count()));
+    ShowCaption();
     FUi->MenuItem4->setEnabled(Profile.Count() > 0);
     FPrint->setEnabled(Profile.Count() > 0);
     if (Profile.Count() > 0) RememberFile(Path);
@@ -564,6 +561,11 @@ void TForm1::ApplyEdit(const QString& Name, shape::TEdited Edited) {
     FUndo->push(new TEditCommand(Name, Profile, std::move(Edited)));
 }
 
+void TForm1::RunEditDialog(TEditDialog& Dialog, const QString& Name, shape::TEdited& Result) {
+    Platform().ExecModal(Dialog);
+    if (Dialog.result() == QDialog::Accepted) ApplyEdit(Name, std::move(Result));
+}
+
 namespace {
 
 // The scale the edits' reports and fields state lengths at: the workshop outputs' chord and unit.
@@ -628,9 +630,7 @@ void TForm1::TrailingEdgeClick() {
         Result = Checked(Dialog, Thickness,
                          [&] { return shape::SetTrailingEdge(Profile, Length, Over, ReportScale()); });
     };
-    Platform().ExecModal(Dialog);
-    if (Dialog.result() != QDialog::Accepted) return;
-    ApplyEdit(QStringLiteral("Hinterkante"), std::move(Result));
+    RunEditDialog(Dialog, QStringLiteral("Hinterkante"), Result);
 }
 
 void TForm1::RepanelClick() {
@@ -652,9 +652,7 @@ void TForm1::RepanelClick() {
         Result = Checked(Dialog, Count,
                          [&] { return shape::Repanel(Profile, static_cast<size_t>(N), ReportScale()); });
     };
-    Platform().ExecModal(Dialog);
-    if (Dialog.result() != QDialog::Accepted) return;
-    ApplyEdit(QStringLiteral("Neu verteilen"), std::move(Result));
+    RunEditDialog(Dialog, QStringLiteral("Neu verteilen"), Result);
 }
 
 void TForm1::ThicknessClick() {
@@ -669,9 +667,7 @@ void TForm1::ThicknessClick() {
         const double Value = Dialog.Number(Thickness) / 100;
         Result = Checked(Dialog, Thickness, [&] { return shape::SetThickness(Profile, Value); });
     };
-    Platform().ExecModal(Dialog);
-    if (Dialog.result() != QDialog::Accepted) return;
-    ApplyEdit(QStringLiteral("Dicke"), std::move(Result));
+    RunEditDialog(Dialog, QStringLiteral("Dicke"), Result);
 }
 
 void TForm1::RotateClick() {
@@ -686,9 +682,7 @@ void TForm1::RotateClick() {
         const double Degrees = Dialog.Number(Angle), At = Dialog.Number(Pivot) / 100;
         Result = Checked(Dialog, Angle, [&] { return shape::Rotate(Profile, Degrees, At); });
     };
-    Platform().ExecModal(Dialog);
-    if (Dialog.result() != QDialog::Accepted) return;
-    ApplyEdit(QStringLiteral("Drehen"), std::move(Result));
+    RunEditDialog(Dialog, QStringLiteral("Drehen"), Result);
 }
 
 void TForm1::MenuItem3Click() {

@@ -129,6 +129,8 @@ private:
     void ShowPointer(QPointF Data);
     // Pushes an edit that turns the section shown into Edited.Section.
     void ApplyEdit(const QString& Name, shape::TEdited Edited);
+    // Runs an edit's dialog, whose OK has made Result, and pushes the edit when it was accepted.
+    void RunEditDialog(class TEditDialog& Dialog, const QString& Name, shape::TEdited& Result);
     // Shows the section as the edits left it: plot (with the section before the last edit in grey),
     // caption, readouts, notes.
     void ShowEdits();

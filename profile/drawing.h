@@ -44,6 +44,8 @@ inline int PlainDecimals(TUnit Unit) {
 // The section's name as UTF-8 text: kept where it is UTF-8 already, else read as Latin-1; control
 // characters become blanks.
 std::string NameText(const std::string& Name);
+// Value with Decimals decimals and "." as the decimal mark, as the drawings write numbers in text.
+std::string PlainNumber(double Value, int Decimals);
 // Text as XML character data or an attribute value: &, <, > and " escaped.
 std::string XmlText(std::string_view Text);
 

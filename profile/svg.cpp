@@ -13,22 +13,18 @@
 
 namespace drawing {
 
-namespace {
-
-std::string Number(double Value, int Decimals) {
-    std::string Text;
-    AppendFixed(Text, Value, Decimals, '.');
-    return Text;
-}
-
-} // namespace
-
 // The chord as a label shows it: up to three decimals, no trailing zeros.
 std::string ChordText(double Chord, TUnit Unit) {
-    std::string Text = Number(Chord, 3);
+    std::string Text = PlainNumber(Chord, 3);
     while (Text.back() == '0') Text.pop_back();
     if (Text.back() == '.') Text.pop_back();
     return Text + (Unit == TUnit::Inch ? " in" : " mm");
+}
+
+std::string PlainNumber(double Value, int Decimals) {
+    std::string Text;
+    AppendFixed(Text, Value, Decimals, '.');
+    return Text;
 }
 
 std::string XmlText(std::string_view Text) {
@@ -69,13 +65,13 @@ std::string SaveSvg(const TProf& Profile, const std::string& Final, const TDxfOp
     File.Write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
                "<svg xmlns=\"http://www.w3.org/2000/svg\" "
                "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"" +
-               Number(Width, Decimals) + Unit + "\" height=\"" + Number(Height, Decimals) + Unit +
-               "\" viewBox=\"" + Number(Left, Decimals) + " " + Number(Top, Decimals) + " " +
-               Number(Width, Decimals) + " " + Number(Height, Decimals) + "\">\n<title>" +
+               PlainNumber(Width, Decimals) + Unit + "\" height=\"" + PlainNumber(Height, Decimals) + Unit +
+               "\" viewBox=\"" + PlainNumber(Left, Decimals) + " " + PlainNumber(Top, Decimals) + " " +
+               PlainNumber(Width, Decimals) + " " + PlainNumber(Height, Decimals) + "\">\n<title>" +
                XmlText(NameText(Profile.Name)) +
                "</title>\n<path id=\"outline\" fill=\"none\" stroke=\"#000\" "
                "stroke-width=\"" +
-               Number(0.1 * PerMm, Decimals) + "\" d=\"");
+               PlainNumber(0.1 * PerMm, Decimals) + "\" d=\"");
     WritePlacedPoints(File, Profile, Options, Profile.Points.size(),
                       [Decimals](size_t I, const TPoint& P, char* Pos) {
                           *Pos++ = I == 0 ? 'M' : 'L';
@@ -90,10 +86,10 @@ std::string SaveSvg(const TProf& Profile, const std::string& Final, const TDxfOp
     // engrave them, and a drawing program can hide them.
     File.Write("Z\"/>\n<g id=\"label\" inkscape:groupmode=\"layer\" inkscape:label=\"Beschriftung\" "
                "font-family=\"sans-serif\" font-size=\"" +
-               Number(FontSize, Decimals) + "\" fill=\"#0000ff\">\n<text x=\"" + Number(TextX, Decimals) +
-               "\" y=\"" + Number(TextY, Decimals) + "\">" + XmlText(NameText(Profile.Name)) +
-               "</text>\n<text x=\"" + Number(TextX, Decimals) + "\" y=\"" +
-               Number(TextY + 1.3 * FontSize, Decimals) + "\">Profiltiefe " +
+               PlainNumber(FontSize, Decimals) + "\" fill=\"#0000ff\">\n<text x=\"" +
+               PlainNumber(TextX, Decimals) + "\" y=\"" + PlainNumber(TextY, Decimals) + "\">" +
+               XmlText(NameText(Profile.Name)) + "</text>\n<text x=\"" + PlainNumber(TextX, Decimals) +
+               "\" y=\"" + PlainNumber(TextY + 1.3 * FontSize, Decimals) + "\">Profiltiefe " +
                ChordText(std::abs(Options.Scale), Options.Unit) + "</text>\n</g>\n</svg>\n");
     File.Commit();
     return Final;

@@ -11,12 +11,6 @@ namespace ribs {
 
 namespace {
 
-std::string Number(double Value, int Decimals) {
-    std::string Text;
-    AppendFixed(Text, Value, Decimals, '.');
-    return Text;
-}
-
 struct TExtent {
     double MinX = INFINITY, MaxX = -INFINITY, MinY = INFINITY, MaxY = -INFINITY;
     void Take(const std::vector<Tkoordi>& Points) {
@@ -53,8 +47,8 @@ std::string SaveRibsSvg(const std::vector<TRib>& Ribs, TUnit Unit, const std::st
     const auto Path = [&](const std::vector<Tkoordi>& Points, double Down) {
         std::string D;
         for (size_t K = 0; K < Points.size(); ++K)
-            D += (K == 0 ? "M" : "L") + Number(Points[K].x + Left, Decimals) + "," +
-                 Number(Down - Points[K].y, Decimals) + "\n";
+            D += (K == 0 ? "M" : "L") + drawing::PlainNumber(Points[K].x + Left, Decimals) + "," +
+                 drawing::PlainNumber(Down - Points[K].y, Decimals) + "\n";
         return D + "Z";
     };
     double Top = Margin;
@@ -66,23 +60,27 @@ std::string SaveRibsSvg(const std::vector<TRib>& Ribs, TUnit Unit, const std::st
         const std::string Id = RibName(Rib.Number, Ribs.size());
         Cut += "<g id=\"" + Id + "\" inkscape:groupmode=\"layer\" inkscape:label=\"Rippe " +
                IntToStr(static_cast<int64_t>(Rib.Number)) +
-               "\">\n<path fill=\"none\" stroke=\"#000\" stroke-width=\"" + Number(0.1 * PerMm, Decimals) +
-               "\" d=\"" + Path(Rib.Outline.Points, Down) + "\"/>\n</g>\n";
+               "\">\n<path fill=\"none\" stroke=\"#000\" stroke-width=\"" +
+               drawing::PlainNumber(0.1 * PerMm, Decimals) + "\" d=\"" + Path(Rib.Outline.Points, Down) +
+               "\"/>\n</g>\n";
         if (!Rib.Border.Points.empty())
             Border += "<path fill=\"none\" d=\"" + Path(Rib.Border.Points, Down) + "\"/>\n";
         const double TextY = Down - B.MinY + FontSize;
-        Labels += "<text x=\"" + Number(Left, Decimals) + "\" y=\"" + Number(TextY, Decimals) + "\">" +
+        Labels += "<text x=\"" + drawing::PlainNumber(Left, Decimals) + "\" y=\"" +
+                  drawing::PlainNumber(TextY, Decimals) + "\">" +
                   drawing::XmlText(drawing::NameText(Rib.Section.Name)) + "</text>\n<text x=\"" +
-                  Number(Left, Decimals) + "\" y=\"" + Number(TextY + 1.3 * FontSize, Decimals) +
-                  "\">Profiltiefe " + drawing::ChordText(Rib.Chord, Unit) + "</text>\n";
+                  drawing::PlainNumber(Left, Decimals) + "\" y=\"" +
+                  drawing::PlainNumber(TextY + 1.3 * FontSize, Decimals) + "\">Profiltiefe " +
+                  drawing::ChordText(Rib.Chord, Unit) + "</text>\n";
         Top += B.MaxY - B.MinY + LabelHeight + Gap;
     }
     TSafeFile File(Final);
     File.Write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
                "<svg xmlns=\"http://www.w3.org/2000/svg\" "
                "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"" +
-               Number(Width, Decimals) + UnitName + "\" height=\"" + Number(Height, Decimals) + UnitName +
-               "\" viewBox=\"0 0 " + Number(Width, Decimals) + " " + Number(Height, Decimals) +
+               drawing::PlainNumber(Width, Decimals) + UnitName + "\" height=\"" +
+               drawing::PlainNumber(Height, Decimals) + UnitName + "\" viewBox=\"0 0 " +
+               drawing::PlainNumber(Width, Decimals) + " " + drawing::PlainNumber(Height, Decimals) +
                "\">\n<title>" +
                drawing::XmlText(drawing::NameText(Ribs.empty() ? std::string() : Ribs.front().Section.Name)) +
                "</title>\n");
@@ -90,10 +88,11 @@ std::string SaveRibsSvg(const std::vector<TRib>& Ribs, TUnit Unit, const std::st
     if (!Border.empty())
         File.Write("<g id=\"outline\" inkscape:groupmode=\"layer\" inkscape:label=\"Umriss\" stroke=\"#999\" "
                    "stroke-width=\"" +
-                   Number(0.1 * PerMm, Decimals) + "\">\n" + Border + "</g>\n");
+                   drawing::PlainNumber(0.1 * PerMm, Decimals) + "\">\n" + Border + "</g>\n");
     File.Write("<g id=\"label\" inkscape:groupmode=\"layer\" inkscape:label=\"Beschriftung\" "
                "font-family=\"sans-serif\" font-size=\"" +
-               Number(FontSize, Decimals) + "\" fill=\"#0000ff\">\n" + Labels + "</g>\n</svg>\n");
+               drawing::PlainNumber(FontSize, Decimals) + "\" fill=\"#0000ff\">\n" + Labels +
+               "</g>\n</svg>\n");
     File.Commit();
     return Final;
 }
