@@ -166,7 +166,7 @@ TEdited SetTrailingEdge(const TProf& Profile, double Thickness, double Blend, co
     if (!(Blend > 0 && Blend <= 1))
         throw EEditValue("die Übergangslänge muss über 0 und höchstens die ganze Tiefe sein");
     const TSection S = Analyse(Profile);
-    const TReadouts Before = Measure(Profile);
+    const TReadouts Before = Measure(S);
     if (Thickness / S.Chord > Before.Thickness.Value)
         throw EEditValue("die Hinterkante (" + LengthText(Thickness, S.Chord, At, 2) +
                          ") wäre dicker als das Profil (" +
@@ -266,7 +266,7 @@ TEdited Repanel(const TProf& Profile, size_t Count, const TReportScale& At) {
 TEdited SetThickness(const TProf& Profile, double Thickness) {
     if (!(Thickness > 0)) throw EEditValue("die Dicke muss größer als 0 sein");
     const TSection S = Analyse(Profile);
-    const TReadouts Before = Measure(Profile);
+    const TReadouts Before = Measure(S);
     if (!(Before.Thickness.Value > 0)) throw EEditValue("das Profil hat keine Dicke, die sich ändern ließe");
     const double Factor = Thickness / Before.Thickness.Value;
     std::vector<TVec> Local = S.Local;

@@ -11,7 +11,10 @@
 namespace shape {
 
 TReadouts Measure(const TProf& Profile) {
-    const TSection S = Analyse(Profile);
+    return Measure(Analyse(Profile));
+}
+
+TReadouts Measure(const TSection& S) {
     TReadouts R;
     R.Chord = S.Chord;
     const TSurface Upper = UpperSurface(S), Lower = LowerSurface(S);

@@ -42,6 +42,9 @@ struct TReportScale {
 
 // Throws EProfileError for a section that has no nose and trailing edge to measure from.
 TReadouts Measure(const TProf& Profile);
+// The same for a section analysed already (section.h).
+struct TSection;
+TReadouts Measure(const TSection& Section);
 
 // The readouts as the window and velmora-convert show them, German, one line each: "Dicke 11,72 % bei
 // 28,0 %", with the length at the chord after it where At has one.
