@@ -521,7 +521,10 @@ void TForm1::ShowReadouts() {
     if (Profile.Count() == 0) return;
     auto* Watch = new QFutureWatcher<QString>(this);
     connect(Watch, &QFutureWatcher<QString>::finished, this, [this, Watch, Generation] {
-        if (Generation == FReadoutsGeneration) FReadouts->setText(Watch->result());
+        if (Generation == FReadoutsGeneration) {
+            FReadouts->setText(Watch->result());
+            KeepAnchors(); // as many lines as the text needs
+        }
         Watch->deleteLater();
     });
     Watch->setFuture(
@@ -854,9 +857,12 @@ void TForm1::KeepAnchors() {
     List->setGeometry(List->x(), List->y(), List->width(),
                       std::max(20, Client.height() - List->y() - ListBoxBottomGap));
     TProfileChart* Chart = FUi->Chart1;
-    // The readouts, up to three lines under the plot.
-    const int Readouts = FReadouts ? 3 * FReadouts->fontMetrics().lineSpacing() + 4 : 0;
-    Chart->setGeometry(Chart->x(), Chart->y(), std::max(40, Client.width() - Chart->x() - ChartRightGap),
+    // The readouts under the plot: room for three lines, or as many as they wrap into at its width.
+    const int Width = std::max(40, Client.width() - Chart->x() - ChartRightGap);
+    const int Readouts = FReadouts ? std::max(3 * FReadouts->fontMetrics().lineSpacing() + 4,
+                                              FReadouts->heightForWidth(Width - 8))
+                                   : 0;
+    Chart->setGeometry(Chart->x(), Chart->y(), Width,
                        std::max(40, Client.height() - Chart->y() - ChartBottomGap - Readouts));
     if (FReadouts)
         FReadouts->setGeometry(Chart->x() + 8, Chart->geometry().bottom() + 1, Chart->width() - 8, Readouts);

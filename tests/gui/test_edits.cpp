@@ -116,6 +116,12 @@ private slots:
         QVERIFY(R->isVisible());
         QVERIFY(R->geometry().top() > F->Window->Chart1()->geometry().bottom());
         QVERIFY(R->heightForWidth(R->width()) <= R->height());
+        // In a narrower window they wrap into more lines, all of them shown, and the plot ends above them.
+        F->Window->resize(900, 600);
+        QCoreApplication::processEvents();
+        QVERIFY(R->heightForWidth(R->width()) <= R->height());
+        QVERIFY(R->geometry().top() > F->Window->Chart1()->geometry().bottom());
+        QVERIFY(R->geometry().bottom() < F->Window->centralWidget()->height());
         for (QAction* A : F->Window->EditMenu()->actions().mid(3)) QVERIFY(A->isEnabled());
     }
 
