@@ -36,7 +36,8 @@ const char* const HelpText =
     "       velmora-convert --info [--json] [--scale S] [--units mm|in] [BEARBEITUNG...] EINGABE...\n"
     "       velmora-convert --ribs RIPPENSATZ.toml --to FORMAT [--lines | --polyline | --lwpolyline |\n"
     "                        --spline] [--page a4|a3|letter] [--max-pages N] -d ORDNER\n"
-    "       velmora-convert --ribs RIPPENSATZ.toml --to svg -o AUSGABE\n"
+    "       velmora-convert --ribs RIPPENSATZ.toml --to svg|dxf|pdf [--page a4|a3|letter]\n"
+    "                        [--max-pages N] -o AUSGABE\n"
     "\n"
     "Wandelt Profil-Koordinatendateien um. Jede Eingabe wird gelesen wie mit \"Profil laden\":\n"
     ".koo als Wiechers, .dat als Konopka, wenn ihre zweite Zeile ein Komma enthält, sonst als Selig.\n"
@@ -84,8 +85,9 @@ const char* const HelpText =
     "  --ribs DATEI      die Rippen des Rippensatzes DATEI (TOML, siehe README) je in eine Datei in\n"
     "                    ORDNER: rib01, rib02, ... mit der Endung des Formats; die Koordinatenformate\n"
     "                    mit dem Profil der Rippe bei Tiefe 1, die Zeichnungen mit der Rippe in ihrer\n"
-    "                    Tiefe, Schränkung und Pfeilung, in der Einheit des Satzes; mit --to svg und\n"
-    "                    -o alle Rippen untereinander in einer Datei, eine Ebene je Rippe\n"
+    "                    Tiefe, Schränkung und Pfeilung, in der Einheit des Satzes; mit -o alle\n"
+    "                    Rippen in einer Datei, eine Ebene je Rippe: svg untereinander, dxf (R2000)\n"
+    "                    nebeneinander, pdf auf so wenige Seiten verteilt wie möglich\n"
     "\n"
     "  --help            diese Hilfe\n"
     "  --version         Programmversion\n"
@@ -308,15 +310,18 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             throw TUsageError{"mit \"--ribs\" bestimmt der Rippensatz Tiefe, Lage, Einheit und Profile "
                               "(ohne --info, --scale, --offset, --units, --from und Bearbeitungen)"};
         if (!O.Inputs.empty()) throw TUsageError{"mit \"--ribs\" keine weiteren Eingabedateien"};
-        if (!O.Output.empty() && O.Target != TFormat::Svg)
+        if (!O.Output.empty() && !ribs::WholeSetFormat(O.Target))
             throw TUsageError{
-                "den ganzen Rippensatz in einer Datei (-o) gibt es als svg; sonst eine Datei je "
-                "Rippe mit -d ORDNER"};
+                "den ganzen Rippensatz in einer Datei (-o) gibt es als svg, dxf oder pdf; sonst eine Datei "
+                "je Rippe mit -d ORDNER"};
+        if (!O.Output.empty() && !Entities.empty() && O.Dxf.Entity != TDxfEntity::LwPolyline)
+            throw TUsageError{"den ganzen Rippensatz schreibt DXF als R2000 mit LWPOLYLINE (ohne \"" +
+                              Entities[0] + "\")"};
         if (!O.Output.empty() && !O.Directory.empty())
             throw TUsageError{"\"-o\" und \"-d\" schließen einander aus"};
         if (O.Output.empty() && O.Directory.empty())
             throw TUsageError{
-                "\"--ribs\" braucht \"-d ORDNER\" (eine Datei je Rippe) oder \"-o DATEI\" (svg)"};
+                "\"--ribs\" braucht \"-d ORDNER\" (eine Datei je Rippe) oder \"-o DATEI\" (svg, dxf, pdf)"};
         if (O.Output == "-") throw TUsageError{"\"--ribs\" schreibt nicht auf die Standardausgabe"};
         if (!O.Directory.empty() && !fs::is_directory(O.Directory))
             throw TUsageError{"\"" + O.Directory + "\" ist kein Ordner"};
@@ -476,7 +481,10 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
                              Options.Target == TFormat::Pdf || Options.Target == TFormat::Csv;
         if (!Options.Output.empty()) {
             TResult R;
-            R.Path = ribs::SaveRibsSvg(Ribs, Set.Unit, SaveName(TFormat::Svg, Options.Output));
+            TDxfOptions Whole = Options.Dxf; // paper and page limit as asked
+            Whole.Unit = Set.Unit;
+            R.Path = ribs::SaveRibs(Ribs, "Rippensatz " + fs::path(Options.Ribs).stem().string(),
+                                    Options.Target, Whole, SaveName(Options.Target, Options.Output));
             R.Written = true;
             Results.push_back(std::move(R));
             Results.front().Notes = std::move(Notes);
@@ -511,6 +519,10 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
             }
             Results.push_back(std::move(R));
         }
+    } catch (const EPageLimit& E) {
+        TResult R;
+        R.Error = E.Message() + "; mit --max-pages N mehr erlauben";
+        Results.assign(1, std::move(R));
     } catch (const EProfileError& E) {
         TResult R;
         R.Error = ShortMessage(E.Message());

@@ -105,6 +105,28 @@ inline constexpr std::string_view PrintAtFullSize = "bei 100 % / tats\xC3\xA4"
 // Raises what SavePdf raises for a chord of 0 or below and a template above Options.MaxPages pages.
 TTemplate LayOutTemplate(const TProf& Profile, const TDxfOptions& Options);
 
+// A drawing of several parts, such as the ribs of a wing, each with its own layer. Lengths are in the
+// drawing's unit, every part in its own frame; the writers lay the parts out without overlap.
+struct TPart {
+    std::string Layer;              // the layer of the line to cut: letters and digits, e.g. "rib01"
+    std::string LayerLabel;         // the layer's name where a program shows one (UTF-8), e.g. "Rippe 1"
+    std::vector<Tkoordi> Cut;       // the line to cut, closed, its first point not repeated
+    std::vector<Tkoordi> Reference; // a line for reference only (grey, layer "Umriss"), closed; may be empty
+    std::vector<std::string> Label; // lines of text below the part (UTF-8), layer "Beschriftung"
+};
+
+// Each writes Parts to Final (its extension forced already) and returns Final; Title names the whole.
+// SVG: the parts one under the other, a group (an Inkscape layer) per part. DXF R2000: the parts side by
+// side from left to right, their chord lines on y = 0, a layer per part, the unit in the header. PDF:
+// the parts packed in their order onto as few pages of Options.Page as hold them (the paper upright or
+// across, whichever needs fewer), a part larger than a page tiled as the template of one section is;
+// EPageLimit above Options.MaxPages pages.
+std::string SavePartsSvg(const std::vector<TPart>& Parts, const std::string& Title, TUnit Unit,
+                         const std::string& Final);
+std::string SavePartsDxf2000(const std::vector<TPart>& Parts, TUnit Unit, const std::string& Final);
+std::string SavePartsPdf(const std::vector<TPart>& Parts, const std::string& Title,
+                         const TDxfOptions& Options, const std::string& Final);
+
 // Each writes Profile to Final (its extension forced already) and returns Final. A section of no points
 // is an error, as is a non-finite placed point; so are a chord of 0 or below and a PDF template of more
 // than Options.MaxPages pages (EPageLimit).

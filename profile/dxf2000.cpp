@@ -87,11 +87,11 @@ std::string Hex(unsigned Value) {
     return Text;
 }
 
-void Table(TGroups& G, std::string_view Name, const char* Handle, int Entries) {
+void Table(TGroups& G, std::string_view Name, std::string_view Handle, int Entries) {
     G(0, "TABLE")(2, Name)(5, Handle)(330, "0")(100, "AcDbSymbolTable")(70, IntToStr(Entries));
 }
 
-void Record(TGroups& G, std::string_view Type, const char* Handle, const char* Table,
+void Record(TGroups& G, std::string_view Type, std::string_view Handle, const char* Table,
             std::string_view Class) {
     G(0, Type)(5, Handle)(330, Table)(100, "AcDbSymbolTableRecord")(100, Class);
 }
@@ -113,8 +113,15 @@ void Layout(TGroups& G, const char* Handle, std::string_view Name, int Order, co
     G(330, BlockRecord);
 }
 
+// A layer besides "0", with its colour number; the layers take their handles from FirstEntity on, the
+// entities theirs after them.
+struct TLayer {
+    std::string Name;
+    int Colour;
+};
+
 // Everything before the entities: header, classes, tables, blocks.
-std::string Head(const TBox& Box, TUnit Unit, unsigned HandleSeed) {
+std::string Head(const TBox& Box, TUnit Unit, unsigned HandleSeed, const std::vector<TLayer>& Layers = {}) {
     TGroups G;
     G(0, "SECTION")(2, "HEADER");
     G(9, "$ACADVER")(1, "AC1015");
@@ -142,9 +149,13 @@ std::string Head(const TBox& Box, TUnit Unit, unsigned HandleSeed) {
     Linetype(G, ByLayer, "ByLayer", "");
     Linetype(G, Continuous, "Continuous", "Solid line");
     G(0, "ENDTAB");
-    Table(G, "LAYER", LayerTable, 1);
+    Table(G, "LAYER", LayerTable, 1 + static_cast<int>(Layers.size()));
     Record(G, "LAYER", Layer0, LayerTable, "AcDbLayerTableRecord");
     G(2, "0")(70, "0")(62, "7")(6, "Continuous");
+    for (size_t I = 0; I < Layers.size(); ++I) {
+        Record(G, "LAYER", Hex(FirstEntity + static_cast<unsigned>(I)), LayerTable, "AcDbLayerTableRecord");
+        G(2, Layers[I].Name)(70, "0")(62, IntToStr(Layers[I].Colour))(6, "Continuous");
+    }
     G(0, "ENDTAB");
     Table(G, "STYLE", StyleTable, 1);
     Record(G, "STYLE", StandardStyle, StyleTable, "AcDbTextStyleTableRecord");
@@ -202,8 +213,9 @@ std::string Tail() {
     return G.Text();
 }
 
-void Entity(TGroups& G, std::string_view Type, unsigned Handle, std::string_view Class) {
-    G(0, Type)(5, Hex(Handle))(330, ModelSpaceRecord)(100, "AcDbEntity")(8, "0")(100, Class);
+void Entity(TGroups& G, std::string_view Type, unsigned Handle, std::string_view Class,
+            std::string_view Layer = "0") {
+    G(0, Type)(5, Hex(Handle))(330, ModelSpaceRecord)(100, "AcDbEntity")(8, Layer)(100, Class);
 }
 
 // Whether two placed points are written as the same vertex.
@@ -307,6 +319,92 @@ std::string SaveDxf2000(const TProf& Profile, const std::string& Final, const TD
         WriteSpline(File, Points, Curve);
     else
         WriteLwPolyline(File, Profile, Options);
+    File.Write(Tail());
+    File.Commit();
+    return Final;
+}
+
+namespace {
+
+// UTF-8 text as a DXF string: ASCII as it is, every other character as \U+XXXX, which R2000 readers show
+// as that character whatever the drawing's code page.
+std::string DxfText(std::string_view Utf8) {
+    std::string Out;
+    for (size_t I = 0; I < Utf8.size();) {
+        const auto B = static_cast<unsigned char>(Utf8[I]);
+        const size_t N = B < 0x80 ? 1 : B < 0xE0 ? 2 : B < 0xF0 ? 3 : 4;
+        unsigned Code = N == 1 ? B : N == 2 ? B & 0x1Fu : N == 3 ? B & 0x0Fu : B & 0x07u;
+        for (size_t K = 1; K < N && I + K < Utf8.size(); ++K)
+            Code = (Code << 6) | (static_cast<unsigned char>(Utf8[I + K]) & 0x3Fu);
+        I += N;
+        if (Code < 0x80) {
+            Out += static_cast<char>(Code);
+        } else {
+            std::string Digits = Hex(Code);
+            Out += "\\U+" + std::string(Digits.size() < 4 ? 4 - Digits.size() : 0, '0') + Digits;
+        }
+    }
+    return Out;
+}
+
+void PartPolyline(TGroups& G, unsigned Handle, std::string_view Layer, const std::vector<Tkoordi>& Points,
+                  double ShiftX) {
+    Entity(G, "LWPOLYLINE", Handle, "AcDbPolyline", Layer);
+    G(90, IntToStr(static_cast<int64_t>(Points.size())))(70, "1")(43, 0.0);
+    for (const Tkoordi& P : Points) G(10, P.x + ShiftX)(20, P.y);
+}
+
+} // namespace
+
+std::string SavePartsDxf2000(const std::vector<TPart>& Parts, TUnit Unit, const std::string& Final) {
+    const double PerMm = 1.0 / MillimetresPer(Unit);
+    const double Gap = 10 * PerMm, TextHeight = 3.5 * PerMm, LineStep = 1.5 * TextHeight;
+    std::vector<TLayer> Layers;
+    for (const TPart& Part : Parts) Layers.push_back({Part.Layer, 7});
+    if (std::any_of(Parts.begin(), Parts.end(), [](const TPart& Part) { return !Part.Reference.empty(); }))
+        Layers.push_back({"Umriss", 8});
+    Layers.push_back({"Beschriftung", 5});
+    unsigned Handle = FirstEntity + static_cast<unsigned>(Layers.size());
+    TGroups G;
+    TBox Box{{0, INFINITY, 0}, {0, -INFINITY, 0}};
+    double Cursor = 0;
+    for (const TPart& Part : Parts) {
+        double MinX = INFINITY, MaxX = -INFINITY, MinY = INFINITY, MaxY = -INFINITY;
+        for (const auto* Line : {&Part.Cut, &Part.Reference})
+            for (const Tkoordi& P : *Line) {
+                MinX = std::min(MinX, P.x), MaxX = std::max(MaxX, P.x);
+                MinY = std::min(MinY, P.y), MaxY = std::max(MaxY, P.y);
+            }
+        if (!(MinX <= MaxX && MinY <= MaxY)) continue;
+        const double ShiftX = Cursor - MinX;
+        PartPolyline(G, Handle++, Part.Layer, Part.Cut, ShiftX);
+        if (!Part.Reference.empty()) PartPolyline(G, Handle++, "Umriss", Part.Reference, ShiftX);
+        // The labels below the part; their width guessed from the text font's usual 0.6 of the height.
+        double LabelWidth = 0;
+        for (size_t K = 0; K < Part.Label.size(); ++K) {
+            const std::string Text = DxfText(NameText(Part.Label[K]));
+            Entity(G, "TEXT", Handle++, "AcDbText", "Beschriftung");
+            G(10, Cursor)(20, MinY - static_cast<double>(K + 1) * LineStep)(30, 0.0)(40, TextHeight)(1, Text);
+            G(100, "AcDbText");
+            const auto Characters = std::count_if(Part.Label[K].begin(), Part.Label[K].end(),
+                                                  [](char C) { return (C & 0xC0) != 0x80; });
+            LabelWidth = std::max(LabelWidth, 0.6 * TextHeight * static_cast<double>(Characters));
+        }
+        const double Bottom = MinY - static_cast<double>(Part.Label.size()) * LineStep;
+        const double Width = std::max(MaxX - MinX, LabelWidth);
+        Box.Min.Y = std::min(Box.Min.Y, Bottom);
+        Box.Max.Y = std::max(Box.Max.Y, MaxY);
+        Box.Max.X = Cursor + Width;
+        Cursor += Width + Gap;
+    }
+    if (Box.Min.Y > Box.Max.Y) Box.Min.Y = Box.Max.Y = 0; // no parts
+    // Rounded outward to the decimals written.
+    const double Scale = std::pow(10.0, Decimals);
+    Box.Min = {std::floor(Box.Min.X * Scale) / Scale, std::floor(Box.Min.Y * Scale) / Scale, 0};
+    Box.Max = {std::ceil(Box.Max.X * Scale) / Scale, std::ceil(Box.Max.Y * Scale) / Scale, 0};
+    TSafeFile File(Final);
+    File.Write(Head(Box, Unit, Handle, Layers));
+    File.Write(G.Text());
     File.Write(Tail());
     File.Commit();
     return Final;

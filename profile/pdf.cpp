@@ -100,6 +100,29 @@ public:
         Begin(Number);
         Write(Body + "\nendobj\n");
     }
+    // The file's head, catalog, page tree and font, for Pages pages: page I is object 4 + 2 I, its content
+    // object 5 + 2 I.
+    void Start(int64_t Pages) {
+        Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+        std::string Kids;
+        for (int64_t I = 0; I < Pages; ++I) Kids += IntToStr(4 + 2 * I) + " 0 R ";
+        Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        Object(2, "<< /Type /Pages /Kids [ " + Kids + "] /Count " + IntToStr(Pages) + " >>");
+        Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    }
+    // Page I on Sheet, its content the pieces one after the other.
+    void Page(int64_t I, const TPaper& Sheet, std::initializer_list<std::string_view> Pieces) {
+        size_t Length = 0;
+        for (const std::string_view Piece : Pieces) Length += Piece.size();
+        Begin(5 + 2 * I);
+        Write("<< /Length " + IntToStr(static_cast<int64_t>(Length)) + " >>\nstream\n");
+        for (const std::string_view Piece : Pieces) Write(Piece);
+        Write("\nendstream\nendobj\n");
+        Object(4 + 2 * I, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Num(Sheet.Width * PointsPerMm) +
+                              " " + Num(Sheet.Height * PointsPerMm) +
+                              "] /Resources << /Font << /F1 3 0 R >> >> /Contents " + IntToStr(5 + 2 * I) +
+                              " 0 R >>");
+    }
     void Finish() {
         const size_t Xref = FSize;
         std::string Table =
@@ -225,6 +248,85 @@ std::string PaperName(TPage Page) {
     return Page == TPage::A3 ? "A3" : Page == TPage::Letter ? "Letter" : "A4";
 }
 
+// The baselines of the header's three lines and the calibration line's height on a sheet this high (mm
+// from the bottom).
+struct THeader {
+    double Line1, Line2, Line3, Ruler;
+};
+THeader HeaderLines(double SheetHeight) {
+    const double Line1 = SheetHeight - Margin - 4;
+    return {Line1, Line1 - 5, Line1 - 10, Line1 - 18};
+}
+
+// Text at (X, Y) in millimetres, Size in points, where a millimetre is the unit.
+std::string TextAt(double X, double Y, double Size, const std::string& S) {
+    return "BT /F1 " + Num(Size / PointsPerMm) + " Tf " + Num(X) + " " + Num(Y) + " Td " + PdfString(S) +
+           " Tj ET\n";
+}
+
+// The header of a page in its own graphics state: the calibration line, its ends marked by ticks below it
+// that do not lengthen it, the printable area's frame on a tile, the three lines of text; then Extra, text
+// or paths in millimetres of the paper.
+std::string HeaderText(const TPaper& Sheet, bool Frame, double AreaWidth, double AreaHeight,
+                       const std::string& Line1, const std::string& Line2, const std::string& Extra = {}) {
+    const THeader H = HeaderLines(Sheet.Height);
+    std::string Texts = "q\n" + Num(PointsPerMm, 9) + " 0 0 " + Num(PointsPerMm, 9) + " 0 0 cm 0.3 w\n" +
+                        Num(Margin) + " " + Num(H.Ruler) + " m " + Num(Margin + 100) + " " + Num(H.Ruler) +
+                        " l S 0.2 w " + Num(Margin) + " " + Num(H.Ruler - 3) + " m " + Num(Margin) + " " +
+                        Num(H.Ruler - 0.6) + " l " + Num(Margin + 100) + " " + Num(H.Ruler - 3) + " m " +
+                        Num(Margin + 100) + " " + Num(H.Ruler - 0.6) + " l S\n";
+    if (Frame)
+        Texts += "0.1 w " + Num(Margin) + " " + Num(Margin) + " " + Num(AreaWidth) + " " + Num(AreaHeight) +
+                 " re S\n";
+    return Texts + TextAt(Margin, H.Line1, 11, Line1) + TextAt(Margin, H.Line2, 9, Line2) +
+           TextAt(Margin, H.Line3, 9, std::string(PrintAtFullSize)) +
+           TextAt(Margin + 103, H.Ruler - 1.2, 8, "100 mm") + Extra + "Q\n";
+}
+
+// The clip to the printable area and the matrix that maps the drawing's numbers (times Mm millimetres) to
+// points with (Left, Bottom) of the drawing at the area's lower left corner; lines 0.2 mm wide.
+std::string TileMatrix(double Left, double Bottom, double AreaWidth, double AreaHeight, double Mm) {
+    const double ShiftX = Margin - Left, ShiftY = Margin - Bottom;
+    return "q\n" + Num(Margin * PointsPerMm) + " " + Num(Margin * PointsPerMm) + " " +
+           Num(AreaWidth * PointsPerMm) + " " + Num(AreaHeight * PointsPerMm) + " re W n\n" +
+           Num(Mm * PointsPerMm, 9) + " 0 0 " + Num(Mm * PointsPerMm, 9) + " " +
+           Num(ShiftX * PointsPerMm, 6) + " " + Num(ShiftY * PointsPerMm, 6) + " cm\n" + Num(0.2 / Mm, 6) +
+           " w 1 j\n";
+}
+
+// The alignment crosses of a tile whose drawing starts at (Left, Bottom), in a state of their own.
+std::string MarkText(const std::vector<std::pair<double, double>>& Marks, double Left, double Bottom,
+                     double AreaWidth, double AreaHeight) {
+    const double ShiftX = Margin - Left, ShiftY = Margin - Bottom;
+    std::string Text = "Q\nq\n" + Num(PointsPerMm, 9) + " 0 0 " + Num(PointsPerMm, 9) + " " +
+                       Num(ShiftX * PointsPerMm, 6) + " " + Num(ShiftY * PointsPerMm, 6) + " cm 0.15 w\n";
+    for (const auto& [X, Y] : Marks)
+        if (X >= Left && X <= Left + AreaWidth && Y >= Bottom && Y <= Bottom + AreaHeight)
+            Text += Num(X - 4) + " " + Num(Y) + " m " + Num(X + 4) + " " + Num(Y) + " l " + Num(X) + " " +
+                    Num(Y - 4) + " m " + Num(X) + " " + Num(Y + 4) + " l S\n";
+    return Text;
+}
+
+// The alignment crosses of a tiling: in the middle of every overlap, on both pages that share it.
+std::vector<std::pair<double, double>> Marks(const TTiling& T) {
+    std::vector<std::pair<double, double>> Out;
+    for (int64_t C = 0; C + 1 < T.Columns; ++C)
+        for (int64_t R = 0; R < T.Rows; ++R)
+            Out.emplace_back(T.Left(C + 1) + Overlap / 2, T.Bottom(R) + T.AreaHeight / 2);
+    for (int64_t R = 0; R + 1 < T.Rows; ++R)
+        for (int64_t C = 0; C < T.Columns; ++C)
+            Out.emplace_back(T.Left(C) + T.AreaWidth / 2, T.Bottom(R + 1) + T.AreaHeight - Overlap / 2);
+    return Out;
+}
+
+// A closed path through Points, in the drawing's numbers, stroked.
+std::string PathText(const std::vector<TPoint>& Points, int Decimals) {
+    std::string Text;
+    for (size_t I = 0; I < Points.size(); ++I)
+        Text += Num(Points[I].X, Decimals) + " " + Num(Points[I].Y, Decimals) + (I == 0 ? " m\n" : " l\n");
+    return Text + "h S\n";
+}
+
 } // namespace
 
 TPdfPlan PlanPdf(const TProf& Profile, const TDxfOptions& Options) {
@@ -260,98 +362,209 @@ TTemplate LayOutTemplate(const TProf& Profile, const TDxfOptions& Options) {
     Out.Mm = MillimetresPer(Options.Unit);
     Out.Tiled = T.Columns * T.Rows > 1;
     Out.Name = NameText(Profile.Name);
-    // Alignment marks: crosses in the middle of every overlap, on both pages that share it.
-    for (int64_t C = 0; C + 1 < T.Columns; ++C)
-        for (int64_t R = 0; R < T.Rows; ++R)
-            Out.Marks.emplace_back(T.Left(C + 1) + Overlap / 2, T.Bottom(R) + T.AreaHeight / 2);
-    for (int64_t R = 0; R + 1 < T.Rows; ++R)
-        for (int64_t C = 0; C < T.Columns; ++C)
-            Out.Marks.emplace_back(T.Left(C) + T.AreaWidth / 2, T.Bottom(R + 1) + T.AreaHeight - Overlap / 2);
+    Out.Marks = Marks(T);
     for (int64_t R = 0; R < T.Rows; ++R)
         for (int64_t C = 0; C < T.Columns; ++C)
             if (T.Used[static_cast<size_t>(R * T.Columns + C)])
                 Out.Pages.push_back({R, C, T.Left(C), T.Bottom(R)});
-    Out.Line1 = T.Sheet.Height - Margin - 4;
-    Out.Line2 = Out.Line1 - 5;
-    Out.Line3 = Out.Line2 - 5;
-    Out.Ruler = Out.Line3 - 8;
+    const THeader H = HeaderLines(T.Sheet.Height);
+    Out.Line1 = H.Line1;
+    Out.Line2 = H.Line2;
+    Out.Line3 = H.Line3;
+    Out.Ruler = H.Ruler;
     return Out;
 }
 
 std::string SavePdf(const TProf& Profile, const std::string& Final, const TDxfOptions& Options) {
     const int Decimals = Options.Unit == TUnit::Inch ? 7 : 5;
     const TTemplate T = LayOutTemplate(Profile, Options);
-    const double Mm = T.Mm, AreaWidth = T.AreaWidth, AreaHeight = T.AreaHeight;
-
     // The outline once, in the drawing's numbers; each page maps it with a matrix of its own.
-    std::string Outline;
-    for (size_t I = 0; I < T.Outline.size(); ++I)
-        Outline +=
-            Num(T.Outline[I].X, Decimals) + " " + Num(T.Outline[I].Y, Decimals) + (I == 0 ? " m\n" : " l\n");
-    Outline += "h S\n";
-
+    const std::string Outline = PathText(T.Outline, Decimals);
     const auto Pages = static_cast<int64_t>(T.Pages.size());
+    const TPaper Sheet{T.PaperWidth, T.PaperHeight};
     TPdf Pdf(Final);
-    Pdf.Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-    std::string Kids;
-    for (int64_t I = 0; I < Pages; ++I) Kids += IntToStr(4 + 2 * I) + " 0 R ";
-    Pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-    Pdf.Object(2, "<< /Type /Pages /Kids [ " + Kids + "] /Count " + IntToStr(Pages) + " >>");
-    Pdf.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    Pdf.Start(Pages);
     for (int64_t Page = 0; Page < Pages; ++Page) {
-        {
-            // The part of the drawing this page shows, and where it lies on the paper (mm).
-            const double Left = T.Pages[static_cast<size_t>(Page)].Left,
-                         Bottom = T.Pages[static_cast<size_t>(Page)].Bottom;
-            const double ShiftX = Margin - Left, ShiftY = Margin - Bottom;
-            std::string Content = "q\n" + Num(Margin * PointsPerMm) + " " + Num(Margin * PointsPerMm) + " " +
-                                  Num(AreaWidth * PointsPerMm) + " " + Num(AreaHeight * PointsPerMm) +
-                                  " re W n\n";
-            // Drawing units to points: scale by the unit, then move the tile's corner to the margin.
-            Content += Num(Mm * PointsPerMm, 9) + " 0 0 " + Num(Mm * PointsPerMm, 9) + " " +
-                       Num(ShiftX * PointsPerMm, 6) + " " + Num(ShiftY * PointsPerMm, 6) + " cm\n" +
-                       Num(0.2 / Mm, 6) + " w 1 j\n";
-            Pdf.Begin(5 + 2 * Page);
-            std::string MarkText = "Q\nq\n" + Num(PointsPerMm, 9) + " 0 0 " + Num(PointsPerMm, 9) + " " +
-                                   Num(ShiftX * PointsPerMm, 6) + " " + Num(ShiftY * PointsPerMm, 6) +
-                                   " cm 0.15 w\n";
-            for (const auto& [X, Y] : T.Marks)
-                if (X >= Left && X <= Left + AreaWidth && Y >= Bottom && Y <= Bottom + AreaHeight)
-                    MarkText += Num(X - 4) + " " + Num(Y) + " m " + Num(X + 4) + " " + Num(Y) + " l " +
-                                Num(X) + " " + Num(Y - 4) + " m " + Num(X) + " " + Num(Y + 4) + " l S\n";
-            // The header: texts, the calibration line with its end ticks, the tile's frame when tiled.
-            const double Line1 = T.Line1, Line2 = T.Line2, Line3 = T.Line3, Ruler = T.Ruler;
-            // The calibration line, its ends marked by ticks below it that do not lengthen it.
-            std::string Texts = "Q\nq\n" + Num(PointsPerMm, 9) + " 0 0 " + Num(PointsPerMm, 9) +
-                                " 0 0 cm 0.3 w\n" + Num(Margin) + " " + Num(Ruler) + " m " +
-                                Num(Margin + 100) + " " + Num(Ruler) + " l S 0.2 w " + Num(Margin) + " " +
-                                Num(Ruler - 3) + " m " + Num(Margin) + " " + Num(Ruler - 0.6) + " l " +
-                                Num(Margin + 100) + " " + Num(Ruler - 3) + " m " + Num(Margin + 100) + " " +
-                                Num(Ruler - 0.6) + " l S\n";
-            if (T.Tiled)
-                Texts += "0.1 w " + Num(Margin) + " " + Num(Margin) + " " + Num(AreaWidth) + " " +
-                         Num(AreaHeight) + " re S\n";
-            const auto Text = [&](double X, double Y, double Size, const std::string& S) {
-                return "BT /F1 " + Num(Size / PointsPerMm) + " Tf " + Num(X) + " " + Num(Y) + " Td " +
-                       PdfString(S) + " Tj ET\n";
-            };
-            Texts += Text(Margin, Line1, 11, T.Name) +
-                     Text(Margin, Line2, 9, T.PageText(static_cast<size_t>(Page))) +
-                     Text(Margin, Line3, 9, std::string(PrintAtFullSize)) +
-                     Text(Margin + 103, Ruler - 1.2, 8, "100 mm") + "Q\n";
-            const size_t Length = Content.size() + Outline.size() + MarkText.size() + Texts.size();
-            Pdf.Write("<< /Length " + IntToStr(static_cast<int64_t>(Length)) + " >>\nstream\n");
-            Pdf.Write(Content);
-            Pdf.Write(Outline);
-            Pdf.Write(MarkText);
-            Pdf.Write(Texts);
-            Pdf.Write("\nendstream\nendobj\n");
-            Pdf.Object(4 + 2 * Page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " +
-                                         Num(T.PaperWidth * PointsPerMm) + " " +
-                                         Num(T.PaperHeight * PointsPerMm) +
-                                         "] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
-                                         IntToStr(5 + 2 * Page) + " 0 R >>");
+        // The part of the drawing this page shows, and where it lies on the paper (mm).
+        const TTemplatePage& P = T.Pages[static_cast<size_t>(Page)];
+        Pdf.Page(Page, Sheet,
+                 {TileMatrix(P.Left, P.Bottom, T.AreaWidth, T.AreaHeight, T.Mm), Outline,
+                  MarkText(T.Marks, P.Left, P.Bottom, T.AreaWidth, T.AreaHeight),
+                  "Q\n" + HeaderText(Sheet, T.Tiled, T.AreaWidth, T.AreaHeight, T.Name,
+                                     T.PageText(static_cast<size_t>(Page)))});
+    }
+    Pdf.Finish();
+    return Final;
+}
+
+namespace {
+
+constexpr double PartGap = 5;   // mm between the parts on a page
+constexpr double LabelStep = 4; // mm from one label line to the next
+constexpr double LabelSize = 9; // points
+
+// A part as the sheets hold it: its lines in the drawing's numbers and its box in millimetres with the
+// pad around the lines and its labels below them.
+struct TSheetPart {
+    std::vector<TPoint> Cut, Reference;
+    TBox Box{}; // of the lines, in the drawing's numbers
+    double Width = 0, Height = 0;
+};
+
+// A page of parts: each at (X, Y) from the printable area's upper left corner, mm; or the tile of a part
+// larger than a page.
+struct TSheetPage {
+    std::vector<std::pair<size_t, std::pair<double, double>>> Parts;
+    size_t Tiled = 0;
+    TTemplatePage Tile{-1, -1, 0, 0};
+};
+
+struct TSheetPlan {
+    TPaper Sheet{0, 0};
+    double AreaWidth = 0, AreaHeight = 0;
+    std::vector<TTiling> Tilings; // of the parts tiled, by part (empty for the others)
+    std::vector<TSheetPage> Pages;
+    int64_t Count = 0; // pages, also where they are too many to be laid out
+};
+
+// The parts in shelves: each goes into the first row, on any page, that has room for it to the right
+// (and, for the lowest row of a page, room below as well); else into a new row on the first page with
+// room below; else onto a new page. Parts larger than a page are tiled onto pages of their own.
+TSheetPlan PackParts(const std::vector<TSheetPart>& Parts, double Mm, const TPaper& Sheet, int64_t MaxPages) {
+    TSheetPlan Plan;
+    Plan.Sheet = Sheet;
+    Plan.AreaWidth = Sheet.Width - 2 * Margin;
+    Plan.AreaHeight = Sheet.Height - 2 * Margin - Header;
+    Plan.Tilings.resize(Parts.size());
+    struct TRow {
+        size_t Page;
+        double Y, Height, X;
+    };
+    std::vector<TRow> Rows;
+    std::vector<double> Used; // the height the rows take on each page of parts (by page)
+    for (size_t I = 0; I < Parts.size(); ++I) {
+        const TSheetPart& Part = Parts[I];
+        if (Part.Width > Plan.AreaWidth || Part.Height > Plan.AreaHeight) {
+            const TTiling T = Tile(Part.Reference.empty() ? Part.Cut : Part.Reference, Part.Box, Mm, Sheet);
+            Plan.Count += T.Pages;
+            if (T.Used.empty() || Plan.Count > MaxPages) continue; // too many: only counted
+            for (int64_t R = 0; R < T.Rows; ++R)
+                for (int64_t C = 0; C < T.Columns; ++C)
+                    if (T.Used[static_cast<size_t>(R * T.Columns + C)]) {
+                        Plan.Pages.push_back({{}, I, {R, C, T.Left(C), T.Bottom(R)}});
+                        Used.push_back(Plan.AreaHeight); // no room for parts
+                    }
+            Plan.Tilings[I] = T;
+            continue;
         }
+        TRow* Into = nullptr;
+        for (TRow& Row : Rows) {
+            const bool Lowest = Row.Y + Row.Height == Used[Row.Page];
+            if (Row.X + Part.Width <= Plan.AreaWidth &&
+                (Part.Height <= Row.Height || (Lowest && Row.Y + Part.Height <= Plan.AreaHeight))) {
+                Into = &Row;
+                break;
+            }
+        }
+        if (!Into) {
+            size_t Page = 0;
+            while (Page < Used.size() &&
+                   (Used[Page] == 0 ? 0 : Used[Page] + PartGap) + Part.Height > Plan.AreaHeight)
+                ++Page;
+            if (Page == Used.size()) {
+                ++Plan.Count;
+                if (Plan.Count > MaxPages) continue; // too many: only counted
+                Plan.Pages.push_back({});
+                Used.push_back(0);
+            }
+            Rows.push_back({Page, Used[Page] == 0 ? 0 : Used[Page] + PartGap, 0, 0});
+            Into = &Rows.back();
+        }
+        Plan.Pages[Into->Page].Parts.push_back({I, {Into->X, Into->Y}});
+        Into->X += Part.Width + PartGap;
+        Into->Height = std::max(Into->Height, Part.Height);
+        Used[Into->Page] = std::max(Used[Into->Page], Into->Y + Into->Height);
+    }
+    return Plan;
+}
+
+} // namespace
+
+std::string SavePartsPdf(const std::vector<TPart>& Parts, const std::string& Title,
+                         const TDxfOptions& Options, const std::string& Final) {
+    const int Decimals = Options.Unit == TUnit::Inch ? 7 : 5;
+    const double Mm = MillimetresPer(Options.Unit);
+    std::vector<TSheetPart> Sheet(Parts.size());
+    for (size_t I = 0; I < Parts.size(); ++I) {
+        TSheetPart& S = Sheet[I];
+        TBox& B = S.Box;
+        B = {{INFINITY, INFINITY, 0}, {-INFINITY, -INFINITY, 0}};
+        for (const auto& [From, Into] :
+             {std::pair{&Parts[I].Cut, &S.Cut}, std::pair{&Parts[I].Reference, &S.Reference}})
+            for (const Tkoordi& P : *From) {
+                if (!std::isfinite(P.x) || !std::isfinite(P.y))
+                    throw EProfileError("die Zeichnung hat einen Punkt au\xC3\x9F"
+                                        "erhalb der Zahlen");
+                Into->push_back({P.x, P.y, 0});
+                B.Min = {std::min(B.Min.X, P.x), std::min(B.Min.Y, P.y), 0};
+                B.Max = {std::max(B.Max.X, P.x), std::max(B.Max.Y, P.y), 0};
+            }
+        if (S.Cut.empty()) throw EProfileError("die Zeichnung hat ein Teil ohne Punkte");
+        S.Width = (B.Max.X - B.Min.X) * Mm + 2 * Pad;
+        S.Height =
+            (B.Max.Y - B.Min.Y) * Mm + 2 * Pad + LabelStep * static_cast<double>(Parts[I].Label.size());
+    }
+    const TPaper Upright = Paper(Options.Page);
+    const TSheetPlan A = PackParts(Sheet, Mm, Upright, Options.MaxPages);
+    const TSheetPlan B = PackParts(Sheet, Mm, {Upright.Height, Upright.Width}, Options.MaxPages);
+    const TSheetPlan& Plan = B.Count < A.Count ? B : A;
+    if (Plan.Count > Options.MaxPages)
+        throw EPageLimit("die PDF-Schablone hätte " + IntToStr(Plan.Count) + " Seiten " +
+                         PaperName(Options.Page) + ", mehr als die Grenze von " + IntToStr(Options.MaxPages) +
+                         " Seiten");
+    std::vector<std::string> Paths(Parts.size());
+    for (size_t I = 0; I < Parts.size(); ++I) {
+        Paths[I] = PathText(Sheet[I].Cut, Decimals);
+        if (!Sheet[I].Reference.empty())
+            Paths[I] += "0.6 G\n" + PathText(Sheet[I].Reference, Decimals) + "0 G\n";
+    }
+    const auto Pages = static_cast<int64_t>(Plan.Pages.size());
+    const double Top = Margin + Plan.AreaHeight; // the printable area's upper edge on the paper
+    TPdf Pdf(Final);
+    Pdf.Start(Pages);
+    for (int64_t Page = 0; Page < Pages; ++Page) {
+        const TSheetPage& P = Plan.Pages[static_cast<size_t>(Page)];
+        std::string Line2 = "Seite " + IntToStr(Page + 1) + " von " + IntToStr(Pages);
+        if (P.Tile.Row >= 0) {
+            // A part larger than a page, tiled: the template of one section.
+            const TTiling& T = Plan.Tilings[P.Tiled];
+            if (!Parts[P.Tiled].Label.empty()) Line2 += " \xC2\xB7 " + Parts[P.Tiled].Label.front();
+            Line2 += ": Zeile " + IntToStr(P.Tile.Row + 1) + ", Spalte " + IntToStr(P.Tile.Column + 1);
+            Pdf.Page(Page, Plan.Sheet,
+                     {TileMatrix(P.Tile.Left, P.Tile.Bottom, T.AreaWidth, T.AreaHeight, Mm), Paths[P.Tiled],
+                      MarkText(Marks(T), P.Tile.Left, P.Tile.Bottom, T.AreaWidth, T.AreaHeight),
+                      "Q\n" + HeaderText(Plan.Sheet, true, T.AreaWidth, T.AreaHeight, Title, Line2)});
+            continue;
+        }
+        // Parts packed: each mapped by a matrix of its own, its top left corner at its place; the labels
+        // below it in the header's state.
+        std::string Drawing, Labels;
+        for (const auto& [Index, At] : P.Parts) {
+            const TSheetPart& S = Sheet[Index];
+            const double Left = Margin + At.first, Upper = Top - At.second;
+            const double ShiftX = Left + Pad - S.Box.Min.X * Mm, ShiftY = Upper - Pad - S.Box.Max.Y * Mm;
+            Drawing += "q\n" + Num(Mm * PointsPerMm, 9) + " 0 0 " + Num(Mm * PointsPerMm, 9) + " " +
+                       Num(ShiftX * PointsPerMm, 6) + " " + Num(ShiftY * PointsPerMm, 6) + " cm\n" +
+                       Num(0.2 / Mm, 6) + " w 1 j\n" + Paths[Index] + "Q\n";
+            double Baseline = Upper - 2 * Pad - (S.Box.Max.Y - S.Box.Min.Y) * Mm;
+            for (const std::string& Line : Parts[Index].Label) {
+                Baseline -= LabelStep;
+                Labels += TextAt(Left + Pad, Baseline + 1, LabelSize, Line);
+            }
+        }
+        Pdf.Page(
+            Page, Plan.Sheet,
+            {Drawing, HeaderText(Plan.Sheet, false, Plan.AreaWidth, Plan.AreaHeight, Title, Line2, Labels)});
     }
     Pdf.Finish();
     return Final;

@@ -95,4 +95,78 @@ std::string SaveSvg(const TProf& Profile, const std::string& Final, const TDxfOp
     return Final;
 }
 
+std::string SavePartsSvg(const std::vector<TPart>& Parts, const std::string& Title, TUnit Unit,
+                         const std::string& Final) {
+    const int Decimals = PlainDecimals(Unit);
+    const double PerMm = 1.0 / MillimetresPer(Unit);
+    const double Margin = 5 * PerMm, Gap = 10 * PerMm, FontSize = 3.5 * PerMm, LineStep = 1.3 * FontSize;
+    // Each part's box, and the height of them all one under the other.
+    struct TExtent {
+        double MinX = INFINITY, MaxX = -INFINITY, MinY = INFINITY, MaxY = -INFINITY;
+    };
+    std::vector<TExtent> Boxes(Parts.size());
+    double MinX = 0, MaxX = 0, Height = 0;
+    for (size_t I = 0; I < Parts.size(); ++I) {
+        TExtent& B = Boxes[I];
+        for (const auto* Line : {&Parts[I].Cut, &Parts[I].Reference})
+            for (const Tkoordi& P : *Line) {
+                B.MinX = std::min(B.MinX, P.x), B.MaxX = std::max(B.MaxX, P.x);
+                B.MinY = std::min(B.MinY, P.y), B.MaxY = std::max(B.MaxY, P.y);
+            }
+        MinX = std::min(MinX, B.MinX);
+        MaxX = std::max(MaxX, B.MaxX);
+        Height += B.MaxY - B.MinY + FontSize * 0.3 + LineStep * static_cast<double>(Parts[I].Label.size()) +
+                  (I > 0 ? Gap : 0);
+    }
+    // The parts' frames line up at the left margin (a part reaching further left moves them all right).
+    const double Left = Margin - MinX;
+    const double Width = MaxX - MinX + 2 * Margin;
+    Height += 2 * Margin;
+    const std::string UnitName = Unit == TUnit::Inch ? "in" : "mm";
+    std::string Cut, Reference, Labels;
+    const auto Path = [&](const std::vector<Tkoordi>& Points, double Down) {
+        std::string D;
+        for (size_t K = 0; K < Points.size(); ++K)
+            D += (K == 0 ? "M" : "L") + PlainNumber(Points[K].x + Left, Decimals) + "," +
+                 PlainNumber(Down - Points[K].y, Decimals) + "\n";
+        return D + "Z";
+    };
+    double Top = Margin;
+    for (size_t I = 0; I < Parts.size(); ++I) {
+        const TPart& Part = Parts[I];
+        const TExtent& B = Boxes[I];
+        // SVG's y points down: the part's highest point at Top.
+        const double Down = Top + B.MaxY;
+        Cut += "<g id=\"" + XmlText(Part.Layer) + "\" inkscape:groupmode=\"layer\" inkscape:label=\"" +
+               XmlText(Part.LayerLabel) + "\">\n<path fill=\"none\" stroke=\"#000\" stroke-width=\"" +
+               PlainNumber(0.1 * PerMm, Decimals) + "\" d=\"" + Path(Part.Cut, Down) + "\"/>\n</g>\n";
+        if (!Part.Reference.empty())
+            Reference += "<path fill=\"none\" d=\"" + Path(Part.Reference, Down) + "\"/>\n";
+        double TextY = Down - B.MinY + FontSize;
+        for (const std::string& Line : Part.Label) {
+            Labels += "<text x=\"" + PlainNumber(Left, Decimals) + "\" y=\"" + PlainNumber(TextY, Decimals) +
+                      "\">" + XmlText(NameText(Line)) + "</text>\n";
+            TextY += LineStep;
+        }
+        Top += B.MaxY - B.MinY + FontSize * 0.3 + LineStep * static_cast<double>(Part.Label.size()) + Gap;
+    }
+    TSafeFile File(Final);
+    File.Write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+               "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"" +
+               PlainNumber(Width, Decimals) + UnitName + "\" height=\"" + PlainNumber(Height, Decimals) +
+               UnitName + "\" viewBox=\"0 0 " + PlainNumber(Width, Decimals) + " " +
+               PlainNumber(Height, Decimals) + "\">\n<title>" + XmlText(NameText(Title)) + "</title>\n");
+    File.Write(Cut);
+    if (!Reference.empty())
+        File.Write("<g id=\"outline\" inkscape:groupmode=\"layer\" inkscape:label=\"Umriss\" stroke=\"#999\" "
+                   "stroke-width=\"" +
+                   PlainNumber(0.1 * PerMm, Decimals) + "\">\n" + Reference + "</g>\n");
+    File.Write("<g id=\"label\" inkscape:groupmode=\"layer\" inkscape:label=\"Beschriftung\" "
+               "font-family=\"sans-serif\" font-size=\"" +
+               PlainNumber(FontSize, Decimals) + "\" fill=\"#0000ff\">\n" + Labels + "</g>\n</svg>\n");
+    File.Commit();
+    return Final;
+}
+
 } // namespace drawing

@@ -29,13 +29,14 @@ Paths Run(ClipType Type, const Paths& Subject, const Paths& Clip) {
     return Out;
 }
 
-Paths Inward(const Path& Outline, double By) {
-    if (By == 0) return {Outline};
+// The points within By of the open line Line: its band, round at its joins and ends.
+Paths Band(const Path& Line, double By) {
+    if (By == 0) return {};
     ClipperOffset O;
     O.ArcTolerance = 0.001 * Steps; // the round joins within a thousandth of the unit
-    O.AddPath(Outline, jtRound, etClosedPolygon);
+    O.AddPath(Line, jtRound, etOpenRound);
     Paths Out;
-    O.Execute(Out, -By * Steps);
+    O.Execute(Out, By * Steps);
     return Out;
 }
 
@@ -69,36 +70,23 @@ std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, dou
 
     Paths Cut{Outline};
     if (Top > 0 || Bottom > 0) {
-        // The region above the camber line (from the nose along the middle of the two surfaces to the
-        // trailing edge, then on level), reaching well beyond the rib.
+        // What lies inside the outline at least the upper sheeting away from the upper surface and the lower
+        // sheeting away from the lower one: the outline less a band along each surface.
         const shape::TSection S = shape::Analyse(Section);
-        const shape::TSide Upper = shape::UpperSide(S), Lower = shape::LowerSide(S);
-        const std::vector<double> Other = shape::OppositeY(S, Upper, Lower);
-        Path Above;
-        const cInt Far = Step(2 * Chord);
-        Above.emplace_back(-Far, 0);
-        Above.emplace_back(0, 0);
-        double LastX = 0, LastY = 0;
-        for (size_t I = 1; I < Upper.size(); ++I) {
-            if (std::isnan(Other[I])) continue;
-            const shape::TVec P = Upper[I].P;
-            if (!(P.X > LastX)) continue; // the camber line goes on only forward
-            LastX = P.X;
-            LastY = (P.Y + Other[I]) / 2;
-            Above.emplace_back(Step(LastX * Chord), Step(LastY * Chord));
+        Path First, Second; // from the first point to the nose, and from the nose to the last point
+        for (size_t I = 0; I < Section.Points.size(); ++I) {
+            const IntPoint Q(Step(Section.Points[I].x * Chord), Step(Section.Points[I].y * Chord));
+            if (I <= S.NoseIndex) First.push_back(Q);
+            if (I >= S.NoseIndex) Second.push_back(Q);
         }
-        Above.emplace_back(Far, Step(LastY * Chord));
-        Above.emplace_back(Far, Far);
-        Above.emplace_back(-Far, Far);
-        const Paths Region{Above};
-        const Paths UpperPart = Run(ctIntersection, Inward(Outline, Top), Region);
-        const Paths LowerPart = Run(ctDifference, Inward(Outline, Bottom), Region);
-        Cut = Run(ctUnion, UpperPart, LowerPart);
+        const double FirstBy = S.FirstIsUpper ? Top : Bottom, SecondBy = S.FirstIsUpper ? Bottom : Top;
+        Cut = Run(ctDifference, Cut, Band(First, FirstBy));
+        Cut = Run(ctDifference, Cut, Band(Second, SecondBy));
         if (Cut.empty()) throw EProfileError("die Beplankung ist dicker als die Rippe");
     }
     for (size_t N = 0; N < Notches.size(); ++N) {
         const TNotch& Notch = Notches[N];
-        const cInt X = Step(Notch.At * Chord);
+        const cInt X = Step(Notch.FromNose ? Notch.At : Notch.At * Chord);
         cInt Y = 0;
         if (!Surface(Cut, X, Notch.Top, Y))
             throw EProfileError("Ausschnitt " + IntToStr(static_cast<int64_t>(N + 1)) +

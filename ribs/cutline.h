@@ -13,15 +13,17 @@
 namespace ribs {
 
 struct TNotch {
-    double At = 0;    // fraction of the chord from the nose to the notch's middle
+    double At = 0;    // from the nose to the notch's middle: a fraction of the chord, or a length
     double Width = 0; // in the set's unit
     double Depth = 0; // below the sheeting line, in the set's unit
     bool Top = true;
+    bool FromNose = false; // At is a length in the set's unit
 };
 
 // The cut line of the section (unit chord, nose at (0, 0), trailing edge at (1, 0)) at Chord, in the
 // rib's frame (the set's unit, the nose at the origin): one closed outline, its first point not repeated.
-// The surfaces are told apart by the camber line: above it the upper sheeting, below it the lower.
+// The cut line keeps the upper sheeting's distance from the upper surface (from the nose to the trailing
+// edge) and the lower's from the lower surface, and ends where the two meet near a thin trailing edge.
 // Throws EProfileError where nothing is left to cut (sheeting thicker than the rib), a notch misses it, or
 // the rib would fall into pieces (notches that meet).
 std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, double Bottom,

@@ -202,7 +202,7 @@ TRibSet ReadRibSet(const std::string& Path) {
         if (!V->is_array()) Fail(LineOf(*V), "\"notch\" muss als [[notch]] stehen");
         for (const TValue& Item : V->as_array()) {
             if (!Item.is_table()) Fail(LineOf(Item), "\"notch\" muss als [[notch]] stehen");
-            static const std::vector<std::string> Keys = {"at", "width", "depth", "side"};
+            static const std::vector<std::string> Keys = {"at", "from_nose", "width", "depth", "side"};
             std::vector<std::pair<int64_t, std::string>> Strange;
             for (const auto& [Key, Value] : Item.as_table())
                 if (std::find(Keys.begin(), Keys.end(), Key) == Keys.end())
@@ -217,10 +217,19 @@ TRibSet ReadRibSet(const std::string& Path) {
                 return It->second;
             };
             TNotch Notch;
-            Notch.At = Number(
-                           Get("at"), "at", [](double N) { return N > 0 && N < 100; },
-                           "über 0 und unter 100 (% der Tiefe)") /
-                       100;
+            const auto At = Item.as_table().find("at"), FromNose = Item.as_table().find("from_nose");
+            if (At != Item.as_table().end() && FromNose != Item.as_table().end())
+                Fail(LineOf(FromNose->second), "[[notch]] mit \"at\" und \"from_nose\": nur eins von beiden");
+            if (FromNose != Item.as_table().end()) {
+                Notch.At = Number(
+                    FromNose->second, "from_nose", [](double N) { return N > 0; }, "eine Zahl über 0");
+                Notch.FromNose = true;
+            } else {
+                Notch.At = Number(
+                               Get("at"), "at", [](double N) { return N > 0 && N < 100; },
+                               "über 0 und unter 100 (% der Tiefe)") /
+                           100;
+            }
             Notch.Width = Number(
                 Get("width"), "width", [](double N) { return N > 0; }, "eine Zahl über 0");
             Notch.Depth = Number(

@@ -519,6 +519,19 @@ TEST_F(Cli, RibsWriteOneFilePerRib) {
                               "Profiltiefe 180 mm", "Profiltiefe 120 mm", "Rippe 3 bei 200 mm"})
         EXPECT_NE(All.find(Layer), std::string::npos) << Layer;
     EXPECT_EQ(All.find("rib05"), std::string::npos);
+    // DXF and PDF alike, named as asked; a page limit the set would pass writes nothing.
+    R = Run({"--ribs", "wing.toml", "--to", "dxf", "-o", "all"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.Out, "all.DXF\n");
+    R = Run({"--ribs", "wing.toml", "--to", "pdf", "--page", "a3", "-o", "all"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.Out, "all.PDF\n");
+    Make("big.toml", "root = \"root.dat\"\nhalf_span = 300\nribs = 4\nroot_chord = 300\n");
+    R = Run({"--ribs", "big.toml", "--to", "pdf", "--max-pages", "7", "-o", "none"});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Err, "big.toml: die PDF-Schablone hätte 8 Seiten A4, mehr als die Grenze von 7 Seiten; mit "
+                     "--max-pages N mehr erlauben\n");
+    EXPECT_FALSE(fs::exists(Dir / "none.PDF"));
 
     Make("bad.toml", "root = \"root.dat\"\nhalf_span = 300\nribs = 4\nroot_chord = 180\nwashot = 1\n");
     R = Run({"--ribs", "bad.toml", "--to", "svg", "-d", "out"});
@@ -531,10 +544,12 @@ TEST_F(Cli, RibsWriteOneFilePerRib) {
         const char* Message;
     } Cases[] = {
         {{"--ribs", "wing.toml", "--to", "dxf"},
-         "\"--ribs\" braucht \"-d ORDNER\" (eine Datei je Rippe) oder \"-o DATEI\" (svg)"},
-        {{"--ribs", "wing.toml", "--to", "pdf", "-o", "all"},
-         "den ganzen Rippensatz in einer Datei (-o) gibt es als svg; sonst eine Datei je Rippe mit -d "
-         "ORDNER"},
+         "\"--ribs\" braucht \"-d ORDNER\" (eine Datei je Rippe) oder \"-o DATEI\" (svg, dxf, pdf)"},
+        {{"--ribs", "wing.toml", "--to", "csv", "-o", "all"},
+         "den ganzen Rippensatz in einer Datei (-o) gibt es als svg, dxf oder pdf; sonst eine Datei je Rippe "
+         "mit -d ORDNER"},
+        {{"--ribs", "wing.toml", "--to", "dxf", "--spline", "-o", "all"},
+         "den ganzen Rippensatz schreibt DXF als R2000 mit LWPOLYLINE (ohne \"--spline\")"},
         {{"--ribs", "wing.toml", "--to", "dxf", "-d", "out", "root.dat"},
          "mit \"--ribs\" keine weiteren Eingabedateien"},
         {{"--ribs", "wing.toml", "--to", "dxf", "--scale", "2", "-d", "out"},

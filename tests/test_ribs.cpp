@@ -4,12 +4,16 @@
 #include "load.h"
 #include "readouts.h"
 #include "ribset.h"
+#include "sheet.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <sstream>
 
 using testutil::TempDirTest;
 using testutil::WriteBytes;
@@ -104,6 +108,12 @@ TEST_F(RibSet, ErrorsNameTheLineAndTheKey) {
          "\"unit\" muss \"mm\" oder \"in\" sein"},
         {"root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 1\npivot = 120\n", 5,
          "\"pivot\" muss eine Zahl von 0 bis 100 (% der Tiefe) sein"},
+        {"root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 1\n[[notch]]\nat = 30\nfrom_nose = 5\n"
+         "width = 1\ndepth = 1\nside = \"top\"\n",
+         7, "[[notch]] mit \"at\" und \"from_nose\": nur eins von beiden"},
+        {"root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 1\n[[notch]]\nfrom_nose = 0\n"
+         "width = 1\ndepth = 1\nside = \"top\"\n",
+         6, "\"from_nose\" muss eine Zahl über 0 sein"},
         {"root = \"root.dat\"\nhalf_span = = 600\n", 2, "kein gültiges TOML ("},
         // Refused before the TOML library sees them (its literal strings read past their end on such bytes).
         {"half_span = 6\n'r\xefot = \"x\"\n", 2, "kein gültiges TOML (Bytes, die kein UTF-8 sind)"},
@@ -201,6 +211,29 @@ TEST_F(RibSet, CutLineKeepsTheSheetingAndCutsTheNotches) {
     ASSERT_EQ(S.Notches.size(), 1u);
     EXPECT_EQ(S.Notches[0].At, 0.3);
     const ribs::TRib Rib = ribs::MakeRibs(S, Notes).front();
+    // The notch placed by its distance from the nose: the same cut line, to the bit.
+    {
+        ribs::TRibSet AtLength =
+            ribs::ReadRibSet(Set("root = \"root.dat\"\nhalf_span = 300\nribs = 2\nroot_chord = 200\n"
+                                 "sheeting_top = 1.5\nsheeting_bottom = 0.8\n"
+                                 "[[notch]]\nfrom_nose = 60\nwidth = 6\ndepth = 5\nside = \"top\"\n"));
+        ASSERT_EQ(AtLength.Notches.size(), 1u);
+        EXPECT_TRUE(AtLength.Notches[0].FromNose);
+        const ribs::TRib Same = ribs::MakeRibs(AtLength, Notes).front();
+        ASSERT_EQ(Same.Outline.Points.size(), Rib.Outline.Points.size());
+        for (size_t I = 0; I < Rib.Outline.Points.size(); ++I) {
+            EXPECT_EQ(Same.Outline.Points[I].x, Rib.Outline.Points[I].x);
+            EXPECT_EQ(Same.Outline.Points[I].y, Rib.Outline.Points[I].y);
+        }
+        // Beyond the rib's chord it misses the rib.
+        AtLength.Notches[0].At = 250;
+        try {
+            ribs::MakeRibs(AtLength, Notes);
+            ADD_FAILURE();
+        } catch (const EProfileError& E) {
+            EXPECT_EQ(E.Message(), "Rippe 1: Ausschnitt 1 liegt neben der Rippe");
+        }
+    }
     std::vector<Tkoordi> Outline;
     for (const Tkoordi& P : Rib.Section.Points) Outline.push_back({P.x * 200, P.y * 200, 0});
     int Top = 0, Bottom = 0, Floor = 0;
@@ -245,4 +278,119 @@ TEST_F(RibSet, CutLineKeepsTheSheetingAndCutsTheNotches) {
     } catch (const EProfileError& E) {
         EXPECT_EQ(E.Message(), "Rippe 1: die Beplankung ist dicker als die Rippe");
     }
+}
+
+namespace {
+
+// A part as a page of a PDF draws it: the points of its paths mapped to millimetres of the paper.
+struct TDrawnPart {
+    size_t Page;
+    double Scale; // points per unit of the drawing
+    std::vector<std::vector<Tkoordi>> Paths;
+};
+
+// The parts the pages of a PDF draw with a matrix of their own ("a 0 0 a e f cm" before the paths), and
+// each page's text.
+std::vector<TDrawnPart> DrawnParts(const std::string& Pdf, std::vector<std::string>& Texts) {
+    std::vector<TDrawnPart> Parts;
+    size_t At = 0;
+    while ((At = Pdf.find("stream\n", At)) != std::string::npos) {
+        const size_t End = Pdf.find("\nendstream", At);
+        std::istringstream Content(Pdf.substr(At + 7, End - At - 7));
+        At = End + 10;
+        Texts.emplace_back();
+        std::string Line;
+        double A = 0, E = 0, F = 0;
+        bool InPart = false;
+        while (std::getline(Content, Line)) {
+            double M[6], X, Y;
+            char Op[3];
+            if (std::sscanf(Line.c_str(), "%lf %lf %lf %lf %lf %lf c%2s", &M[0], &M[1], &M[2], &M[3], &M[4],
+                            &M[5], Op) == 7 &&
+                std::string(Op) == "m") {
+                A = M[0], E = M[4], F = M[5];
+                InPart = Line.ends_with(" cm"); // not the header's and the marks' (" cm 0.3 w")
+                if (InPart) Parts.push_back({Texts.size() - 1, A, {}});
+            } else if (InPart && std::sscanf(Line.c_str(), "%lf %lf %2s", &X, &Y, Op) == 3 &&
+                       (std::string(Op) == "m" || std::string(Op) == "l")) {
+                if (std::string(Op) == "m") Parts.back().Paths.emplace_back();
+                Parts.back().Paths.back().push_back(
+                    {(X * A + E) / (72 / 25.4), (Y * A + F) / (72 / 25.4), 0});
+            } else if (Line == "Q") {
+                InPart = false;
+            }
+            Texts.back() += Line + "\n";
+        }
+    }
+    return Parts;
+}
+
+} // namespace
+
+// The whole set as one PDF template: each rib once at true size, on as few pages as hold them, inside the
+// printable area and clear of the others; a rib larger than a page tiled as one section's template is.
+TEST_F(RibSet, WholeSetPdfPacksTheRibsAtTrueSize) {
+    std::vector<std::string> Notes;
+    const std::vector<ribs::TRib> Ribs =
+        ribs::MakeRibs(ribs::ReadRibSet(Set(Example + "sheeting_top = 1.5\nsheeting_bottom = 1\n")), Notes);
+    TDxfOptions Options;
+    ribs::SaveRibs(Ribs, "Rippensatz Test", TFormat::Pdf, Options, PathOf("set.PDF"));
+    std::vector<std::string> Texts;
+    const std::vector<TDrawnPart> Drawn = DrawnParts(testutil::ReadBytes(Dir / "set.PDF"), Texts);
+    // Nine ribs of 200 down to 120 mm, 38 mm high with their labels: four rows to an A4 page across, the
+    // two shortest side by side.
+    ASSERT_EQ(Texts.size(), 2u);
+    ASSERT_EQ(Drawn.size(), Ribs.size());
+    std::vector<std::pair<size_t, std::array<double, 4>>> Boxes;
+    for (size_t I = 0; I < Drawn.size(); ++I) {
+        const TDrawnPart& D = Drawn[I];
+        SCOPED_TRACE(I);
+        EXPECT_EQ(D.Scale, 2.834645669); // a millimetre of the drawing is a millimetre of the paper
+        ASSERT_EQ(D.Paths.size(), 2u);   // the cut line and the outline for reference
+        const ribs::TRib& Rib = Ribs[I];
+        std::array<double, 4> Box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+        for (const auto& [Got, Want] :
+             {std::pair{&D.Paths[0], &Rib.Outline.Points}, std::pair{&D.Paths[1], &Rib.Border.Points}}) {
+            ASSERT_EQ(Got->size(), Want->size());
+            const double Dx = (*Got)[0].x - (*Want)[0].x, Dy = (*Got)[0].y - (*Want)[0].y;
+            for (size_t K = 0; K < Got->size(); ++K) {
+                EXPECT_NEAR((*Got)[K].x - Dx, (*Want)[K].x, 2e-5);
+                EXPECT_NEAR((*Got)[K].y - Dy, (*Want)[K].y, 2e-5);
+                Box = {std::min(Box[0], (*Got)[K].x), std::min(Box[1], (*Got)[K].y),
+                       std::max(Box[2], (*Got)[K].x), std::max(Box[3], (*Got)[K].y)};
+            }
+        }
+        // Inside the printable area of A4 across: 10 mm margins, 26 mm for the header.
+        EXPECT_GE(Box[0], 10);
+        EXPECT_GE(Box[1], 10);
+        EXPECT_LE(Box[2], 297 - 10);
+        EXPECT_LE(Box[3], 210 - 10 - 26);
+        for (const auto& [Page, Other] : Boxes)
+            if (Page == D.Page) {
+                EXPECT_TRUE(Box[2] < Other[0] || Other[2] < Box[0] || Box[3] < Other[1] || Other[3] < Box[1]);
+            }
+        Boxes.push_back({D.Page, Box});
+        EXPECT_NE(
+            Texts[D.Page].find("(Profiltiefe " + drawing::ChordText(Rib.Chord, TUnit::Millimetre) + ")"),
+            std::string::npos);
+    }
+    EXPECT_NE(Texts[1].find("(Seite 2 von 2) Tj"), std::string::npos);
+
+    // A root of 600 mm is larger than the page: tiled as its own template, the other rib packed.
+    const std::vector<ribs::TRib> Large = ribs::MakeRibs(
+        ribs::ReadRibSet(
+            Set("root = \"root.dat\"\nhalf_span = 300\nribs = 2\nroot_chord = 600\ntip_chord = 100\n")),
+        Notes);
+    ribs::SaveRibs(Large, "Rippensatz Test", TFormat::Pdf, Options, PathOf("large.PDF"));
+    Texts.clear();
+    DrawnParts(testutil::ReadBytes(Dir / "large.PDF"), Texts);
+    TDxfOptions At = Options;
+    At.Scale = 1;
+    const drawing::TPdfPlan Alone = drawing::PlanPdf(Large[0].Outline, At);
+    ASSERT_EQ(static_cast<int64_t>(Texts.size()), Alone.Pages + 1);
+    EXPECT_NE(Texts[0].find("Rippe 1 bei 0 mm: Zeile 1, Spalte 1) Tj"), std::string::npos) << Texts[0];
+    Options.MaxPages = Alone.Pages;
+    EXPECT_THROW(ribs::SaveRibs(Large, "Rippensatz Test", TFormat::Pdf, Options, PathOf("none.PDF")),
+                 EPageLimit);
+    EXPECT_FALSE(std::filesystem::exists(Dir / "none.PDF"));
 }

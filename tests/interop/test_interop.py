@@ -699,6 +699,84 @@ class RibCutLine(Tool):
         self.assertAlmostEqual(struct.unpack(">I", head[16:20])[0], width * 10, delta=1)
 
 
+@needs(ezdxf is None or shapely is None, "python3-ezdxf or python3-shapely is not installed")
+class RibSetDrawings(Tool):
+    """A whole rib set in one DXF and one PDF, read by ezdxf, Shapely, LibreCAD and poppler."""
+
+    def write(self, fmt, *extra):
+        shutil.copy(SECTION, self.path("root.dat"))
+        with open(self.path("set.toml"), "w") as f:
+            f.write('root = "root.dat"\nhalf_span = 400\nribs = 5\nroot_chord = 180\ntip_chord = 110\n'
+                    'washout = 3\nsweep = 40\nsheeting_top = 1.5\nsheeting_bottom = 1\n'
+                    '[[notch]]\nat = 30\nwidth = 6\ndepth = 4\nside = "top"\n')
+        r = convert("--ribs", self.path("set.toml"), "--to", fmt, *extra, "-o", self.path("all"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return r.stdout.strip()
+
+    def test_dxf_holds_each_rib_on_its_layer_side_by_side(self):
+        dxf = self.write("dxf")
+        doc = ezdxf.readfile(dxf)
+        self.assertFalse(doc.audit().has_errors)
+        self.assertEqual(doc.header["$INSUNITS"], 4)
+        names = ["rib01", "rib02", "rib03", "rib04", "rib05"]
+        self.assertTrue(set(names + ["Umriss", "Beschriftung"]) <= {layer.dxf.name for layer in doc.layers})
+        os.makedirs(self.path("each"))
+        r = convert("--ribs", self.path("set.toml"), "--to", "dxf", "--lwpolyline", "-d", self.path("each"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        msp = doc.modelspace()
+        ribs = []
+        for name in names:
+            cut = msp.query(f'LWPOLYLINE[layer=="{name}"]')
+            self.assertEqual(len(cut), 1, name)
+            got = [tuple(p[:2]) for p in cut[0].get_points()]
+            # The same rib as in its own file, moved as a whole.
+            alone = ezdxf.readfile(os.path.join(self.path("each"), name + ".DXF")).modelspace().query("LWPOLYLINE")[0]
+            want = [tuple(p[:2]) for p in alone.get_points()]
+            self.assertEqual(len(got), len(want))
+            dx, dy = got[0][0] - want[0][0], got[0][1] - want[0][1]
+            self.assertEqual(dy, 0.0)
+            for a, b in zip(got, want):
+                self.assertAlmostEqual(a[0] - dx, b[0], delta=2e-6)
+                self.assertAlmostEqual(a[1], b[1], delta=2e-6)
+            ribs.append(shapely.geometry.Polygon(got))
+        outlines = [shapely.geometry.Polygon([tuple(p[:2]) for p in e.get_points()])
+                    for e in msp.query('LWPOLYLINE[layer=="Umriss"]')]
+        self.assertEqual(len(outlines), 5)
+        self.assertEqual(len(msp.query('TEXT[layer=="Beschriftung"]')), 10)
+        # No two ribs overlap, outlines included; each cut line lies inside its outline.
+        for i, a in enumerate(outlines):
+            self.assertTrue(a.is_valid and ribs[i].is_valid)
+            self.assertTrue(a.contains(ribs[i]))
+            for b in outlines[i + 1:]:
+                self.assertFalse(a.intersects(b))
+        # The header's extent holds every entity.
+        lo, hi = doc.header["$EXTMIN"], doc.header["$EXTMAX"]
+        box = ezdxf.bbox.extents(msp.query("LWPOLYLINE"))
+        self.assertGreaterEqual(box.extmin.x, lo[0])
+        self.assertGreaterEqual(box.extmin.y, lo[1])
+        self.assertLessEqual(box.extmax.x, hi[0])
+        self.assertLessEqual(box.extmax.y, hi[1])
+
+    @needs(shutil.which("librecad") is None or shutil.which("pdftoppm") is None, "librecad or pdftoppm is missing")
+    def test_dxf_in_librecad(self):
+        width, height, pixels = LibreCad.render(self, self.write("dxf"))
+        dark = sum(1 for v in pixels if v < 128)
+        self.assertGreater(dark, 2000, "LibreCAD drew next to nothing")
+
+    @needs(shutil.which("pdftotext") is None or shutil.which("pdftoppm") is None, "poppler-utils is missing")
+    def test_pdf_in_poppler(self):
+        pdf = self.write("pdf", "--page", "a4")
+        text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True, check=True).stdout
+        for n, station in enumerate(("0", "100", "200", "300", "400"), 1):
+            self.assertEqual(text.count(f"Rippe {n} bei {station} mm"), 1, text)
+        self.assertIn("Rippensatz set", text)
+        info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+        pages = int(re.search(r"Pages:\s+(\d+)", info).group(1))
+        self.assertEqual(text.count("bei 100 % / tatsächlicher Größe drucken"), pages)
+        r = subprocess.run(["pdftoppm", "-r", "30", "-png", pdf, self.path("page")], capture_output=True, check=False)
+        self.assertEqual(r.returncode, 0, r.stderr)
+
+
 @needs(ezdxf is None, "python3-ezdxf is not installed")
 class Database(Tool):
     def database(self):
