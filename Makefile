@@ -28,6 +28,7 @@ bench: deps-build
 	cmake --build --preset release -j $(JOBS)
 	./build/release/bench/velmora_bench
 	./build/release/bench/velmora_shape_bench
+	./build/release/bench/velmora_ribs_bench
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

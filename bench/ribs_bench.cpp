@@ -1,0 +1,87 @@
+// Speed of a rib set: 20 ribs from two 200-point sections (a NACA 2412 root, the same section thinned to
+// 9 % at the tip), with sheeting and a spar notch; read and made, and written whole as each drawing.
+#include "edits.h"
+#include "naca.h"
+#include "ribset.h"
+#include "sheet.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The set file and its two sections in a folder of their own, removed at the end.
+class TSetFiles {
+public:
+    TSetFiles()
+        : FDir(fs::temp_directory_path() / ("velmora-ribs-bench-" + std::to_string(std::random_device()()))) {
+        fs::create_directories(FDir);
+        std::string Saved;
+        const TProf Root = Naca2412(200);
+        Root.SaveSelig((FDir / "root.dat").string(), Saved);
+        shape::SetThickness(Root, 0.09).Section.SaveSelig((FDir / "tip.dat").string(), Saved);
+        std::ofstream((FDir / "wing.toml").string())
+            << "root = \"root.dat\"\ntip = \"tip.dat\"\nhalf_span = 900\nribs = 20\nroot_chord = 220\n"
+               "tip_chord = 120\nwashout = 2\nsweep = 40\npoints = 200\nsheeting_top = 1.5\n"
+               "sheeting_bottom = 1.5\n[[notch]]\nat = 30\nwidth = 6\ndepth = 5\nside = \"top\"\n";
+    }
+    ~TSetFiles() {
+        std::error_code Ec;
+        fs::remove_all(FDir, Ec);
+    }
+    std::string Path(const char* Name) const { return (FDir / Name).string(); }
+
+private:
+    fs::path FDir;
+};
+
+const TSetFiles& Files() {
+    static const TSetFiles F;
+    return F;
+}
+
+std::vector<ribs::TRib> Make() {
+    std::vector<std::string> Notes;
+    return ribs::MakeRibs(ribs::ReadRibSet(Files().Path("wing.toml")), Notes);
+}
+
+void BM_RibSetMake(benchmark::State& State) {
+    for (auto _ : State) benchmark::DoNotOptimize(Make());
+}
+
+// Read, made and written: what "--ribs wing.toml --to FORMAT -o FILE" does.
+void BM_RibSetToFile(benchmark::State& State) {
+    const auto Format = static_cast<TFormat>(State.range(0));
+    for (auto _ : State)
+        ribs::SaveRibs(Make(), "Rippensatz wing", Format, TDxfOptions{}, Files().Path("out"));
+    State.SetLabel(std::string(FormatInfo(Format).Name));
+}
+
+// Written only, from the ribs made once.
+void BM_RibSetWrite(benchmark::State& State) {
+    const auto Format = static_cast<TFormat>(State.range(0));
+    const std::vector<ribs::TRib> Ribs = Make();
+    for (auto _ : State) ribs::SaveRibs(Ribs, "Rippensatz wing", Format, TDxfOptions{}, Files().Path("out"));
+    State.SetLabel(std::string(FormatInfo(Format).Name));
+}
+
+} // namespace
+
+BENCHMARK(BM_RibSetMake)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RibSetToFile)
+    ->Arg(static_cast<int>(TFormat::Pdf))
+    ->Arg(static_cast<int>(TFormat::Dxf))
+    ->Arg(static_cast<int>(TFormat::Svg))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RibSetWrite)
+    ->Arg(static_cast<int>(TFormat::Pdf))
+    ->Arg(static_cast<int>(TFormat::Dxf))
+    ->Arg(static_cast<int>(TFormat::Svg))
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
