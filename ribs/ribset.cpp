@@ -5,10 +5,12 @@
 #include "filenames.h"
 #include "load.h"
 #include "numbers.h"
+#include "safefile.h"
 
 #include <toml.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -77,11 +79,16 @@ void RefuseNonText(std::string_view Bytes) {
 
 TRibSet ReadRibSet(const std::string& Path) {
     const TFileBytes Bytes = ReadFileBlock(Path);
-    RefuseNonText(Bytes.View());
+    return ParseRibSet(Bytes.View(), std::filesystem::path(Path).parent_path().string(),
+                       ExtractFileName(Path));
+}
+
+TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std::string& Name) {
+    RefuseNonText(Bytes);
     TValue Data;
     try {
-        std::istringstream In{std::string(Bytes.View())};
-        Data = toml::parse(In, ExtractFileName(Path));
+        std::istringstream In{std::string(Bytes)};
+        Data = toml::parse(In, Name);
     } catch (const toml::exception& Error) {
         // toml11's own words stay in English after the German start: they point at the mistake.
         std::string Detail = Error.what();
@@ -118,13 +125,12 @@ TRibSet ReadRibSet(const std::string& Path) {
     };
 
     TRibSet Set;
-    const std::filesystem::path Folder = std::filesystem::path(Path).parent_path();
     const auto Section = [&](const std::string& Key) {
         const TValue& V = Need(Key);
-        const std::string Name = Text(V, Key);
-        if (Name.empty()) Fail(LineOf(V), "\"" + Key + "\" nennt keine Datei");
-        const std::filesystem::path File(Name);
-        return (File.is_absolute() ? File : Folder / File).string();
+        const std::string File = Text(V, Key);
+        if (File.empty()) Fail(LineOf(V), "\"" + Key + "\" nennt keine Datei");
+        const std::filesystem::path Given(File);
+        return (Given.is_absolute() ? Given : std::filesystem::path(Folder) / Given).string();
     };
     Set.Root = Section("root");
     Set.Tip = Find("tip") ? Section("tip") : Set.Root;
@@ -143,6 +149,7 @@ TRibSet ReadRibSet(const std::string& Path) {
         if (!Count->is_integer() || Count->as_integer() < 2 || Count->as_integer() > 10000)
             Fail(LineOf(*Count), "\"ribs\" muss eine ganze Zahl von 2 bis 10000 sein");
         const auto N = static_cast<size_t>(Count->as_integer());
+        Set.Count = N;
         for (size_t I = 0; I < N; ++I)
             Set.Stations.push_back(I + 1 == N
                                        ? Set.HalfSpan
@@ -175,6 +182,8 @@ TRibSet ReadRibSet(const std::string& Path) {
     } else {
         const double Root = Number(Need("root_chord"), "root_chord", Positive, "eine Zahl über 0");
         const double Tip = TipChord ? Number(*TipChord, "tip_chord", Positive, "eine Zahl über 0") : Root;
+        Set.RootChord = Root;
+        Set.TipChord = Tip;
         for (double S : Set.Stations) Set.Chords.push_back(Root + (Tip - Root) * (S / Set.HalfSpan));
     }
     if (const TValue* V = Find("washout"))
@@ -333,6 +342,102 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) 
         Ribs.push_back(std::move(Rib));
     }
     return Ribs;
+}
+
+namespace {
+
+// Value as the shortest TOML number that reads back as Value once divided by Per (100 for a percentage).
+std::string TomlNumber(double Value, double Per = 1) {
+    char Text[40];
+    const auto Back = [&](const char* End) {
+        double Read = 0;
+        std::from_chars(Text, End, Read);
+        return Read / Per == Value;
+    };
+    char* End = std::to_chars(Text, Text + sizeof Text, Value * Per).ptr;
+    for (int Digits = 1; !Back(End) && Digits <= 17; ++Digits)
+        End = std::to_chars(Text, Text + sizeof Text, Value * Per, std::chars_format::general, Digits).ptr;
+    // A fraction no percentage divides back to (not one typed as a percentage): the nearest there is.
+    if (!Back(End)) End = std::to_chars(Text, Text + sizeof Text, Value * Per).ptr;
+    std::string Out(Text, End);
+    // Many digits and no point or exponent would be a TOML integer, which may not hold them.
+    if (Out.find_first_of(".e") == std::string::npos && Out.size() > 15) Out += ".0";
+    return Out;
+}
+
+std::string TomlString(const std::string& Text, const std::string& Key) {
+    std::string Out = "\"";
+    for (size_t I = 0; I < Text.size();) {
+        const auto B = static_cast<unsigned char>(Text[I]);
+        const size_t Length = Utf8Length(Text, I);
+        if (Length == 0)
+            throw EProfileError("\"" + Key + "\": der Pfad \"" + Text +
+                                "\" ist kein UTF-8-Text und kann nicht in "
+                                "der Datei stehen");
+        if (B == '"' || B == '\\') {
+            Out += '\\';
+            Out += static_cast<char>(B);
+        } else if (B < 0x20 || B == 0x7F) {
+            static const char Hex[] = "0123456789ABCDEF";
+            Out += "\\u00";
+            Out += Hex[B >> 4];
+            Out += Hex[B & 15];
+        } else {
+            Out.append(Text, I, Length);
+        }
+        I += Length;
+    }
+    return Out + "\"";
+}
+
+// Path as the file names it: relative to Folder where it lies in Folder or below, else absolute.
+std::string PathFrom(const std::string& Path, const std::string& Folder) {
+    namespace fs = std::filesystem;
+    const fs::path Full = fs::absolute(Path).lexically_normal();
+    const fs::path Relative = Full.lexically_relative(fs::absolute(Folder).lexically_normal());
+    if (!Relative.empty() && *Relative.begin() != "..") return Relative.generic_string();
+    return Full.string();
+}
+
+} // namespace
+
+std::string RibSetText(const TRibSet& Set, const std::string& Folder) {
+    const auto List = [](const std::vector<double>& Values) {
+        std::string Out = "[";
+        for (size_t I = 0; I < Values.size(); ++I) Out += (I ? ", " : "") + TomlNumber(Values[I]);
+        return Out + "]";
+    };
+    std::string Out = "root = " + TomlString(PathFrom(Set.Root, Folder), "root") + "\n";
+    if (Set.Tip != Set.Root) Out += "tip = " + TomlString(PathFrom(Set.Tip, Folder), "tip") + "\n";
+    Out += std::string("unit = \"") + (Set.Unit == TUnit::Inch ? "in" : "mm") + "\"\n";
+    Out += "half_span = " + TomlNumber(Set.HalfSpan) + "\n";
+    if (Set.Count > 0)
+        Out += "ribs = " + IntToStr(static_cast<int64_t>(Set.Count)) + "\n";
+    else
+        Out += "stations = " + List(Set.Stations) + "\n";
+    if (Set.RootChord > 0)
+        Out +=
+            "root_chord = " + TomlNumber(Set.RootChord) + "\ntip_chord = " + TomlNumber(Set.TipChord) + "\n";
+    else
+        Out += "chords = " + List(Set.Chords) + "\n";
+    Out += "washout = " + TomlNumber(Set.Washout) + "\npivot = " + TomlNumber(Set.Pivot, 100) +
+           "\nsweep = " + TomlNumber(Set.Sweep) + "\npoints = " + IntToStr(static_cast<int64_t>(Set.Points)) +
+           "\nsheeting_top = " + TomlNumber(Set.SheetingTop) +
+           "\nsheeting_bottom = " + TomlNumber(Set.SheetingBottom) + "\n";
+    for (const TNotch& Notch : Set.Notches)
+        Out +=
+            "\n[[notch]]\n" +
+            (Notch.FromNose ? "from_nose = " + TomlNumber(Notch.At) : "at = " + TomlNumber(Notch.At, 100)) +
+            "\nwidth = " + TomlNumber(Notch.Width) + "\ndepth = " + TomlNumber(Notch.Depth) + "\nside = \"" +
+            (Notch.Top ? "top" : "bottom") + "\"\n";
+    return Out;
+}
+
+void SaveRibSet(const TRibSet& Set, const std::string& Path) {
+    const std::string Text = RibSetText(Set, std::filesystem::path(Path).parent_path().string());
+    TSafeFile File(Path);
+    File.Write(Text);
+    File.Commit();
 }
 
 std::string RibName(size_t Number, size_t Count) {

@@ -23,16 +23,32 @@ struct TRibSet {
     double HalfSpan = 0;
     std::vector<double> Stations; // from the root, rising, within 0 and HalfSpan
     std::vector<double> Chords;   // one per station
-    double Washout = 0;           // degrees at the tip, nose down
-    double Pivot = 0.25;          // fraction of the chord: the washout's axis
-    double Sweep = 0;             // the nose's offset at the tip, backwards
-    size_t Points = 161;          // the points of every rib
+    // How the file gave them: a count of ribs equally spaced (else 0: the stations listed), a chord at the
+    // root and at the tip (else 0: the chords listed).
+    size_t Count = 0;
+    double RootChord = 0, TipChord = 0;
+    double Washout = 0;  // degrees at the tip, nose down
+    double Pivot = 0.25; // fraction of the chord: the washout's axis
+    double Sweep = 0;    // the nose's offset at the tip, backwards
+    size_t Points = 161; // the points of every rib
     double SheetingTop = 0, SheetingBottom = 0;
     std::vector<TNotch> Notches;
 };
 
 // Reads a rib-set file. An error names the line and the key, in German (EProfileError with FileLine).
 TRibSet ReadRibSet(const std::string& Path);
+// The same for the file's Bytes; relative section paths are taken from Folder, and Name is the file's name
+// as messages give it.
+TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std::string& Name);
+
+// The rib-set file of Set as it would be saved in Folder: the sections' paths relative to Folder where
+// they lie in it or below it, the ribs and chords as Count and RootChord give them, every number as the
+// shortest text that reads back as the same double (a percentage, the pivot or a notch's place, where a
+// percentage divides back to it: always for one that was read or typed as one). ParseRibSet of it gives
+// Set again.
+std::string RibSetText(const TRibSet& Set, const std::string& Folder);
+// Writes it to Path safely.
+void SaveRibSet(const TRibSet& Set, const std::string& Path);
 
 struct TRib {
     size_t Number = 0; // from 1 at the root

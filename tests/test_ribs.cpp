@@ -394,3 +394,63 @@ TEST_F(RibSet, WholeSetPdfPacksTheRibsAtTrueSize) {
                  EPageLimit);
     EXPECT_FALSE(std::filesystem::exists(Dir / "none.PDF"));
 }
+
+// A set saved and read again is the same set, to the bit: numbers that decimals cannot hold exactly, a
+// pivot and a notch in percent, lists, a section outside the set's folder, names that need escaping.
+TEST_F(RibSet, SavedSetReadsBackTheSame) {
+    std::filesystem::create_directories(Dir / "sub" / "deeper");
+    std::filesystem::copy_file(Dir / "tip.dat", Dir / "sub" / "deeper" / "tip \"\\\t1.dat");
+    ribs::TRibSet Equal =
+        ribs::ReadRibSet(Set(Example + "[[notch]]\nat = 33.3\nwidth = 6\ndepth = 6\nside = \"top\"\n"));
+    ribs::TRibSet Listed = Equal;
+    Listed.Root = PathOf("root.dat");
+    Listed.Tip = PathOf("sub/deeper/tip \"\\\t1.dat");
+    Listed.Unit = TUnit::Inch;
+    Listed.Count = 0;
+    Listed.RootChord = Listed.TipChord = 0;
+    Listed.Stations = {0, 7e-9, 0.1 + 0.2, 1.0 / 3, 123456789012345678.0};
+    Listed.HalfSpan = 123456789012345678.0;
+    Listed.Chords = {1.0 / 7, 2e20, 0.3, 5, 1e-300};
+    Listed.Washout = -2.0 / 3;
+    Listed.Pivot = 0.33;
+    Listed.Sweep = -1e-5;
+    Listed.Points = 999;
+    Listed.SheetingTop = 0.1 + 0.7;
+    Listed.Notches = {{0.3, 0.7, 0.3, false, false}, {1.0 / 3, 3, 4, true, true}};
+    for (const ribs::TRibSet* Want : {&Equal, &Listed}) {
+        ribs::SaveRibSet(*Want, PathOf("sub/saved.toml"));
+        const ribs::TRibSet Got = ribs::ReadRibSet(PathOf("sub/saved.toml"));
+        EXPECT_EQ(std::filesystem::path(Got.Root), std::filesystem::path(Want->Root).lexically_normal());
+        EXPECT_EQ(std::filesystem::path(Got.Tip), std::filesystem::path(Want->Tip).lexically_normal());
+        EXPECT_EQ(Got.Unit, Want->Unit);
+        EXPECT_EQ(Got.HalfSpan, Want->HalfSpan);
+        EXPECT_EQ(Got.Stations, Want->Stations);
+        EXPECT_EQ(Got.Chords, Want->Chords);
+        EXPECT_EQ(Got.Count, Want->Count);
+        EXPECT_EQ(Got.RootChord, Want->RootChord);
+        EXPECT_EQ(Got.TipChord, Want->TipChord);
+        EXPECT_EQ(Got.Washout, Want->Washout);
+        EXPECT_EQ(Got.Pivot, Want->Pivot);
+        EXPECT_EQ(Got.Sweep, Want->Sweep);
+        EXPECT_EQ(Got.Points, Want->Points);
+        EXPECT_EQ(Got.SheetingTop, Want->SheetingTop);
+        EXPECT_EQ(Got.SheetingBottom, Want->SheetingBottom);
+        ASSERT_EQ(Got.Notches.size(), Want->Notches.size());
+        for (size_t I = 0; I < Got.Notches.size(); ++I) {
+            EXPECT_EQ(Got.Notches[I].At, Want->Notches[I].At);
+            EXPECT_EQ(Got.Notches[I].Width, Want->Notches[I].Width);
+            EXPECT_EQ(Got.Notches[I].Depth, Want->Notches[I].Depth);
+            EXPECT_EQ(Got.Notches[I].Top, Want->Notches[I].Top);
+            EXPECT_EQ(Got.Notches[I].FromNose, Want->Notches[I].FromNose);
+        }
+    }
+    // The paths as written: beside or below the file relative, elsewhere absolute.
+    const std::string Text = testutil::ReadBytes(Dir / "sub/saved.toml");
+    EXPECT_EQ(Text.rfind("root = \"" + (Dir / "root.dat").lexically_normal().string() +
+                             "\"\ntip = \"deeper/tip \\\"\\\\\\u00091.dat\"\n",
+                         0),
+              0u)
+        << Text;
+    EXPECT_NE(Text.find("pivot = 33\n"), std::string::npos) << Text;
+    EXPECT_NE(Text.find("at = 30\n"), std::string::npos) << Text;
+}
