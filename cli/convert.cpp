@@ -477,38 +477,21 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
     try {
         const ribs::TRibSet Set = ribs::ReadRibSet(Options.Ribs);
         const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(Set, Notes);
-        const bool Drawing = Options.Target == TFormat::Dxf || Options.Target == TFormat::Svg ||
-                             Options.Target == TFormat::Pdf || Options.Target == TFormat::Csv;
+        TDxfOptions At = Options.Dxf; // entity, paper and page limit as asked; the place is the rib's own
+        At.Unit = Set.Unit;
         if (!Options.Output.empty()) {
             TResult R;
-            TDxfOptions Whole = Options.Dxf; // paper and page limit as asked
-            Whole.Unit = Set.Unit;
             R.Path = ribs::SaveRibs(Ribs, "Rippensatz " + fs::path(Options.Ribs).stem().string(),
-                                    Options.Target, Whole, SaveName(Options.Target, Options.Output));
+                                    Options.Target, At, SaveName(Options.Target, Options.Output));
             R.Written = true;
             Results.push_back(std::move(R));
             Results.front().Notes = std::move(Notes);
             return Results;
         }
-        TDxfOptions At = Options.Dxf; // entity, paper and page limit as asked; the place is the rib's own
-        At.OffsetX = At.OffsetY = At.OffsetZ = 0;
-        At.Scale = 1;
-        At.Unit = Set.Unit;
         for (const ribs::TRib& Rib : Ribs) {
             TResult R;
             try {
-                const std::string Chosen =
-                    (fs::path(Options.Directory) / ribs::RibName(Rib.Number, Ribs.size())).string();
-                if (Drawing) {
-                    // In units of the rib's chord, drawn at that chord: the labels name it.
-                    TProf Placed = Rib.Outline;
-                    for (Tkoordi& P : Placed.Points) P = {P.x / Rib.Chord, P.y / Rib.Chord, 0};
-                    TDxfOptions RibAt = At;
-                    RibAt.Scale = Rib.Chord;
-                    SaveAs(Placed, Options.Target, Chosen, RibAt, R.Path);
-                } else {
-                    SaveAs(Rib.Section, Options.Target, Chosen, At, R.Path);
-                }
+                R.Path = ribs::SaveRib(Rib, Ribs.size(), Options.Target, At, Options.Directory);
                 R.Written = true;
             } catch (const EPageLimit& E) {
                 R.Error = "Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " + E.Message() +

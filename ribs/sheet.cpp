@@ -2,6 +2,8 @@
 
 #include "numbers.h"
 
+#include <filesystem>
+
 namespace ribs {
 
 std::vector<drawing::TPart> Parts(const std::vector<TRib>& Ribs, TUnit Unit) {
@@ -31,6 +33,25 @@ std::string SaveRibs(const std::vector<TRib>& Ribs, const std::string& Title, TF
     default:
         return drawing::SavePartsSvg(Drawing, Title, Options.Unit, Final);
     }
+}
+
+std::string SaveRib(const TRib& Rib, size_t Count, TFormat Format, const TDxfOptions& Options,
+                    const std::string& Folder) {
+    TDxfOptions At = Options;
+    At.OffsetX = At.OffsetY = At.OffsetZ = 0;
+    At.Scale = 1;
+    const std::string Chosen = (std::filesystem::path(Folder) / RibName(Rib.Number, Count)).string();
+    std::string Saved;
+    if (Format == TFormat::Selig || Format == TFormat::Konopka || Format == TFormat::Wiechers) {
+        SaveAs(Rib.Section, Format, Chosen, At, Saved);
+        return Saved;
+    }
+    // In units of the rib's chord, drawn at that chord: the labels name it.
+    TProf Placed = Rib.Outline;
+    for (Tkoordi& P : Placed.Points) P = {P.x / Rib.Chord, P.y / Rib.Chord, 0};
+    At.Scale = Rib.Chord;
+    SaveAs(Placed, Format, Chosen, At, Saved);
+    return Saved;
 }
 
 } // namespace ribs

@@ -23,4 +23,11 @@ bool WholeSetFormat(TFormat Format);
 std::string SaveRibs(const std::vector<TRib>& Ribs, const std::string& Title, TFormat Format,
                      const TDxfOptions& Options, const std::string& Final);
 
+// Writes Rib, one of Count, into Folder as RibName's file with Format's extension and returns its name:
+// a drawing holds the rib (or its cut line) at its chord, turned and moved as in the wing, labelled with
+// the chord; a coordinate format holds the rib's section at unit chord. Options give the unit, and the
+// entity, paper and page limit of the drawings; their place and scale are the rib's own.
+std::string SaveRib(const TRib& Rib, size_t Count, TFormat Format, const TDxfOptions& Options,
+                    const std::string& Folder);
+
 } // namespace ribs
