@@ -6,6 +6,7 @@
 #include "Parameter_unit.h"
 #include "Platform.h"
 #include "ProfileChart.h"
+#include "RibSetDialog.h"
 #include "drawing.h"
 #include "filenames.h"
 #include "linelist.h"
@@ -196,6 +197,9 @@ TForm1::TForm1(QWidget* Parent)
     FPrint->setShortcuts(Keys(QKeySequence::Print, "Ctrl+P"));
     FPrint->setEnabled(false);
     ConnectCommand(FPrint, &TForm1::PrintClick);
+    FRibSet = new QAction(QStringLiteral("Rippensatz …"), this);
+    FUi->MenuItem1->insertAction(FPrint, FRibSet);
+    ConnectCommand(FRibSet, &TForm1::RibSetClick);
     FRecent = new QMenu(QStringLiteral("Zuletzt geöffnet"), this);
     FUi->MenuItem1->insertMenu(FUi->MenuItem4, FRecent);
     FillRecentMenu();
@@ -308,17 +312,6 @@ std::string FirstFolder(const QString& ProgramFolder) {
 }
 
 namespace {
-
-// Runs one of the window's file dialogs, which live for the whole run: each time with an empty name field,
-// so that a path typed into it is never joined to the name chosen the time before, and without a
-// completion list left open once it has closed.
-bool ExecFileDialog(QFileDialog& Dialog) {
-    if (auto* Name = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) Name->clear();
-    const bool Chosen = Platform().ExecFileDialog(Dialog);
-    for (QCompleter* Completer : Dialog.findChildren<QCompleter*>())
-        if (Completer->popup()) Completer->popup()->hide();
-    return Chosen;
-}
 
 // Hands memory freed by a large section back to the system: the C library keeps it otherwise, and a
 // window that showed a million points would stay that large after loading a small section.
@@ -470,6 +463,7 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
     FUi->MenuItem4->setEnabled(Profile.Count() > 0);
     FPrint->setEnabled(Profile.Count() > 0);
     if (Profile.Count() > 0) RememberFile(Path);
+    FLoadedPath = Profile.Count() > 0 ? QFileInfo(Path).absoluteFilePath() : QString();
 }
 
 bool TForm1::MayDiscard(const QString& Question) {
@@ -688,6 +682,16 @@ void TForm1::RotateClick() {
     RunEditDialog(Dialog, QStringLiteral("Drehen"), Result);
 }
 
+void TForm1::RibSetClick() {
+    TRibSetDialog Dialog(FLoadedPath,
+                         FUndo->isClean()
+                             ? QString()
+                             : QStringLiteral("Hinweis: Der Rippensatz liest das Wurzelprofil aus "
+                                              "seiner Datei, ohne die Bearbeitungen im Fenster."),
+                         this);
+    Platform().ExecModal(Dialog);
+}
+
 void TForm1::MenuItem3Click() {
     close();
 }
@@ -700,21 +704,10 @@ void TForm1::MenuItem4Click() {
     if (Files.isEmpty()) return;
     const std::string Chosen = PathBytes(Files.first());
     LastDir = ExtractFilePath(Chosen);
-    // The dialog names the filter as it shows it, without the patterns in parentheses.
-    const QString Selected = FSaveDialog1.selectedNameFilter();
-    qsizetype FilterIndex = -1;
-    for (qsizetype I = 0; I < SaveFilters.size() && FilterIndex < 0; ++I)
-        if (SaveFilters[I] == Selected || SaveFilters[I].startsWith(Selected + QStringLiteral(" (")))
-            FilterIndex = I;
+    const qsizetype FilterIndex = SelectedFilter(FSaveDialog1);
     if (FilterIndex < 0) return;
     const TFormat Format = SaveFormats[FilterIndex];
-    // The dialog asked before replacing the name it returned; the writer may put another extension on it,
-    // and a different file of that name must not be replaced without asking as well.
-    const std::string Final = SaveName(Format, Chosen);
-    if (Final != Chosen && QFileInfo::exists(PathText(Final)) &&
-        !Platform().Ask(this, QStringLiteral("Die Datei: \n%1\nexistiert bereits. Soll sie ersetzt werden?")
-                                  .arg(PathText(Final))))
-        return;
+    if (!MayReplace(this, Chosen, SaveName(Format, Chosen))) return;
 
     TDxfOptions Options;
     if (FilterIndex >= FirstWorkshopFilter) {

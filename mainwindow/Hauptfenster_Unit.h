@@ -52,6 +52,7 @@ public:
     void MenuItem5Click(); // Info
     void ImportClick();    // Profil importieren: any file, read by its content
     void PrintClick();     // Drucken: the 1:1 template on a printer, as the PDF template has it
+    void RibSetClick();    // Rippensatz: a wing's ribs from the section loaded (the root) and a few numbers
 
     // "Bearbeiten": each edit makes a new section from the one shown, through a small dialog where it takes
     // values; the file on disk is never touched.
@@ -82,6 +83,7 @@ public:
     // "Zuletzt geöffnet": the files loaded last, newest first, kept between runs.
     QMenu* RecentMenu() const { return FRecent; }
     QAction* PrintItem() const { return FPrint; }
+    QAction* RibSetItem() const { return FRibSet; }
     // "Bearbeiten", its entries, and the stack of the edits made since the section was loaded: clean where
     // the section was loaded or last saved in a coordinate format.
     QMenu* EditMenu() const { return FEdit; }
@@ -121,6 +123,8 @@ private:
     QLabel* FPointer = nullptr;
     QMenu* FRecent = nullptr;
     QAction* FPrint = nullptr;
+    QAction* FRibSet = nullptr;
+    QString FLoadedPath; // the file of the section shown
     QUndoStack* FUndo = nullptr;
     QMenu* FEdit = nullptr;
     QLabel* FReadouts = nullptr;

@@ -4,11 +4,15 @@
 #include "format.h"
 #include "numbers.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -72,6 +76,30 @@ std::function<bool()>& EndCheck() {
 
 void SetEndCheck(std::function<bool()> Check) {
     EndCheck() = std::move(Check);
+}
+
+bool ExecFileDialog(QFileDialog& Dialog) {
+    if (auto* Name = Dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) Name->clear();
+    const bool Chosen = Platform().ExecFileDialog(Dialog);
+    for (QCompleter* Completer : Dialog.findChildren<QCompleter*>())
+        if (Completer->popup()) Completer->popup()->hide();
+    return Chosen;
+}
+
+qsizetype SelectedFilter(const QFileDialog& Dialog) {
+    // The dialog names the filter as it shows it, without the patterns in parentheses.
+    const QString Selected = Dialog.selectedNameFilter();
+    const QStringList Filters = Dialog.nameFilters();
+    for (qsizetype I = 0; I < Filters.size(); ++I)
+        if (Filters[I] == Selected || Filters[I].startsWith(Selected + QStringLiteral(" ("))) return I;
+    return -1;
+}
+
+bool MayReplace(QWidget* Parent, const std::string& Chosen, const std::string& Final) {
+    return Final == Chosen || !QFileInfo::exists(PathText(Final)) ||
+           Platform().Ask(Parent,
+                          QStringLiteral("Die Datei: \n%1\nexistiert bereits. Soll sie ersetzt werden?")
+                              .arg(PathText(Final)));
 }
 
 void RunGuarded(QWidget* Parent, const std::function<void()>& Command) {

@@ -38,6 +38,18 @@ TPlatform& Platform();
 // Puts the real dialogs back.
 void ResetPlatform();
 
+// Runs one of the windows' file dialogs, which live as long as their window: each time with an empty name
+// field, so that a path typed into it is never joined to the name chosen the time before, and without a
+// completion list left open once it has closed. True when the user confirmed a name.
+bool ExecFileDialog(QFileDialog& Dialog);
+// Which of Dialog's name filters was chosen (from 0), also where the dialog shows them without their
+// patterns; -1 for none.
+qsizetype SelectedFilter(const QFileDialog& Dialog);
+// Whether a save may write Final where the user chose Chosen in a save dialog (which asked before
+// replacing Chosen): a writer that forces its extension may name another file, which is not replaced
+// without asking either.
+bool MayReplace(QWidget* Parent, const std::string& Chosen, const std::string& Final);
+
 // Runs Command; an error it raises is shown by the error report, and Cancel there ends the program once
 // the end check allows it.
 void RunGuarded(QWidget* Parent, const std::function<void()>& Command);

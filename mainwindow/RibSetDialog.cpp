@@ -1,0 +1,640 @@
+#include "RibSetDialog.h"
+
+#include "Platform.h"
+#include "errors.h"
+#include "filenames.h"
+#include "format.h"
+#include "numbers.h"
+#include "sheet.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+constexpr int Pad = 12; // pixels around a picture's drawing
+
+// The scale and offset that fit the box (MinX, MinY)-(MaxX, MaxY) into Size with one scale on both axes,
+// centred; Down: y grows downwards in the box as on the screen.
+struct TFit {
+    double Scale = 1, X0 = 0, Y0 = 0;
+    bool Down = false;
+    QPointF Map(double X, double Y) const { return {X0 + X * Scale, Down ? Y0 + Y * Scale : Y0 - Y * Scale}; }
+};
+
+TFit Fit(QSize Size, double MinX, double MinY, double MaxX, double MaxY, bool Down) {
+    TFit F;
+    F.Down = Down;
+    const double W = std::max(MaxX - MinX, 1e-12), H = std::max(MaxY - MinY, 1e-12);
+    F.Scale = std::min((Size.width() - 2 * Pad) / W, (Size.height() - 2 * Pad) / H);
+    const double Left = (Size.width() - W * F.Scale) / 2, Top = (Size.height() - H * F.Scale) / 2;
+    F.X0 = Left - MinX * F.Scale;
+    F.Y0 = Down ? Top - MinY * F.Scale : Top + MaxY * F.Scale;
+    return F;
+}
+
+// The planform's box: stations across, the chord's extent down.
+TFit PlanformFit(QSize Size, const std::vector<ribs::TRib>& Ribs) {
+    double MinX = INFINITY, MaxX = -INFINITY;
+    for (const ribs::TRib& Rib : Ribs) {
+        const auto [Nose, Tail] = TPlanformView::NoseAndTail(Rib);
+        MinX = std::min(MinX, Nose);
+        MaxX = std::max(MaxX, Tail);
+    }
+    return Fit(Size, Ribs.front().Station, MinX, Ribs.back().Station, MaxX, true);
+}
+
+TFit RibFit(QSize Size, const ribs::TRib& Rib) {
+    double MinX = INFINITY, MaxX = -INFINITY, MinY = INFINITY, MaxY = -INFINITY;
+    for (const auto* Line : {&Rib.Outline.Points, &Rib.Border.Points})
+        for (const Tkoordi& P : *Line) {
+            MinX = std::min(MinX, P.x), MaxX = std::max(MaxX, P.x);
+            MinY = std::min(MinY, P.y), MaxY = std::max(MaxY, P.y);
+        }
+    return Fit(Size, MinX, MinY, MaxX, MaxY, false);
+}
+
+QString Number(double Value) {
+    return QString::fromStdString(drawing::PlainNumber(Value, 6)).remove(QRegularExpression("\\.?0+$"));
+}
+
+} // namespace
+
+// ---- the pictures ----
+
+TPlanformView::TPlanformView(QWidget* Parent) : QWidget(Parent) {
+    setMinimumSize(320, 150);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAutoFillBackground(true);
+    setPalette(QPalette(Qt::white));
+}
+
+void TPlanformView::SetRibs(const std::vector<ribs::TRib>* Ribs, int Selected) {
+    FRibs = Ribs && !Ribs->empty() ? Ribs : nullptr;
+    FSelected = Selected;
+    update();
+}
+
+std::pair<double, double> TPlanformView::NoseAndTail(const ribs::TRib& Rib) {
+    const std::vector<Tkoordi>& Whole = Rib.Border.Points.empty() ? Rib.Outline.Points : Rib.Border.Points;
+    double Nose = INFINITY, Tail = -INFINITY;
+    for (const Tkoordi& P : Whole) Nose = std::min(Nose, P.x), Tail = std::max(Tail, P.x);
+    return {Nose, Tail};
+}
+
+QPointF TPlanformView::ToPixel(double Station, double X) const {
+    return FRibs ? PlanformFit(size(), *FRibs).Map(Station, X) : QPointF();
+}
+
+void TPlanformView::paintEvent(QPaintEvent*) {
+    if (!FRibs) return;
+    QPainter P(this);
+    P.setRenderHint(QPainter::Antialiasing);
+    const TFit F = PlanformFit(size(), *FRibs);
+    QPolygonF Leading, Trailing;
+    for (const ribs::TRib& Rib : *FRibs) {
+        const auto [Nose, Tail] = NoseAndTail(Rib);
+        Leading << F.Map(Rib.Station, Nose);
+        Trailing << F.Map(Rib.Station, Tail);
+    }
+    P.setPen(QPen(Qt::black, 1.5));
+    P.drawPolyline(Leading);
+    P.drawPolyline(Trailing);
+    for (int I = 0; I < static_cast<int>(FRibs->size()); ++I) {
+        P.setPen(QPen(I == FSelected ? QColor(Qt::red) : QColor(Qt::black), I == FSelected ? 2.5 : 1));
+        P.drawLine(Leading[I], Trailing[I]);
+    }
+}
+
+void TPlanformView::mousePressEvent(QMouseEvent* Event) {
+    if (!FRibs) return;
+    const TFit F = PlanformFit(size(), *FRibs);
+    int Best = 0;
+    for (int I = 1; I < static_cast<int>(FRibs->size()); ++I)
+        if (std::fabs(F.Map((*FRibs)[I].Station, 0).x() - Event->position().x()) <
+            std::fabs(F.Map((*FRibs)[Best].Station, 0).x() - Event->position().x()))
+            Best = I;
+    emit Picked(Best);
+}
+
+TRibView::TRibView(QWidget* Parent) : QWidget(Parent) {
+    setMinimumSize(320, 120);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setAutoFillBackground(true);
+    setPalette(QPalette(Qt::white));
+}
+
+void TRibView::SetRib(const ribs::TRib* Rib) {
+    FRib = Rib;
+    update();
+}
+
+QPointF TRibView::ToPixel(double X, double Y) const {
+    return FRib ? RibFit(size(), *FRib).Map(X, Y) : QPointF();
+}
+
+void TRibView::paintEvent(QPaintEvent*) {
+    if (!FRib) return;
+    QPainter P(this);
+    P.setRenderHint(QPainter::Antialiasing);
+    const TFit F = RibFit(size(), *FRib);
+    const auto Draw = [&](const std::vector<Tkoordi>& Points, const QPen& Pen) {
+        if (Points.empty()) return;
+        QPolygonF Line;
+        for (const Tkoordi& Q : Points) Line << F.Map(Q.x, Q.y);
+        P.setPen(Pen);
+        P.drawPolygon(Line);
+    };
+    Draw(FRib->Border.Points, QPen(QColor(160, 160, 160), 1));
+    Draw(FRib->Outline.Points, QPen(Qt::black, 1.5));
+}
+
+// ---- the dialog ----
+
+TRibSetDialog::TRibSetDialog(const QString& RootPath, const QString& Note, QWidget* Parent)
+    : QDialog(Parent) {
+    setWindowTitle(QStringLiteral("Rippensatz"));
+    // The pictures follow the fields shortly after the last change.
+    FUpdate = new QTimer(this);
+    FUpdate->setSingleShot(true);
+    FUpdate->setInterval(150);
+    connect(FUpdate, &QTimer::timeout, this, &TRibSetDialog::Update);
+    auto* Form = new QFormLayout;
+    Form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    for (const auto& [Key, Label] : {std::pair{"root", "Wurzelprofil"}, std::pair{"tip", "Endprofil"}}) {
+        auto* Row = new QHBoxLayout;
+        auto* Edit = new QLineEdit(this);
+        auto* Choose = new QToolButton(this);
+        Choose->setText(QStringLiteral("…"));
+        Choose->setToolTip(QStringLiteral("Profil wählen"));
+        Row->addWidget(Edit, 1);
+        Row->addWidget(Choose);
+        Form->addRow(QString::fromUtf8(Label), Row);
+        FFields.insert(QString::fromLatin1(Key), Edit);
+        FLabels.insert(QString::fromLatin1(Key), QString::fromUtf8(Label));
+        connect(Choose, &QToolButton::clicked, this,
+                [this, Edit] { RunGuarded(this, [&] { ChooseSection(Edit); }); });
+        connect(Edit, &QLineEdit::textChanged, this, &TRibSetDialog::Changed);
+    }
+    FFields["root"]->setText(RootPath);
+    FFields["tip"]->setPlaceholderText(QStringLiteral("wie die Wurzel"));
+    FUnit = new QComboBox(this);
+    FUnit->addItems({QStringLiteral("mm"), QStringLiteral("in")});
+    Form->addRow(QStringLiteral("Einheit"), FUnit);
+    connect(FUnit, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
+    AddField(Form, "half_span", "Halbspannweite", "Einheit")->setText(QStringLiteral("600"));
+    FCount = new QSpinBox(this);
+    FCount->setRange(2, 10000);
+    FCount->setValue(9);
+    Form->addRow(QStringLiteral("Rippen"), FCount);
+    FLabels.insert(QStringLiteral("ribs"), QStringLiteral("Rippen"));
+    connect(FCount, &QSpinBox::valueChanged, this, &TRibSetDialog::Changed);
+    AddField(Form, "stations", "Stationen", "")->setPlaceholderText(QStringLiteral("gleichmäßig verteilt"));
+    AddField(Form, "root_chord", "Wurzeltiefe", "Einheit")->setText(QStringLiteral("200"));
+    AddField(Form, "tip_chord", "Endtiefe", "Einheit")->setText(QStringLiteral("120"));
+    AddField(Form, "chords", "Tiefen", "")
+        ->setPlaceholderText(QStringLiteral("linear von der Wurzel zum Ende"));
+    AddField(Form, "washout", "Schränkung", "Grad")->setText(QStringLiteral("0"));
+    AddField(Form, "pivot", "Drehachse", "% der Tiefe")->setText(QStringLiteral("25"));
+    AddField(Form, "sweep", "Pfeilung", "Einheit")->setText(QStringLiteral("0"));
+    FPoints = new QSpinBox(this);
+    FPoints->setRange(10, 100000);
+    FPoints->setValue(161);
+    Form->addRow(QStringLiteral("Punkte je Rippe"), FPoints);
+    FLabels.insert(QStringLiteral("points"), QStringLiteral("Punkte je Rippe"));
+    connect(FPoints, &QSpinBox::valueChanged, this, &TRibSetDialog::Changed);
+    AddField(Form, "sheeting_top", "Beplankung oben", "Einheit")->setText(QStringLiteral("0"));
+    AddField(Form, "sheeting_bottom", "Beplankung unten", "Einheit")->setText(QStringLiteral("0"));
+
+    FNotches = new QTableWidget(0, 5, this);
+    FNotches->setHorizontalHeaderLabels({QStringLiteral("Lage"), QStringLiteral("gemessen"),
+                                         QStringLiteral("Breite"), QStringLiteral("Tiefe"),
+                                         QStringLiteral("Seite")});
+    FNotches->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    FNotches->verticalHeader()->setVisible(false);
+    FNotches->setMinimumHeight(90);
+    FLabels.insert(QStringLiteral("notch"), QStringLiteral("Ausschnitte"));
+    connect(FNotches, &QTableWidget::itemChanged, this, &TRibSetDialog::Changed);
+    auto* NotchButtons = new QHBoxLayout;
+    auto* Add = new QPushButton(QStringLiteral("Ausschnitt hinzufügen"), this);
+    auto* Remove = new QPushButton(QStringLiteral("Ausschnitt entfernen"), this);
+    NotchButtons->addWidget(Add);
+    NotchButtons->addWidget(Remove);
+    NotchButtons->addStretch();
+    for (QPushButton* Button : {Add, Remove}) Button->setAutoDefault(false); // Enter in a field adds nothing
+    connect(Add, &QPushButton::clicked, this, &TRibSetDialog::AddNotch);
+    connect(Remove, &QPushButton::clicked, this, [this] {
+        if (FNotches->rowCount() == 0) return;
+        FNotches->removeRow(FNotches->currentRow() >= 0 ? FNotches->currentRow() : FNotches->rowCount() - 1);
+        Changed();
+    });
+    auto* NotchBox = new QVBoxLayout;
+    NotchBox->addWidget(FNotches);
+    NotchBox->addLayout(NotchButtons);
+    Form->addRow(QStringLiteral("Ausschnitte"), NotchBox);
+
+    FPaper = new QComboBox(this);
+    FPaper->addItems({QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("Letter")});
+    Form->addRow(QStringLiteral("Papier (PDF)"), FPaper);
+    FEachFormat = new QComboBox(this);
+    for (const TFormatInfo& Info : FormatTable) FEachFormat->addItem(QString::fromLatin1(Info.Name));
+    FEachFormat->setCurrentText(QStringLiteral("dxf"));
+    Form->addRow(QStringLiteral("Format je Rippe"), FEachFormat);
+
+    // The fields scroll where the screen is too small for them (a large scale factor).
+    auto* Fields = new QWidget;
+    Fields->setLayout(Form);
+    auto* Scroll = new QScrollArea(this);
+    Scroll->setWidget(Fields);
+    Scroll->setWidgetResizable(true);
+    Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Scroll->setMinimumWidth(Fields->sizeHint().width() + 24);
+
+    FPlanform = new TPlanformView(this);
+    FRibView = new TRibView(this);
+    FShown = new QSpinBox(this);
+    FShown->setRange(1, 1);
+    FRibText = new QLabel(this);
+    FMessage = new QLabel(this);
+    FMessage->setWordWrap(true);
+    FMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    connect(FShown, &QSpinBox::valueChanged, this, [this](int Value) {
+        const int I = Value - 1;
+        FPlanform->SetRibs(&FRibs, I);
+        FRibView->SetRib(I < static_cast<int>(FRibs.size()) ? &FRibs[I] : nullptr);
+        if (I < static_cast<int>(FRibs.size()))
+            FRibText->setText(QStringLiteral("Station %1, Tiefe %2")
+                                  .arg(Number(FRibs[I].Station), QString::fromStdString(drawing::ChordText(
+                                                                     FRibs[I].Chord, FieldUnit()))));
+    });
+    connect(FPlanform, &TPlanformView::Picked, this, [this](int I) { FShown->setValue(I + 1); });
+    auto* Pictures = new QVBoxLayout;
+    if (!Note.isEmpty()) {
+        auto* Said = new QLabel(Note, this);
+        Said->setWordWrap(true);
+        Pictures->addWidget(Said);
+    }
+    Pictures->addWidget(new QLabel(QStringLiteral("Halbflügel von oben"), this));
+    Pictures->addWidget(FPlanform, 3);
+    auto* Chosen = new QHBoxLayout;
+    Chosen->addWidget(new QLabel(QStringLiteral("Rippe"), this));
+    Chosen->addWidget(FShown);
+    Chosen->addWidget(FRibText, 1);
+    Pictures->addLayout(Chosen);
+    Pictures->addWidget(FRibView, 2);
+    Pictures->addWidget(FMessage);
+
+    auto* Buttons = new QDialogButtonBox(this);
+    const std::pair<const char*, void (TRibSetDialog::*)()> Commands[] = {
+        {"Öffnen …", &TRibSetDialog::OpenSet},
+        {"Speichern …", &TRibSetDialog::SaveSet},
+        {"Exportieren …", &TRibSetDialog::ExportWhole},
+        {"Je Rippe exportieren …", &TRibSetDialog::ExportEach},
+    };
+    for (const auto& [Text, Command] : Commands) {
+        QPushButton* Button = Buttons->addButton(QString::fromUtf8(Text), QDialogButtonBox::ActionRole);
+        Button->setAutoDefault(false);
+        connect(Button, &QPushButton::clicked, this,
+                [this, Command] { RunGuarded(this, [&] { (this->*Command)(); }); });
+    }
+    // Enter in a field closes nothing: no button is the default.
+    Buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole)->setAutoDefault(false);
+    connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* Body = new QHBoxLayout;
+    Body->addWidget(Scroll);
+    Body->addLayout(Pictures, 1);
+    auto* Whole = new QVBoxLayout(this);
+    Whole->addLayout(Body, 1);
+    Whole->addWidget(Buttons);
+
+    for (QFileDialog* D : {&FSetDialog, &FExportDialog, &FFolderDialog, &FSectionDialog}) {
+        D->setParent(this, D->windowFlags());
+        D->setOption(QFileDialog::DontUseNativeDialog);
+        D->setOption(QFileDialog::HideNameFilterDetails);
+        D->setViewMode(QFileDialog::Detail);
+    }
+    FSetDialog.setNameFilters({QStringLiteral("Rippensatz (*.toml)"), QStringLiteral("Alle Dateien (*)")});
+    FSetDialog.setDefaultSuffix(QStringLiteral("toml"));
+    FExportDialog.setWindowTitle(QStringLiteral("Rippensatz exportieren"));
+    FExportDialog.setAcceptMode(QFileDialog::AcceptSave);
+    FExportDialog.setFileMode(QFileDialog::AnyFile);
+    FExportDialog.setNameFilters({QStringLiteral("SVG, eine Ebene je Rippe (*.svg)"),
+                                  QStringLiteral("DXF R2000, eine Ebene je Rippe (*.dxf)"),
+                                  QStringLiteral("PDF-Schablone (*.pdf)")});
+    FFolderDialog.setWindowTitle(QStringLiteral("Ordner für die Rippen"));
+    FFolderDialog.setFileMode(QFileDialog::Directory);
+    FFolderDialog.setOption(QFileDialog::ShowDirsOnly);
+    FSectionDialog.setWindowTitle(QStringLiteral("Profil wählen"));
+    FSectionDialog.setFileMode(QFileDialog::ExistingFile);
+
+    // As large as the screen allows, at most 1100 x 720.
+    QSize Want(1100, 720);
+    if (const QScreen* S = screen()) Want = Want.boundedTo(S->availableGeometry().size() * 0.95);
+    resize(Want);
+    Update();
+}
+
+QLineEdit* TRibSetDialog::AddField(QFormLayout* Form, const QString& Key, const QString& Label,
+                                   const QString& Unit) {
+    auto* Edit = new QLineEdit(this);
+    QWidget* Field = Edit;
+    if (!Unit.isEmpty()) {
+        auto* Row = new QWidget(this);
+        auto* Layout = new QHBoxLayout(Row);
+        Layout->setContentsMargins(0, 0, 0, 0);
+        Layout->addWidget(Edit, 1);
+        auto* Name = new QLabel(Unit == QLatin1String("Einheit") ? FUnit->currentText() : Unit, Row);
+        if (Unit == QLatin1String("Einheit"))
+            connect(FUnit, &QComboBox::currentTextChanged, Name, &QLabel::setText);
+        Name->setMinimumWidth(Name->fontMetrics().horizontalAdvance(QStringLiteral("% der Tiefe")));
+        Layout->addWidget(Name);
+        Field = Row;
+    }
+    Form->addRow(Label, Field);
+    FFields.insert(Key, Edit);
+    FLabels.insert(Key, Label);
+    connect(Edit, &QLineEdit::textChanged, this, &TRibSetDialog::Changed);
+    return Edit;
+}
+
+void TRibSetDialog::AddNotch() {
+    const int Row = FNotches->rowCount();
+    FNotches->insertRow(Row);
+    const QSignalBlocker Quiet(FNotches);
+    for (const auto& [Column, Text] : {std::pair{0, "25"}, std::pair{2, "6"}, std::pair{3, "6"}})
+        FNotches->setItem(Row, Column, new QTableWidgetItem(QString::fromLatin1(Text)));
+    auto* From = new QComboBox;
+    From->addItems({QStringLiteral("% der Tiefe"), QStringLiteral("von der Nase")});
+    auto* Side = new QComboBox;
+    Side->addItems({QStringLiteral("oben"), QStringLiteral("unten")});
+    FNotches->setCellWidget(Row, 1, From);
+    FNotches->setCellWidget(Row, 4, Side);
+    connect(From, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
+    connect(Side, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
+    Changed();
+}
+
+void TRibSetDialog::Changed() {
+    FUpdate->start();
+}
+
+TUnit TRibSetDialog::FieldUnit() const {
+    return FUnit->currentIndex() == 1 ? TUnit::Inch : TUnit::Millimetre;
+}
+
+std::string TRibSetDialog::Folder() const {
+    const QString From = !FSetPath.isEmpty() ? FSetPath : FFields["root"]->text();
+    return std::filesystem::path(PathBytes(From)).parent_path().string();
+}
+
+ribs::TRibSet TRibSetDialog::FieldSet() const {
+    const auto Fail = [this](const QString& Key, const std::string& Why) -> void {
+        throw EProfileError(FLabels.value(Key).toStdString() + ": " + Why);
+    };
+    const auto Value = [&](const QString& Key) {
+        const QString Text = FFields[Key]->text().trimmed();
+        try {
+            return UserNumber(Text.toStdString());
+        } catch (const EConvertError&) {
+            Fail(Key, "\"" + Text.toStdString() + "\" ist keine Zahl");
+        }
+        return 0.0;
+    };
+    const auto List = [&](const QString& Key) {
+        std::vector<double> Values;
+        for (const QString& Item :
+             FFields[Key]->text().split(QRegularExpression("[;\\s]+"), Qt::SkipEmptyParts)) {
+            try {
+                Values.push_back(UserNumber(Item.toStdString()));
+            } catch (const EConvertError&) {
+                Fail(Key, "\"" + Item.toStdString() +
+                              "\" ist keine Zahl (Zahlen durch Leerzeichen oder ; trennen)");
+            }
+        }
+        return Values;
+    };
+    ribs::TRibSet Set;
+    Set.Root = PathBytes(FFields["root"]->text().trimmed());
+    if (Set.Root.empty()) Fail(QStringLiteral("root"), "kein Profil gewählt");
+    const QString Tip = FFields["tip"]->text().trimmed();
+    Set.Tip = Tip.isEmpty() ? Set.Root : PathBytes(Tip);
+    Set.Unit = FieldUnit();
+    Set.HalfSpan = Value(QStringLiteral("half_span"));
+    Set.Stations = List(QStringLiteral("stations"));
+    if (Set.Stations.empty()) Set.Count = static_cast<size_t>(FCount->value());
+    Set.Chords = List(QStringLiteral("chords"));
+    if (Set.Chords.empty()) {
+        Set.RootChord = Value(QStringLiteral("root_chord"));
+        Set.TipChord = Value(QStringLiteral("tip_chord"));
+        // Zero or less is no chord given: the reader names the mistake.
+        for (const auto& [Key, Chord] :
+             {std::pair{"root_chord", Set.RootChord}, std::pair{"tip_chord", Set.TipChord}})
+            if (!(Chord > 0))
+                Fail(QString::fromLatin1(Key), "\"" + std::string(Key) + "\" muss eine Zahl über 0 sein");
+    }
+    Set.Washout = Value(QStringLiteral("washout"));
+    Set.Pivot = Value(QStringLiteral("pivot")) / 100;
+    Set.Sweep = Value(QStringLiteral("sweep"));
+    Set.Points = static_cast<size_t>(FPoints->value());
+    Set.SheetingTop = Value(QStringLiteral("sheeting_top"));
+    Set.SheetingBottom = Value(QStringLiteral("sheeting_bottom"));
+    for (int Row = 0; Row < FNotches->rowCount(); ++Row) {
+        ribs::TNotch Notch;
+        const auto Cell = [&](int Column) {
+            const QTableWidgetItem* Item = FNotches->item(Row, Column);
+            const QString Text = Item ? Item->text().trimmed() : QString();
+            try {
+                return UserNumber(Text.toStdString());
+            } catch (const EConvertError&) {
+                Fail(QStringLiteral("notch"),
+                     "Zeile " + std::to_string(Row + 1) + ": \"" + Text.toStdString() + "\" ist keine Zahl");
+            }
+            return 0.0;
+        };
+        Notch.FromNose = qobject_cast<QComboBox*>(FNotches->cellWidget(Row, 1))->currentIndex() == 1;
+        Notch.At = Notch.FromNose ? Cell(0) : Cell(0) / 100;
+        Notch.Width = Cell(2);
+        Notch.Depth = Cell(3);
+        Notch.Top = qobject_cast<QComboBox*>(FNotches->cellWidget(Row, 4))->currentIndex() == 0;
+        Set.Notches.push_back(Notch);
+    }
+    // Checked as the file is: the set as its file would have it, read back. An error names its key; the
+    // message names the field as well.
+    const std::string Folder = this->Folder();
+    try {
+        return ribs::ParseRibSet(ribs::RibSetText(Set, Folder), Folder, "Rippensatz");
+    } catch (const EProfileError& Error) {
+        const std::string Message = Error.Message();
+        for (auto It = FLabels.begin(); It != FLabels.end(); ++It)
+            if (Message.find("\"" + It.key().toStdString() + "\"") != std::string::npos)
+                Fail(It.key(), Message);
+        throw EProfileError(Message);
+    }
+}
+
+void TRibSetDialog::Update() {
+    FUpdate->stop();
+    FRibs.clear();
+    try {
+        const ribs::TRibSet Set = FieldSet();
+        std::vector<std::string> Notes;
+        FRibs = ribs::MakeRibs(Set, Notes);
+        FMessage->setStyleSheet(QString());
+        FMessage->setText(QString::number(FRibs.size()) + QStringLiteral(" Rippen"));
+    } catch (const EProfileError& Error) {
+        FRibs.clear();
+        FMessage->setStyleSheet(QStringLiteral("color: #c00000"));
+        FMessage->setText(DisplayText(Error.Message()));
+    }
+    const int Shown = std::min(FShown->value(), std::max<int>(1, static_cast<int>(FRibs.size())));
+    {
+        const QSignalBlocker Quiet(FShown);
+        FShown->setRange(1, std::max<int>(1, static_cast<int>(FRibs.size())));
+        FShown->setValue(Shown);
+    }
+    emit FShown->valueChanged(Shown);
+    if (FRibs.empty()) FRibText->clear();
+}
+
+void TRibSetDialog::ShowSet(const ribs::TRibSet& Set) {
+    const QSignalBlocker Quiet(this);
+    FFields["root"]->setText(PathText(Set.Root));
+    FFields["tip"]->setText(Set.Tip == Set.Root ? QString() : PathText(Set.Tip));
+    FUnit->setCurrentIndex(Set.Unit == TUnit::Inch ? 1 : 0);
+    FFields["half_span"]->setText(Number(Set.HalfSpan));
+    const auto List = [](const std::vector<double>& Values) {
+        QStringList Items;
+        for (double V : Values) Items << Number(V);
+        return Items.join(QLatin1Char(' '));
+    };
+    FCount->setValue(static_cast<int>(Set.Count > 0 ? Set.Count : Set.Stations.size()));
+    FFields["stations"]->setText(Set.Count > 0 ? QString() : List(Set.Stations));
+    FFields["root_chord"]->setText(Set.RootChord > 0 ? Number(Set.RootChord) : QString());
+    FFields["tip_chord"]->setText(Set.RootChord > 0 ? Number(Set.TipChord) : QString());
+    FFields["chords"]->setText(Set.RootChord > 0 ? QString() : List(Set.Chords));
+    FFields["washout"]->setText(Number(Set.Washout));
+    FFields["pivot"]->setText(Number(Set.Pivot * 100));
+    FFields["sweep"]->setText(Number(Set.Sweep));
+    FPoints->setValue(static_cast<int>(Set.Points));
+    FFields["sheeting_top"]->setText(Number(Set.SheetingTop));
+    FFields["sheeting_bottom"]->setText(Number(Set.SheetingBottom));
+    FNotches->setRowCount(0);
+    for (const ribs::TNotch& Notch : Set.Notches) {
+        AddNotch();
+        const int Row = FNotches->rowCount() - 1;
+        FNotches->item(Row, 0)->setText(Number(Notch.FromNose ? Notch.At : Notch.At * 100));
+        FNotches->item(Row, 2)->setText(Number(Notch.Width));
+        FNotches->item(Row, 3)->setText(Number(Notch.Depth));
+        qobject_cast<QComboBox*>(FNotches->cellWidget(Row, 1))->setCurrentIndex(Notch.FromNose ? 1 : 0);
+        qobject_cast<QComboBox*>(FNotches->cellWidget(Row, 4))->setCurrentIndex(Notch.Top ? 0 : 1);
+    }
+    Update();
+}
+
+void TRibSetDialog::ChooseSection(QLineEdit* Field) {
+    FSectionDialog.setDirectory(PathText(Folder()));
+    if (!ExecFileDialog(FSectionDialog) || FSectionDialog.selectedFiles().isEmpty()) return;
+    Field->setText(FSectionDialog.selectedFiles().first());
+}
+
+void TRibSetDialog::OpenSet() {
+    FSetDialog.setWindowTitle(QStringLiteral("Rippensatz öffnen"));
+    FSetDialog.setAcceptMode(QFileDialog::AcceptOpen);
+    FSetDialog.setFileMode(QFileDialog::ExistingFile);
+    FSetDialog.setDirectory(PathText(Folder()));
+    if (!ExecFileDialog(FSetDialog) || FSetDialog.selectedFiles().isEmpty()) return;
+    const QString Path = FSetDialog.selectedFiles().first();
+    ribs::TRibSet Set;
+    try {
+        Set = ribs::ReadRibSet(PathBytes(Path));
+    } catch (const EProfileError& Error) {
+        // Where, as the window names a line of a section file.
+        std::string Text = Error.Message();
+        if (Error.FileLine >= 0)
+            Text += "\n" + ExtractFileName(PathBytes(Path)) + ", Zeile " + IntToStr(Error.FileLine + 1);
+        throw EProfileError(Text);
+    }
+    FSetPath = Path;
+    ShowSet(Set);
+}
+
+void TRibSetDialog::SaveSet() {
+    const ribs::TRibSet Set = FieldSet();
+    FSetDialog.setWindowTitle(QStringLiteral("Rippensatz speichern"));
+    FSetDialog.setAcceptMode(QFileDialog::AcceptSave);
+    FSetDialog.setFileMode(QFileDialog::AnyFile);
+    FSetDialog.setDirectory(PathText(Folder()));
+    if (!ExecFileDialog(FSetDialog) || FSetDialog.selectedFiles().isEmpty()) return;
+    const QString Path = FSetDialog.selectedFiles().first();
+    ribs::SaveRibSet(Set, PathBytes(Path));
+    FSetPath = Path;
+    FMessage->setStyleSheet(QString());
+    FMessage->setText(QStringLiteral("Gespeichert: ") + Path);
+}
+
+void TRibSetDialog::ExportWhole() {
+    Update();
+    if (FRibs.empty()) throw EProfileError(FMessage->text().toStdString());
+    FExportDialog.setDirectory(PathText(Folder()));
+    if (!ExecFileDialog(FExportDialog) || FExportDialog.selectedFiles().isEmpty()) return;
+    static const TFormat Formats[] = {TFormat::Svg, TFormat::Dxf, TFormat::Pdf};
+    const qsizetype Filter = SelectedFilter(FExportDialog);
+    if (Filter < 0) return;
+    const TFormat Format = Formats[Filter];
+    const std::string Chosen = PathBytes(FExportDialog.selectedFiles().first());
+    if (!MayReplace(this, Chosen, SaveName(Format, Chosen))) return;
+    TDxfOptions Options;
+    Options.Unit = FieldUnit();
+    Options.Page = static_cast<TPage>(FPaper->currentIndex());
+    const QString Named = FSetPath.isEmpty() ? FFields["root"]->text() : FSetPath;
+    const std::string Title = "Rippensatz " + std::filesystem::path(PathBytes(Named)).stem().string();
+    const std::string Saved = ribs::SaveRibs(FRibs, Title, Format, Options, SaveName(Format, Chosen));
+    FMessage->setStyleSheet(QString());
+    FMessage->setText(QStringLiteral("Geschrieben: ") + PathText(Saved));
+}
+
+void TRibSetDialog::ExportEach() {
+    Update();
+    if (FRibs.empty()) throw EProfileError(FMessage->text().toStdString());
+    FFolderDialog.setDirectory(PathText(Folder()));
+    if (!ExecFileDialog(FFolderDialog) || FFolderDialog.selectedFiles().isEmpty()) return;
+    const std::string Into = PathBytes(FFolderDialog.selectedFiles().first());
+    const TFormat Format = FormatTable[static_cast<size_t>(FEachFormat->currentIndex())].Format;
+    TDxfOptions Options;
+    Options.Unit = FieldUnit();
+    Options.Page = static_cast<TPage>(FPaper->currentIndex());
+    Options.Entity = TDxfEntity::LwPolyline;
+    for (const ribs::TRib& Rib : FRibs) {
+        try {
+            ribs::SaveRib(Rib, FRibs.size(), Format, Options, Into);
+        } catch (const EProfileError& Error) {
+            throw EProfileError("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " +
+                                Error.Message());
+        }
+    }
+    FMessage->setStyleSheet(QString());
+    FMessage->setText(QStringLiteral("%1 Dateien geschrieben in %2").arg(FRibs.size()).arg(PathText(Into)));
+}

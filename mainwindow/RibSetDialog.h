@@ -1,0 +1,136 @@
+// "Rippensatz …": a wing half's ribs from a root and a tip section and a few numbers, as the rib-set file
+// has them. The fields on the left; on the right the half wing from above (leading and trailing edge, a
+// line per rib at its station) and the rib chosen, with its cut line where sheeting or notches are asked;
+// both follow every change. "Öffnen …" and "Speichern …" read and write the rib-set file, "Exportieren …"
+// writes the whole set as one drawing (SVG, DXF R2000, PDF template), "Je Rippe exportieren …" one file
+// per rib into a folder, in any format.
+#pragma once
+
+#include "ribset.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QHash>
+#include <QWidget>
+
+#include <vector>
+
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QTableWidget;
+class QTimer;
+
+// The half wing from above: the root at the left, the leading edge at the top, a line per rib from its
+// nose to its trailing edge at its station, the one chosen in red; one scale on both axes. A click picks
+// the rib nearest to it.
+class TPlanformView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TPlanformView(QWidget* Parent = nullptr);
+    void SetRibs(const std::vector<ribs::TRib>* Ribs, int Selected);
+    // Where the point at Station along the span and X along the chord (the set's unit) is drawn.
+    QPointF ToPixel(double Station, double X) const;
+    // The rib's nose and trailing edge along the chord, as drawn.
+    static std::pair<double, double> NoseAndTail(const ribs::TRib& Rib);
+
+signals:
+    void Picked(int Index);
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+
+private:
+    const std::vector<ribs::TRib>* FRibs = nullptr;
+    int FSelected = 0;
+};
+
+// One rib true to its shape: its outline in grey and the line to cut in black, one scale on both axes.
+class TRibView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TRibView(QWidget* Parent = nullptr);
+    void SetRib(const ribs::TRib* Rib);
+    QPointF ToPixel(double X, double Y) const;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    const ribs::TRib* FRib = nullptr;
+};
+
+class TRibSetDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // RootPath: the section loaded in the window, the root to begin with (may be empty); Note: a line above
+    // the pictures, where not empty.
+    TRibSetDialog(const QString& RootPath, const QString& Note, QWidget* Parent = nullptr);
+
+    // A field by the key the rib-set file gives its value: "root", "tip", "half_span", "stations",
+    // "root_chord", "tip_chord", "chords", "washout", "pivot", "sweep", "sheeting_top", "sheeting_bottom".
+    QLineEdit* Field(const QString& Key) const { return FFields.value(Key); }
+    QComboBox* Unit() const { return FUnit; }
+    QSpinBox* RibCount() const { return FCount; }
+    QSpinBox* Points() const { return FPoints; }
+    // The notches, a row each: place, measured from ("% der Tiefe" or "von der Nase"), width, depth, side.
+    QTableWidget* Notches() const { return FNotches; }
+    void AddNotch();
+    QSpinBox* Shown() const { return FShown; } // the rib on the right, from 1
+    TPlanformView* Planform() const { return FPlanform; }
+    TRibView* RibPicture() const { return FRibView; }
+    // What went wrong with the numbers, or what was written last.
+    QLabel* Message() const { return FMessage; }
+    QComboBox* Paper() const { return FPaper; }
+    QComboBox* EachFormat() const { return FEachFormat; }
+    QFileDialog& SetFileDialog() { return FSetDialog; }
+    QFileDialog& ExportFileDialog() { return FExportDialog; }
+    QFileDialog& FolderDialog() { return FFolderDialog; }
+    QFileDialog& SectionDialog() { return FSectionDialog; }
+
+    // The ribs as the fields make them now (none while the fields hold a mistake).
+    const std::vector<ribs::TRib>& Ribs() const { return FRibs; }
+    // Makes the ribs from the fields and shows them, or what is wrong; the fields call it shortly after
+    // every change.
+    void Update();
+    // The set the fields describe, checked as a rib-set file is; an error names the field.
+    ribs::TRibSet FieldSet() const;
+    void ShowSet(const ribs::TRibSet& Set);
+
+    void OpenSet();
+    void SaveSet();
+    void ExportWhole();
+    void ExportEach();
+
+private:
+    QLineEdit* AddField(QFormLayout* Form, const QString& Key, const QString& Label, const QString& Unit);
+    void ChooseSection(QLineEdit* Field);
+    void Changed();
+    TUnit FieldUnit() const;
+    // The folder relative section paths start from: the set file's, else the root's.
+    std::string Folder() const;
+
+    QHash<QString, QLineEdit*> FFields;
+    QHash<QString, QString> FLabels; // the fields' labels by key, as messages name them
+    QComboBox* FUnit;
+    QSpinBox* FCount;
+    QSpinBox* FPoints;
+    QTableWidget* FNotches;
+    QSpinBox* FShown;
+    TPlanformView* FPlanform;
+    TRibView* FRibView;
+    QLabel* FRibText;
+    QLabel* FMessage;
+    QComboBox* FPaper;
+    QComboBox* FEachFormat;
+    QTimer* FUpdate;
+    QFileDialog FSetDialog, FExportDialog, FFolderDialog, FSectionDialog;
+    QString FSetPath; // the set file opened or saved last
+    std::vector<ribs::TRib> FRibs;
+};

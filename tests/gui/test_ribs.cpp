@@ -1,0 +1,267 @@
+// "Rippensatz …": the dialog starts from the section shown, its pictures show the ribs where they are
+// after every change and resize, the set is saved and opened again unchanged, exported whole and rib by
+// rib with the bytes the rib-set module writes, and wrong values name their field.
+#include "guitest.h"
+
+#include "RibSetDialog.h"
+#include "sheet.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QScreen>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <cmath>
+#include <cstring>
+
+class TestRibs : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TGuiFixture> F;
+    QString Source;
+
+    // Runs "Rippensatz …" with Script on its dialog.
+    void Run(const std::function<void(TRibSetDialog&)>& Script) {
+        bool Ran = false;
+        F->ModalScript = [&](QDialog& D) {
+            auto* R = qobject_cast<TRibSetDialog*>(&D);
+            QVERIFY(R);
+            R->show();
+            QVERIFY(QTest::qWaitForWindowExposed(R));
+            Script(*R);
+            Ran = true;
+        };
+        F->Window->RibSetItem()->trigger();
+        QVERIFY(Ran);
+    }
+
+    static void Fill(TRibSetDialog& D, const QList<QPair<QString, QString>>& Values) {
+        for (const auto& [Key, Value] : Values) {
+            QVERIFY2(D.Field(Key), qPrintable(Key));
+            D.Field(Key)->setText(Value);
+        }
+        D.Update();
+    }
+
+    // Whether a dark (or red) pixel lies within 2 px of P on the widget's image.
+    static bool Inked(const QImage& Image, QPointF P, bool Red = false) {
+        for (int Dy = -2; Dy <= 2; ++Dy)
+            for (int Dx = -2; Dx <= 2; ++Dx) {
+                const QColor C = Image.pixelColor(qRound(P.x()) + Dx, qRound(P.y()) + Dy);
+                if (Red ? C.red() > 200 && C.green() < 120 && C.blue() < 120 : C.value() < 170) return true;
+            }
+        return false;
+    }
+
+    // The pictures show the ribs where the dialog's mapping puts them: every rib's line from its nose to
+    // its trailing edge on the half wing (the one chosen in red), and the chosen rib's own outline.
+    static void CheckPictures(TRibSetDialog& D) {
+        const std::vector<ribs::TRib>& Ribs = D.Ribs();
+        QVERIFY(!Ribs.empty());
+        const QImage Plan = D.Planform()->grab().toImage().scaled(D.Planform()->size());
+        const int Chosen = D.Shown()->value() - 1;
+        for (int I = 0; I < static_cast<int>(Ribs.size()); ++I) {
+            const auto [Nose, Tail] = TPlanformView::NoseAndTail(Ribs[I]);
+            for (double T : {0.1, 0.5, 0.9}) {
+                const QPointF P = D.Planform()->ToPixel(Ribs[I].Station, Nose + T * (Tail - Nose));
+                QVERIFY2(QRectF(D.Planform()->rect()).contains(P), qPrintable(QString::number(I)));
+                QVERIFY2(Inked(Plan, P, I == Chosen),
+                         qPrintable(QStringLiteral("rib %1 at %2").arg(I + 1).arg(T)));
+            }
+        }
+        // One scale on both axes: the root chord and the half span in the file's ratio.
+        const auto [Nose0, Tail0] = TPlanformView::NoseAndTail(Ribs.front());
+        const QPointF A = D.Planform()->ToPixel(Ribs.front().Station, Nose0),
+                      B = D.Planform()->ToPixel(Ribs.front().Station, Tail0),
+                      C = D.Planform()->ToPixel(Ribs.back().Station, Nose0);
+        QVERIFY(std::fabs((B.y() - A.y()) / (C.x() - A.x()) -
+                          (Tail0 - Nose0) / (Ribs.back().Station - Ribs.front().Station)) < 0.01);
+        const QImage Rib = D.RibPicture()->grab().toImage().scaled(D.RibPicture()->size());
+        const ribs::TRib& Shown = Ribs[static_cast<size_t>(Chosen)];
+        for (size_t K = 0; K < Shown.Outline.Points.size(); K += 7)
+            QVERIFY(
+                Inked(Rib, D.RibPicture()->ToPixel(Shown.Outline.Points[K].x, Shown.Outline.Points[K].y)));
+    }
+
+private slots:
+    void init() {
+        F = std::make_unique<TGuiFixture>();
+        QFile Data(QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/naca2412.dat"));
+        QVERIFY(Data.open(QIODevice::ReadOnly));
+        Source = F->File(QStringLiteral("naca2412.dat"), Data.readAll());
+        F->Load(Source);
+        QCOMPARE(F->Errors, QStringList());
+    }
+    void cleanup() { F.reset(); }
+
+    void picturesShowTheRibsAfterEveryChangeAndResize() {
+        Run([&](TRibSetDialog& D) {
+            QCOMPARE(D.Field(QStringLiteral("root"))->text(), QFileInfo(Source).absoluteFilePath());
+            QCOMPARE(D.Ribs().size(), size_t(9)); // the numbers to begin with
+            Fill(D, {{"half_span", "300"},
+                     {"root_chord", "180"},
+                     {"tip_chord", "110"},
+                     {"washout", "3"},
+                     {"sweep", "40"},
+                     {"sheeting_top", "1,5"},
+                     {"sheeting_bottom", "1"}});
+            D.RibCount()->setValue(5);
+            D.AddNotch();
+            D.Update();
+            QCOMPARE(D.Ribs().size(), size_t(5));
+            QVERIFY(!D.Ribs().front().Border.Points.empty()); // a cut line: sheeting and a notch
+            CheckPictures(D);
+            // A click on the half wing picks the rib under it.
+            const auto [Nose, Tail] = TPlanformView::NoseAndTail(D.Ribs()[3]);
+            QTest::mouseClick(D.Planform(), Qt::LeftButton, {},
+                              D.Planform()->ToPixel(D.Ribs()[3].Station, (Nose + Tail) / 2).toPoint());
+            QCOMPARE(D.Shown()->value(), 4);
+            CheckPictures(D);
+            // Smaller and larger: the pictures follow.
+            for (const QSize Size : {QSize(760, 560), QSize(1200, 800)}) {
+                D.resize(Size);
+                QTest::qWait(50);
+                CheckPictures(D);
+            }
+            // The fields change the ribs shortly after they are typed.
+            D.Field(QStringLiteral("root_chord"))->setText(QStringLiteral("240"));
+            QTRY_VERIFY2(!D.Ribs().empty() && D.Ribs().front().Chord == 240.0,
+                         qPrintable(D.Message()->text()));
+            CheckPictures(D);
+        });
+    }
+
+    void wrongValuesNameTheirField() {
+        Run([&](TRibSetDialog& D) {
+            const struct {
+                const char* Key;
+                const char* Value;
+                QString Message;
+            } Cases[] = {
+                {"tip_chord", "0", QStringLiteral("Endtiefe: \"tip_chord\" muss eine Zahl über 0 sein")},
+                {"half_span", "zwei", QStringLiteral("Halbspannweite: \"zwei\" ist keine Zahl")},
+                {"pivot", "120",
+                 QStringLiteral("Drehachse: \"pivot\" muss eine Zahl von 0 bis 100 (% der Tiefe) sein")},
+                {"stations", "0 300 200",
+                 QStringLiteral("Stationen: \"stations\" müssen von 0 bis half_span steigen (Eintrag 3)")},
+                {"sheeting_top", "40", QStringLiteral("Rippe 1: die Beplankung ist dicker als die Rippe")},
+            };
+            for (const auto& C : Cases) {
+                const QString Before = D.Field(QString::fromLatin1(C.Key))->text();
+                Fill(D, {{QString::fromLatin1(C.Key), QString::fromLatin1(C.Value)}});
+                QCOMPARE(D.Message()->text(), C.Message);
+                QVERIFY(D.Ribs().empty());
+                // Nothing is exported while the numbers are wrong: the error report says why.
+                const int Dialogs = F->FileDialogs;
+                F->Errors.clear();
+                for (QPushButton* Button : D.findChildren<QPushButton*>())
+                    if (Button->text() == QStringLiteral("Exportieren …")) Button->click();
+                QCOMPARE(F->FileDialogs, Dialogs);
+                QCOMPARE(F->Errors.size(), 1);
+                QVERIFY2(F->Errors.front().contains(C.Message), qPrintable(F->Errors.front()));
+                Fill(D, {{QString::fromLatin1(C.Key), Before}});
+                QVERIFY(!D.Ribs().empty());
+            }
+        });
+    }
+
+    void savedOpenedAndExportedAsTheModuleWritesThem() {
+        const QString SetPath = F->Dir.filePath(QStringLiteral("flügel.toml"));
+        Run([&](TRibSetDialog& D) {
+            Fill(D, {{"half_span", "400"},
+                     {"root_chord", "190"},
+                     {"tip_chord", "100,5"},
+                     {"washout", "1.5"},
+                     {"sheeting_top", "1.2"}});
+            D.RibCount()->setValue(6);
+            D.AddNotch();
+            D.Notches()->item(0, 0)->setText(QStringLiteral("45"));
+            qobject_cast<QComboBox*>(D.Notches()->cellWidget(0, 1))->setCurrentIndex(1); // from the nose, mm
+            qobject_cast<QComboBox*>(D.Notches()->cellWidget(0, 4))->setCurrentIndex(1); // bottom
+            D.Update();
+            QVERIFY2(!D.Ribs().empty(), qPrintable(D.Message()->text()));
+            F->FileAnswers.push_back({true, SetPath, 0});
+            D.SaveSet();
+        });
+        // The file reads back as the set the fields gave.
+        const ribs::TRibSet Saved = ribs::ReadRibSet(PathBytes(SetPath));
+        QCOMPARE(Saved.Count, size_t(6));
+        QCOMPARE(Saved.TipChord, 100.5);
+        QCOMPARE(Saved.Notches.size(), size_t(1));
+        QVERIFY(Saved.Notches[0].FromNose && !Saved.Notches[0].Top);
+        QCOMPARE(Saved.Notches[0].At, 45.0);
+        QCOMPARE(Saved.Root, PathBytes(QFileInfo(Source).absoluteFilePath()));
+        std::vector<std::string> Notes;
+        const std::vector<ribs::TRib> Want = ribs::MakeRibs(Saved, Notes);
+
+        Run([&](TRibSetDialog& D) {
+            D.Field(QStringLiteral("root"))->clear();
+            F->FileAnswers.push_back({true, SetPath, 0});
+            D.OpenSet();
+            QCOMPARE(D.Field(QStringLiteral("tip_chord"))->text(), QStringLiteral("100.5"));
+            QCOMPARE(D.RibCount()->value(), 6);
+            QCOMPARE(D.Ribs().size(), Want.size());
+            for (size_t I = 0; I < Want.size(); ++I) {
+                const std::vector<Tkoordi>&A = D.Ribs()[I].Outline.Points, &B = Want[I].Outline.Points;
+                QVERIFY(A.size() == B.size() &&
+                        std::memcmp(A.data(), B.data(), A.size() * sizeof(Tkoordi)) == 0);
+            }
+            // The whole set in each drawing, and a file per rib: the bytes the module writes.
+            TDxfOptions Options;
+            const std::pair<int, TFormat> Wholes[] = {
+                {1, TFormat::Svg}, {2, TFormat::Dxf}, {3, TFormat::Pdf}};
+            for (const auto& [Filter, Format] : Wholes) {
+                const QString Name = F->Dir.filePath(QStringLiteral("ganz"));
+                F->FileAnswers.push_back({true, Name, Filter});
+                D.ExportWhole();
+                const std::string Written = SaveName(Format, PathBytes(Name));
+                const std::string Reference = PathBytes(F->Dir.filePath(QStringLiteral("vergleich")));
+                ribs::SaveRibs(Want, "Rippensatz flügel", Format, Options, SaveName(Format, Reference));
+                QCOMPARE(TGuiFixture::Read(PathText(Written)),
+                         TGuiFixture::Read(PathText(SaveName(Format, Reference))));
+            }
+            QVERIFY(QDir(F->Dir.path()).mkdir(QStringLiteral("je")));
+            D.EachFormat()->setCurrentText(QStringLiteral("selig"));
+            F->FileAnswers.push_back({true, F->Dir.filePath(QStringLiteral("je")), 0});
+            D.ExportEach();
+            QCOMPARE(QDir(F->Dir.filePath(QStringLiteral("je"))).entryList(QDir::Files).size(), 6);
+            QVERIFY(QDir(F->Dir.path()).mkdir(QStringLiteral("vergleich-je")));
+            Options.Entity = TDxfEntity::LwPolyline;
+            for (const ribs::TRib& Rib : Want) {
+                const std::string Name = ribs::RibName(Rib.Number, Want.size()) + ".DAT";
+                ribs::SaveRib(Rib, Want.size(), TFormat::Selig, Options,
+                              PathBytes(F->Dir.filePath(QStringLiteral("vergleich-je"))));
+                QCOMPARE(
+                    TGuiFixture::Read(F->Dir.filePath(QStringLiteral("je/")) + PathText(Name)),
+                    TGuiFixture::Read(F->Dir.filePath(QStringLiteral("vergleich-je/")) + PathText(Name)));
+            }
+        });
+        QCOMPARE(F->Errors, QStringList());
+    }
+
+    // The dialog fits the screen with all its parts, at any scale (also run at twice the scale).
+    void fitsTheScreen() {
+        Run([&](TRibSetDialog& D) {
+            const QRect Screen = D.screen()->availableGeometry();
+            QVERIFY(D.width() <= Screen.width() && D.height() <= Screen.height());
+            for (QPushButton* Button : D.findChildren<QPushButton*>()) {
+                bool Scrolled = false; // the fields scroll where the dialog is too small for them
+                for (QWidget* W = Button; W && !Scrolled; W = W->parentWidget())
+                    Scrolled = W->inherits("QScrollArea");
+                if (!Button->isVisible() || Scrolled) continue;
+                const QRect At(Button->mapTo(&D, QPoint(0, 0)), Button->size());
+                QVERIFY2(D.rect().contains(At) || !Button->isVisibleTo(&D), qPrintable(Button->text()));
+                QVERIFY2(Button->width() >= Button->sizeHint().width(), qPrintable(Button->text()));
+            }
+            QVERIFY(D.Planform()->height() >= D.Planform()->minimumHeight());
+            if (qEnvironmentVariableIsSet("VELMORA_SCREENSHOT"))
+                D.grab().save(qEnvironmentVariable("VELMORA_SCREENSHOT"));
+            CheckPictures(D);
+        });
+    }
+};
+
+QTEST_MAIN(TestRibs)
+#include "test_ribs.moc"
