@@ -103,12 +103,13 @@ private slots:
         QStringList Entries;
         for (QAction* A : Bar[0]->menu()->actions()) {
             Entries << A->text();
-            // Nothing to save before a section is loaded; the recent files as there are any.
+            // Nothing to save before a section is loaded (a rib set starts from any section file); the recent
+            // files as there are any.
             if (A->menu() == W.RecentMenu()) continue;
             QCOMPARE(A->isEnabled(), A != W.MenuItem(4) && A != W.PrintItem());
         }
         QCOMPARE(Entries, (QStringList{"Profil laden", "Profil importieren …", "Zuletzt geöffnet",
-                                       "Speichern unter", "Drucken …", "Programm beenden"}));
+                                       "Speichern unter", "Rippensatz …", "Drucken …", "Programm beenden"}));
     }
 
     void infoShowsTheTenLines() {
