@@ -435,8 +435,7 @@ std::string JsonString(std::string_view Text) {
 std::string JsonNumber(double Value) {
     if (!std::isfinite(Value)) return "null";
     char Text[32];
-    const auto End = std::to_chars(Text, Text + sizeof Text, Value).ptr;
-    return std::string(Text, End);
+    return std::string(Text, WriteShortest(Text, Value));
 }
 
 std::string InfoJson(const std::string& Input, const TProf& Profile, const shape::TReadouts& R) {

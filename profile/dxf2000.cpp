@@ -266,8 +266,7 @@ void WriteSpline(TSafeFile& File, const std::vector<spline::TPoint3>& Points, co
         Out += IntToStr(Code);
         Out += "\r\n";
         char Text[32];
-        const auto Result = std::to_chars(Text, Text + sizeof Text, Value);
-        Out.append(Text, Result.ptr);
+        Out.append(Text, WriteShortest(Text, Value));
         Out += "\r\n";
     };
     std::string Body;

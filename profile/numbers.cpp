@@ -2,6 +2,10 @@
 
 #include "errors.h"
 
+#include <fast_float/fast_float.h>
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -40,8 +44,7 @@ bool EqualsNoCase(std::string_view A, std::string_view B) {
 // General form for huge values: at most 15 significant digits, no trailing zeros, exponent as "E20".
 char* WriteGeneral(char* Out, double Value, char DecimalSeparator) {
     char Buf[64];
-    auto R = std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::scientific, 14);
-    std::string_view Text(Buf, static_cast<size_t>(R.ptr - Buf));
+    std::string_view Text(Buf, static_cast<size_t>(WriteScientific(Buf, Value, 14) - Buf));
     size_t EPos = Text.find('e');
     std::string_view Mantissa = Text.substr(0, EPos);
     std::string_view Exponent = Text.substr(EPos + 1);
@@ -111,8 +114,7 @@ inline void Split(double A, double& Hi, double& Lo) {
 // Exact path: the value's first 21 significant digits, rounded half away from zero at the wanted place.
 char* WriteFixedExact(char* Out, double Magnitude, bool Negative, int Decimals, char DecimalSeparator) {
     char Buf[64];
-    auto R = std::to_chars(Buf, Buf + sizeof Buf, Magnitude, std::chars_format::scientific, 20);
-    std::string_view Text(Buf, static_cast<size_t>(R.ptr - Buf));
+    std::string_view Text(Buf, static_cast<size_t>(WriteScientific(Buf, Magnitude, 20) - Buf));
     // Text is "d.dddddddddddddddddddde[+-]xx": 21 significant digits.
     std::array<char, 21> Digits{};
     Digits[0] = Text[0];
@@ -284,7 +286,7 @@ bool TryStrToFloat(std::string_view S, char DecimalSeparator, char ThousandsSepa
     }
 
     double Result = 0.0;
-    auto R = std::from_chars(Buf, Buf + Len, Result, std::chars_format::general);
+    auto R = ReadDouble(Buf, Buf + Len, Result);
     if (R.ptr != Buf + Len) return false;
     if (R.ec == std::errc::result_out_of_range) {
         // Too small: the nearest double is a zero of the right sign. Too large: not a number a double holds.
@@ -498,4 +500,87 @@ std::string EscapeNonText(std::string_view S) {
         ++I;
     }
     return Out;
+}
+
+char* WriteShortest(char* Out, double Value) {
+    if (std::signbit(Value)) *Out++ = '-';
+    if (Value == 0) {
+        *Out++ = '0';
+        return Out;
+    }
+    // The shortest digits, as {fmt} finds them ("{}"), in whichever form it writes them: "1e+16", "0.001",
+    // "123.5"; taken apart into the digits and the power of ten of the first one.
+    char Text[40];
+    char* const TextEnd = fmt::format_to(Text, "{}", std::fabs(Value));
+    const std::string_view All(Text, static_cast<size_t>(TextEnd - Text));
+    const size_t E = All.find('e');
+    int Exponent = 0;
+    if (E != std::string_view::npos) {
+        std::from_chars(All.data() + E + (All[E + 1] == '+' ? 2 : 1), TextEnd, Exponent);
+    }
+    const std::string_view Mantissa = All.substr(0, E);
+    const size_t Point = std::min(Mantissa.find('.'), Mantissa.size());
+    char Digits[24];
+    int Count = 0, Before = 0; // digits kept, and how many of them stand before the point
+    for (size_t I = 0; I < Mantissa.size(); ++I) {
+        if (Mantissa[I] == '.' || (Count == 0 && Mantissa[I] == '0')) continue;
+        Digits[Count++] = Mantissa[I];
+        if (I < Point) ++Before;
+    }
+    while (Count > 1 && Digits[Count - 1] == '0') --Count;
+    // The power of ten of the first digit: the digits before the point count up, the zeros after it down.
+    int Leading = 0; // zeros between the point and the first digit
+    if (Before == 0)
+        for (size_t I = Point + 1; I < Mantissa.size() && Mantissa[I] == '0'; ++I) ++Leading;
+    Exponent += Before > 0 ? Before - 1 : -Leading - 1;
+    // Both forms; the shorter is written, fixed on a tie.
+    char Fixed[360], Sci[40];
+    char* F = Fixed;
+    if (Exponent >= Count - 1) {
+        // A whole number: in fixed form all its digits, as printf's %.0f writes them.
+        F = fmt::format_to(F, "{:.0f}", std::fabs(Value));
+    } else if (Exponent >= 0) {
+        F = std::copy(Digits, Digits + Exponent + 1, F);
+        *F++ = '.';
+        F = std::copy(Digits + Exponent + 1, Digits + Count, F);
+    } else {
+        *F++ = '0';
+        *F++ = '.';
+        F = std::fill_n(F, -Exponent - 1, '0');
+        F = std::copy(Digits, Digits + Count, F);
+    }
+    char* S = Sci;
+    *S++ = Digits[0];
+    if (Count > 1) {
+        *S++ = '.';
+        S = std::copy(Digits + 1, Digits + Count, S);
+    }
+    S = fmt::format_to(S, "e{}{:02}", Exponent < 0 ? '-' : '+', std::abs(Exponent));
+    const bool TakeFixed = F - Fixed <= S - Sci;
+    const char* From = TakeFixed ? Fixed : Sci;
+    const auto Size = static_cast<size_t>(TakeFixed ? F - Fixed : S - Sci);
+    std::memcpy(Out, From, Size);
+    return Out + Size;
+}
+
+char* WriteScientific(char* Out, double Value, int Digits) {
+    return fmt::format_to(Out, "{:.{}e}", Value, Digits);
+}
+
+char* WriteGeneralDigits(char* Out, double Value, int Digits) {
+    return fmt::format_to(Out, "{:.{}g}", Value, Digits);
+}
+
+std::from_chars_result ReadDouble(const char* First, const char* Last, double& Value) {
+    double Result = 0;
+    const fast_float::from_chars_result R = fast_float::from_chars(First, Last, Result);
+    if (R.ec != std::errc()) return {R.ptr, R.ec};
+    // Out of range as std::from_chars has it: a number that is not 0 rounded to 0, or beyond the largest.
+    bool NonZero = false;
+    for (const char* C = First; C < R.ptr && *C != 'e' && *C != 'E'; ++C)
+        NonZero = NonZero || (*C >= '1' && *C <= '9');
+    const bool Zero = Result == 0 && NonZero;
+    if (Zero || std::isinf(Result)) return {R.ptr, std::errc::result_out_of_range};
+    Value = Result;
+    return {R.ptr, std::errc()};
 }

@@ -4,10 +4,13 @@
 // Locale policy: the only locale this code knows is the pair of separators set by SetLocaleSeparators()
 // (the user's regional settings, handed over once at start-up). Nothing here calls the C library's locale
 // dependent functions (strtod, printf, streams): Qt calls setlocale() at start-up on Unix, which would
-// silently change what they accept and write. Conversions go through std::from_chars / std::to_chars.
+// silently change what they accept and write. Numbers are read with fast_float and written with {fmt}
+// (both exact and locale-free, and both there for WebAssembly, whose C++ library has no floating-point
+// std::from_chars / std::to_chars), in the forms std::to_chars gives.
 #pragma once
 
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -71,6 +74,19 @@ constexpr size_t FixedRoom(int Decimals) {
     // rest need less. The margin lets short numbers be copied in one fixed-size move.
     return 32 + static_cast<size_t>(Decimals);
 }
+
+// The shortest text that reads back as Value, as std::to_chars(First, Last, Value) writes it: the fewest
+// digits that do, in fixed or exponent form ("1e+05"), whichever is shorter, fixed on a tie. Out has
+// room for 32 characters; returns the end. Value is finite.
+char* WriteShortest(char* Out, double Value);
+// Value with Digits significant digits as printf's %.*e and %.*g write them (std::to_chars'
+// scientific and general forms with a precision). Out has room for 40 characters.
+char* WriteScientific(char* Out, double Value, int Digits);
+char* WriteGeneralDigits(char* Out, double Value, int Digits);
+// The double nearest to the decimal number at First ("-1.5e3": no "+", no blanks, "." as the point), as
+// std::from_chars(First, Last, Value) reads it: ptr after the number; ec result_out_of_range, and Value
+// unchanged, where the number is not 0 but its nearest double is 0 or infinite.
+std::from_chars_result ReadDouble(const char* First, const char* Last, double& Value);
 
 // Decimal text of an integer: "60", "-1", "0".
 std::string IntToStr(int64_t Value);

@@ -351,14 +351,14 @@ std::string TomlNumber(double Value, double Per = 1) {
     char Text[40];
     const auto Back = [&](const char* End) {
         double Read = 0;
-        std::from_chars(Text, End, Read);
+        ReadDouble(Text, End, Read);
         return Read / Per == Value;
     };
-    char* End = std::to_chars(Text, Text + sizeof Text, Value * Per).ptr;
+    char* End = WriteShortest(Text, Value * Per);
     for (int Digits = 1; !Back(End) && Digits <= 17; ++Digits)
-        End = std::to_chars(Text, Text + sizeof Text, Value * Per, std::chars_format::general, Digits).ptr;
+        End = WriteGeneralDigits(Text, Value * Per, Digits);
     // A fraction no percentage divides back to (not one typed as a percentage): the nearest there is.
-    if (!Back(End)) End = std::to_chars(Text, Text + sizeof Text, Value * Per).ptr;
+    if (!Back(End)) End = WriteShortest(Text, Value * Per);
     std::string Out(Text, End);
     // Many digits and no point or exponent would be a TOML integer, which may not hold them.
     if (Out.find_first_of(".e") == std::string::npos && Out.size() > 15) Out += ".0";

@@ -4,8 +4,11 @@
 #include "numbers.h"
 #include "testutil.h"
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -361,3 +364,81 @@ TEST(ForceExtension, Table) {
 }
 
 } // namespace
+
+// The number text is the standard library's, byte for byte and bit for bit, where the standard library has
+// floating-point conversions (WebAssembly's has none, which is why the code does not use them): doubles of
+// every magnitude, subnormals, powers of ten, halves and the largest and smallest.
+#if defined(__cpp_lib_to_chars)
+TEST(NumberText, SameAsTheStandardLibrary) {
+    std::mt19937_64 Random(20261215);
+    std::vector<double> Values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  -1.0,
+                                  0.1,
+                                  0.5,
+                                  100000.0,
+                                  1e15,
+                                  1e16,
+                                  1e21,
+                                  1e22,
+                                  1e23,
+                                  1e-4,
+                                  1e-5,
+                                  123456.0,
+                                  1.5e-7,
+                                  5e-324,
+                                  2.2250738585072014e-308,
+                                  1.7976931348623157e308,
+                                  0.30000000000000004,
+                                  9007199254740993.0,
+                                  4.35,
+                                  2.675};
+    for (int I = 0; I < 150000; ++I) {
+        double V;
+        const uint64_t Bits = Random();
+        std::memcpy(&V, &Bits, sizeof V);
+        if (std::isfinite(V)) Values.push_back(V);
+        Values.push_back(static_cast<double>(static_cast<int64_t>(Random() >> (Random() % 64))) /
+                         std::pow(10.0, static_cast<double>(Random() % 12)));
+    }
+    for (const double V : Values) {
+        char Want[400], Got[400];
+        const auto Same = [&](char* WantEnd, char* GotEnd, const char* What) {
+            ASSERT_EQ(std::string_view(Want, WantEnd - Want), std::string_view(Got, GotEnd - Got))
+                << What << " of " << std::hexfloat << V;
+        };
+        Same(std::to_chars(Want, Want + sizeof Want, V).ptr, WriteShortest(Got, V), "shortest");
+        for (const int Digits : {14, 20})
+            Same(std::to_chars(Want, Want + sizeof Want, V, std::chars_format::scientific, Digits).ptr,
+                 WriteScientific(Got, V, Digits), "scientific");
+        const int Digits = 1 + static_cast<int>(Random() % 17);
+        Same(std::to_chars(Want, Want + sizeof Want, V, std::chars_format::general, Digits).ptr,
+             WriteGeneralDigits(Got, V, Digits), "general");
+        // Read back from the shortest text and from 17 digits and from a longer, inexact one.
+        for (const int Precision : {0, 17, 25}) {
+            char* End = Precision == 0 ? std::to_chars(Want, Want + sizeof Want, V).ptr
+                                       : std::to_chars(Want, Want + sizeof Want, V,
+                                                       std::chars_format::scientific, Precision)
+                                             .ptr;
+            double A = -7, B = -7;
+            const auto RA = std::from_chars(Want, End, A);
+            const auto RB = ReadDouble(Want, End, B);
+            ASSERT_EQ(RA.ptr, RB.ptr);
+            ASSERT_EQ(RA.ec, RB.ec);
+            ASSERT_EQ(std::bit_cast<uint64_t>(A), std::bit_cast<uint64_t>(B))
+                << std::string_view(Want, End - Want);
+        }
+    }
+    for (const char* Text :
+         {"1e-310", "4.9e-324", "2e-324", "3e-324", "1e-400", "1e400", "1.8e308", "1.7976931348623159e308",
+          "0e-999", "-0.0", "00012.50e1", "1e", "12.", ".5", "-", "123456789012345678901234567890e-30"}) {
+        double A = -7, B = -7;
+        const auto RA = std::from_chars(Text, Text + std::strlen(Text), A);
+        const auto RB = ReadDouble(Text, Text + std::strlen(Text), B);
+        EXPECT_EQ(RA.ptr, RB.ptr) << Text;
+        EXPECT_EQ(RA.ec, RB.ec) << Text;
+        EXPECT_EQ(std::bit_cast<uint64_t>(A), std::bit_cast<uint64_t>(B)) << Text;
+    }
+}
+#endif
