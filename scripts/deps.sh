@@ -25,6 +25,8 @@ build=(
     qt6-translations-l10n  # the toolkit's own texts (file dialogs, buttons) in the user's language
     libtoml11-dev     # reads the rib-set files (TOML)
     libpolyclipping-dev  # Clipper: the ribs' cut lines (sheeting offsets, spar notches)
+    libfmt-dev        # {fmt}: numbers written exactly on every platform (header-only here)
+    libfast-float-dev # fast_float: numbers read exactly on every platform
 )
 test=(
     "${build[@]}"
