@@ -352,7 +352,7 @@ void ReadLednicer(TProf& Profile, std::string_view Bytes, TMarks Marks, int64_t 
             throw LineError("Lednicer: " + LineNo(I) + " " + Quoted(Line) + " ist keine Punktzeile", I);
         return true;
     });
-    const auto UpperEnd = Read.Points.begin() + static_cast<int64_t>(Upper);
+    const auto UpperEnd = Read.Points.begin() + static_cast<std::ptrdiff_t>(Upper);
     Profile.Points.reserve(static_cast<size_t>(Total));
     Profile.Points.insert(Profile.Points.end(), std::make_reverse_iterator(UpperEnd), Read.Points.rend());
     auto LowerBegin = UpperEnd;
