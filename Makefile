@@ -1,14 +1,17 @@
 # The two everyday commands:
 #   make run    installs what is missing, builds and starts the program
 #   make test   installs what is missing, builds and runs every test
-# Other targets: make build, make bench, make format.
+# Other targets: make build, make web (the page, into build/web), make bench, make format.
 
 JOBS ?= $(shell nproc)
 
-.PHONY: run build test bench format deps-build deps-test
+.PHONY: run build web test bench format deps-build deps-web deps-test
 
 deps-build:
 	@scripts/deps.sh build
+
+deps-web:
+	@scripts/deps.sh web
 
 deps-test:
 	@scripts/deps.sh test
@@ -19,6 +22,11 @@ build: deps-build
 
 run: build
 	./build/dev/velmora
+
+# Emscripten's optimiser runs on Node and needs Debian's acorn, which Node finds there only when told.
+web: deps-web
+	cmake --preset web
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 
 test: deps-test
 	scripts/test.sh

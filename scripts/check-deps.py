@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks that a build read nothing under /usr that a fresh machine would lack.
 
-    scripts/check-deps.py build|test BUILD_DIR...
+    scripts/check-deps.py build|web|test BUILD_DIR...
 
 A machine that has built the project before is no proof that a new one can: packages installed for other
 work hide a missing entry in the deps lists. So this looks at what the build really read, and asks which
@@ -154,7 +154,7 @@ def files_read(build):
 
 
 def main():
-    if len(sys.argv) < 3 or sys.argv[1] not in ("build", "test"):
+    if len(sys.argv) < 3 or sys.argv[1] not in ("build", "web", "test"):
         print(__doc__.strip().splitlines()[2], file=sys.stderr)
         return 2
     kind, builds = sys.argv[1], sys.argv[2:]

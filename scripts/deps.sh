@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The Debian packages each of the two commands needs, installed when missing.
 #   scripts/deps.sh build        installs what building and running the program needs ('make run')
-#   scripts/deps.sh test         installs that, plus what the tests use ('make test')
+#   scripts/deps.sh web          installs what building the page needs ('make web')
+#   scripts/deps.sh test         installs all of that, plus what the tests use ('make test')
 #   scripts/deps.sh list build   prints the names of a list, one a line, and installs nothing
+#   scripts/deps.sh list web
 #   scripts/deps.sh list test
 # Each package is installed with --no-install-recommends, so a package is here when the project reads or
 # runs something of its own; scripts/check-deps.py, run by the test command, checks every file the builds
@@ -28,8 +30,13 @@ build=(
     libfmt-dev        # {fmt}: numbers written exactly on every platform (header-only here)
     libfast-float-dev # fast_float: numbers read exactly on every platform
 )
-test=(
+web=(
     "${build[@]}"
+    emscripten        # compiles the core to WebAssembly for the page (brings Node.js and the acorn it runs)
+)
+test=(
+    "${web[@]}"
+    chromium            # the page's test: a real browser, driven headless by playwright-core (from npm)
     git                 # the formatting check lists the sources with git
     clang-format        # the formatting check
     clang               # the fuzz targets (libFuzzer)
@@ -54,15 +61,16 @@ test=(
 list() {
     case "$1" in
         build) printf '%s\n' "${build[@]}" ;;
+        web) printf '%s\n' "${web[@]}" ;;
         test) printf '%s\n' "${test[@]}" ;;
-        *) echo "usage: $0 list build|test" >&2; exit 2 ;;
+        *) echo "usage: $0 list build|web|test" >&2; exit 2 ;;
     esac
 }
 
 case "${1:-build}" in
     list) list "${2:-}"; exit 0 ;;
-    build | test) mapfile -t wanted < <(list "${1:-build}") ;;
-    *) echo "usage: $0 build|test|list build|list test" >&2; exit 2 ;;
+    build | web | test) mapfile -t wanted < <(list "${1:-build}") ;;
+    *) echo "usage: $0 build|web|test|list build|web|test" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,0 +1,380 @@
+// The page: Velmora's window in the browser. The file is read, measured and written by the core compiled to
+// WebAssembly (velmora.js); this script shows its lines, draws the section at one scale on both axes and
+// hands the written bytes to the browser as a download. Nothing leaves the computer.
+'use strict';
+
+(() => {
+  const $ = id => document.getElementById(id);
+  const ROW = 18; // pixels per line of the listing
+  let M = null; // the module
+  let current = null; // {name, bytes, starts, marks, errorLine, points}
+  let view = null; // {cx, cy, s}: the plot's centre in the section's units, pixels per unit
+
+  const ready = VelmoraModule().then(m => {
+    M = m;
+    document.body.dataset.ready = '1';
+  });
+
+  // ---- reading ----
+
+  const utf8 = new TextDecoder('utf-8', { fatal: true });
+  // A line's bytes as text: UTF-8 where valid, else Latin-1, as the window shows them.
+  function text(bytes) {
+    try {
+      return utf8.decode(bytes);
+    } catch {
+      let s = '';
+      for (let i = 0; i < bytes.length; i += 8192) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+      return s;
+    }
+  }
+
+  // How a dropped file is read: ".dat" and ".koo" as "Profil laden" reads them, others by their content.
+  const byExtension = name => /\.(dat|koo)$/i.test(name);
+
+  async function open(file, how) {
+    await ready;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    load(file.name, bytes, how);
+  }
+
+  function load(name, bytes, how) {
+    const r = M.load(bytes, name, how);
+    current = { name, bytes, starts: M.lines(bytes).slice(), marks: r.marks || [], errorLine: -1, points: null };
+    $('notes').textContent = '';
+    $('readouts').textContent = '';
+    if (r.error !== undefined) {
+      current.errorLine = r.line;
+      setCaption(`Velmora | ${name} | nicht geladen`);
+      $('saveAs').disabled = true;
+      showListing();
+      showError(r.error);
+    } else {
+      current.points = r.points.slice();
+      setCaption(`Velmora | ${name} | Anzahl Koordinaten=${r.count}`);
+      $('notes').textContent = r.notes.join('\n');
+      $('saveAs').disabled = r.count === 0;
+      showListing();
+      showReadouts();
+    }
+    resetView();
+    draw();
+  }
+
+  function setCaption(s) {
+    $('caption').textContent = s;
+    document.title = s;
+  }
+
+  function showError(message) {
+    $('errorText').textContent = message;
+    $('errorDialog').showModal();
+  }
+
+  // ---- the listing: only the lines in sight are made ----
+
+  function showListing() {
+    const rows = $('rows');
+    rows.style.height = `${(current.starts.length - 1) * ROW}px`;
+    $('listing').scrollTop = current.errorLine >= 0 ? Math.max(0, current.errorLine * ROW - $('listing').clientHeight / 2) : 0;
+    fillListing();
+  }
+
+  function fillListing() {
+    const rows = $('rows');
+    rows.textContent = '';
+    if (!current) return;
+    const list = $('listing');
+    const count = current.starts.length - 1;
+    const first = Math.max(0, Math.floor(list.scrollTop / ROW) - 2);
+    const last = Math.min(count, first + Math.ceil(list.clientHeight / ROW) + 5);
+    const fragment = document.createDocumentFragment();
+    for (let i = first; i < last; ++i) {
+      let end = current.starts[i + 1];
+      const b = current.bytes;
+      // Without its line end.
+      if (end > current.starts[i] && b[end - 1] === 10) --end;
+      if (end > current.starts[i] && b[end - 1] === 13) --end;
+      const div = document.createElement('div');
+      div.className = 'row';
+      if (current.marks.some(([a, z]) => i >= a && i <= z)) div.classList.add('grey');
+      if (i === current.errorLine) div.classList.add('error');
+      div.style.top = `${i * ROW}px`;
+      div.textContent = text(b.subarray(current.starts[i], end));
+      fragment.appendChild(div);
+    }
+    rows.appendChild(fragment);
+  }
+  $('listing').addEventListener('scroll', () => requestAnimationFrame(fillListing));
+
+  // ---- the plot: one scale on both axes ----
+
+  const canvas = $('plot');
+
+  function bounds() {
+    const p = current && current.points;
+    if (!p || p.length === 0) return null;
+    let x0 = Infinity, x1 = -Infinity, y0 = Infinity, y1 = -Infinity;
+    for (let i = 0; i < p.length; i += 2) {
+      x0 = Math.min(x0, p[i]); x1 = Math.max(x1, p[i]);
+      y0 = Math.min(y0, p[i + 1]); y1 = Math.max(y1, p[i + 1]);
+    }
+    return { x0, x1, y0, y1 };
+  }
+
+  function resetView() {
+    const b = bounds();
+    if (!b) { view = null; return; }
+    const w = canvas.clientWidth, h = canvas.clientHeight;
+    const dx = Math.max(b.x1 - b.x0, 1e-12), dy = Math.max(b.y1 - b.y0, 1e-12);
+    view = { cx: (b.x0 + b.x1) / 2, cy: (b.y0 + b.y1) / 2, s: 0.9 * Math.min(w / dx, h / dy) };
+  }
+
+  const toX = x => canvas.clientWidth / 2 + (x - view.cx) * view.s;
+  const toY = y => canvas.clientHeight / 2 - (y - view.cy) * view.s;
+  const fromX = X => view.cx + (X - canvas.clientWidth / 2) / view.s;
+  const fromY = Y => view.cy - (Y - canvas.clientHeight / 2) / view.s;
+
+  // A round step of about Pixels on the screen: 1, 2 or 5 times a power of ten.
+  function step(pixels) {
+    const raw = pixels / view.s;
+    const p = Math.pow(10, Math.floor(Math.log10(raw)));
+    return [1, 2, 5, 10].map(k => k * p).find(k => k >= raw);
+  }
+  // A tick's value without the sum's rounding: k times the step, written without trailing zeros.
+  const tick = (k, s) => Number((k * s).toPrecision(12)).toString();
+
+  function draw() {
+    const ratio = window.devicePixelRatio || 1;
+    const w = canvas.clientWidth, h = canvas.clientHeight;
+    canvas.width = Math.round(w * ratio);
+    canvas.height = Math.round(h * ratio);
+    const g = canvas.getContext('2d');
+    g.setTransform(ratio, 0, 0, ratio, 0, 0);
+    g.fillStyle = '#fff';
+    g.fillRect(0, 0, w, h);
+    if (!view) return;
+    // The grid and its numbers.
+    const s = step(80);
+    g.strokeStyle = '#e2e2e2';
+    g.fillStyle = '#444';
+    g.font = '11px system-ui, sans-serif';
+    g.lineWidth = 1;
+    g.beginPath();
+    for (let k = Math.ceil(fromX(0) / s); k * s <= fromX(w); ++k) {
+      const X = Math.round(toX(k * s)) + 0.5;
+      g.moveTo(X, 0); g.lineTo(X, h);
+      g.fillText(tick(k, s), X + 2, h - 4);
+    }
+    for (let k = Math.ceil(fromY(h) / s); k * s <= fromY(0); ++k) {
+      const Y = Math.round(toY(k * s)) + 0.5;
+      g.moveTo(0, Y); g.lineTo(w, Y);
+      g.fillText(tick(k, s), 2, Y - 2);
+    }
+    g.stroke();
+    // The outline: a point per pixel at most, then the points themselves where they stand apart.
+    const p = current.points;
+    g.strokeStyle = '#e00000';
+    g.lineWidth = 1.5;
+    g.beginPath();
+    let lastX = NaN, lastY = NaN;
+    for (let i = 0; i < p.length; i += 2) {
+      const X = toX(p[i]), Y = toY(p[i + 1]);
+      if (i === 0) g.moveTo(X, Y);
+      else if (Math.abs(X - lastX) >= 0.5 || Math.abs(Y - lastY) >= 0.5 || i + 2 >= p.length) g.lineTo(X, Y);
+      else continue;
+      lastX = X; lastY = Y;
+    }
+    g.stroke();
+    if (p.length / 2 <= 5000) {
+      g.fillStyle = '#e00000';
+      for (let i = 0; i < p.length; i += 2) g.fillRect(toX(p[i]) - 2, toY(p[i + 1]) - 2, 4, 4);
+    }
+    if (drag && drag.zoom) {
+      g.strokeStyle = '#2060c0';
+      g.lineWidth = 1;
+      g.strokeRect(drag.x0, drag.y0, drag.x - drag.x0, drag.y - drag.y0);
+    }
+  }
+  new ResizeObserver(() => draw()).observe(canvas);
+
+  // Zoom by the wheel around the pointer; a drag from upper left to lower right zooms to its box, the other
+  // way (or a click) shows all; the right button moves; on a touch screen one finger moves, two zoom.
+  function zoomAt(X, Y, factor) {
+    if (!view) return;
+    const x = fromX(X), y = fromY(Y);
+    view.s *= factor;
+    view.cx = x - (X - canvas.clientWidth / 2) / view.s;
+    view.cy = y + (Y - canvas.clientHeight / 2) / view.s;
+    draw();
+  }
+  canvas.addEventListener('wheel', e => {
+    e.preventDefault();
+    zoomAt(e.offsetX, e.offsetY, Math.exp(-e.deltaY * 0.0015));
+  }, { passive: false });
+  canvas.addEventListener('contextmenu', e => e.preventDefault());
+
+  let drag = null;
+  const touches = new Map();
+  canvas.addEventListener('pointerdown', e => {
+    if (!view) return;
+    canvas.setPointerCapture(e.pointerId);
+    if (e.pointerType === 'touch') {
+      touches.set(e.pointerId, { x: e.offsetX, y: e.offsetY });
+      return;
+    }
+    drag = { x0: e.offsetX, y0: e.offsetY, x: e.offsetX, y: e.offsetY, zoom: e.button === 0, pan: e.button === 2 };
+  });
+  canvas.addEventListener('pointermove', e => {
+    if (e.pointerType === 'touch' && touches.has(e.pointerId)) {
+      const before = [...touches.values()];
+      touches.set(e.pointerId, { x: e.offsetX, y: e.offsetY });
+      const after = [...touches.values()];
+      if (after.length === 1) {
+        view.cx -= (after[0].x - before[0].x) / view.s;
+        view.cy += (after[0].y - before[0].y) / view.s;
+        draw();
+      } else if (after.length >= 2) {
+        const d = (a, b) => Math.hypot(a.x - b.x, a.y - b.y) || 1;
+        zoomAt((after[0].x + after[1].x) / 2, (after[0].y + after[1].y) / 2, d(after[0], after[1]) / d(before[0], before[1]));
+      }
+      return;
+    }
+    if (!drag) return;
+    if (drag.pan) {
+      view.cx -= (e.offsetX - drag.x) / view.s;
+      view.cy += (e.offsetY - drag.y) / view.s;
+    }
+    drag.x = e.offsetX;
+    drag.y = e.offsetY;
+    draw();
+  });
+  function release(e) {
+    if (e.pointerType === 'touch') {
+      touches.delete(e.pointerId);
+      return;
+    }
+    if (!drag) return;
+    const d = drag;
+    drag = null;
+    if (d.zoom) {
+      const dx = d.x - d.x0, dy = d.y - d.y0;
+      if (dx > 4 && dy > 4) {
+        const x = fromX((d.x0 + d.x) / 2), y = fromY((d.y0 + d.y) / 2);
+        view.s *= Math.min(canvas.clientWidth / dx, canvas.clientHeight / dy);
+        view.cx = x;
+        view.cy = y;
+      } else {
+        resetView();
+      }
+    }
+    draw();
+  }
+  canvas.addEventListener('pointerup', release);
+  canvas.addEventListener('pointercancel', release);
+
+  // ---- the readouts, at the chord of the drawings ----
+
+  function workshop() {
+    return { scale: number($('scale').value), unit: Number($('unit').value) };
+  }
+  function showReadouts() {
+    const w = workshop();
+    $('readouts').textContent = M.readouts(Number.isFinite(w.scale) ? w.scale : 200, w.unit);
+  }
+
+  // ---- "Speichern unter" ----
+
+  // A number as the window reads one: "." and "," both the decimal mark.
+  function number(s) {
+    const t = s.trim().replace(',', '.');
+    return /^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$/.test(t) ? Number(t) : NaN;
+  }
+
+  function showOptions() {
+    const f = $('format').value;
+    const drawing = ['dxf2000', 'svg', 'pdf', 'csv'].includes(f);
+    $('r12').hidden = f !== 'dxf';
+    $('workshop').hidden = !drawing;
+    $('offsets').hidden = !drawing && f !== 'dxf';
+    $('offsetZRow').hidden = f === 'svg' || f === 'pdf';
+    $('entityRow').hidden = f !== 'dxf2000';
+    $('pageRow').hidden = f !== 'pdf';
+  }
+  $('format').addEventListener('change', showOptions);
+
+  $('saveAs').addEventListener('click', () => {
+    $('fileName').value = current.name.replace(/\.[^.]*$/, '');
+    $('saveError').textContent = '';
+    showOptions();
+    $('saveDialog').showModal();
+  });
+
+  $('saveForm').addEventListener('submit', e => {
+    if (e.submitter && e.submitter.value !== 'save') return;
+    e.preventDefault();
+    const f = $('format').value;
+    const read = (id, name) => {
+      const v = number($(id).value);
+      if (!Number.isFinite(v)) throw new Error(`Fehlerhafte Eingabe !!\n${name}: "${$(id).value}" ist keine Zahl`);
+      return v;
+    };
+    let options;
+    try {
+      const r12 = f === 'dxf';
+      options = {
+        offsetX: $('offsets').hidden ? 0 : read('offsetX', 'Lage der Nase X'),
+        offsetY: $('offsets').hidden ? 0 : read('offsetY', 'Lage der Nase Y'),
+        offsetZ: $('offsets').hidden || $('offsetZRow').hidden ? 0 : read('offsetZ', 'Lage der Nase Z'),
+        scale: r12 ? read('r12Scale', 'Skalierung') : $('workshop').hidden ? 1 : read('scale', 'Profiltiefe (Skalierung)'),
+        entity: r12 ? Number(document.querySelector('input[name=r12Entity]:checked').value) : f === 'dxf2000' ? Number($('entity').value) : 1,
+        unit: $('workshop').hidden ? 0 : Number($('unit').value),
+        page: Number($('page').value),
+        maxPages: 500,
+      };
+    } catch (error) {
+      $('saveError').textContent = error.message;
+      return;
+    }
+    const name = $('fileName').value.trim() || current.name;
+    const r = M.save(f === 'dxf2000' ? 'dxf' : f, name, options);
+    if (r.error !== undefined) {
+      $('saveError').textContent = r.error;
+      return;
+    }
+    const url = URL.createObjectURL(new Blob([r.bytes.slice()], { type: 'application/octet-stream' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = r.name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+    $('saveDialog').close();
+    showReadouts();
+  });
+
+  // ---- opening: the two buttons and a file dropped on the page ----
+
+  $('openFile').addEventListener('change', e => {
+    if (e.target.files[0]) open(e.target.files[0], 0);
+    e.target.value = '';
+  });
+  $('importFile').addEventListener('change', e => {
+    if (e.target.files[0]) open(e.target.files[0], 1);
+    e.target.value = '';
+  });
+  document.addEventListener('dragover', e => {
+    e.preventDefault();
+    document.body.classList.add('dragging');
+  });
+  document.addEventListener('dragleave', e => {
+    if (!e.relatedTarget) document.body.classList.remove('dragging');
+  });
+  document.addEventListener('drop', e => {
+    e.preventDefault();
+    document.body.classList.remove('dragging');
+    const file = e.dataTransfer.files[0];
+    if (file) open(file, byExtension(file.name) ? 0 : 1);
+  });
+})();
