@@ -1,0 +1,163 @@
+// The page in a real browser (Debian's Chromium, headless, driven by playwright-core): files loaded by the
+// two buttons and by a drop, the caption, the notes, the listing and an error as the window shows them,
+// every format saved and compared byte for byte with velmora-convert's file, the plot at one scale on both
+// axes, and not a single request to a network.
+//   node page.test.js PAGE_DIR VELMORA_CONVERT CORPUS_DIR NODE_MODULES
+'use strict';
+const { spawnSync } = require('child_process');
+const assert = require('assert/strict');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const [pageDir, convert, corpus, modules] = process.argv.slice(2);
+const selig = path.join(corpus, 'selig', 'a18sm.dat');
+const lednicer = path.join(corpus, 'lednicer', 'NACA_4412.txt');
+const dropped = path.join(corpus, 'lednicer', 'Clark_y.txt');
+const broken = path.join(corpus, 'other', 'AV-1.7-8.dat');
+if (![selig, lednicer, dropped, broken].every(f => fs.existsSync(f))) {
+  console.log(`SKIP: the corpus files are not at ${corpus}`);
+  process.exit(0);
+}
+const { chromium } = require(path.join(path.resolve(modules), 'playwright-core'));
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-page-'));
+
+// What velmora-convert writes for File with Args, and its notes.
+function desktop(file, args) {
+  const out = path.join(work, `cli-${Math.random().toString(36).slice(2)}`);
+  fs.mkdirSync(out);
+  const r = spawnSync(convert, [...args, '-d', out, file], { encoding: 'utf8' });
+  assert.equal(r.status, 0, r.stderr);
+  const written = r.stdout.trim();
+  const notes = r.stderr.split('\n').filter(Boolean).map(l => l.slice(l.indexOf(': Hinweis: ') + 2));
+  return { bytes: fs.readFileSync(written), name: path.basename(written), notes };
+}
+
+// The file's lines as the listing cuts them.
+const linesOf = file => fs.readFileSync(file, 'latin1').split(/\r\n|\r|\n/);
+
+(async () => {
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+           '--disable-sync', '--no-first-run', '--disable-quic'],
+  });
+  let failed = false;
+  try {
+    const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, deviceScaleFactor: 2, acceptDownloads: true });
+    const page = await context.newPage();
+    const requests = [];
+    page.on('request', r => requests.push(r.url()));
+    const errors = [];
+    page.on('pageerror', e => errors.push(e.message));
+    await page.goto('file://' + path.resolve(pageDir, 'index.html'));
+    await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
+
+    // "Profil laden": caption, listing.
+    await page.setInputFiles('#openFile', selig);
+    await page.waitForFunction(() => document.title.includes('Anzahl'));
+    const info = JSON.parse(spawnSync(convert, ['--info', '--json', selig], { encoding: 'utf8' }).stdout)[0];
+    assert.equal(await page.textContent('#caption'), `Velmora | a18sm.dat | Anzahl Koordinaten=${info.points}`);
+    assert.equal(await page.title(), `Velmora | a18sm.dat | Anzahl Koordinaten=${info.points}`);
+    const rows = await page.$$eval('.row', r => r.map(e => e.textContent));
+    assert.deepEqual(rows.slice(0, 10), linesOf(selig).slice(0, 10));
+    assert.match(await page.textContent('#readouts'), /^Tiefe 1,0000 \(gezeichnet 200,0 mm\)|^Tiefe /);
+
+    // The plot: the section's chord and thickness in screen pixels in the file's ratio, within 1 %.
+    const pts = linesOf(selig).slice(1).map(l => l.trim().split(/\s+/).map(Number)).filter(p => p.length >= 2 && p.every(Number.isFinite));
+    const xs = pts.map(p => p[0]), ys = pts.map(p => p[1]);
+    const want = (Math.max(...xs) - Math.min(...xs)) / (Math.max(...ys) - Math.min(...ys));
+    const got = await page.evaluate(() => {
+      const c = document.getElementById('plot');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let x0 = Infinity, x1 = -Infinity, y0 = Infinity, y1 = -Infinity;
+      for (let y = 0; y < c.height; ++y)
+        for (let x = 0; x < c.width; ++x) {
+          const i = 4 * (y * c.width + x);
+          if (d[i] > 200 && d[i + 1] < 60 && d[i + 2] < 60) {
+            x0 = Math.min(x0, x); x1 = Math.max(x1, x); y0 = Math.min(y0, y); y1 = Math.max(y1, y);
+          }
+        }
+      // Each point is a square of 4 pixels (8 at this scale) around its place.
+      const dot = 4 * window.devicePixelRatio;
+      return (x1 - x0 + 1 - dot) / (y1 - y0 + 1 - dot);
+    });
+    assert.ok(Math.abs(got / want - 1) < 0.01, `chord to thickness on the screen ${got}, in the file ${want}`);
+
+    // "Speichern unter": every format with its first options, the bytes of velmora-convert.
+    const formats = [
+      ['selig', ['--to', 'selig']], ['konopka', ['--to', 'konopka']], ['wiechers', ['--to', 'wiechers']],
+      ['dxf', ['--to', 'dxf', '--polyline']], ['dxf2000', ['--to', 'dxf', '--lwpolyline', '--scale', '200']],
+      ['svg', ['--to', 'svg', '--scale', '200']], ['pdf', ['--to', 'pdf', '--scale', '200']],
+      ['csv', ['--to', 'csv', '--scale', '200']],
+    ];
+    const save = async (format, set = {}) => {
+      await page.click('#saveAs');
+      await page.selectOption('#format', format);
+      for (const [id, value] of Object.entries(set)) await page.fill(`#${id}`, value);
+      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#saveOk')]);
+      const file = path.join(work, `page-${Math.random().toString(36).slice(2)}`);
+      await download.saveAs(file);
+      return { name: download.suggestedFilename(), bytes: fs.readFileSync(file) };
+    };
+    for (const [format, args] of formats) {
+      const page_ = await save(format);
+      const want_ = desktop(selig, args);
+      assert.equal(page_.name.toLowerCase(), want_.name.toLowerCase(), format); // the extension forced, in its case
+      assert.ok(page_.bytes.equals(want_.bytes), `${format}: the page's bytes differ from velmora-convert's`);
+    }
+    // Another chord (with a decimal comma) and place, and a wrong value: named, nothing saved, the dialog
+    // stays.
+    const placed = await save('dxf2000', { scale: '7,5', offsetX: '1.25' });
+    assert.ok(placed.bytes.equals(desktop(selig, ['--to', 'dxf', '--lwpolyline', '--scale', '7.5', '--offset', '1.25', '0', '0']).bytes));
+    await page.click('#saveAs');
+    await page.selectOption('#format', 'svg');
+    await page.fill('#scale', 'abc');
+    await page.click('#saveOk');
+    assert.equal(await page.textContent('#saveError'), 'Fehlerhafte Eingabe !!\nProfiltiefe (Skalierung): "abc" ist keine Zahl');
+    assert.ok(await page.$eval('#saveDialog', d => d.open));
+    await page.fill('#scale', '200');
+    await page.fill('#offsetX', '0');
+    await page.click('#saveDialog button[value=cancel]');
+
+    // An error: the window's text with the file's line, that line marked in the listing.
+    await page.setInputFiles('#openFile', broken);
+    await page.waitForSelector('#errorDialog[open]');
+    const said = spawnSync(convert, ['--to', 'selig', '-o', path.join(work, 'x'), broken], { encoding: 'utf8' }).stderr;
+    const [, line, message] = said.match(/:(\d+): (.*)\n/);
+    assert.equal(await page.textContent('#errorText'), `${message}\nAV-1.7-8.dat, Zeile ${line}`);
+    await page.click('#errorDialog button');
+    assert.equal(await page.title(), 'Velmora | AV-1.7-8.dat | nicht geladen');
+    assert.equal(await page.textContent('.row.error'), linesOf(broken)[Number(line) - 1]);
+
+    // "Profil importieren …": read by content, the notes and the lines they grey, saved as the converter does.
+    await page.setInputFiles('#importFile', lednicer);
+    await page.waitForFunction(() => document.title.includes('NACA_4412.txt | Anzahl'));
+    const imported = desktop(lednicer, ['--from', 'auto', '--to', 'selig']);
+    assert.equal(await page.textContent('#notes'), imported.notes.join('\n'));
+    assert.ok((await page.$$('.row.grey')).length > 0, 'no line greyed');
+    assert.ok((await save('selig')).bytes.equals(imported.bytes));
+
+    // A file dropped on the page: read by its content as well (a .txt).
+    const bytes = [...fs.readFileSync(dropped)];
+    await page.evaluate(b => {
+      const data = new DataTransfer();
+      data.items.add(new File([new Uint8Array(b)], 'Clark_y.txt'));
+      document.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+    }, bytes);
+    await page.waitForFunction(() => document.title.includes('Clark_y.txt | Anzahl'));
+    assert.ok((await save('selig')).bytes.equals(desktop(dropped, ['--from', 'auto', '--to', 'selig']).bytes));
+
+    assert.deepEqual(errors, []);
+    const network = requests.filter(u => !/^(file|data|blob):/.test(u));
+    assert.deepEqual(network, [], 'the page asked a network');
+    console.log(`page: ${formats.length} formats and 4 files checked, ${requests.length} requests, none to a network`);
+  } catch (error) {
+    failed = true;
+    console.error(error);
+  } finally {
+    await browser.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  process.exit(failed ? 1 : 0);
+})();
