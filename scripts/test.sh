@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the whole suite in the dev build, the whole suite again with
 # AddressSanitizer and UndefinedBehaviorSanitizer, the core's and the converter's tests with
-# ThreadSanitizer, and every fuzz target for a short, fixed time. After each build, scripts/check-deps.py
+# ThreadSanitizer, the WebAssembly build's tests (under Node and in headless Chromium), and every fuzz
+# target for a short, fixed time. After each build, scripts/check-deps.py
 # checks that it read nothing a fresh machine with the deps lists would lack.
 # Called by 'make test' and by CI.
 #   FUZZ_SECONDS=N  seconds per fuzz target (default 20; 0 skips fuzzing)
@@ -35,6 +36,17 @@ cmake --preset tsan
 cmake --build --preset tsan -j "$jobs"
 scripts/check-deps.py test build/tsan
 ctest --preset tsan -j "$jobs" | tee -a "$log"
+
+echo "== web build (WebAssembly): the core's tests under Node, the module against the converter, the page in Chromium"
+# Emscripten's optimiser runs on Node and needs Debian's acorn, which Node finds there only when told.
+export NODE_PATH=/usr/share/nodejs
+cmake --preset web
+cmake --build --preset web -j "$jobs"
+scripts/check-deps.py test build/web-build
+# The browser driver, from npm, at a fixed version; it drives Debian's Chromium and downloads nothing else.
+npm install --prefix build/web-build/node-test --no-save --no-package-lock --no-audit --no-fund --loglevel=error \
+    playwright-core@1.66.0
+ctest --test-dir build/web-build --output-on-failure | tee -a "$log"
 
 seconds=${FUZZ_SECONDS:-20}
 if [[ $seconds -gt 0 ]]; then

@@ -25,11 +25,11 @@ void ExpectPoints(const TProf& P, const std::vector<Pt>& Expected) {
     for (size_t I = 0; I < Expected.size(); ++I) {
         SCOPED_TRACE("point " + std::to_string(I));
         // To the bit: one ulp off is a different reader (x * 0.01 is not x / 100).
-        EXPECT_EQ(std::bit_cast<uint64_t>(P.Points[I].x), std::bit_cast<uint64_t>(Expected[I].x))
+        EXPECT_EQ(testutil::Bits(P.Points[I].x), testutil::Bits(Expected[I].x))
             << P.Points[I].x << " != " << Expected[I].x;
-        EXPECT_EQ(std::bit_cast<uint64_t>(P.Points[I].y), std::bit_cast<uint64_t>(Expected[I].y))
+        EXPECT_EQ(testutil::Bits(P.Points[I].y), testutil::Bits(Expected[I].y))
             << P.Points[I].y << " != " << Expected[I].y;
-        EXPECT_EQ(std::bit_cast<uint64_t>(P.Points[I].z), 0u);
+        EXPECT_EQ(testutil::Bits(P.Points[I].z), 0u);
     }
 }
 

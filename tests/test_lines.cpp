@@ -100,6 +100,10 @@ TEST_F(FilesTest, WritesCrLfAfterEveryLine) {
 }
 
 TEST_F(FilesTest, OpenErrors) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP()
+        << "WebAssembly under Node sees no device or pipe files: the page reads files the browser hands it";
+#endif
     // The classic text, then the cause in German.
     ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
     const std::pair<std::string, std::string> Cases[] = {
@@ -192,6 +196,10 @@ TEST_F(FilesTest, ReadOnlyFolderOrFileIsRefused) {
 // A write that fails part-way (here: the file size limit, as a full disk would) raises the stream error,
 // keeps the old file byte for byte and leaves no temporary file behind.
 TEST_F(FilesTest, FailedWriteKeepsTheOldFile) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP()
+        << "WebAssembly under Node has no file size limit to make a write fail; the page writes to memory";
+#endif
     const auto Target = Dir / "wing.dat";
     WriteBytes(Target, "precious\n");
     struct rlimit Old {};

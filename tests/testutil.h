@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +18,13 @@
 #include <sys/wait.h>
 
 namespace testutil {
+
+// A double's bits, for comparing to the bit (std::bit_cast where every C++ library has it).
+inline uint64_t Bits(double Value) {
+    uint64_t Out;
+    std::memcpy(&Out, &Value, sizeof Out);
+    return Out;
+}
 
 namespace fs = std::filesystem;
 
