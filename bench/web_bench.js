@@ -1,0 +1,75 @@
+// Times the page in headless Chromium on this machine: ready (module compiled, buttons usable), a 200-point
+// file loaded and drawn, 1,000,000 points loaded and drawn, and a scroll through their listing; and the
+// size of the folder, as it is and compressed as a web host sends it. Best of RUNS (default 5).
+//   usage: node bench/web_bench.js NODE_MODULES [PAGE_DIR]
+//   (NODE_MODULES: where playwright-core is, e.g. build/web-build/node-test/node_modules; PAGE_DIR:
+//   build/web)
+'use strict';
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const zlib = require('zlib');
+
+const [modules, pageDir = 'build/web'] = process.argv.slice(2);
+const { chromium } = require(path.join(path.resolve(modules), 'playwright-core'));
+const runs = Number(process.env.RUNS || 5);
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-web-bench-'));
+const small = path.join(work, 'naca200.dat'), large = path.join(work, 'naca1m.dat');
+execFileSync('python3', [path.join(__dirname, 'make_naca.py'), '200', small]);
+execFileSync('python3', [path.join(__dirname, 'make_naca.py'), '1000000', large]);
+
+async function once(browser) {
+  const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
+  const t0 = Date.now();
+  await page.goto('file://' + path.resolve(pageDir, 'index.html'));
+  await page.waitForSelector('body[data-ready="1"]');
+  const ready = Date.now() - t0;
+  // From the file chosen to the section drawn, as the page measures it.
+  const load = async file => {
+    await page.setInputFiles('#openFile', file);
+    await page.waitForFunction(name => document.title.includes(name + ' | Anzahl'), path.basename(file));
+    return Number(await page.evaluate(() => document.body.dataset.loadMs));
+  };
+  const first = await load(small);
+  const million = await load(large);
+  // A scroll through the listing, frame by frame: the slowest frame.
+  const frame = await page.evaluate(async () => {
+    const list = document.getElementById('listing');
+    let worst = 0, last = performance.now();
+    for (let i = 0; i < 60; ++i) {
+      list.scrollTop += 300000;
+      await new Promise(r => requestAnimationFrame(() => r()));
+      const now = performance.now();
+      worst = Math.max(worst, now - last);
+      last = now;
+    }
+    return worst;
+  });
+  await page.close();
+  return { ready, first, million, frame };
+}
+
+(async () => {
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+           '--disable-sync', '--no-first-run'],
+  });
+  const all = [];
+  for (let i = 0; i < runs; ++i) all.push(await once(browser));
+  await browser.close();
+  fs.rmSync(work, { recursive: true, force: true });
+  const best = key => Math.min(...all.map(r => r[key]));
+  console.log(`page ready:                         ${best('ready')} ms`);
+  console.log(`200 points loaded and drawn:        ${best('first').toFixed(1)} ms`);
+  console.log(`1,000,000 points loaded and drawn:  ${best('million').toFixed(0)} ms`);
+  console.log(`listing of 1,000,000 lines, slowest frame while scrolling: ${best('frame').toFixed(1)} ms`);
+  let raw = 0, gzip = 0;
+  for (const f of fs.readdirSync(pageDir)) {
+    const bytes = fs.readFileSync(path.join(pageDir, f));
+    raw += bytes.length;
+    gzip += zlib.gzipSync(bytes, { level: 9 }).length;
+  }
+  console.log(`folder: ${(raw / 1024).toFixed(0)} KB, ${(gzip / 1024).toFixed(0)} KB compressed (gzip -9 per file)`);
+})();
