@@ -3,6 +3,7 @@
 #include "errors.h"
 
 #include <fast_float/fast_float.h>
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -511,7 +512,7 @@ char* WriteShortest(char* Out, double Value) {
     // The shortest digits, as {fmt} finds them ("{}"), in whichever form it writes them: "1e+16", "0.001",
     // "123.5"; taken apart into the digits and the power of ten of the first one.
     char Text[40];
-    char* const TextEnd = fmt::format_to(Text, "{}", std::fabs(Value));
+    char* const TextEnd = fmt::format_to(Text, FMT_COMPILE("{}"), std::fabs(Value));
     const std::string_view All(Text, static_cast<size_t>(TextEnd - Text));
     const size_t E = All.find('e');
     int Exponent = 0;
@@ -555,7 +556,7 @@ char* WriteShortest(char* Out, double Value) {
         *S++ = '.';
         S = std::copy(Digits + 1, Digits + Count, S);
     }
-    S = fmt::format_to(S, "e{}{:02}", Exponent < 0 ? '-' : '+', std::abs(Exponent));
+    S = fmt::format_to(S, FMT_COMPILE("e{}{:02}"), Exponent < 0 ? '-' : '+', std::abs(Exponent));
     const bool TakeFixed = F - Fixed <= S - Sci;
     const char* From = TakeFixed ? Fixed : Sci;
     const auto Size = static_cast<size_t>(TakeFixed ? F - Fixed : S - Sci);
