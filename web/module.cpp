@@ -27,7 +27,8 @@ TProf Shown; // the section loaded last
 std::vector<uint32_t> Starts;
 
 val Bytes(std::string_view Data) {
-    return val::global("Uint8Array").new_(emscripten::typed_memory_view(Data.size(), reinterpret_cast<const uint8_t*>(Data.data())));
+    return val::global("Uint8Array")
+        .new_(emscripten::typed_memory_view(Data.size(), reinterpret_cast<const uint8_t*>(Data.data())));
 }
 
 // Reads Data, the file Name's bytes; How: 0 by extension, 1 by content. The result: the caption's count,
@@ -37,7 +38,8 @@ val Load(const std::string& Data, const std::string& Name, int How) {
     Shown.Clear();
     Shown.Points.shrink_to_fit();
     try {
-        const TLoadResult Loaded = LoadProfile(Shown, Name, Data, How == 1 ? TReadAs::Auto : TReadAs::ByExtension);
+        const TLoadResult Loaded =
+            LoadProfile(Shown, Name, Data, How == 1 ? TReadAs::Auto : TReadAs::ByExtension);
         val Notes = val::array(), Marks = val::array();
         for (const TLoadNote& Note : Loaded.Notes) {
             Notes.call<void>("push", "Hinweis: " + Note.Text);
@@ -47,9 +49,10 @@ val Load(const std::string& Data, const std::string& Name, int How) {
             Marks.call<void>("push", Mark);
         }
         if (Loaded.Layout == TLayout::None)
-            Notes.call<void>("push", "Hinweis: Die Endung \"" + ExtractFileExt(Name) +
-                                         "\" liest \"Profil laden\" nicht; \"Datei / Profil importieren …\" liest "
-                                         "die Datei nach ihrem Inhalt.");
+            Notes.call<void>("push",
+                             "Hinweis: Die Endung \"" + ExtractFileExt(Name) +
+                                 "\" liest \"Profil laden\" nicht; \"Datei / Profil importieren …\" liest "
+                                 "die Datei nach ihrem Inhalt.");
         Out.set("notes", Notes);
         Out.set("marks", Marks);
         Out.set("name", Shown.Name);
@@ -60,11 +63,14 @@ val Load(const std::string& Data, const std::string& Name, int How) {
             Points.push_back(P.x);
             Points.push_back(P.y);
         }
-        Out.set("points", val::global("Float64Array").new_(emscripten::typed_memory_view(Points.size(), Points.data())));
+        Out.set(
+            "points",
+            val::global("Float64Array").new_(emscripten::typed_memory_view(Points.size(), Points.data())));
     } catch (const EProfileError& Error) {
         Shown.Clear();
         std::string Text = Error.Message();
-        if (Error.FileLine >= 0) Text += "\n" + ExtractFileName(Name) + ", Zeile " + IntToStr(Error.FileLine + 1);
+        if (Error.FileLine >= 0)
+            Text += "\n" + ExtractFileName(Name) + ", Zeile " + IntToStr(Error.FileLine + 1);
         Out.set("error", Text);
         Out.set("line", static_cast<double>(Error.FileLine));
     } catch (const std::bad_alloc&) {
@@ -132,8 +138,8 @@ val Save(const std::string& Format, const std::string& Chosen, const val& Given)
     std::filesystem::create_directories(Folder);
     std::string Saved;
     try {
-        SaveAs(Shown, Info->Format, Folder + "/" + std::filesystem::path(Chosen).filename().string(), Options(Given),
-               Saved);
+        SaveAs(Shown, Info->Format, Folder + "/" + std::filesystem::path(Chosen).filename().string(),
+               Options(Given), Saved);
         const std::string Written = ReadFileBytes(Saved);
         Out.set("name", std::filesystem::path(Saved).filename().string());
         Out.set("bytes", val::global("Uint8Array").new_(Bytes(Written)));
