@@ -43,7 +43,7 @@
 
   function load(name, bytes, how) {
     const r = M.load(bytes, name, how);
-    current = { name, bytes, starts: M.lines(bytes).slice(), marks: r.marks || [], errorLine: -1, points: null };
+    current = { name, bytes, starts: M.lines(bytes), marks: r.marks || [], errorLine: -1, points: null };
     $('notes').textContent = '';
     $('readouts').textContent = '';
     if (r.error !== undefined) {
@@ -53,7 +53,7 @@
       showListing();
       showError(r.error);
     } else {
-      current.points = r.points.slice();
+      current.points = r.points;
       setCaption(`Velmora | ${name} | Anzahl Koordinaten=${r.count}`);
       $('notes').textContent = r.notes.join('\n');
       $('saveAs').disabled = r.count === 0;
@@ -346,7 +346,7 @@
       $('saveError').textContent = r.error;
       return;
     }
-    const url = URL.createObjectURL(new Blob([r.bytes.slice()], { type: 'application/octet-stream' }));
+    const url = URL.createObjectURL(new Blob([r.bytes], { type: 'application/octet-stream' }));
     const a = document.createElement('a');
     a.href = url;
     a.download = r.name;

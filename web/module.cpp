@@ -142,7 +142,7 @@ val Save(const std::string& Format, const std::string& Chosen, const val& Given)
                Options(Given), Saved);
         const std::string Written = ReadFileBytes(Saved);
         Out.set("name", std::filesystem::path(Saved).filename().string());
-        Out.set("bytes", val::global("Uint8Array").new_(Bytes(Written)));
+        Out.set("bytes", Bytes(Written));
     } catch (const EPageLimit& Error) {
         Out.set("error", Error.Message());
     } catch (const EProfileError& Error) {
