@@ -83,6 +83,10 @@ std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, dou
         Cut = Run(ctDifference, Cut, Band(First, FirstBy));
         Cut = Run(ctDifference, Cut, Band(Second, SecondBy));
         if (Cut.empty()) throw EProfileError("die Beplankung ist dicker als die Rippe");
+        // A sheeting that pinches the rib off somewhere would leave it in pieces.
+        if (Cut.size() > 1)
+            throw EProfileError("die Beplankung teilt die Rippe in " +
+                                IntToStr(static_cast<int64_t>(Cut.size())) + " Teile");
     }
     for (size_t N = 0; N < Notches.size(); ++N) {
         const TNotch& Notch = Notches[N];
@@ -95,16 +99,17 @@ std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, dou
         const cInt Low = Notch.Top ? Y - Depth : Y - Far, High = Notch.Top ? Y + Far : Y + Depth;
         const Path Box{{X - Half, Low}, {X + Half, Low}, {X + Half, High}, {X - Half, High}};
         Cut = Run(ctDifference, Cut, {Box});
-        if (Cut.empty())
-            throw EProfileError("Ausschnitt " + IntToStr(static_cast<int64_t>(N + 1)) +
-                                " lässt nichts von der Rippe übrig");
+        // One piece: a notch deeper than the rib, or one that meets another, would leave more, and a rib cut
+        // from the largest of them would be missing the rest.
+        if (Cut.size() != 1) {
+            EProfileError Error("Ausschnitt " + IntToStr(static_cast<int64_t>(N + 1)) +
+                                (Cut.empty() ? std::string(" lässt nichts von der Rippe übrig")
+                                             : " teilt die Rippe in " +
+                                                   IntToStr(static_cast<int64_t>(Cut.size())) + " Teile"));
+            Error.FileLine = Notch.FileLine;
+            throw Error;
+        }
     }
-    // One piece: notches that meet, or a sheeting that pinches the rib off somewhere, would leave more,
-    // and a rib cut from the largest of them would be missing the rest.
-    if (Cut.size() > 1)
-        throw EProfileError(
-            std::string(Notches.empty() ? "die Beplankung" : "die Beplankung mit den Ausschnitten") +
-            " teilt die Rippe in " + IntToStr(static_cast<int64_t>(Cut.size())) + " Teile");
     const Path& Piece = Cut.front();
     std::vector<Tkoordi> Points;
     Points.reserve(Piece.size());

@@ -8,6 +8,7 @@
 
 #include "profile_unit.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace ribs {
@@ -18,6 +19,7 @@ struct TNotch {
     double Depth = 0; // below the sheeting line, in the set's unit
     bool Top = true;
     bool FromNose = false; // At is a length in the set's unit
+    int64_t FileLine = -1; // where the set file has it (from 0), for the errors that concern it
 };
 
 // The cut line of the section (unit chord, nose at (0, 0), trailing edge at (1, 0)) at Chord, in the
@@ -25,7 +27,8 @@ struct TNotch {
 // The cut line keeps the upper sheeting's distance from the upper surface (from the nose to the trailing
 // edge) and the lower's from the lower surface, and ends where the two meet near a thin trailing edge.
 // Throws EProfileError where nothing is left to cut (sheeting thicker than the rib), a notch misses it, or
-// the rib would fall into pieces (notches that meet).
+// the rib would fall into pieces (a sheeting that pinches it off, a notch deeper than the rib, notches that
+// meet); an error that concerns a notch has its FileLine.
 std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, double Bottom,
                              const std::vector<TNotch>& Notches);
 

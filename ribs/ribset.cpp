@@ -247,6 +247,7 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
             if (Side != "top" && Side != "bottom")
                 Fail(LineOf(Get("side")), "\"side\" muss \"top\" oder \"bottom\" sein");
             Notch.Top = Side == "top";
+            Notch.FileLine = LineOf(Item) - 1;
             Set.Notches.push_back(Notch);
         }
     }
@@ -311,8 +312,10 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) 
             try {
                 Shape = CutLine(Rib.Section, Rib.Chord, Set.SheetingTop, Set.SheetingBottom, Set.Notches);
             } catch (const EProfileError& Error) {
-                throw EProfileError("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " +
-                                    Error.Message());
+                EProfileError ForRib("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " +
+                                     Error.Message());
+                ForRib.FileLine = Error.FileLine;
+                throw ForRib;
             }
         } else {
             Shape.reserve(Rib.Section.Points.size());

@@ -538,6 +538,15 @@ TEST_F(Cli, RibsWriteOneFilePerRib) {
     EXPECT_EQ(R.Status, 1);
     EXPECT_EQ(R.Out, "");
     EXPECT_EQ(R.Err, "bad.toml:5: unbekannter Schlüssel \"washot\"\n");
+    // A notch deeper than the rib: its line, and no file at all.
+    Make("deep.toml",
+         "root = \"root.dat\"\nhalf_span = 300\nribs = 4\nroot_chord = 180\n\n[[notch]]\nat = 40\n"
+         "width = 5\ndepth = 90\nside = \"top\"\n");
+    fs::create_directory(Dir / "none");
+    R = Run({"--ribs", "deep.toml", "--to", "svg", "-d", "none"});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Err, "deep.toml:6: Rippe 1: Ausschnitt 1 teilt die Rippe in 2 Teile\n");
+    EXPECT_TRUE(fs::is_empty(Dir / "none"));
 
     struct Case {
         std::vector<std::string> Args;

@@ -173,6 +173,22 @@ TEST_F(RibSet, RibsAreWhatTheNumbersAsk) {
     }
     EXPECT_EQ(ribs::RibName(7, 120), "rib007");
 
+    // One section for both: each rib's largest thickness in the set's unit is the root's times its chord
+    // ratio, washout and sweep notwithstanding.
+    const std::vector<ribs::TRib> Plain = ribs::MakeRibs(
+        ribs::ReadRibSet(
+            Set("root = \"root.dat\"\nhalf_span = 600\nribs = 7\nroot_chord = 210\ntip_chord = 95\n"
+                "washout = 3\nsweep = 45\n")),
+        Notes);
+    const auto Thickness = [](const ribs::TRib& Rib) {
+        const shape::TReadouts R = shape::Measure(Rib.Outline);
+        return R.Thickness.Value * R.Chord;
+    };
+    const double RootThickness = Thickness(Plain.front());
+    for (const ribs::TRib& Rib : Plain)
+        EXPECT_NEAR(Thickness(Rib), RootThickness * Rib.Chord / Plain.front().Chord, 1e-9 * RootThickness)
+            << Rib.Number;
+
     // A section that cannot be read names its key.
     try {
         ribs::MakeRibs(
@@ -261,14 +277,42 @@ TEST_F(RibSet, CutLineKeepsTheSheetingAndCutsTheNotches) {
     int Sides = 0;
     for (const Tkoordi& P : Rib.Outline.Points) Sides += std::fabs(std::fabs(P.x - 60) - 3) < 1e-6;
     EXPECT_GE(Sides, 4);
+    // Its floor is 5 mm below the sheeting line at its middle, 6 mm wide, within 0.01 mm: measured against
+    // the same rib's cut line without the notch.
+    {
+        ribs::TRibSet Plain = S;
+        Plain.Notches.clear();
+        const ribs::TRib Sheeted = ribs::MakeRibs(Plain, Notes).front();
+        const auto TopAt = [](const std::vector<Tkoordi>& Line, double X) {
+            double Y = -INFINITY;
+            for (size_t I = 0; I < Line.size(); ++I) {
+                const Tkoordi &A = Line[I], &B = Line[(I + 1) % Line.size()];
+                if ((A.x - X) * (B.x - X) <= 0 && A.x != B.x)
+                    Y = std::max(Y, A.y + (B.y - A.y) * (X - A.x) / (B.x - A.x));
+            }
+            return Y;
+        };
+        EXPECT_NEAR(TopAt(Rib.Outline.Points, 60), TopAt(Sheeted.Outline.Points, 60) - 5, 0.01);
+        double Left = INFINITY, Right = -INFINITY;
+        for (const Tkoordi& P : Rib.Outline.Points)
+            if (std::fabs(P.x - 60) < 4 && std::fabs(P.y - TopAt(Rib.Outline.Points, 60)) < 1e-6)
+                Left = std::min(Left, P.x), Right = std::max(Right, P.x);
+        EXPECT_NEAR(Right - Left, 6, 0.01);
+    }
 
-    // Notches that meet would leave two pieces: an error for that rib, not the larger piece alone.
-    S.Notches.push_back({0.3, 6, 20, false});
-    try {
-        ribs::MakeRibs(S, Notes);
-        ADD_FAILURE();
-    } catch (const EProfileError& E) {
-        EXPECT_EQ(E.Message(), "Rippe 1: die Beplankung mit den Ausschnitten teilt die Rippe in 2 Teile");
+    // Notches that meet, or one deeper than the rib, would leave two pieces: an error for that rib and the
+    // notch's line of the set file, not the larger piece alone.
+    for (const ribs::TNotch& Deep :
+         {ribs::TNotch{0.3, 6, 20, false, false, 41}, ribs::TNotch{0.6, 4, 40, true, false, 42}}) {
+        ribs::TRibSet Cut = S;
+        Cut.Notches.push_back(Deep);
+        try {
+            ribs::MakeRibs(Cut, Notes);
+            ADD_FAILURE();
+        } catch (const EProfileError& E) {
+            EXPECT_EQ(E.Message(), "Rippe 1: Ausschnitt 2 teilt die Rippe in 2 Teile");
+            EXPECT_EQ(E.FileLine, Deep.FileLine);
+        }
     }
     // Sheeting thicker than the rib leaves nothing: an error for that rib.
     S.SheetingTop = S.SheetingBottom = 30;
