@@ -84,12 +84,14 @@ QString Number(double Value) {
 
 // ---- the pictures ----
 
-TPlanformView::TPlanformView(QWidget* Parent) : QWidget(Parent) {
-    setMinimumSize(320, 150);
+TPicture::TPicture(QSize Smallest, QWidget* Parent) : QWidget(Parent) {
+    setMinimumSize(Smallest);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAutoFillBackground(true);
     setPalette(QPalette(Qt::white));
 }
+
+TPlanformView::TPlanformView(QWidget* Parent) : TPicture({320, 150}, Parent) {}
 
 void TPlanformView::SetRibs(const std::vector<ribs::TRib>* Ribs, int Selected) {
     FRibs = Ribs && !Ribs->empty() ? Ribs : nullptr;
@@ -139,12 +141,7 @@ void TPlanformView::mousePressEvent(QMouseEvent* Event) {
     emit Picked(Best);
 }
 
-TRibView::TRibView(QWidget* Parent) : QWidget(Parent) {
-    setMinimumSize(320, 120);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setAutoFillBackground(true);
-    setPalette(QPalette(Qt::white));
-}
+TRibView::TRibView(QWidget* Parent) : TPicture({320, 120}, Parent) {}
 
 void TRibView::SetRib(const ribs::TRib* Rib) {
     FRib = Rib;

@@ -23,10 +23,16 @@ class QSpinBox;
 class QTableWidget;
 class QTimer;
 
+// A picture of the dialog: white, growing with the dialog from its smallest size.
+class TPicture : public QWidget {
+public:
+    TPicture(QSize Smallest, QWidget* Parent);
+};
+
 // The half wing from above: the root at the left, the leading edge at the top, a line per rib from its
 // nose to its trailing edge at its station, the one chosen in red; one scale on both axes. A click picks
 // the rib nearest to it.
-class TPlanformView : public QWidget {
+class TPlanformView : public TPicture {
     Q_OBJECT
 
 public:
@@ -50,7 +56,7 @@ private:
 };
 
 // One rib true to its shape: its outline in grey and the line to cut in black, one scale on both axes.
-class TRibView : public QWidget {
+class TRibView : public TPicture {
     Q_OBJECT
 
 public:

@@ -25,6 +25,20 @@ TBox Extent(const TProf& Profile, const TDxfOptions& Options) {
     return Box;
 }
 
+TBox Extent(const TPart& Part) {
+    if (Part.Cut.empty()) throw EProfileError("die Zeichnung hat ein Teil ohne Punkte");
+    TBox Box{{INFINITY, INFINITY, 0}, {-INFINITY, -INFINITY, 0}};
+    for (const auto* Line : {&Part.Cut, &Part.Reference})
+        for (const Tkoordi& P : *Line) {
+            if (!std::isfinite(P.x) || !std::isfinite(P.y))
+                throw EProfileError("die Zeichnung hat einen Punkt au\xC3\x9F"
+                                    "erhalb der Zahlen");
+            Box.Min = {std::min(Box.Min.X, P.x), std::min(Box.Min.Y, P.y), 0};
+            Box.Max = {std::max(Box.Max.X, P.x), std::max(Box.Max.Y, P.y), 0};
+        }
+    return Box;
+}
+
 TBox WorkshopExtent(const TProf& Profile, const TDxfOptions& Options, int Decimals) {
     if (!(Options.Scale > 0))
         throw EProfileError("Profiltiefe " + FormatFixed(Options.Scale, 3) +

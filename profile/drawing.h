@@ -115,6 +115,10 @@ struct TPart {
     std::vector<std::string> Label; // lines of text below the part (UTF-8), layer "Beschriftung"
 };
 
+// The box around a part's lines (z 0). A part without a line to cut, or with a point that is not finite,
+// is an error.
+TBox Extent(const TPart& Part);
+
 // Each writes Parts to Final (its extension forced already) and returns Final; Title names the whole.
 // SVG: the parts one under the other, a group (an Inkscape layer) per part. DXF R2000: the parts side by
 // side from left to right, their chord lines on y = 0, a layer per part, the unit in the header. PDF:

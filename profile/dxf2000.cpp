@@ -368,13 +368,8 @@ std::string SavePartsDxf2000(const std::vector<TPart>& Parts, TUnit Unit, const 
     TBox Box{{0, INFINITY, 0}, {0, -INFINITY, 0}};
     double Cursor = 0;
     for (const TPart& Part : Parts) {
-        double MinX = INFINITY, MaxX = -INFINITY, MinY = INFINITY, MaxY = -INFINITY;
-        for (const auto* Line : {&Part.Cut, &Part.Reference})
-            for (const Tkoordi& P : *Line) {
-                MinX = std::min(MinX, P.x), MaxX = std::max(MaxX, P.x);
-                MinY = std::min(MinY, P.y), MaxY = std::max(MaxY, P.y);
-            }
-        if (!(MinX <= MaxX && MinY <= MaxY)) continue;
+        const TBox Own = Extent(Part);
+        const double MinX = Own.Min.X, MaxX = Own.Max.X, MinY = Own.Min.Y, MaxY = Own.Max.Y;
         const double ShiftX = Cursor - MinX;
         PartPolyline(G, Handle++, Part.Layer, Part.Cut, ShiftX);
         if (!Part.Reference.empty()) PartPolyline(G, Handle++, "Umriss", Part.Reference, ShiftX);

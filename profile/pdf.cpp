@@ -497,19 +497,10 @@ std::string SavePartsPdf(const std::vector<TPart>& Parts, const std::string& Tit
     std::vector<TSheetPart> Sheet(Parts.size());
     for (size_t I = 0; I < Parts.size(); ++I) {
         TSheetPart& S = Sheet[I];
-        TBox& B = S.Box;
-        B = {{INFINITY, INFINITY, 0}, {-INFINITY, -INFINITY, 0}};
+        const TBox& B = S.Box = Extent(Parts[I]);
         for (const auto& [From, Into] :
              {std::pair{&Parts[I].Cut, &S.Cut}, std::pair{&Parts[I].Reference, &S.Reference}})
-            for (const Tkoordi& P : *From) {
-                if (!std::isfinite(P.x) || !std::isfinite(P.y))
-                    throw EProfileError("die Zeichnung hat einen Punkt au\xC3\x9F"
-                                        "erhalb der Zahlen");
-                Into->push_back({P.x, P.y, 0});
-                B.Min = {std::min(B.Min.X, P.x), std::min(B.Min.Y, P.y), 0};
-                B.Max = {std::max(B.Max.X, P.x), std::max(B.Max.Y, P.y), 0};
-            }
-        if (S.Cut.empty()) throw EProfileError("die Zeichnung hat ein Teil ohne Punkte");
+            for (const Tkoordi& P : *From) Into->push_back({P.x, P.y, 0});
         S.Width = (B.Max.X - B.Min.X) * Mm + 2 * Pad;
         S.Height =
             (B.Max.Y - B.Min.Y) * Mm + 2 * Pad + LabelStep * static_cast<double>(Parts[I].Label.size());

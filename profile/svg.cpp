@@ -101,21 +101,13 @@ std::string SavePartsSvg(const std::vector<TPart>& Parts, const std::string& Tit
     const double PerMm = 1.0 / MillimetresPer(Unit);
     const double Margin = 5 * PerMm, Gap = 10 * PerMm, FontSize = 3.5 * PerMm, LineStep = 1.3 * FontSize;
     // Each part's box, and the height of them all one under the other.
-    struct TExtent {
-        double MinX = INFINITY, MaxX = -INFINITY, MinY = INFINITY, MaxY = -INFINITY;
-    };
-    std::vector<TExtent> Boxes(Parts.size());
+    std::vector<TBox> Boxes(Parts.size());
     double MinX = 0, MaxX = 0, Height = 0;
     for (size_t I = 0; I < Parts.size(); ++I) {
-        TExtent& B = Boxes[I];
-        for (const auto* Line : {&Parts[I].Cut, &Parts[I].Reference})
-            for (const Tkoordi& P : *Line) {
-                B.MinX = std::min(B.MinX, P.x), B.MaxX = std::max(B.MaxX, P.x);
-                B.MinY = std::min(B.MinY, P.y), B.MaxY = std::max(B.MaxY, P.y);
-            }
-        MinX = std::min(MinX, B.MinX);
-        MaxX = std::max(MaxX, B.MaxX);
-        Height += B.MaxY - B.MinY + FontSize * 0.3 + LineStep * static_cast<double>(Parts[I].Label.size()) +
+        const TBox& B = Boxes[I] = Extent(Parts[I]);
+        MinX = std::min(MinX, B.Min.X);
+        MaxX = std::max(MaxX, B.Max.X);
+        Height += B.Max.Y - B.Min.Y + FontSize * 0.3 + LineStep * static_cast<double>(Parts[I].Label.size()) +
                   (I > 0 ? Gap : 0);
     }
     // The parts' frames line up at the left margin (a part reaching further left moves them all right).
@@ -134,21 +126,21 @@ std::string SavePartsSvg(const std::vector<TPart>& Parts, const std::string& Tit
     double Top = Margin;
     for (size_t I = 0; I < Parts.size(); ++I) {
         const TPart& Part = Parts[I];
-        const TExtent& B = Boxes[I];
+        const TBox& B = Boxes[I];
         // SVG's y points down: the part's highest point at Top.
-        const double Down = Top + B.MaxY;
+        const double Down = Top + B.Max.Y;
         Cut += "<g id=\"" + XmlText(Part.Layer) + "\" inkscape:groupmode=\"layer\" inkscape:label=\"" +
                XmlText(Part.LayerLabel) + "\">\n<path fill=\"none\" stroke=\"#000\" stroke-width=\"" +
                PlainNumber(0.1 * PerMm, Decimals) + "\" d=\"" + Path(Part.Cut, Down) + "\"/>\n</g>\n";
         if (!Part.Reference.empty())
             Reference += "<path fill=\"none\" d=\"" + Path(Part.Reference, Down) + "\"/>\n";
-        double TextY = Down - B.MinY + FontSize;
+        double TextY = Down - B.Min.Y + FontSize;
         for (const std::string& Line : Part.Label) {
             Labels += "<text x=\"" + PlainNumber(Left, Decimals) + "\" y=\"" + PlainNumber(TextY, Decimals) +
                       "\">" + XmlText(NameText(Line)) + "</text>\n";
             TextY += LineStep;
         }
-        Top += B.MaxY - B.MinY + FontSize * 0.3 + LineStep * static_cast<double>(Part.Label.size()) + Gap;
+        Top += B.Max.Y - B.Min.Y + FontSize * 0.3 + LineStep * static_cast<double>(Part.Label.size()) + Gap;
     }
     TSafeFile File(Final);
     File.Write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
