@@ -277,15 +277,7 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, const QString& Note, QWidg
     FMessage = new QLabel(this);
     FMessage->setWordWrap(true);
     FMessage->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    connect(FShown, &QSpinBox::valueChanged, this, [this](int Value) {
-        const int I = Value - 1;
-        FPlanform->SetRibs(&FRibs, I);
-        FRibView->SetRib(I < static_cast<int>(FRibs.size()) ? &FRibs[I] : nullptr);
-        if (I < static_cast<int>(FRibs.size()))
-            FRibText->setText(QStringLiteral("Station %1, Tiefe %2")
-                                  .arg(Number(FRibs[I].Station), QString::fromStdString(drawing::ChordText(
-                                                                     FRibs[I].Chord, FieldUnit()))));
-    });
+    connect(FShown, &QSpinBox::valueChanged, this, &TRibSetDialog::ShowRib);
     connect(FPlanform, &TPlanformView::Picked, this, [this](int I) { FShown->setValue(I + 1); });
     auto* Pictures = new QVBoxLayout;
     if (!Note.isEmpty()) {
@@ -502,18 +494,26 @@ void TRibSetDialog::Update() {
         FMessage->setStyleSheet(QString());
         FMessage->setText(QString::number(FRibs.size()) + QStringLiteral(" Rippen"));
     } catch (const EProfileError& Error) {
-        FRibs.clear();
         FMessage->setStyleSheet(QStringLiteral("color: #c00000"));
         FMessage->setText(DisplayText(Error.Message()));
     }
-    const int Shown = std::min(FShown->value(), std::max<int>(1, static_cast<int>(FRibs.size())));
     {
         const QSignalBlocker Quiet(FShown);
         FShown->setRange(1, std::max<int>(1, static_cast<int>(FRibs.size())));
-        FShown->setValue(Shown);
     }
-    emit FShown->valueChanged(Shown);
-    if (FRibs.empty()) FRibText->clear();
+    ShowRib(FShown->value());
+}
+
+void TRibSetDialog::ShowRib(int Number) {
+    const int I = Number - 1;
+    const bool There = I < static_cast<int>(FRibs.size());
+    FPlanform->SetRibs(&FRibs, I);
+    FRibView->SetRib(There ? &FRibs[I] : nullptr);
+    FRibText->setText(There
+                          ? QStringLiteral("Station %1, Tiefe %2")
+                                .arg(::Number(FRibs[I].Station),
+                                     QString::fromStdString(drawing::ChordText(FRibs[I].Chord, FieldUnit())))
+                          : QString());
 }
 
 void TRibSetDialog::ShowSet(const ribs::TRibSet& Set) {

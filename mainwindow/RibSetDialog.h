@@ -118,6 +118,8 @@ private:
     QLineEdit* AddField(QFormLayout* Form, const QString& Key, const QString& Label, const QString& Unit);
     void ChooseSection(QLineEdit* Field);
     void Changed();
+    // Shows rib Number (from 1) in red on the half wing and alone below it, with its station and chord.
+    void ShowRib(int Number);
     TUnit FieldUnit() const;
     // The folder relative section paths start from: the set file's, else the root's.
     std::string Folder() const;
