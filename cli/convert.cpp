@@ -1,6 +1,7 @@
 #include "convert.h"
 
 #include "edits.h"
+#include "errors.h"
 #include "filebytes.h"
 #include "filenames.h"
 #include "numbers.h"

@@ -585,3 +585,9 @@ std::from_chars_result ReadDouble(const char* First, const char* Last, double& V
     Value = Result;
     return {R.ptr, std::errc()};
 }
+
+double UserNumber(const std::string& Text) {
+    const double Value = StrToFloat(NormalizeDecimal(NormalizeDecimal(Text, '.'), ','));
+    if (!std::isfinite(Value)) throw EConvertError("\"" + Text + "\" is an invalid float");
+    return Value;
+}

@@ -163,3 +163,8 @@ const char* ScanPlainFloat(const char* P, const char* End, TIsEnd IsEnd, double&
     Value = Negative ? -Magnitude : Magnitude;
     return P;
 }
+
+// A number a user typed (a dialog field, a command-line value): "." and "," are both read as the
+// decimal mark, whatever the regional settings. Throws EConvertError like StrToFloat, also for a value
+// that is not finite (nan, inf).
+double UserNumber(const std::string& Text);

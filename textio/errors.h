@@ -65,3 +65,7 @@ class EPageLimit : public EProfileError {
 public:
     using EProfileError::EProfileError;
 };
+
+// A message cut to at most Limit bytes (at a character boundary of UTF-8 text) with "…" after the cut:
+// a message may quote a whole line of a file, and a line of a hundred megabytes is no message.
+std::string ShortMessage(std::string_view Message, size_t Limit = 2000);

@@ -3,6 +3,7 @@
 #include "Platform.h"
 #include "errors.h"
 #include "format.h"
+#include "numbers.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

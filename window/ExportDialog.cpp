@@ -2,6 +2,7 @@
 
 #include "Platform.h"
 #include "drawing.h"
+#include "numbers.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

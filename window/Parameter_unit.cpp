@@ -1,6 +1,7 @@
 #include "Parameter_unit.h"
 
 #include "Platform.h"
+#include "numbers.h"
 #include "ui_Parameter_unit.h"
 
 #include <QCloseEvent>

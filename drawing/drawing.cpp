@@ -1,4 +1,4 @@
-// What the drawings share, and the CSV point list.
+// What the drawings share.
 #include "drawing.h"
 
 #include "chunkwriter.h"
@@ -66,25 +66,6 @@ std::string NameText(const std::string& Name) {
         }
     }
     return Text;
-}
-
-std::string SaveCsv(const TProf& Profile, const std::string& Final, const TDxfOptions& Options) {
-    const int Decimals = PlainDecimals(Options.Unit);
-    WorkshopExtent(Profile, Options, Decimals);
-    TSafeFile File(Final);
-    // Plain decimals, the same number of them in every row: 0.0001 mm, or a millionth of an inch.
-    WritePlacedPoints(File, Profile, Options, Profile.Points.size(),
-                      [Decimals](size_t, const TPoint& P, char* Pos) {
-                          Pos = WriteFixed(Pos, P.X, Decimals, '.');
-                          *Pos++ = ',';
-                          Pos = WriteFixed(Pos, P.Y, Decimals, '.');
-                          *Pos++ = ',';
-                          Pos = WriteFixed(Pos, P.Z, Decimals, '.');
-                          std::memcpy(Pos, "\r\n", 2);
-                          return Pos + 2;
-                      });
-    File.Commit();
-    return Final;
 }
 
 } // namespace drawing
