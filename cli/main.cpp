@@ -3,6 +3,7 @@
 
 #include "Startup.h"
 #include "errors.h"
+#include "numbers.h"
 #include "safefile.h"
 
 #include <csignal>
@@ -25,8 +26,9 @@ int main(int argc, char* argv[]) {
     // A reader of the output that goes away is an error to report, not a reason to die halfway.
     std::signal(SIGPIPE, SIG_IGN);
     RemoveTemporaryFilesOnSignals();
-    // The user's regional settings, read as the window reads them.
-    ApplyRegionalSettings();
+    // The user's regional separators, as the C library has them.
+    const TRegionalSeparators Separators = SystemSeparators();
+    SetLocaleSeparators(Separators.Decimal, Separators.Thousands);
 
     std::vector<std::string> Args(argv + 1, argv + argc);
     TOptions Options;

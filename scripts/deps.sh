@@ -42,7 +42,8 @@ test=(
     clang               # the fuzz targets (libFuzzer)
     libclang-rt-14-dev  # clang's sanitizer and libFuzzer runtimes
     llvm                # CMake archives the clang build with llvm-ar where it is installed: so every machine builds alike
-    python3             # scripts/check-deps.py and the interop test
+    python3             # scripts/check-deps.py, the interop, layer and locale tests
+    locales             # the locale test: localedef's sources of de_DE, en_US, fr_FR and de_CH
     python3-ezdxf       # interop: reads our DXF files
     python3-shapely     # interop: measures how far a repanelled outline lies from the original
     gdal-bin            # interop: ogrinfo reads our DXF files

@@ -1,29 +1,29 @@
 #include "Startup.h"
 
-#include "numbers.h"
-
-#include <QLocale>
-#include <QString>
-
 #include <cerrno>
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <unistd.h>
 
 const char* const VersionBanner = "Velmora , Vers.1.01 , 24.11.2017 , Dastrel";
 
-namespace {
-
-// The first character of a regional separator, or Fallback where it is not a single-byte character.
-char SeparatorOf(const QString& Text, char Fallback) {
-    if (Text.size() != 1 || Text.at(0).unicode() > 0x7F || Text.at(0).unicode() < 0x20) return Fallback;
-    return static_cast<char>(Text.at(0).unicode());
+char SeparatorOf(std::string_view Text, char Fallback) {
+    if (Text.size() != 1) return Fallback;
+    const auto C = static_cast<unsigned char>(Text[0]);
+    return C < 0x20 || C > 0x7F ? Fallback : Text[0];
 }
 
-} // namespace
-
-void ApplyRegionalSettings() {
-    const QLocale Locale = QLocale::system();
-    SetLocaleSeparators(SeparatorOf(Locale.decimalPoint(), '.'), SeparatorOf(Locale.groupSeparator(), ','));
+TRegionalSeparators SystemSeparators() {
+    TRegionalSeparators Separators;
+    // A locale object of its own: setlocale() would change what every C library function of the process
+    // reads and writes, and threads may already run.
+    const locale_t Numeric = ::newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+    if (Numeric == static_cast<locale_t>(nullptr)) return Separators;
+    Separators.Decimal = SeparatorOf(::nl_langinfo_l(RADIXCHAR, Numeric), '.');
+    Separators.Thousands = SeparatorOf(::nl_langinfo_l(THOUSEP, Numeric), ',');
+    ::freelocale(Numeric);
+    return Separators;
 }
 
 unsigned EnsureStandardStreams() {

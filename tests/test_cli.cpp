@@ -309,6 +309,15 @@ TEST_F(Cli, HelpAndVersion) {
     EXPECT_EQ(R.Out, "Velmora , Vers.1.01 , 24.11.2017 , Dastrel\n");
 }
 
+// The converter starts as fast as a small program: the C and C++ libraries, no toolkit.
+TEST_F(Cli, LinksNoToolkit) {
+    const std::string Listing = (Dir / "ldd.out").string();
+    ASSERT_EQ(std::system(("ldd " + Quote(VELMORA_CONVERT) + " > " + Quote(Listing)).c_str()), 0);
+    const std::string Libraries = ReadBytes(Listing);
+    EXPECT_NE(Libraries.find("libc.so"), std::string::npos) << Libraries;
+    EXPECT_EQ(Libraries.find("libQt"), std::string::npos) << Libraries;
+}
+
 TEST_F(Cli, ParallelRunEqualsOneFileAtATime) {
     std::vector<std::string> Inputs;
     for (int I = 0; I < 40; ++I) {

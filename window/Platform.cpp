@@ -130,6 +130,12 @@ QString PathText(const std::string& Path) {
     return QFile::decodeName(QByteArray::fromStdString(Path));
 }
 
+TRegionalSeparators ToolkitSeparators() {
+    const QLocale Locale = QLocale::system();
+    return {SeparatorOf(Locale.decimalPoint().toStdString(), '.'),
+            SeparatorOf(Locale.groupSeparator().toStdString(), ',')};
+}
+
 bool InstallToolkitTranslations(const QLocale& Locale) {
     static QTranslator* Installed = nullptr;
     auto Translator = std::make_unique<QTranslator>(QCoreApplication::instance());

@@ -4,6 +4,8 @@
 // whose defaults show the real thing. Tests put answers in its place, so nothing ever waits for a person.
 #pragma once
 
+#include "Startup.h"
+
 #include <QString>
 
 #include <functional>
@@ -66,6 +68,9 @@ QString DisplayText(std::string_view Bytes);
 std::string PathBytes(const QString& Path);
 QString PathText(const std::string& Path);
 
+// The separators of the user's regional settings as the toolkit reads them (QLocale::system()), as the
+// core takes them: a single printable ASCII character each, else "." and ",".
+TRegionalSeparators ToolkitSeparators();
 // Loads the toolkit's own translations (file dialogs, message box buttons, context menus) for Locale into
 // the application; true when there were any to load. The program's own texts are German whatever the
 // locale.

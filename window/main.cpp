@@ -5,6 +5,7 @@
 #include "Parameter_unit.h"
 #include "Platform.h"
 #include "Startup.h"
+#include "numbers.h"
 #include "safefile.h"
 
 #include <QApplication>
@@ -39,7 +40,8 @@ int main(int argc, char* argv[]) {
         Icon.addFile(QStringLiteral(":/icons/velmora-%1.png").arg(Size));
     App.setWindowIcon(Icon);
 
-    ApplyRegionalSettings();
+    const TRegionalSeparators Separators = ToolkitSeparators();
+    SetLocaleSeparators(Separators.Decimal, Separators.Thousands);
     InstallToolkitTranslations(QLocale::system());
 
     auto MainWindow = std::make_unique<TForm1>();
