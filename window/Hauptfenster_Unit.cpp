@@ -1,11 +1,13 @@
 #include "Hauptfenster_Unit.h"
 
-#include "EditDialog.h"
+#include "EditCommands.h"
 #include "ExportDialog.h"
 #include "LineListModel.h"
 #include "Parameter_unit.h"
 #include "Platform.h"
+#include "Printing.h"
 #include "ProfileChart.h"
+#include "RecentFiles.h"
 #include "RibSetDialog.h"
 #include "drawing.h"
 #include "filenames.h"
@@ -16,10 +18,8 @@
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
-#include <QLineEdit>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -31,14 +31,10 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGuiApplication>
-#include <QKeySequence>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QUndoStack>
@@ -66,15 +62,6 @@ constexpr int ListBoxBottomGap = 10;
 constexpr int ChartRightGap = 24;
 constexpr int ChartBottomGap = 2;
 
-// The busy cursor while a file is read or written; gone again before any message shows.
-class TBusyCursor {
-public:
-    TBusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
-
 const QStringList SaveFilters = {
     QStringLiteral("Selig *.dat (*.dat)"),
     QStringLiteral("Konopka *.dat (*.dat)"),
@@ -93,10 +80,6 @@ constexpr TFormat SaveFormats[] = {TFormat::Selig, TFormat::Konopka, TFormat::Wi
 // The entries from this one on are the workshop formats.
 constexpr qsizetype FirstWorkshopFilter = 4;
 
-} // namespace
-
-namespace {
-
 // Adds Prof to Chart as the red outline, without removing what the chart shows.
 void AddOutline(const TProf& Prof, TProfileChart* Chart) {
     auto* Series = new QLineSeries();
@@ -112,18 +95,20 @@ void AddOutline(const TProf& Prof, TProfileChart* Chart) {
     Chart->AddSeries(Series, std::move(Points));
 }
 
-// One shape edit on the undo stack: the section before it and after it, and what it did.
-class TEditCommand : public QUndoCommand {
-public:
-    TEditCommand(const QString& Name, TProf ABefore, shape::TEdited Edited)
-        : QUndoCommand(Name), Before(std::move(ABefore)), After(std::move(Edited.Section)),
-          Report(DisplayText(Edited.Report)) {}
-    void redo() override { Profile = After; }
-    void undo() override { Profile = Before; }
+// Hands memory freed by a large section back to the system: the C library keeps it otherwise, and a
+// window that showed a million points would stay that large after loading a small section.
+void ReleaseFreedMemory() {
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}
 
-    const TProf Before, After;
-    const QString Report;
-};
+// How a file the user picked by name, not through one of the two commands, is read: ".dat" and ".koo" as
+// "Profil laden" reads them, any other by its content, as "Profil importieren" reads it.
+TReadAs ReadAsFor(const QString& Path) {
+    const std::string Ext = UpperCaseAscii(ExtractFileExt(PathBytes(Path)));
+    return Ext == ".DAT" || Ext == ".KOO" ? TReadAs::ByExtension : TReadAs::Auto;
+}
 
 } // namespace
 
@@ -173,13 +158,9 @@ TForm1::TForm1(QWidget* Parent)
     ConnectCommand(FUi->ImportItem, &TForm1::ImportClick);
     // The platform's standard keys, shown in the menu; where the platform names none for a command (no
     // desktop theme), the keys the Linux desktops use.
-    const auto Keys = [](QKeySequence::StandardKey Key, const char* Usual) {
-        const QList<QKeySequence> Standard = QKeySequence::keyBindings(Key);
-        return Standard.isEmpty() ? QList<QKeySequence>{QKeySequence(QString::fromLatin1(Usual))} : Standard;
-    };
-    FUi->MenuItem2->setShortcuts(Keys(QKeySequence::Open, "Ctrl+O"));
-    FUi->MenuItem4->setShortcuts(Keys(QKeySequence::SaveAs, "Ctrl+Shift+S"));
-    FUi->MenuItem3->setShortcuts(Keys(QKeySequence::Quit, "Ctrl+Q"));
+    FUi->MenuItem2->setShortcuts(StandardKeys(QKeySequence::Open, "Ctrl+O"));
+    FUi->MenuItem4->setShortcuts(StandardKeys(QKeySequence::SaveAs, "Ctrl+Shift+S"));
+    FUi->MenuItem3->setShortcuts(StandardKeys(QKeySequence::Quit, "Ctrl+Q"));
     // Nothing to save before a section is loaded.
     FUi->MenuItem4->setEnabled(false);
     // The notes stand in the status bar in a label of their own, whole and wrapped: the menus' status tips,
@@ -194,39 +175,22 @@ TForm1::TForm1(QWidget* Parent)
     connect(FUi->Chart1, &TProfileChart::PointerLeft, FPointer, &QLabel::clear);
     FPrint = new QAction(QStringLiteral("Drucken …"), this);
     FUi->MenuItem1->insertAction(FUi->MenuItem3, FPrint);
-    FPrint->setShortcuts(Keys(QKeySequence::Print, "Ctrl+P"));
+    FPrint->setShortcuts(StandardKeys(QKeySequence::Print, "Ctrl+P"));
     FPrint->setEnabled(false);
     ConnectCommand(FPrint, &TForm1::PrintClick);
     FRibSet = new QAction(QStringLiteral("Rippensatz …"), this);
     FUi->MenuItem1->insertAction(FPrint, FRibSet);
     ConnectCommand(FRibSet, &TForm1::RibSetClick);
-    FRecent = new QMenu(QStringLiteral("Zuletzt geöffnet"), this);
-    FUi->MenuItem1->insertMenu(FUi->MenuItem4, FRecent);
-    FillRecentMenu();
+    FRecent = new TRecentFiles(this);
+    FUi->MenuItem1->insertMenu(FUi->MenuItem4, FRecent->Menu());
+    connect(FRecent, &TRecentFiles::Chosen, this,
+            [this](const QString& File) { RunGuarded(this, [&] { LoadFile(File, ReadAsFor(File)); }); });
 
-    // "Bearbeiten": undo and redo with the platform's keys, then the edits, all for a loaded section.
-    FUndo = new QUndoStack(this);
-    FEdit = new QMenu(QStringLiteral("&Bearbeiten"), this);
-    menuBar()->insertMenu(FUi->MenuItem5, FEdit);
-    QAction* Undo = FUndo->createUndoAction(this, QStringLiteral("Rückgängig"));
-    Undo->setShortcuts(Keys(QKeySequence::Undo, "Ctrl+Z"));
-    QAction* Redo = FUndo->createRedoAction(this, QStringLiteral("Wiederholen"));
-    Redo->setShortcuts(Keys(QKeySequence::Redo, "Ctrl+Shift+Z"));
-    FEdit->addAction(Undo);
-    FEdit->addAction(Redo);
-    FEdit->addSeparator();
-    const std::pair<const char*, void (TForm1::*)()> EditCommands[] = {
-        {"Normalisieren", &TForm1::NormaliseClick}, {"Hinterkante …", &TForm1::TrailingEdgeClick},
-        {"Neu verteilen …", &TForm1::RepanelClick}, {"Dicke …", &TForm1::ThicknessClick},
-        {"Drehen …", &TForm1::RotateClick},         {"Umdrehen", &TForm1::FlipClick},
-    };
-    for (const auto& [Text, Command] : EditCommands) {
-        QAction* Action = FEdit->addAction(QString::fromUtf8(Text));
-        Action->setEnabled(false);
-        ConnectCommand(Action, Command);
-    }
-    connect(FUndo, &QUndoStack::indexChanged, this, [this] { ShowEdits(); });
-    connect(FUndo, &QUndoStack::cleanChanged, this, [this] { ShowCaption(); });
+    // "Bearbeiten", for a loaded section.
+    FEdits = new TEditCommands(Profile, this);
+    menuBar()->insertMenu(FUi->MenuItem5, FEdits->Menu());
+    connect(FEdits, &TEditCommands::Changed, this, [this] { ShowEdits(); });
+    connect(FEdits, &TEditCommands::CleanChanged, this, [this] { ShowCaption(); });
     // The error report's Cancel ends the program: with edits not saved, after asking.
     SetEndCheck([this] {
         return MayDiscard(
@@ -252,7 +216,7 @@ TForm1::TForm1(QWidget* Parent)
 
 TForm1::~TForm1() {
     SetEndCheck(nullptr);
-    disconnect(FUndo, nullptr, this, nullptr); // the stack empties itself as it goes
+    disconnect(FEdits, nullptr, this, nullptr); // the stack empties itself as it goes
 }
 
 void TForm1::ConnectCommand(QAction* Action, void (TForm1::*Command)()) {
@@ -274,6 +238,16 @@ QLabel* TForm1::Label3() const {
 }
 QStatusBar* TForm1::StatusBar1() const {
     return FUi->StatusBar1;
+}
+
+QMenu* TForm1::RecentMenu() const {
+    return FRecent->Menu();
+}
+QMenu* TForm1::EditMenu() const {
+    return FEdits->Menu();
+}
+QUndoStack* TForm1::Edits() const {
+    return FEdits->Stack();
 }
 
 QAction* TForm1::ImportItem() const {
@@ -311,59 +285,10 @@ std::string FirstFolder(const QString& ProgramFolder) {
     return PathBytes(Documents + QLatin1Char('/'));
 }
 
-namespace {
-
-// Hands memory freed by a large section back to the system: the C library keeps it otherwise, and a
-// window that showed a million points would stay that large after loading a small section.
-void ReleaseFreedMemory() {
-#if defined(__GLIBC__)
-    ::malloc_trim(0);
-#endif
-}
-
-// How a file the user picked by name, not through one of the two commands, is read: ".dat" and ".koo" as
-// "Profil laden" reads them, any other by its content, as "Profil importieren" reads it.
-TReadAs ReadAsFor(const QString& Path) {
-    const std::string Ext = UpperCaseAscii(ExtractFileExt(PathBytes(Path)));
-    return Ext == ".DAT" || Ext == ".KOO" ? TReadAs::ByExtension : TReadAs::Auto;
-}
-
-// The program's settings: an INI file in the user's configuration folder (~/.config/velmora/velmora.ini).
-std::unique_ptr<QSettings> Settings() {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("velmora"),
-                                       QStringLiteral("velmora"));
-}
-
-constexpr int RecentCount = 8;
-
-} // namespace
-
 void TForm1::OpenArguments(const QStringList& Arguments) {
     if (Arguments.size() < 2) return;
     const QString Path = Arguments.at(1);
     RunGuarded(this, [&] { LoadFile(Path, ReadAsFor(Path)); });
-}
-
-void TForm1::RememberFile(const QString& Path) {
-    const std::unique_ptr<QSettings> S = Settings();
-    QStringList Files = S->value(QStringLiteral("recent")).toStringList();
-    const QString Full = QFileInfo(Path).absoluteFilePath();
-    Files.removeAll(Full);
-    Files.prepend(Full);
-    while (Files.size() > RecentCount) Files.removeLast();
-    S->setValue(QStringLiteral("recent"), Files);
-    FillRecentMenu();
-}
-
-void TForm1::FillRecentMenu() {
-    FRecent->clear();
-    const QStringList Files = Settings()->value(QStringLiteral("recent")).toStringList();
-    for (const QString& File : Files) {
-        QAction* Entry = FRecent->addAction(File);
-        connect(Entry, &QAction::triggered, this,
-                [this, File] { RunGuarded(this, [&] { LoadFile(File, ReadAsFor(File)); }); });
-    }
-    FRecent->setEnabled(!Files.isEmpty());
 }
 
 void TForm1::ShowPointer(QPointF Data) {
@@ -411,11 +336,11 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
     Profile.Points.shrink_to_fit();
     FListing->SetLines(TLineList());
     FLoadNotes.clear();
-    FUndo->clear();
+    FEdits->Stack()->clear();
     ReleaseFreedMemory();
     FNotes->clear();
     FReadouts->clear();
-    for (QAction* Action : FEdit->actions().mid(3)) Action->setEnabled(false);
+    FEdits->Enable(false);
     FUi->MenuItem4->setEnabled(false);
     FPrint->setEnabled(false);
     const QString Name = DisplayText(ExtractFileName(FullPath));
@@ -457,17 +382,17 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
     FLoadNotes = Notes;
     FNotes->setText(Notes.join(QLatin1Char('\n')));
     ShowReadouts();
-    for (QAction* Action : FEdit->actions().mid(3)) Action->setEnabled(Profile.Count() > 0);
+    FEdits->Enable(Profile.Count() > 0);
 
     ShowCaption();
     FUi->MenuItem4->setEnabled(Profile.Count() > 0);
     FPrint->setEnabled(Profile.Count() > 0);
-    if (Profile.Count() > 0) RememberFile(Path);
+    if (Profile.Count() > 0) FRecent->Remember(Path);
     FLoadedPath = Profile.Count() > 0 ? QFileInfo(Path).absoluteFilePath() : QString();
 }
 
 bool TForm1::MayDiscard(const QString& Question) {
-    return FUndo->isClean() || Platform().Ask(this, Question);
+    return FEdits->Stack()->isClean() || Platform().Ask(this, Question);
 }
 
 void TForm1::closeEvent(QCloseEvent* Event) {
@@ -483,7 +408,7 @@ void TForm1::ShowCaption() {
     setWindowTitle(QString::fromLatin1(VersionBanner) + QStringLiteral(" | ") +
                    DisplayText(Profile.FileName) + QStringLiteral(" | Anzahl Koordinaten=") +
                    QString::number(Profile.Count()) +
-                   (FUndo->isClean() ? QString() : QStringLiteral(" | bearbeitet")));
+                   (FEdits->Stack()->isClean() ? QString() : QStringLiteral(" | bearbeitet")));
 }
 
 namespace {
@@ -531,13 +456,11 @@ void TForm1::ShowEdits() {
     Chart->RemoveAllSeries();
     Chart->ZoomReset();
     QStringList Notes = FLoadNotes;
-    for (int I = 0; I < FUndo->index(); ++I)
-        Notes << QStringLiteral("Bearbeitet: ") + static_cast<const TEditCommand*>(FUndo->command(I))->Report;
-    if (FUndo->index() > 0) {
-        const TProf& Before = static_cast<const TEditCommand*>(FUndo->command(FUndo->index() - 1))->Before;
+    for (const QString& Report : FEdits->Reports()) Notes << QStringLiteral("Bearbeitet: ") + Report;
+    if (const TProf* Before = FEdits->BeforeLast()) {
         std::vector<QPointF> Points;
-        Points.reserve(Before.Points.size());
-        for (const Tkoordi& P : Before.Points) Points.emplace_back(P.x, P.y);
+        Points.reserve(Before->Points.size());
+        for (const Tkoordi& P : Before->Points) Points.emplace_back(P.x, P.y);
         Chart->AddBackdrop(std::move(Points));
     }
     AddOutline(Profile, Chart);
@@ -546,150 +469,8 @@ void TForm1::ShowEdits() {
     ShowReadouts();
 }
 
-void TForm1::ApplyEdit(const QString& Name, shape::TEdited Edited) {
-    const std::vector<Tkoordi>& Old = Profile.Points;
-    const std::vector<Tkoordi>& New = Edited.Section.Points;
-    if (Old.size() == New.size() && std::memcmp(Old.data(), New.data(), Old.size() * sizeof(Tkoordi)) == 0) {
-        // Nothing changed (normalised already): said, and nothing to undo.
-        Platform().ShowMessage(this, DisplayText(Edited.Report));
-        return;
-    }
-    TBusyCursor Busy;
-    FUndo->push(new TEditCommand(Name, Profile, std::move(Edited)));
-}
-
-void TForm1::RunEditDialog(TEditDialog& Dialog, const QString& Name, shape::TEdited& Result) {
-    Platform().ExecModal(Dialog);
-    if (Dialog.result() == QDialog::Accepted) ApplyEdit(Name, std::move(Result));
-}
-
-namespace {
-
-// The scale the edits' reports and fields state lengths at: the workshop outputs' chord and unit.
-shape::TReportScale ReportScale() {
-    const TDxfOptions& At = WorkshopEntries();
-    return {At.Scale, At.Unit};
-}
-
-QString UnitText() {
-    return WorkshopEntries().Unit == TUnit::Inch ? QStringLiteral("in") : QStringLiteral("mm");
-}
-
-QString Decimal(double Value, int Decimals) {
-    return DisplayText(shape::GermanNumber(Value, Decimals));
-}
-
-// Runs Edit; a value it cannot take is reported as a wrong entry in Field.
-template <typename TEdit>
-shape::TEdited Checked(const TEditDialog& Dialog, QLineEdit* Field, const TEdit& Edit) {
-    try {
-        return Edit();
-    } catch (const shape::EEditValue& Error) {
-        throw EProfileError("Fehlerhafte Eingabe im Feld \"" + Dialog.Name(Field).toStdString() +
-                            "\": " + Error.Message());
-    }
-}
-
-} // namespace
-
-void TForm1::NormaliseClick() {
-    if (Profile.Count() == 0) return;
-    ApplyEdit(QStringLiteral("Normalisieren"), shape::Normalise(Profile));
-}
-
-void TForm1::FlipClick() {
-    if (Profile.Count() == 0) return;
-    ApplyEdit(QStringLiteral("Umdrehen"), shape::Flip(Profile));
-}
-
-void TForm1::TrailingEdgeClick() {
-    if (Profile.Count() == 0) return;
-    const shape::TReadouts R = shape::Measure(Profile);
-    const TDxfOptions& At = WorkshopEntries();
-    const QString AtChord = UnitText() + QStringLiteral(" bei ") +
-                            DisplayText(drawing::ChordText(At.Scale, At.Unit)) + QStringLiteral(" Tiefe");
-    TEditDialog Dialog(QStringLiteral("Hinterkante"), this);
-    Dialog.AddText(
-        QStringLiteral("Jetzt %1 dick. 0 schließt sie.")
-            .arg(DisplayText(shape::LengthText(R.TeThickness * R.Chord, R.Chord, ReportScale(), 2))));
-    QLineEdit* Thickness =
-        Dialog.AddField(QStringLiteral("Dicke"), Decimal(R.TeThickness * R.Chord * At.Scale, 2), {});
-    QComboBox* In = Dialog.AddChoice(QStringLiteral("Einheit"), {AtChord, QStringLiteral("% der Tiefe")});
-    QLineEdit* Blend =
-        Dialog.AddField(QStringLiteral("Übergang über"), QStringLiteral("80"), QStringLiteral("% der Tiefe"));
-    shape::TEdited Result;
-    Dialog.Apply = [&] {
-        const double Value = Dialog.Number(Thickness);
-        const double Over = Dialog.Number(Blend) / 100;
-        if (!(Over > 0 && Over <= 1))
-            throw EProfileError("Fehlerhafte Eingabe im Feld \"Übergang über\": über 0 bis 100 % der Tiefe");
-        const double Length = In->currentIndex() == 0 ? Value / At.Scale : Value / 100 * R.Chord;
-        Result = Checked(Dialog, Thickness,
-                         [&] { return shape::SetTrailingEdge(Profile, Length, Over, ReportScale()); });
-    };
-    RunEditDialog(Dialog, QStringLiteral("Hinterkante"), Result);
-}
-
-void TForm1::RepanelClick() {
-    if (Profile.Count() == 0) return;
-    TEditDialog Dialog(QStringLiteral("Neu verteilen"), this);
-    Dialog.AddText(
-        QStringLiteral("Bei einer ungeraden Zahl gleich viele Punkte oben und unten, die Nase geteilt."));
-    QLineEdit* Count = Dialog.AddField(QStringLiteral("Punkte"), QString::number(Profile.Count() | 1), {});
-    shape::TEdited Result;
-    Dialog.Apply = [&] {
-        int32_t N = 0;
-        const std::string Text = Count->text().trimmed().toStdString();
-        if (Text.empty() || Text.find_first_not_of("0123456789") != std::string::npos ||
-            !TryStrToInt(Text, N) || N < static_cast<int32_t>(shape::MinRepanel) ||
-            N > static_cast<int32_t>(shape::MaxRepanel))
-            throw EProfileError("Fehlerhafte Eingabe im Feld \"Punkte\": eine ganze Zahl von " +
-                                IntToStr(shape::MinRepanel) + " bis " + IntToStr(shape::MaxRepanel));
-        TBusyCursor Busy;
-        Result = Checked(Dialog, Count,
-                         [&] { return shape::Repanel(Profile, static_cast<size_t>(N), ReportScale()); });
-    };
-    RunEditDialog(Dialog, QStringLiteral("Neu verteilen"), Result);
-}
-
-void TForm1::ThicknessClick() {
-    if (Profile.Count() == 0) return;
-    const shape::TReadouts R = shape::Measure(Profile);
-    TEditDialog Dialog(QStringLiteral("Dicke"), this);
-    Dialog.AddText(QStringLiteral("Die Wölbungslinie bleibt."));
-    QLineEdit* Thickness = Dialog.AddField(
-        QStringLiteral("Größte Dicke"), Decimal(R.Thickness.Value * 100, 2), QStringLiteral("% der Tiefe"));
-    shape::TEdited Result;
-    Dialog.Apply = [&] {
-        const double Value = Dialog.Number(Thickness) / 100;
-        Result = Checked(Dialog, Thickness, [&] { return shape::SetThickness(Profile, Value); });
-    };
-    RunEditDialog(Dialog, QStringLiteral("Dicke"), Result);
-}
-
-void TForm1::RotateClick() {
-    if (Profile.Count() == 0) return;
-    TEditDialog Dialog(QStringLiteral("Drehen"), this);
-    QLineEdit* Angle = Dialog.AddField(QStringLiteral("Winkel"), QStringLiteral("0"),
-                                       QStringLiteral("Grad, positiv hebt die Nase"));
-    QLineEdit* Pivot =
-        Dialog.AddField(QStringLiteral("Drehpunkt bei"), QStringLiteral("25"), QStringLiteral("% der Tiefe"));
-    shape::TEdited Result;
-    Dialog.Apply = [&] {
-        const double Degrees = Dialog.Number(Angle), At = Dialog.Number(Pivot) / 100;
-        Result = Checked(Dialog, Angle, [&] { return shape::Rotate(Profile, Degrees, At); });
-    };
-    RunEditDialog(Dialog, QStringLiteral("Drehen"), Result);
-}
-
 void TForm1::RibSetClick() {
-    TRibSetDialog Dialog(FLoadedPath,
-                         FUndo->isClean()
-                             ? QString()
-                             : QStringLiteral("Hinweis: Der Rippensatz liest das Wurzelprofil aus "
-                                              "seiner Datei, ohne die Bearbeitungen im Fenster."),
-                         this);
-    Platform().ExecModal(Dialog);
+    OpenRibSetDialog(this, FLoadedPath, !FEdits->Stack()->isClean());
 }
 
 void TForm1::MenuItem3Click() {
@@ -727,7 +508,7 @@ void TForm1::MenuItem4Click() {
     }
     // Saved in a coordinate format, the edited section can be loaded again: nothing is lost by leaving.
     if (Format == TFormat::Selig || Format == TFormat::Konopka || Format == TFormat::Wiechers)
-        FUndo->setClean();
+        FEdits->Stack()->setClean();
     ShowReadouts(); // at the chord the workshop dialogs now hold
     Platform().ShowMessage(this, QStringLiteral("Die Datei: \n") + PathText(SavedName) +
                                      QStringLiteral("\nwurde gespeichert !"));
@@ -739,87 +520,10 @@ TExportDialog& TForm1::ExportDialog(TFormat Format) {
     return *Dialog;
 }
 
-namespace {
-
-// Paints the template's pages on Printer, as the PDF template has them: the outline at 1:1 in the printable
-// area of each page, the alignment crosses, and the header with the 100 mm calibration line.
-void PrintTemplate(QPrinter& Printer, const drawing::TTemplate& T) {
-    QPainter Painter(&Printer);
-    const double Dot = Printer.resolution() / 25.4; // device pixels per millimetre
-    // Paper millimetres, y up from the bottom edge, to the device's pixels.
-    const auto Map = [&](double X, double Y) { return QPointF(X * Dot, (T.PaperHeight - Y) * Dot); };
-    const auto Pen = [&](double Width) {
-        QPen P(Qt::black, Width * Dot);
-        P.setCapStyle(Qt::FlatCap); // a line as long as drawn, its ends not lengthened
-        P.setJoinStyle(Qt::RoundJoin);
-        return P;
-    };
-    const auto Text = [&](double X, double Y, double Points, const std::string& S) {
-        QFont Font(QStringLiteral("Helvetica"));
-        Font.setPointSizeF(Points);
-        Painter.setFont(Font);
-        Painter.drawText(Map(X, Y), QString::fromStdString(S));
-    };
-    for (size_t P = 0; P < T.Pages.size(); ++P) {
-        if (P > 0) Printer.newPage();
-        const drawing::TTemplatePage& Page = T.Pages[P];
-        // The drawing's millimetres on this page to paper millimetres.
-        const auto Paper = [&](double X, double Y) {
-            return Map(T.Margin + X - Page.Left, T.Margin + Y - Page.Bottom);
-        };
-        Painter.setClipRect(
-            QRectF(Map(T.Margin, T.Margin + T.AreaHeight), Map(T.Margin + T.AreaWidth, T.Margin)));
-        Painter.setPen(Pen(0.2));
-        Painter.setBrush(Qt::NoBrush);
-        QPolygonF Outline;
-        Outline.reserve(static_cast<qsizetype>(T.Outline.size()));
-        for (const drawing::TPoint& Point : T.Outline) Outline << Paper(Point.X * T.Mm, Point.Y * T.Mm);
-        Painter.drawPolygon(Outline);
-        Painter.setPen(Pen(0.15));
-        for (const auto& [X, Y] : T.Marks) {
-            Painter.drawLine(Paper(X - 4, Y), Paper(X + 4, Y));
-            Painter.drawLine(Paper(X, Y - 4), Paper(X, Y + 4));
-        }
-        Painter.setClipping(false);
-        Painter.setPen(Pen(0.3));
-        Painter.drawLine(Map(T.Margin, T.Ruler), Map(T.Margin + 100, T.Ruler));
-        Painter.setPen(Pen(0.2));
-        Painter.drawLine(Map(T.Margin, T.Ruler - 3), Map(T.Margin, T.Ruler - 0.6));
-        Painter.drawLine(Map(T.Margin + 100, T.Ruler - 3), Map(T.Margin + 100, T.Ruler - 0.6));
-        if (T.Tiled) {
-            Painter.setPen(Pen(0.1));
-            Painter.drawRect(
-                QRectF(Map(T.Margin, T.Margin + T.AreaHeight), Map(T.Margin + T.AreaWidth, T.Margin)));
-        }
-        Text(T.Margin, T.Line1, 11, T.Name);
-        Text(T.Margin, T.Line2, 9, T.PageText(P));
-        Text(T.Margin, T.Line3, 9, std::string(drawing::PrintAtFullSize));
-        Text(T.Margin + 103, T.Ruler - 1.2, 8, "100 mm");
-    }
-}
-
-} // namespace
-
 void TForm1::PrintClick() {
     if (Profile.Count() == 0) return;
     // Chord, nose and paper as for the PDF template, through its dialog.
-    TExportDialog& Options = ExportDialog(TFormat::Pdf);
-    Options.SetProfile(&Profile);
-    Platform().ExecModal(Options);
-    if (Options.result() != QDialog::Accepted) return;
-    const drawing::TTemplate T = drawing::LayOutTemplate(Profile, Options.Options());
-    QPrinter Printer(QPrinter::HighResolution);
-    const bool Across = T.PaperWidth > T.PaperHeight;
-    Printer.setPageLayout(QPageLayout(
-        QPageSize(QSizeF(std::min(T.PaperWidth, T.PaperHeight), std::max(T.PaperWidth, T.PaperHeight)),
-                  QPageSize::Millimeter),
-        Across ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    Printer.setFullPage(true);
-    Printer.setDocName(QString::fromStdString(T.Name));
-    QPrintDialog Dialog(&Printer, this);
-    if (!Platform().ExecPrintDialog(Dialog)) return;
-    TBusyCursor Busy;
-    PrintTemplate(Printer, T);
+    PrintSection(this, Profile, ExportDialog(TFormat::Pdf));
 }
 
 void TForm1::MenuItem5Click() {

@@ -1,11 +1,12 @@
 // The main window: the raw lines of the loaded file on the left, the profile plot on the right with the
-// section's readouts under it, and the commands "Profil laden", "Speichern unter", "Programm beenden",
-// the shape edits of "Bearbeiten" (each undone and redone by Qt's undo stack) and "Info". It owns the two
-// globals that live for the whole run: the profile in memory and the folder the file dialogs start in.
+// section's readouts under it, and the commands "Profil laden", "Profil importieren", "Speichern unter",
+// "Programm beenden" and "Info". What grew around it has units of its own that it calls: the edits of
+// "Bearbeiten" with their undo stack (EditCommands), "Drucken …" (Printing), "Zuletzt geöffnet"
+// (RecentFiles) and "Rippensatz …" (RibSetDialog). It owns the two globals that live for the whole run:
+// the profile in memory and the folder the file dialogs start in.
 #pragma once
 
 #include "Startup.h"
-#include "edits.h"
 #include "format.h"
 #include "load.h"
 #include "profile_unit.h"
@@ -30,6 +31,8 @@ class QListView;
 class QStatusBar;
 class TLineListModel;
 class TProfileChart;
+class TEditCommands;
+class TRecentFiles;
 
 extern std::string LastDir;
 extern TProf Profile;
@@ -54,15 +57,6 @@ public:
     void PrintClick();     // Drucken: the 1:1 template on a printer, as the PDF template has it
     void RibSetClick();    // Rippensatz: a wing's ribs from the section loaded (the root) and a few numbers
 
-    // "Bearbeiten": each edit makes a new section from the one shown, through a small dialog where it takes
-    // values; the file on disk is never touched.
-    void NormaliseClick();
-    void TrailingEdgeClick();
-    void RepanelClick();
-    void ThicknessClick();
-    void RotateClick();
-    void FlipClick();
-
     // Everything "Profil laden" (or, with TReadAs::Auto, "Profil importieren") does once a file has been
     // chosen; also used for files dropped on the window. The notes on how the file was read go to the
     // status bar, and the lines it skipped are greyed in the listing.
@@ -81,13 +75,13 @@ public:
     // The pointer's place on the plot: in the file's units, and at the chord of the workshop outputs.
     QLabel* Pointer() const { return FPointer; }
     // "Zuletzt geöffnet": the files loaded last, newest first, kept between runs.
-    QMenu* RecentMenu() const { return FRecent; }
+    QMenu* RecentMenu() const;
     QAction* PrintItem() const { return FPrint; }
     QAction* RibSetItem() const { return FRibSet; }
     // "Bearbeiten", its entries, and the stack of the edits made since the section was loaded: clean where
     // the section was loaded or last saved in a coordinate format.
-    QMenu* EditMenu() const { return FEdit; }
-    QUndoStack* Edits() const { return FUndo; }
+    QMenu* EditMenu() const;
+    QUndoStack* Edits() const;
     // The readouts of the section shown, under the plot; measured on another thread, so they show once the
     // event loop has run.
     QLabel* Readouts() const { return FReadouts; }
@@ -121,20 +115,15 @@ private:
     std::array<std::unique_ptr<TExportDialog>, 7> FExportDialogs;
     QLabel* FNotes = nullptr;
     QLabel* FPointer = nullptr;
-    QMenu* FRecent = nullptr;
+    TRecentFiles* FRecent = nullptr;
     QAction* FPrint = nullptr;
     QAction* FRibSet = nullptr;
     QString FLoadedPath; // the file of the section shown
-    QUndoStack* FUndo = nullptr;
-    QMenu* FEdit = nullptr;
+    TEditCommands* FEdits = nullptr;
     QLabel* FReadouts = nullptr;
     uint64_t FReadoutsGeneration = 0; // which section the readouts on their way belong to
     QStringList FLoadNotes;           // the notes on how the file was read
     void ShowPointer(QPointF Data);
-    // Pushes an edit that turns the section shown into Edited.Section.
-    void ApplyEdit(const QString& Name, shape::TEdited Edited);
-    // Runs an edit's dialog, whose OK has made Result, and pushes the edit when it was accepted.
-    void RunEditDialog(class TEditDialog& Dialog, const QString& Name, shape::TEdited& Result);
     // Shows the section as the edits left it: plot (with the section before the last edit in grey),
     // caption, readouts, notes.
     void ShowEdits();
@@ -142,8 +131,6 @@ private:
     void ShowReadouts();
     // True when nothing unsaved would be lost, or the user agrees to lose it (Question says how).
     bool MayDiscard(const QString& Question);
-    void RememberFile(const QString& Path);
-    void FillRecentMenu();
 };
 
 extern TForm1* Form1;

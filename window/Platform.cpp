@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
@@ -149,4 +150,17 @@ bool InstallToolkitTranslations(const QLocale& Locale) {
     Installed = Translator.release();
     QCoreApplication::installTranslator(Installed);
     return true;
+}
+
+TBusyCursor::TBusyCursor() {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TBusyCursor::~TBusyCursor() {
+    QGuiApplication::restoreOverrideCursor();
+}
+
+QList<QKeySequence> StandardKeys(QKeySequence::StandardKey Key, const char* Usual) {
+    const QList<QKeySequence> Standard = QKeySequence::keyBindings(Key);
+    return Standard.isEmpty() ? QList<QKeySequence>{QKeySequence(QString::fromLatin1(Usual))} : Standard;
 }

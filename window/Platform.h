@@ -6,6 +6,7 @@
 
 #include "Startup.h"
 
+#include <QKeySequence>
 #include <QString>
 
 #include <functional>
@@ -75,3 +76,16 @@ TRegionalSeparators ToolkitSeparators();
 // the application; true when there were any to load. The program's own texts are German whatever the
 // locale.
 bool InstallToolkitTranslations(const QLocale& Locale);
+
+// The busy cursor while a file is read or written; gone again before any message shows.
+class TBusyCursor {
+public:
+    TBusyCursor();
+    ~TBusyCursor();
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
+// The platform's keys for a standard command, shown in the menu; where the platform names none (no desktop
+// theme), Usual, the keys the Linux desktops use.
+QList<QKeySequence> StandardKeys(QKeySequence::StandardKey Key, const char* Usual);

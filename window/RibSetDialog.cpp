@@ -635,3 +635,12 @@ void TRibSetDialog::ExportEach() {
     FMessage->setStyleSheet(QString());
     FMessage->setText(QStringLiteral("%1 Dateien geschrieben in %2").arg(FRibs.size()).arg(PathText(Into)));
 }
+
+void OpenRibSetDialog(QWidget* Parent, const QString& RootPath, bool Edited) {
+    TRibSetDialog Dialog(RootPath,
+                         Edited ? QStringLiteral("Hinweis: Der Rippensatz liest das Wurzelprofil aus "
+                                                 "seiner Datei, ohne die Bearbeitungen im Fenster.")
+                                : QString(),
+                         Parent);
+    Platform().ExecModal(Dialog);
+}

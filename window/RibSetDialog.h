@@ -142,3 +142,7 @@ private:
     QString FSetPath; // the set file opened or saved last
     std::vector<ribs::TRib> FRibs;
 };
+
+// "Rippensatz …" from the main window: the dialog with the file of the section shown as the root (RootPath,
+// empty where none is loaded); Edited says that the window holds edits the set will not see.
+void OpenRibSetDialog(QWidget* Parent, const QString& RootPath, bool Edited);
