@@ -3,6 +3,7 @@
 #   - a NACA 2412 Selig file of 1,000,000 points to DXF lines and DXF polyline;
 #   - the same DXF lines from a short awk program, and from numpy.loadtxt + ezdxf;
 #   - cp of the finished DXF file (the floor: the bytes have to be written);
+#   - the start: velmora-convert --version against cat /dev/null, each called STARTS times from one loop;
 #   - the whole UIUC database (../shared/corpus/uiuc/coord_seligFmt.zip) to DXF and to Wiechers, against
 #     copying the same number of output files.
 # Prints each time (best of RUNS), the ratios and velmora-convert's peak memory.
@@ -47,6 +48,22 @@ t_py=$(runs=1; best $python3_ bench/peers_ezdxf.py "$work/naca2412.dat" "$work/e
 peak=$( { /usr/bin/time -v "$convert" --to dxf --lines -o "$work/v-lines-peak.dxf" "$work/naca2412.dat" >/dev/null; } 2>&1 |
         awk -F': ' '/Maximum resident set size/ {print $2}')
 
+# Milliseconds per call of the command given, over $starts calls from one loop (best of $runs loops).
+starts=${STARTS:-500}
+per_call() {
+    local best="" t0 t1 t
+    for ((i = 0; i < runs; i++)); do
+        t0=$(date +%s.%N)
+        for ((k = 0; k < starts; k++)); do "$@" >/dev/null; done
+        t1=$(date +%s.%N)
+        t=$(echo "($t1 - $t0) * 1000 / $starts" | bc -l)
+        if [[ -z $best ]] || (( $(echo "$t < $best" | bc -l) )); then best=$t; fi
+    done
+    printf '%.2f' "$best"
+}
+t_version=$(per_call "$convert" --version)
+t_cat=$(per_call cat /dev/null)
+
 echo "DXF lines output: $(stat -c %s "$work/v-lines-0.dxf") bytes"
 printf '%-44s %8s s\n' "velmora-convert --to dxf --lines" "$t_lines" \
                         "velmora-convert --to dxf --polyline" "$t_poly" \
@@ -57,6 +74,8 @@ echo "awk / velmora (lines):       $(ratio "$t_awk" "$t_lines")x"
 echo "ezdxf / velmora (lines):     $(ratio "$t_py" "$t_lines")x"
 echo "velmora (lines) / cp:        $(ratio "$t_lines" "$t_cp")x"
 echo "velmora peak memory (lines): $((peak / 1024)) MB"
+printf '%-44s %8s ms per call\n' "velmora-convert --version" "$t_version" "cat /dev/null" "$t_cat"
+echo "start above cat:             $(printf '%.2f' "$(echo "$t_version - $t_cat" | bc -l)") ms"
 
 if [[ -f $zip ]]; then
     mkdir -p "$work/db"

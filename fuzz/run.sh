@@ -4,8 +4,9 @@
 #   usage: fuzz/run.sh [SECONDS] [TARGET...]
 #   FUZZ_SEED=N  the random seed (default: a new one each run; the test command fixes it, so that a
 #                short run in CI is repeatable)
-# Builds the targets with clang first (build/fuzz). Exits non-zero when a target finds a fault; the input
-# that shows it is left in build/fuzz/findings/.
+# Builds the targets first, in the sanitizer build (preset asan: clang with ASan and UBSan), which the test
+# command has built already. Exits non-zero when a target finds a fault; the input that shows it is left
+# in build/asan/fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -13,12 +14,11 @@ shift || true
 targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=(selig konopka wiechers load numbers forceext roundtrip shape ribset)
 
-CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELMORA_FUZZ=ON -DVELMORA_GUI=OFF -DVELMORA_TESTS=OFF >/dev/null
-cmake --build build/fuzz --target $(printf 'fuzz_%s ' "${targets[@]}") >/dev/null
+cmake --preset asan >/dev/null
+cmake --build --preset asan --target $(printf 'fuzz_%s ' "${targets[@]}") >/dev/null
 
-work=build/fuzz/work
-findings=build/fuzz/findings
+work=build/asan/fuzz/work
+findings=build/asan/fuzz/findings
 mkdir -p "$findings"
 shared=../shared/corpus
 status=0
@@ -35,7 +35,7 @@ for t in "${targets[@]}"; do
     existing=()
     for s in "${seeds[@]}"; do [[ -d $s ]] && existing+=("$s"); done
     echo "fuzz_$t: ${seconds}s"
-    if ! ./build/fuzz/fuzz/fuzz_$t -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=2560 \
+    if ! ./build/asan/fuzz/fuzz_$t -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=2560 \
             -print_final_stats=1 -seed="${FUZZ_SEED:-0}" -artifact_prefix="$findings/$t-" "$corpus" "${existing[@]}" \
             > "$work/$t.log" 2>&1; then
         echo "fuzz_$t found a fault:"

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the whole suite in the dev build, the whole suite again with
-# AddressSanitizer and UndefinedBehaviorSanitizer, the core's and the converter's tests with
-# ThreadSanitizer, the WebAssembly build's tests (under Node and in headless Chromium), and every fuzz
-# target for a short, fixed time. After each build, scripts/check-deps.py
-# checks that it read nothing a fresh machine with the deps lists would lack.
+# Builds everything and runs every test, each build once:
+#   dev   g++: the whole suite (core, converter, window, interop with the outside readers, the package)
+#   asan  clang with AddressSanitizer and UndefinedBehaviorSanitizer: the suite but for the interop and
+#         package tests (they test other programs' reading of our files, which the dev build has done),
+#         then every fuzz target for a short, fixed time, built in the same tree
+#   tsan  g++ with ThreadSanitizer: the core's and the converter's tests (their large saves and batches
+#         use more than one thread; the window's thread is Qt's)
+#   web   Emscripten: the core's tests under Node, the module against the converter, the page in Chromium
+# So g++ and clang both build all of it. After each build, scripts/check-deps.py checks that it read
+# nothing a fresh machine with the deps lists would lack. Each stage's time is printed at the end.
 # Called by 'make test' and by CI.
 #   FUZZ_SECONDS=N  seconds per fuzz target (default 20; 0 skips fuzzing)
 set -euo pipefail
@@ -13,31 +18,52 @@ export QT_QPA_PLATFORM=offscreen
 # Every program the interop test feeds our files to was installed by 'make test': none may be skipped.
 export VELMORA_INTEROP_REQUIRED=1
 
-echo "== formatting"
+log=$(mktemp)
+times=$(mktemp)
+trap 'rm -f "$log" "$times"' EXIT
+stage_name=""
+stage_start=$SECONDS
+stage() {
+    [[ -n $stage_name ]] && printf '%-44s %4d s\n' "$stage_name" $((SECONDS - stage_start)) >> "$times"
+    stage_name=$1
+    stage_start=$SECONDS
+    [[ -n $stage_name ]] && echo "== $stage_name"
+    return 0
+}
+
+stage "formatting"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
-echo "== dev build"
+stage "dev build (g++)"
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
 scripts/check-deps.py build build/dev
 cmake --build --preset dev --target package
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+stage "dev tests"
 ctest --preset dev -j "$jobs" | tee "$log"
 
-echo "== sanitizer build (ASan + UBSan)"
+stage "sanitizer build (clang, ASan + UBSan, fuzz targets)"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 scripts/check-deps.py test build/asan
+stage "sanitizer tests"
 ctest --preset asan -j "$jobs" | tee -a "$log"
 
-echo "== thread sanitizer build (the core and the converter)"
+seconds=${FUZZ_SECONDS:-20}
+if [[ $seconds -gt 0 ]]; then
+    stage "fuzzing, ${seconds} s per target"
+    FUZZ_SEED=${FUZZ_SEED:-20261215} fuzz/run.sh "$seconds"
+    fuzzed=9
+fi
+
+stage "thread sanitizer build (g++, the core and the converter)"
 cmake --preset tsan
 cmake --build --preset tsan -j "$jobs"
 scripts/check-deps.py test build/tsan
+stage "thread sanitizer tests"
 ctest --preset tsan -j "$jobs" | tee -a "$log"
 
-echo "== web build (WebAssembly): the core's tests under Node, the module against the converter, the page in Chromium"
+stage "web build (WebAssembly)"
 # Emscripten's optimiser runs on Node and needs Debian's acorn, which Node finds there only when told.
 export NODE_PATH=/usr/share/nodejs
 cmake --preset web
@@ -46,15 +72,13 @@ scripts/check-deps.py test build/web-build
 # The browser driver, from npm, at a fixed version; it drives Debian's Chromium and downloads nothing else.
 npm install --prefix build/web-build/node-test --no-save --no-package-lock --no-audit --no-fund --loglevel=error \
     playwright-core@1.66.0
+stage "web tests: the core under Node, the module against the converter, the page in Chromium"
 ctest --test-dir build/web-build --output-on-failure | tee -a "$log"
+stage ""
 
-seconds=${FUZZ_SECONDS:-20}
-if [[ $seconds -gt 0 ]]; then
-    echo "== fuzzing, ${seconds}s per target"
-    FUZZ_SEED=${FUZZ_SEED:-20261215} fuzz/run.sh "$seconds"
-    scripts/check-deps.py test build/fuzz
-    fuzzed=9
-fi
+echo "== time by stage"
+cat "$times"
+printf '%-44s %4d s\n' "all" "$SECONDS"
 # One closing line for the runs of the suite and the fuzz targets (a failure has stopped the script).
 total=$(grep -oE 'tests failed out of [0-9]+' "$log" | awk '{s += $5} END {print s + 0}')
 skipped=$(grep -cE '\(Skipped\)$' "$log" || true)

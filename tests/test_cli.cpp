@@ -439,8 +439,8 @@ TEST_F(Cli, EditsRunInOneOrderAndLeaveTheInput) {
     ASSERT_EQ(Got.size(), 5u) << A.Err;
     const char* Starts[] = {
         "naca2412.dat: Hinweis: normalisiert: ", "naca2412.dat: Hinweis: Dicke 12,",
-        "naca2412.dat: Hinweis: neu verteilt: 61 Punkte (oben 31, unten 31 mit der Nase), größte "
-        "Abweichung ",
+        ("naca2412.dat: Hinweis: neu verteilt: 61 Punkte (oben 31, unten 31 mit der Nase), größte "
+         "Abweichung "),
         "naca2412.dat: Hinweis: umgedreht: ",
         "naca2412.dat: Hinweis: um 2,00° gedreht (Nase hoch), Drehpunkt bei 25,0 % der Tiefe"};
     for (size_t I = 0; I < 5; ++I) EXPECT_EQ(Got[I].rfind(Starts[I], 0), 0u) << Got[I];

@@ -302,8 +302,10 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, const QString& Note, QWidg
         {"Exportieren …", &TRibSetDialog::ExportWhole},
         {"Je Rippe exportieren …", &TRibSetDialog::ExportEach},
     };
-    for (const auto& [Text, Command] : Commands) {
-        QPushButton* Button = Buttons->addButton(QString::fromUtf8(Text), QDialogButtonBox::ActionRole);
+    for (const auto& Entry : Commands) {
+        // A copy to capture: a structured binding may be captured only from C++20 compilers on (clang 16).
+        const auto Command = Entry.second;
+        QPushButton* Button = Buttons->addButton(QString::fromUtf8(Entry.first), QDialogButtonBox::ActionRole);
         Button->setAutoDefault(false);
         connect(Button, &QPushButton::clicked, this,
                 [this, Command] { RunGuarded(this, [&] { (this->*Command)(); }); });
