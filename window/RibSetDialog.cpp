@@ -305,7 +305,8 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, const QString& Note, QWidg
     for (const auto& Entry : Commands) {
         // A copy to capture: a structured binding may be captured only from C++20 compilers on (clang 16).
         const auto Command = Entry.second;
-        QPushButton* Button = Buttons->addButton(QString::fromUtf8(Entry.first), QDialogButtonBox::ActionRole);
+        QPushButton* Button =
+            Buttons->addButton(QString::fromUtf8(Entry.first), QDialogButtonBox::ActionRole);
         Button->setAutoDefault(false);
         connect(Button, &QPushButton::clicked, this,
                 [this, Command] { RunGuarded(this, [&] { (this->*Command)(); }); });
