@@ -346,11 +346,20 @@ std::string DxfText(std::string_view Utf8) {
     return Out;
 }
 
+// A part's closed line as one LWPOLYLINE: a vertex written as the one before it is left out, and so is a
+// last one written as the first (the closed flag closes the loop), as a single section's polyline has it.
 void PartPolyline(TGroups& G, unsigned Handle, std::string_view Layer, const std::vector<Tkoordi>& Points,
                   double ShiftX) {
+    std::vector<TPoint> Vertices;
+    Vertices.reserve(Points.size());
+    for (const Tkoordi& P : Points) {
+        const TPoint V{P.x + ShiftX, P.y, 0};
+        if (Vertices.empty() || !SameAsWritten(Vertices.back(), V)) Vertices.push_back(V);
+    }
+    while (Vertices.size() > 1 && SameAsWritten(Vertices.front(), Vertices.back())) Vertices.pop_back();
     Entity(G, "LWPOLYLINE", Handle, "AcDbPolyline", Layer);
-    G(90, IntToStr(static_cast<int64_t>(Points.size())))(70, "1")(43, 0.0);
-    for (const Tkoordi& P : Points) G(10, P.x + ShiftX)(20, P.y);
+    G(90, IntToStr(static_cast<int64_t>(Vertices.size())))(70, "1")(43, 0.0);
+    for (const TPoint& V : Vertices) G(10, V.X)(20, V.Y);
 }
 
 } // namespace

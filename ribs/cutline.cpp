@@ -16,8 +16,16 @@ using namespace ClipperLib;
 
 constexpr double Steps = 1e6; // integer steps per unit of the set
 
+// Clipper computes with integers up to 2^62 (its "high range"), offsets included; coordinates are kept
+// well inside it, a million kilometres at most, so that no offset or cut leaves it.
+constexpr double MaxSteps = 1e18;
+
 cInt Step(double V) {
-    return static_cast<cInt>(std::llround(V * Steps));
+    const double Scaled = V * Steps;
+    if (!(std::fabs(Scaled) <= MaxSteps))
+        throw EProfileError("eine Koordinate der Schnittlinie liegt außerhalb des Bereichs, der sich rechnen "
+                            "lässt");
+    return static_cast<cInt>(std::llround(Scaled));
 }
 
 Paths Run(ClipType Type, const Paths& Subject, const Paths& Clip) {
@@ -56,10 +64,60 @@ bool Surface(const Paths& Shape, cInt X, bool Top, cInt& Y) {
     return Found;
 }
 
-} // namespace
+// Piece's points in the set's unit, no segment shorter than MinSegment: Clipper's integer results hold
+// runs of steps far shorter than any machine moves (down to a millionth of the unit), which make a laser or
+// a CNC controller stutter. The two ends of a short segment become one point: where the lines of the
+// segments before and after it meet (the corner the short one cuts off, as where two sheetings meet), or
+// their middle where those lines meet farther away (a short step along a smooth curve). Either lies within
+// MinSegment of both ends, and nearer the true line than the segment was.
+std::vector<Tkoordi> Cleaned(const Path& Piece, double MinSegment) {
+    std::vector<Tkoordi> Out;
+    Out.reserve(Piece.size());
+    const auto Length = [](const Tkoordi& A, const Tkoordi& B) { return std::hypot(B.x - A.x, B.y - A.y); };
+    // The one point for the short segment A-B, between Before-A and B-After.
+    const auto Merged = [&](const Tkoordi& Before, const Tkoordi& A, const Tkoordi& B, const Tkoordi& After) {
+        const double Dx1 = A.x - Before.x, Dy1 = A.y - Before.y, Dx2 = After.x - B.x, Dy2 = After.y - B.y;
+        const double Cross = Dx1 * Dy2 - Dy1 * Dx2;
+        if (Cross != 0) {
+            const double T = ((B.x - Before.x) * Dy2 - (B.y - Before.y) * Dx2) / Cross;
+            const Tkoordi Corner{Before.x + T * Dx1, Before.y + T * Dy1, 0};
+            if (std::isfinite(Corner.x) && std::isfinite(Corner.y) && Length(Corner, A) <= MinSegment &&
+                Length(Corner, B) <= MinSegment)
+                return Corner;
+        }
+        return Tkoordi{A.x / 2 + B.x / 2, A.y / 2 + B.y / 2, 0};
+    };
+    const size_t N = Piece.size();
+    const auto At = [&](size_t I) {
+        const IntPoint& P = Piece[I % N];
+        return Tkoordi{static_cast<double>(P.X) / Steps, static_cast<double>(P.Y) / Steps, 0};
+    };
+    for (size_t I = 0; I < N; ++I) {
+        Out.push_back(At(I));
+        // The last two kept points too close: one point, and so on back while that makes another.
+        while (Out.size() >= 3 && Length(Out[Out.size() - 2], Out.back()) < MinSegment) {
+            const Tkoordi Point = Merged(Out[Out.size() - 3], Out[Out.size() - 2], Out.back(), At(I + 1));
+            Out.pop_back();
+            Out.back() = Point;
+        }
+    }
+    // The closing segment, from the last point back to the first.
+    while (Out.size() > 3 && Length(Out.back(), Out.front()) < MinSegment) {
+        const Tkoordi Point = Merged(Out[Out.size() - 2], Out.back(), Out.front(), Out[1]);
+        Out.pop_back();
+        Out.front() = Point;
+    }
+    // The first segment, should merging at the close have shortened it.
+    while (Out.size() > 3 && Length(Out[0], Out[1]) < MinSegment) {
+        Out[0] = Merged(Out.back(), Out[0], Out[1], Out[2]);
+        Out.erase(Out.begin() + 1);
+    }
+    return Out;
+}
 
-std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, double Bottom,
-                             const std::vector<TNotch>& Notches) {
+std::vector<Tkoordi> CutLineSteps(const TProf& Section, double Chord, double Top, double Bottom,
+                                  const std::vector<TNotch>& Notches, double MinSegment) {
+    if (!(Top + Bottom < Chord)) throw EProfileError("die Beplankung ist dicker als die Rippe");
     Path Outline;
     for (const Tkoordi& P : Section.Points) {
         const IntPoint Q(Step(P.x * Chord), Step(P.y * Chord));
@@ -110,12 +168,19 @@ std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, dou
             throw Error;
         }
     }
-    const Path& Piece = Cut.front();
-    std::vector<Tkoordi> Points;
-    Points.reserve(Piece.size());
-    for (const IntPoint& P : Piece)
-        Points.push_back({static_cast<double>(P.X) / Steps, static_cast<double>(P.Y) / Steps, 0});
-    return Points;
+    return Cleaned(Cut.front(), MinSegment);
+}
+
+} // namespace
+
+std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, double Bottom,
+                             const std::vector<TNotch>& Notches, double MinSegment) {
+    try {
+        return CutLineSteps(Section, Chord, Top, Bottom, Notches, MinSegment);
+    } catch (const clipperException& Error) {
+        // Not to be reached with the ranges checked above; should it be, an error of the rib, not an end.
+        throw EProfileError(std::string("die Schnittlinie ließ sich nicht rechnen (") + Error.what() + ")");
+    }
 }
 
 } // namespace ribs

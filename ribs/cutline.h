@@ -26,10 +26,13 @@ struct TNotch {
 // rib's frame (the set's unit, the nose at the origin): one closed outline, its first point not repeated.
 // The cut line keeps the upper sheeting's distance from the upper surface (from the nose to the trailing
 // edge) and the lower's from the lower surface, and ends where the two meet near a thin trailing edge.
-// Throws EProfileError where nothing is left to cut (sheeting thicker than the rib), a notch misses it, or
-// the rib would fall into pieces (a sheeting that pinches it off, a notch deeper than the rib, notches that
-// meet); an error that concerns a notch has its FileLine.
+// No segment of it is shorter than MinSegment (in the set's unit): the ends of a shorter one become one
+// point, at the corner it cut off or at its middle.
+// Throws EProfileError where nothing is left to cut (sheeting thicker than the rib), a notch misses it, the
+// rib would fall into pieces (a sheeting that pinches it off, a notch deeper than the rib, notches that
+// meet), or a coordinate lies beyond what the integer geometry holds; an error that concerns a notch has
+// its FileLine.
 std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, double Bottom,
-                             const std::vector<TNotch>& Notches);
+                             const std::vector<TNotch>& Notches, double MinSegment);
 
 } // namespace ribs

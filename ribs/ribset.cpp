@@ -47,6 +47,18 @@ double Number(const TValue& Value, const std::string& Key, const TCheck& Check, 
     return N;
 }
 
+// The largest length a set may name, in its unit: 100 m in millimetres. Beyond it a length is a typo, and
+// the cut lines' integer geometry (a millionth of the unit per step) would run out of range.
+constexpr double MaxLength = 100000;
+
+// Length, where it is at most MaxLength either way.
+double Bounded(double Length, const TValue& Value, const std::string& Key) {
+    if (std::fabs(Length) > MaxLength)
+        Fail(LineOf(Value),
+             "\"" + Key + "\" darf höchstens " + IntToStr(static_cast<int64_t>(MaxLength)) + " sein");
+    return Length;
+}
+
 std::vector<double> Numbers(const TValue& Value, const std::string& Key) {
     if (!Value.is_array()) Fail(LineOf(Value), "\"" + Key + "\" muss eine Liste von Zahlen sein");
     std::vector<double> List;
@@ -75,6 +87,55 @@ void RefuseNonText(std::string_view Bytes) {
     }
 }
 
+// Arrays and inline tables nested deeper than this are refused before the TOML library sees them: it
+// reads them by recursion, and a small file nested ten thousand deep would overflow the stack. A set file
+// nests two deep.
+constexpr int MaxNesting = 64;
+// So are lists of more entries than a set has ribs: the TOML library's time grows with the square of the
+// entries on a line (20,000 take seconds).
+constexpr int64_t MaxEntries = 10000;
+
+void RefuseDeepNesting(std::string_view Text) {
+    int64_t Line = 1;
+    int Depth = 0;
+    std::vector<int64_t> Entries(MaxNesting + 1, 0); // commas seen in the list or table open at each depth
+    for (size_t I = 0; I < Text.size(); ++I) {
+        const char C = Text[I];
+        if (C == '\n') {
+            ++Line;
+        } else if (C == '#') { // a comment, to the end of its line
+            while (I + 1 < Text.size() && Text[I + 1] != '\n') ++I;
+        } else if (C == '"' || C == '\'') {
+            // A string: basic ("...", with escapes) or literal ('...'), on one line, or tripled on many.
+            const size_t Quotes = Text.substr(I, 3) == std::string(3, C) ? 3 : 1;
+            const std::string_view End = Text.substr(I, Quotes);
+            for (I += Quotes; I < Text.size(); ++I) {
+                if (Text.substr(I, Quotes) == End) {
+                    I += Quotes - 1;
+                    break;
+                }
+                if (Text[I] == '\n') {
+                    if (Quotes == 1) { // not closed on its line: the TOML library says so
+                        --I;
+                        break;
+                    }
+                    ++Line;
+                }
+                if (C == '"' && Text[I] == '\\') ++I;
+            }
+        } else if (C == '[' || C == '{') {
+            if (++Depth > MaxNesting)
+                Fail(Line, "kein gültiges TOML (Listen oder Tabellen mehr als " + IntToStr(MaxNesting) +
+                               " Ebenen tief ineinander)");
+            Entries[static_cast<size_t>(Depth)] = 0;
+        } else if ((C == ']' || C == '}') && Depth > 0) {
+            --Depth;
+        } else if (C == ',' && Depth > 0 && ++Entries[static_cast<size_t>(Depth)] >= MaxEntries) {
+            Fail(Line, "eine Liste mit mehr als " + IntToStr(MaxEntries) + " Einträgen");
+        }
+    }
+}
+
 } // namespace
 
 TRibSet ReadRibSet(const std::string& Path) {
@@ -85,6 +146,7 @@ TRibSet ReadRibSet(const std::string& Path) {
 
 TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std::string& Name) {
     RefuseNonText(Bytes);
+    RefuseDeepNesting(Bytes);
     TValue Data;
     try {
         std::istringstream In{std::string(Bytes)};
@@ -139,8 +201,10 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
         if (Unit != "mm" && Unit != "in") Fail(LineOf(*V), "\"unit\" muss \"mm\" oder \"in\" sein");
         Set.Unit = Unit == "in" ? TUnit::Inch : TUnit::Millimetre;
     }
-    Set.HalfSpan = Number(
-        Need("half_span"), "half_span", [](double N) { return N > 0; }, "eine Zahl über 0");
+    Set.HalfSpan =
+        Bounded(Number(
+                    Need("half_span"), "half_span", [](double N) { return N > 0; }, "eine Zahl über 0"),
+                Need("half_span"), "half_span");
 
     const TValue* Count = Find("ribs");
     const TValue* Stations = Find("stations");
@@ -156,6 +220,9 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
                                        : Set.HalfSpan * static_cast<double>(I) / static_cast<double>(N - 1));
     } else if (Stations) {
         Set.Stations = Numbers(*Stations, "stations");
+        if (Set.Stations.size() < 2 || Set.Stations.size() > 10000)
+            Fail(LineOf(*Stations), "\"stations\" braucht 2 bis 10000 Einträge (hier " +
+                                        IntToStr(static_cast<int64_t>(Set.Stations.size())) + ")");
         for (size_t I = 0; I < Set.Stations.size(); ++I)
             if (Set.Stations[I] < 0 || Set.Stations[I] > Set.HalfSpan ||
                 (I > 0 && Set.Stations[I] <= Set.Stations[I - 1]))
@@ -177,11 +244,16 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
             Fail(LineOf(*Chords), "\"chords\" braucht eine Tiefe je Rippe (" +
                                       IntToStr(static_cast<int64_t>(Set.Stations.size())) + ", nicht " +
                                       IntToStr(static_cast<int64_t>(Set.Chords.size())) + ")");
-        for (double C : Set.Chords)
+        for (double C : Set.Chords) {
             if (!(C > 0)) Fail(LineOf(*Chords), "\"chords\" müssen Zahlen über 0 sein");
+            Bounded(C, *Chords, "chords");
+        }
     } else {
-        const double Root = Number(Need("root_chord"), "root_chord", Positive, "eine Zahl über 0");
-        const double Tip = TipChord ? Number(*TipChord, "tip_chord", Positive, "eine Zahl über 0") : Root;
+        const double Root = Bounded(Number(Need("root_chord"), "root_chord", Positive, "eine Zahl über 0"),
+                                    Need("root_chord"), "root_chord");
+        const double Tip = TipChord ? Bounded(Number(*TipChord, "tip_chord", Positive, "eine Zahl über 0"),
+                                              *TipChord, "tip_chord")
+                                    : Root;
         Set.RootChord = Root;
         Set.TipChord = Tip;
         for (double S : Set.Stations) Set.Chords.push_back(Root + (Tip - Root) * (S / Set.HalfSpan));
@@ -194,7 +266,7 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
                         *V, "pivot", [](double N) { return N >= 0 && N <= 100; },
                         "eine Zahl von 0 bis 100 (% der Tiefe)") /
                     100;
-    if (const TValue* V = Find("sweep")) Set.Sweep = Number(*V, "sweep");
+    if (const TValue* V = Find("sweep")) Set.Sweep = Bounded(Number(*V, "sweep"), *V, "sweep");
     if (const TValue* V = Find("points")) {
         if (!V->is_integer() || V->as_integer() < static_cast<int64_t>(shape::MinRepanel) ||
             V->as_integer() > 100000)
@@ -204,13 +276,16 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
     }
     const auto NotNegative = [](double N) { return N >= 0; };
     if (const TValue* V = Find("sheeting_top"))
-        Set.SheetingTop = Number(*V, "sheeting_top", NotNegative, "0 oder mehr");
+        Set.SheetingTop = Bounded(Number(*V, "sheeting_top", NotNegative, "0 oder mehr"), *V, "sheeting_top");
     if (const TValue* V = Find("sheeting_bottom"))
-        Set.SheetingBottom = Number(*V, "sheeting_bottom", NotNegative, "0 oder mehr");
+        Set.SheetingBottom =
+            Bounded(Number(*V, "sheeting_bottom", NotNegative, "0 oder mehr"), *V, "sheeting_bottom");
     if (const TValue* V = Find("notch")) {
         if (!V->is_array()) Fail(LineOf(*V), "\"notch\" muss als [[notch]] stehen");
         for (const TValue& Item : V->as_array()) {
             if (!Item.is_table()) Fail(LineOf(Item), "\"notch\" muss als [[notch]] stehen");
+            if (Set.Notches.size() == static_cast<size_t>(MaxNotches))
+                Fail(LineOf(Item), "mehr als " + IntToStr(MaxNotches) + " Ausschnitte ([[notch]])");
             static const std::vector<std::string> Keys = {"at", "from_nose", "width", "depth", "side"};
             std::vector<std::pair<int64_t, std::string>> Strange;
             for (const auto& [Key, Value] : Item.as_table())
@@ -230,8 +305,10 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
             if (At != Item.as_table().end() && FromNose != Item.as_table().end())
                 Fail(LineOf(FromNose->second), "[[notch]] mit \"at\" und \"from_nose\": nur eins von beiden");
             if (FromNose != Item.as_table().end()) {
-                Notch.At = Number(
-                    FromNose->second, "from_nose", [](double N) { return N > 0; }, "eine Zahl über 0");
+                Notch.At = Bounded(
+                    Number(
+                        FromNose->second, "from_nose", [](double N) { return N > 0; }, "eine Zahl über 0"),
+                    FromNose->second, "from_nose");
                 Notch.FromNose = true;
             } else {
                 Notch.At = Number(
@@ -239,10 +316,14 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
                                "über 0 und unter 100 (% der Tiefe)") /
                            100;
             }
-            Notch.Width = Number(
-                Get("width"), "width", [](double N) { return N > 0; }, "eine Zahl über 0");
-            Notch.Depth = Number(
-                Get("depth"), "depth", [](double N) { return N > 0; }, "eine Zahl über 0");
+            Notch.Width =
+                Bounded(Number(
+                            Get("width"), "width", [](double N) { return N > 0; }, "eine Zahl über 0"),
+                        Get("width"), "width");
+            Notch.Depth =
+                Bounded(Number(
+                            Get("depth"), "depth", [](double N) { return N > 0; }, "eine Zahl über 0"),
+                        Get("depth"), "depth");
             const std::string Side = Text(Get("side"), "side");
             if (Side != "top" && Side != "bottom")
                 Fail(LineOf(Get("side")), "\"side\" muss \"top\" oder \"bottom\" sein");
@@ -250,6 +331,14 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
             Notch.FileLine = LineOf(Item) - 1;
             Set.Notches.push_back(Notch);
         }
+    }
+    // Each limit alone is not enough: ten thousand ribs of a hundred thousand points would need 50 GB.
+    const double Total = static_cast<double>(Set.Stations.size()) * static_cast<double>(Set.Points);
+    if (Total > MaxSetPoints) {
+        const TValue* Points = Find("points");
+        Fail(Points ? LineOf(*Points) : LineOf(Count ? *Count : *Stations),
+             "die Rippen hätten zusammen " + IntToStr(static_cast<int64_t>(Total)) + " Punkte, höchstens " +
+                 IntToStr(MaxSetPoints) + " gehen (\"points\" mal Zahl der Rippen)");
     }
     return Set;
 }
@@ -310,7 +399,9 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) 
         const bool Cut = Set.SheetingTop > 0 || Set.SheetingBottom > 0 || !Set.Notches.empty();
         if (Cut) {
             try {
-                Shape = CutLine(Rib.Section, Rib.Chord, Set.SheetingTop, Set.SheetingBottom, Set.Notches);
+                // No segment shorter than a hundredth of a millimetre: what a controller can still move.
+                Shape = CutLine(Rib.Section, Rib.Chord, Set.SheetingTop, Set.SheetingBottom, Set.Notches,
+                                0.01 / (Set.Unit == TUnit::Inch ? 25.4 : 1.0));
             } catch (const EProfileError& Error) {
                 EProfileError ForRib("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " +
                                      Error.Message());

@@ -35,6 +35,10 @@ struct TRibSet {
     std::vector<TNotch> Notches;
 };
 
+// What a set may ask for in all: notches, and points over all its ribs.
+constexpr int64_t MaxNotches = 100;
+constexpr int64_t MaxSetPoints = 10'000'000;
+
 // Reads a rib-set file. An error names the line and the key, in German (EProfileError with FileLine).
 TRibSet ReadRibSet(const std::string& Path);
 // The same for the file's Bytes; relative section paths are taken from Folder, and Name is the file's name

@@ -28,6 +28,15 @@ double Distance(TVec A, TVec B) {
     return std::hypot(A.X - B.X, A.Y - B.Y);
 }
 
+// Edited, where every coordinate it made is a finite number; a value that would carry the section beyond
+// the numbers (a turn about a point 1e308 chords away) is refused, not written as nan or inf.
+TEdited Finite(TEdited Edited) {
+    for (const Tkoordi& P : Edited.Section.Points)
+        if (!std::isfinite(P.x) || !std::isfinite(P.y) || !std::isfinite(P.z))
+            throw EEditValue("das Ergebnis hätte Koordinaten, die keine endlichen Zahlen sind");
+    return Edited;
+}
+
 double SegmentDistance(TVec P, TVec A, TVec B) {
     const double Dx = B.X - A.X, Dy = B.Y - A.Y, Squared = Dx * Dx + Dy * Dy;
     if (!(Squared > 0)) return Distance(P, A);
@@ -158,7 +167,7 @@ TEdited Normalise(const TProf& Profile) {
     E.Report = "normalisiert: Nase (" + GermanNumber(S.Nose.X, 5) + "; " + GermanNumber(S.Nose.Y, 5) +
                ") → (0; 0), Tiefe " + GermanNumber(S.Chord, 5) + " → 1, um " + GermanNumber(Turned, 3) +
                "° gedreht";
-    return E;
+    return Finite(std::move(E));
 }
 
 TEdited SetTrailingEdge(const TProf& Profile, double Thickness, double Blend, const TReportScale& At) {
@@ -201,7 +210,7 @@ TEdited SetTrailingEdge(const TProf& Profile, double Thickness, double Blend, co
     E.Report = "Hinterkante " + LengthText(Gap * S.Chord, S.Chord, At, 2) + " → " +
                LengthText(After * S.Chord, S.Chord, At, 2) + OfChord(At) + ", Übergang über " +
                GermanNumber(Blend * 100, 0) + " % der Tiefe";
-    return E;
+    return Finite(std::move(E));
 }
 
 TEdited Repanel(const TProf& Profile, size_t Count, const TReportScale& At) {
@@ -260,7 +269,7 @@ TEdited Repanel(const TProf& Profile, size_t Count, const TReportScale& At) {
                IntToStr(static_cast<int64_t>(Upper + 1)) + ", unten " +
                IntToStr(static_cast<int64_t>(Lower + 1)) + " mit der Nase), größte Abweichung " +
                LengthText(Deviation * S.Chord, S.Chord, At, 3) + OfChord(At);
-    return E;
+    return Finite(std::move(E));
 }
 
 TEdited SetThickness(const TProf& Profile, double Thickness) {
@@ -287,14 +296,18 @@ TEdited SetThickness(const TProf& Profile, double Thickness) {
     const TReadouts After = Measure(E.Section);
     E.Report = "Dicke " + GermanNumber(Before.Thickness.Value * 100, 2) + " % → " +
                GermanNumber(After.Thickness.Value * 100, 2) + " % der Tiefe";
-    return E;
+    return Finite(std::move(E));
 }
 
 TEdited Rotate(const TProf& Profile, double Degrees, double Pivot) {
     if (!std::isfinite(Degrees) || !std::isfinite(Pivot)) throw EEditValue("keine endliche Zahl");
+    if (std::fabs(Pivot) > MaxPivot)
+        throw EEditValue("der Drehpunkt muss zwischen -" + IntToStr(MaxPivot * 100) + " und " +
+                         IntToStr(MaxPivot * 100) + " % der Tiefe liegen");
     const TSection S = Analyse(Profile);
     const Tkoordi Centre = S.ToSection({Pivot, 0}, 0);
-    const double Angle = -Degrees * std::numbers::pi / 180;
+    // Whole turns taken off first: a turn by 1e308 degrees is a turn by less than 360, not by infinity.
+    const double Angle = -std::fmod(Degrees, 360) * std::numbers::pi / 180;
     const double Cos = std::cos(Angle), Sin = std::sin(Angle);
     TEdited E{Like(Profile), {}};
     E.Section.Points.reserve(Profile.Points.size());
@@ -305,7 +318,7 @@ TEdited Rotate(const TProf& Profile, double Degrees, double Pivot) {
     E.Report = "um " + GermanNumber(std::fabs(Degrees), 2) + "° gedreht (Nase " +
                (Degrees >= 0 ? "hoch" : "runter") + "), Drehpunkt bei " + GermanNumber(Pivot * 100, 1) +
                " % der Tiefe";
-    return E;
+    return Finite(std::move(E));
 }
 
 TEdited Flip(const TProf& Profile) {
@@ -315,7 +328,7 @@ TEdited Flip(const TProf& Profile) {
     for (size_t I = S.Local.size(); I-- > 0;)
         E.Section.Points.push_back(S.ToSection({S.Local[I].X, -S.Local[I].Y}, Profile.Points[I].z));
     E.Report = "umgedreht: Ober- und Unterseite getauscht";
-    return E;
+    return Finite(std::move(E));
 }
 
 } // namespace shape

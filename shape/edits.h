@@ -1,5 +1,6 @@
 // The edits a builder makes to a section before cutting it. Each makes a new section from the old one
-// (the old one is not touched) and says what it did in numbers, in German, as the window and
+// (the old one is not touched), refuses a value whose result would not be finite numbers, and says what it
+// did in numbers, in German, as the window and
 // velmora-convert show it. The frame (nose, trailing edge, chord, surfaces) is section.h's.
 #pragma once
 
@@ -52,9 +53,10 @@ constexpr size_t MinRepanel = 10, MaxRepanel = 10'000'000;
 // square to the chord, toward or away from the camber line at its x, by the same factor.
 TEdited SetThickness(const TProf& Profile, double Thickness);
 
-// Turned by Degrees about the point on the chord at Pivot (fraction of the chord from the nose); a
-// positive angle lifts the nose, as an angle of incidence does.
+// Turned by Degrees about the point on the chord at Pivot (fraction of the chord from the nose, at most
+// MaxPivot chords from it either way); a positive angle lifts the nose, as an angle of incidence does.
 TEdited Rotate(const TProf& Profile, double Degrees, double Pivot);
+constexpr int MaxPivot = 10;
 
 // Upside down: mirrored at the chord line, the order of the points reversed so that the upper surface
 // comes first as before.

@@ -499,6 +499,21 @@ TEST_F(Cli, EditValuesThatMakeNoSense) {
         EXPECT_EQ(R.Err,
                   std::string("velmora-convert: ") + C.Message + "\nHilfe mit: velmora-convert --help\n");
     }
+
+    // Values only the section can refuse: an error for the file, nothing written. A turn by 1e308 degrees
+    // is a turn by what is left of it after whole turns, with finite coordinates.
+    fs::copy_file(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat", Dir / "n.dat");
+    TRun R = Run({"--to", "selig", "--rotate", "10", "--pivot", "1e308", "-o", "far", "n.dat"});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Err, "n.dat: --rotate: der Drehpunkt muss zwischen -1000 und 1000 % der Tiefe liegen\n");
+    EXPECT_FALSE(fs::exists(Dir / "far.DAT"));
+    R = Run({"--to", "selig", "--rotate", "1e308", "-o", "turned", "n.dat"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    const std::string Turned = ReadBytes(Dir / "turned.DAT");
+    EXPECT_EQ(Turned.rfind("NACA 2412", 0), 0u) << Turned;
+    EXPECT_EQ(Turned.find("nan"), std::string::npos) << Turned;
+    EXPECT_EQ(Turned.find("inf"), std::string::npos) << Turned;
+    EXPECT_EQ(Turned.find("e+"), std::string::npos) << Turned;
 }
 
 // A rib set: one file per rib in the folder, each named on standard output; errors name the set's line.

@@ -36,6 +36,11 @@ protected:
         }
         WriteBytes(Dir / "tip.dat", Tip);
     }
+    static std::string Repeat(const std::string& Text, int Times) {
+        std::string Out;
+        for (int I = 0; I < Times; ++I) Out += Text;
+        return Out;
+    }
     std::string Set(const std::string& Text) {
         WriteBytes(Dir / "set.toml", Text);
         return PathOf("set.toml");
@@ -118,6 +123,48 @@ TEST_F(RibSet, ErrorsNameTheLineAndTheKey) {
         // Refused before the TOML library sees them (its literal strings read past their end on such bytes).
         {"half_span = 6\n'r\xefot = \"x\"\n", 2, "kein gültiges TOML (Bytes, die kein UTF-8 sind)"},
         {"root = \"a\"\n\nx = \"\x01\"\n", 3, "kein gültiges TOML (ein Steuerzeichen, Byte 1)"},
+        // Every class of ill-formed UTF-8: an overlong form, a surrogate, a lead byte past U+10FFFF.
+        {"'\xE0\x90\x92", 1, "kein gültiges TOML (Bytes, die kein UTF-8 sind)"},
+        {"root = \"a\"\nx = \"\xED\xA0\x80\"\n", 2, "kein gültiges TOML (Bytes, die kein UTF-8 sind)"},
+        {"root = \"\xF5\x80\x80\x80\"\n", 1, "kein gültiges TOML (Bytes, die kein UTF-8 sind)"},
+        // Nested ten thousand deep, which the TOML library would read by recursion until the stack ends.
+        {"root = \"a\"\nx = " + std::string(10000, '[') + std::string(10000, ']') + "\n", 2,
+         "kein gültiges TOML (Listen oder Tabellen mehr als 64 Ebenen tief ineinander)"},
+        {"root = \"a\"\n\ny = " + Repeat("{a=", 5000) + "1" + std::string(5000, '}') + "\n", 3,
+         "kein gültiges TOML (Listen oder Tabellen mehr als 64 Ebenen tief ineinander)"},
+        // Less deep, or brackets in strings and comments: on to the TOML library and the keys.
+        {"root = \"a\"\nx = \"\"\"\n\" # [[[[\n\"\"\"\ny = " + std::string(60, '[') + "1" +
+             std::string(60, ']') + "\n",
+         2, "unbekannter Schlüssel \"x\""},
+        {"tip = \"" + std::string(100, '[') + "\" # " + std::string(100, '{') + "\nz = '''\n" +
+             std::string(100, '[') + "'''\n",
+         2, "unbekannter Schlüssel \"z\""},
+        // Lengths beyond what a set can mean, refused from their numbers before any geometry is made.
+        {"root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 1e13\n", 4,
+         "\"root_chord\" darf höchstens 100000 sein"},
+        {"root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 200\nsheeting_top = 1e308\n", 5,
+         "\"sheeting_top\" darf höchstens 100000 sein"},
+        {"root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 200\n[[notch]]\nat = 30\nwidth = "
+         "1e13\n"
+         "depth = 1\nside = \"top\"\n",
+         7, "\"width\" darf höchstens 100000 sein"},
+        // What a set asks in all.
+        {"root = \"root.dat\"\nhalf_span = 600\nstations = [0]\nroot_chord = 200\n", 3,
+         "\"stations\" braucht 2 bis 10000 Einträge (hier 1)"},
+        {"root = \"root.dat\"\nhalf_span = 600\nstations = [" +
+             [] {
+                 std::string List = "0";
+                 for (int I = 1; I < 20000; ++I) List += ", " + std::to_string(I * 0.03);
+                 return List;
+             }() +
+             "]\nroot_chord = 200\n",
+         3, "eine Liste mit mehr als 10000 Einträgen"},
+        {"root = \"root.dat\"\nhalf_span = 600\nribs = 10000\nroot_chord = 200\npoints = 100000\n", 5,
+         "die Rippen hätten zusammen 1000000000 Punkte, höchstens 10000000 gehen (\"points\" mal Zahl der "
+         "Rippen)"},
+        {"root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 200\n" +
+             Repeat("[[notch]]\nat = 30\nwidth = 1\ndepth = 1\nside = \"top\"\n", 101),
+         5 + 5 * 100, "mehr als 100 Ausschnitte ([[notch]])"},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Message);
@@ -373,6 +420,44 @@ std::vector<TDrawnPart> DrawnParts(const std::string& Pdf, std::vector<std::stri
 
 // The whole set as one PDF template: each rib once at true size, on as few pages as hold them, inside the
 // printable area and clear of the others; a rib larger than a page tiled as one section's template is.
+// A cut line is what a laser or a CNC controller follows: no segment shorter than a hundredth of a
+// millimetre (in the set's unit), no point repeated; a sheeting as thick as the rib is refused before any
+// geometry is made.
+TEST_F(RibSet, CutLinesAreCleanForMachines) {
+    for (const char* Unit : {"mm", "in"}) {
+        SCOPED_TRACE(Unit);
+        const double Min = std::string(Unit) == "in" ? 0.01 / 25.4 : 0.01;
+        const double Chord = std::string(Unit) == "in" ? 8 : 200;
+        std::vector<std::string> Notes;
+        const ribs::TRibSet S = ribs::ReadRibSet(
+            Set("root = \"root.dat\"\ntip = \"tip.dat\"\nunit = \"" + std::string(Unit) +
+                "\"\nhalf_span = 600\nribs = 4\nroot_chord = " + std::to_string(Chord) +
+                "\ntip_chord = " + std::to_string(Chord * 0.6) + "\npoints = 2000\nwashout = 2\n" +
+                "sheeting_top = " + std::to_string(Chord / 130) + "\nsheeting_bottom = " +
+                std::to_string(Chord / 200) + "\n[[notch]]\nat = 25\nwidth = " + std::to_string(Chord / 33) +
+                "\ndepth = " + std::to_string(Chord / 40) + "\nside = \"top\"\n"));
+        for (const ribs::TRib& Rib : ribs::MakeRibs(S, Notes)) {
+            const std::vector<Tkoordi>& Cut = Rib.Outline.Points;
+            ASSERT_GT(Cut.size(), 100u);
+            for (size_t I = 0; I < Cut.size(); ++I) {
+                const Tkoordi& A = Cut[I];
+                const Tkoordi& B = Cut[(I + 1) % Cut.size()];
+                EXPECT_GE(std::hypot(B.x - A.x, B.y - A.y), Min)
+                    << "rib " << Rib.Number << ", point " << I << " (" << A.x << ", " << A.y << ") to ("
+                    << B.x << ", " << B.y << ")";
+            }
+        }
+        ribs::TRibSet Thick = S;
+        Thick.SheetingTop = Chord;
+        try {
+            ribs::MakeRibs(Thick, Notes);
+            ADD_FAILURE();
+        } catch (const EProfileError& E) {
+            EXPECT_EQ(E.Message(), "Rippe 1: die Beplankung ist dicker als die Rippe");
+        }
+    }
+}
+
 TEST_F(RibSet, WholeSetPdfPacksTheRibsAtTrueSize) {
     std::vector<std::string> Notes;
     const std::vector<ribs::TRib> Ribs =
@@ -452,9 +537,11 @@ TEST_F(RibSet, SavedSetReadsBackTheSame) {
     Listed.Unit = TUnit::Inch;
     Listed.Count = 0;
     Listed.RootChord = Listed.TipChord = 0;
-    Listed.Stations = {0, 7e-9, 0.1 + 0.2, 1.0 / 3, 123456789012345678.0};
-    Listed.HalfSpan = 123456789012345678.0;
-    Listed.Chords = {1.0 / 7, 2e20, 0.3, 5, 1e-300};
+    // Awkward numbers within the lengths a set may name (100000 at most): the shortest text of each reads
+    // back as the same double.
+    Listed.Stations = {0, 7e-9, 0.1 + 0.2, 1.0 / 3, 99999.99999999999};
+    Listed.HalfSpan = 99999.99999999999;
+    Listed.Chords = {1.0 / 7, 100000, 0.3, 5, 1e-300};
     Listed.Washout = -2.0 / 3;
     Listed.Pivot = 0.33;
     Listed.Sweep = -1e-5;

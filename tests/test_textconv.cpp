@@ -310,6 +310,53 @@ TEST(IntToStr, Table) {
     EXPECT_EQ(IntToStr(0), "0");
 }
 
+// Every class of the Unicode standard's table of well-formed UTF-8 byte sequences, at its edges, and the
+// sequences just outside them: overlong forms, surrogates, values past U+10FFFF, cut-off sequences.
+TEST(Utf8Length, WellFormedSequencesOnly) {
+    const struct {
+        std::string_view Bytes;
+        size_t Length;
+    } Cases[] = {
+        {"A", 1},
+        {"\x7F", 1},
+        {"\xC2\x80", 2},
+        {"\xDF\xBF", 2},
+        {"\xE0\xA0\x80", 3},
+        {"\xE1\x80\x80", 3},
+        {"\xEC\xBF\xBF", 3},
+        {"\xED\x80\x80", 3},
+        {"\xED\x9F\xBF", 3},
+        {"\xEE\x80\x80", 3},
+        {"\xEF\xBF\xBF", 3},
+        {"\xF0\x90\x80\x80", 4},
+        {"\xF3\xBF\xBF\xBF", 4},
+        {"\xF4\x80\x80\x80", 4},
+        {"\xF4\x8F\xBF\xBF", 4},
+        {"\x80", 0},             // a continuation byte alone
+        {"\xC0\x80", 0},         // overlong two bytes
+        {"\xC1\xBF", 0},         // overlong two bytes
+        {"\xE0\x80\x80", 0},     // overlong three bytes
+        {"\xE0\x9F\xBF", 0},     // overlong three bytes
+        {"\xE0\x90\x92", 0},     // overlong three bytes (a rib-set file of these crashed the TOML reader)
+        {"\xED\xA0\x80", 0},     // a surrogate
+        {"\xED\xBF\xBF", 0},     // a surrogate
+        {"\xF0\x80\x80\x80", 0}, // overlong four bytes
+        {"\xF0\x8F\xBF\xBF", 0}, // overlong four bytes
+        {"\xF4\x90\x80\x80", 0}, // past U+10FFFF
+        {"\xF5\x80\x80\x80", 0}, // no lead byte
+        {"\xF7\xBF\xBF\xBF", 0}, // no lead byte
+        {"\xFF", 0},             // no lead byte
+        {"\xE1\x80", 0},         // cut off
+        {"\xF1\x80\x80", 0},     // cut off
+        {"\xE1\x41\x80", 0},     // no continuation
+        {"\xF1\x80\x80\xC0", 0}, // no continuation
+    };
+    for (const auto& C : Cases) {
+        EXPECT_EQ(Utf8Length(C.Bytes, 0), C.Length) << EscapeNonText(C.Bytes);
+        EXPECT_EQ(IsUtf8(C.Bytes), C.Length != 0) << EscapeNonText(C.Bytes);
+    }
+}
+
 TEST(FileNameParts, Table) {
     struct Case {
         const char* Path;

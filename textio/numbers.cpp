@@ -467,9 +467,24 @@ std::string IntToStr(int64_t Value) {
 size_t Utf8Length(std::string_view S, size_t I) {
     const auto Byte = [&](size_t J) { return static_cast<unsigned char>(S[J]); };
     const unsigned char B = Byte(I);
-    size_t N = B < 0x80 ? 1 : (B >> 5) == 6 ? 2 : (B >> 4) == 14 ? 3 : (B >> 3) == 30 ? 4 : 0;
-    if (N == 0 || I + N > S.size() || (N == 2 && B < 0xC2)) return 0;
-    for (size_t J = 1; J < N; ++J)
+    if (B < 0x80) return 1;
+    // The well-formed sequences of the Unicode standard (table 3-7): the lead byte gives the length and
+    // the range of the second byte, which rules out overlong forms, surrogates and values past U+10FFFF.
+    size_t N = 0;
+    unsigned char Low = 0x80, High = 0xBF;
+    if (B >= 0xC2 && B <= 0xDF) {
+        N = 2;
+    } else if (B >= 0xE0 && B <= 0xEF) {
+        N = 3;
+        if (B == 0xE0) Low = 0xA0;
+        if (B == 0xED) High = 0x9F;
+    } else if (B >= 0xF0 && B <= 0xF4) {
+        N = 4;
+        if (B == 0xF0) Low = 0x90;
+        if (B == 0xF4) High = 0x8F;
+    }
+    if (N == 0 || I + N > S.size() || Byte(I + 1) < Low || Byte(I + 1) > High) return 0;
+    for (size_t J = 2; J < N; ++J)
         if ((Byte(I + J) & 0xC0) != 0x80) return 0;
     return N;
 }

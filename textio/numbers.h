@@ -91,7 +91,8 @@ std::from_chars_result ReadDouble(const char* First, const char* Last, double& V
 // Decimal text of an integer: "60", "-1", "0".
 std::string IntToStr(int64_t Value);
 
-// The length of the UTF-8 sequence that starts at S[I], or 0 where none does.
+// The length of the well-formed UTF-8 sequence that starts at S[I] (the Unicode standard's table 3-7: no
+// overlong form, no surrogate, nothing past U+10FFFF), or 0 where none does.
 size_t Utf8Length(std::string_view S, size_t I);
 // Whether S is UTF-8 text throughout.
 bool IsUtf8(std::string_view S);
