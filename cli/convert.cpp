@@ -7,6 +7,7 @@
 #include "numbers.h"
 #include "profile_unit.h"
 #include "ribset.h"
+#include "safefile.h"
 #include "sheet.h"
 
 #include <algorithm>
@@ -471,6 +472,38 @@ std::string InfoError(const std::string& Input, const TResult& Result) {
            ", \"line\": " + (Result.ErrorLine > 0 ? IntToStr(Result.ErrorLine) : std::string("null")) + "}";
 }
 
+namespace {
+
+// Files in the folder that look like ribs of this naming and format ("rib" and digits, the format's
+// extension) but were not written by this run: a note naming them, since a builder who cuts every file of
+// the folder would cut another wing's ribs too.
+std::optional<std::string> OlderRibs(const TOptions& Options, const std::vector<TResult>& Written) {
+    std::vector<std::string> Names;
+    std::error_code Error;
+    const std::string Extension = UpperCaseAscii(std::string(FormatInfo(Options.Target).Extension));
+    for (const fs::directory_entry& Entry : fs::directory_iterator(Options.Directory, Error)) {
+        const std::string Name = Entry.path().filename().string();
+        const std::string Stem = Entry.path().stem().string();
+        if (Stem.size() < 4 || Stem.compare(0, 3, "rib") != 0 ||
+            Stem.find_first_not_of("0123456789", 3) != std::string::npos ||
+            UpperCaseAscii(Entry.path().extension().string()) != Extension)
+            continue;
+        if (std::none_of(Written.begin(), Written.end(),
+                         [&](const TResult& R) { return fs::path(R.Path).filename() == Name; }))
+            Names.push_back(Stem);
+    }
+    if (Names.empty()) return std::nullopt;
+    std::sort(Names.begin(), Names.end());
+    const std::string Which = Names.size() == 1 ? Names.front()
+                              : Names.size() == 2
+                                  ? Names.front() + ", " + Names.back()
+                                  : Names.front() + " … " + Names.back() + " (" +
+                                        IntToStr(static_cast<int64_t>(Names.size())) + " Dateien)";
+    return Options.Directory + " enthält noch " + Which + " aus einem anderen Lauf";
+}
+
+} // namespace
+
 std::vector<TResult> ConvertRibs(const TOptions& Options) {
     std::vector<TResult> Results;
     std::vector<std::string> Notes;
@@ -488,6 +521,10 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
             Results.front().Notes = std::move(Notes);
             return Results;
         }
+        // One file per rib, put in place together once every one is written: an error or a full disk
+        // leaves the folder as it was.
+        TSafeFileSet Together;
+        std::vector<TResult> Failed;
         for (const ribs::TRib& Rib : Ribs) {
             TResult R;
             try {
@@ -500,8 +537,18 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
                 R.Error =
                     "Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " + ShortMessage(E.Message());
             }
-            Results.push_back(std::move(R));
+            (R.Written ? Results : Failed).push_back(std::move(R));
         }
+        if (!Failed.empty()) {
+            TResult None;
+            None.Error = "nichts geschrieben: " + IntToStr(static_cast<int64_t>(Failed.size())) + " von " +
+                         IntToStr(static_cast<int64_t>(Ribs.size())) + " Rippen ließen sich nicht schreiben";
+            Failed.push_back(std::move(None));
+            Failed.front().Notes = std::move(Notes);
+            return Failed;
+        }
+        Together.Commit();
+        if (std::optional<std::string> Older = OlderRibs(Options, Results)) Notes.push_back(*Older);
     } catch (const EPageLimit& E) {
         TResult R;
         R.Error = E.Message() + "; mit --max-pages N mehr erlauben";

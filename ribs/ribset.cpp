@@ -536,7 +536,8 @@ void SaveRibSet(const TRibSet& Set, const std::string& Path) {
 
 std::string RibName(size_t Number, size_t Count) {
     std::string Digits = IntToStr(static_cast<int64_t>(Number));
-    const size_t Width = Count >= 100 ? 3 : 2;
+    // As many digits as the count has, two at least: the names sort as the ribs do at every count.
+    const size_t Width = std::max<size_t>(2, IntToStr(static_cast<int64_t>(Count)).size());
     if (Digits.size() < Width) Digits.insert(0, Width - Digits.size(), '0');
     return "rib" + Digits;
 }

@@ -599,3 +599,48 @@ TEST_F(Cli, RibsWriteOneFilePerRib) {
                   std::string("velmora-convert: ") + C.Message + "\nHilfe mit: velmora-convert --help\n");
     }
 }
+
+// A set's files are put in place together or not at all, and files of another set left in the folder are
+// named.
+TEST_F(Cli, RibsAreWrittenTogetherOrNotAtAll) {
+    fs::copy_file(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat", Dir / "root.dat");
+    Make("twelve.toml", "root = \"root.dat\"\nhalf_span = 300\nribs = 12\nroot_chord = 180\n");
+    Make("nine.toml", "root = \"root.dat\"\nhalf_span = 300\nribs = 9\nroot_chord = 150\n");
+    // A page limit that ribs 6 to 9 pass: the chord grows along the span.
+    Make("growing.toml",
+         "root = \"root.dat\"\nhalf_span = 300\nribs = 9\nroot_chord = 150\ntip_chord = 400\n");
+    fs::create_directory(Dir / "out");
+    TRun R = Run({"--ribs", "twelve.toml", "--to", "pdf", "-d", "out"});
+    ASSERT_EQ(R.Status, 0) << R.Err;
+    const auto Folder = [&] {
+        std::map<std::string, std::string> Files;
+        for (const auto& Entry : fs::directory_iterator(Dir / "out"))
+            Files[Entry.path().filename().string()] = ReadBytes(Entry.path());
+        return Files;
+    };
+    const std::map<std::string, std::string> Before = Folder();
+    ASSERT_EQ(Before.size(), 12u);
+
+    R = Run({"--ribs", "growing.toml", "--to", "pdf", "--max-pages", "1", "-d", "out"});
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Out, "");
+    EXPECT_NE(R.Err.find("growing.toml: Rippe 9: "), std::string::npos) << R.Err;
+    EXPECT_NE(R.Err.find("growing.toml: nichts geschrieben: "), std::string::npos) << R.Err;
+    EXPECT_TRUE(Folder() == Before);
+
+    // A disk that takes no file larger than 2 kB (a rib's PDF is larger): the same.
+    if (std::system("command -v bash > /dev/null") == 0) {
+        R = Run({"--ribs", "nine.toml", "--to", "pdf", "-d", "out"}, "trap '' XFSZ; ulimit -f 2;");
+        EXPECT_EQ(R.Status, 1);
+        EXPECT_TRUE(Folder() == Before);
+    }
+
+    // Nine ribs where twelve were: written, and the three left named.
+    R = Run({"--ribs", "nine.toml", "--to", "pdf", "-d", "out"});
+    EXPECT_EQ(R.Status, 0) << R.Err;
+    EXPECT_EQ(R.Err,
+              "nine.toml: Hinweis: out enthält noch rib10 … rib12 (3 Dateien) aus einem anderen Lauf\n");
+    EXPECT_NE(Folder().at("rib01.PDF"), Before.at("rib01.PDF"));
+    // No hidden file of the set is left behind.
+    EXPECT_EQ(Folder().size(), 12u);
+}

@@ -74,7 +74,7 @@ struct TTemporary {
     std::atomic<int> Folder{-1};
     std::array<char, 64> Name{};
 };
-std::array<TTemporary, 64> Temporaries;
+std::array<TTemporary, 1024> Temporaries; // a whole set of ribs kept for its Commit included
 
 TTemporary* Register(int Folder, const std::string& Name) {
     if (Name.size() >= TTemporary{}.Name.size()) return nullptr;
@@ -84,7 +84,7 @@ TTemporary* Register(int Folder, const std::string& Name) {
         std::memcpy(T.Name.data(), Name.c_str(), Name.size() + 1);
         if (T.Folder.compare_exchange_strong(Free, Folder)) return &T;
     }
-    return nullptr; // more than 64 saves at once: that one is not removed on a signal
+    return nullptr; // more than 1024 files at once: that one is not removed on a signal
 }
 
 void Unregister(int Folder, const std::string& Name) {
@@ -253,6 +253,41 @@ std::string TSafeFile::NameTemporary() {
     WriteFailed(EEXIST);
 }
 
+namespace {
+
+// The set whose files are being written on this thread, if any.
+thread_local TSafeFileSet* CurrentSet = nullptr;
+
+} // namespace
+
+TSafeFileSet::TSafeFileSet() : FOuter(CurrentSet) {
+    CurrentSet = this;
+}
+
+TSafeFileSet::~TSafeFileSet() {
+    CurrentSet = FOuter;
+    for (const TKept& K : FKept) {
+        ::unlinkat(K.Folder, K.Temporary.c_str(), 0);
+        Unregister(K.Folder, K.Temporary);
+        ::close(K.Folder);
+    }
+}
+
+void TSafeFileSet::Commit() {
+    CurrentSet = FOuter;
+    while (!FKept.empty()) {
+        const TKept& K = FKept.front();
+        if (::renameat(K.Folder, K.Temporary.c_str(), K.Folder, K.Name.c_str()) != 0) {
+            EFCreateError Error(K.Path);
+            Error.Explain(ErrnoCause(errno));
+            throw Error; // the files not yet in place are removed with the set
+        }
+        Unregister(K.Folder, K.Temporary);
+        ::close(K.Folder);
+        FKept.erase(FKept.begin());
+    }
+}
+
 void TSafeFile::Commit() {
     if (FFile < 0) throw EStreamError("Stream write error");
     Flush();
@@ -262,6 +297,23 @@ void TSafeFile::Commit() {
     if (FReplacing && ::fsync(FFile) != 0) WriteFailed(errno);
     if (const char* Hold = std::getenv("VELMORA_TEST_HOLD_SAVE"))
         ::sleep(static_cast<unsigned>(std::atoi(Hold)));
+    if (CurrentSet) {
+        // Kept whole under a temporary name until the set puts its files in place.
+        if (FTemp.empty()) FTemp = NameTemporary();
+        const int Closed = ::close(FFile);
+        FFile = -1;
+        if (Closed != 0) WriteFailed(errno);
+        const int Folder = ::dup(FFolder);
+        if (Folder < 0) WriteFailed(errno);
+        // Registered with the folder the set keeps open: this file's own is closed below.
+        Unregister(FFolder, FTemp);
+        Register(Folder, FTemp);
+        CurrentSet->FKept.push_back({Folder, FTemp, FName, FPath});
+        FTemp.clear();
+        FCommitted = true;
+        Discard();
+        return;
+    }
     if (FTemp.empty()) {
         // A new file is linked into place at once (failing, rather than replacing, should one have appeared
         // meanwhile); an existing one is replaced through a temporary name, for the moment of the rename.

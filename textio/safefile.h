@@ -23,6 +23,8 @@ void WriteLines(const std::vector<std::string>& Lines, const std::string& Path);
 // program, then ends it as the signal would have. For the programs' start.
 void RemoveTemporaryFilesOnSignals();
 
+class TSafeFileSet;
+
 class TSafeFile {
 public:
     explicit TSafeFile(const std::string& Path);
@@ -57,4 +59,28 @@ private:
     std::string FBuffer;
     bool FCommitted = false;
     bool FReplacing = false;
+};
+
+// Files that are put in place together or not at all, such as the ribs of a set: while a set lives, every
+// TSafeFile committed on its thread is written whole but kept under a temporary name beside its target, and
+// the set's Commit() renames them all into place. A set destroyed without Commit() removes them, and every
+// target stays as it was.
+class TSafeFileSet {
+public:
+    TSafeFileSet();
+    ~TSafeFileSet();
+    TSafeFileSet(const TSafeFileSet&) = delete;
+    TSafeFileSet& operator=(const TSafeFileSet&) = delete;
+
+    // Raises EFCreateError, naming the file and the cause, where one cannot be put in place.
+    void Commit();
+
+private:
+    friend class TSafeFile;
+    struct TKept {
+        int Folder; // the target's folder, opened
+        std::string Temporary, Name, Path;
+    };
+    std::vector<TKept> FKept;
+    TSafeFileSet* FOuter;
 };

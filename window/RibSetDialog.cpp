@@ -5,6 +5,7 @@
 #include "filenames.h"
 #include "format.h"
 #include "numbers.h"
+#include "safefile.h"
 #include "sheet.h"
 
 #include <QComboBox>
@@ -627,14 +628,17 @@ void TRibSetDialog::ExportEach() {
     Options.Unit = FieldUnit();
     Options.Page = static_cast<TPage>(FPaper->currentIndex());
     Options.Entity = TDxfEntity::LwPolyline;
+    // Put in place together once every rib is written: an error leaves the folder as it was.
+    TSafeFileSet Together;
     for (const ribs::TRib& Rib : FRibs) {
         try {
             ribs::SaveRib(Rib, FRibs.size(), Format, Options, Into);
         } catch (const EProfileError& Error) {
             throw EProfileError("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " +
-                                Error.Message());
+                                Error.Message() + "; nichts geschrieben");
         }
     }
+    Together.Commit();
     FMessage->setStyleSheet(QString());
     FMessage->setText(QStringLiteral("%1 Dateien geschrieben in %2").arg(FRibs.size()).arg(PathText(Into)));
 }
