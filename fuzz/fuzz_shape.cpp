@@ -1,10 +1,13 @@
 // Random sections and edit values, made from the input: the readouts and every edit either work or refuse
 // with an error, never crash or hang. What they promise is checked on the way: a repanelled section has
 // the points asked for, normalising twice gives the first result bit for bit, the edits never change the
-// section they were given.
+// section they were given, and whatever they make is finite numbers. Half of the inputs are small sections
+// with values in the ranges a user types; the other half take every number from eight bytes of the input,
+// any double at all (the points' finite ones, as a reader hands them over; the values also nan and inf).
 #include "edits.h"
 #include "fuzz_common.h"
 
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -21,12 +24,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Size < 8) return 0;
     // The first bytes choose the edits' values; the rest are the points.
     const size_t Count = shape::MinRepanel + (Data[0] | Data[1] << 8) % 2000;
-    const double Thickness = (Data[2] - 64) / 512.0; // negative too: refused
-    const double Blend = (Data[3] % 110) / 100.0;    // 0 and beyond 1 too: refused
-    const double Degrees = (static_cast<int8_t>(Data[4])) * 1.5;
-    const double Pivot = (Data[5] - 128) / 64.0;
+    double Thickness = (Data[2] - 64) / 512.0; // negative too: refused
+    double Blend = (Data[3] % 110) / 100.0;    // 0 and beyond 1 too: refused
+    double Degrees = (static_cast<int8_t>(Data[4])) * 1.5;
+    double Pivot = (Data[5] - 128) / 64.0;
+    const bool Unbounded = Data[6] & 1;
     TProf P;
-    for (size_t I = 8; I + 4 <= Size; I += 4) {
+    size_t I = 8;
+    const auto Raw = [&] {
+        double V = 0;
+        std::memcpy(&V, Data + I, sizeof V);
+        I += sizeof V;
+        return V;
+    };
+    if (Unbounded && Size >= I + 4 * sizeof(double)) {
+        Thickness = Raw();
+        Blend = Raw();
+        Degrees = Raw();
+        Pivot = Raw();
+    }
+    while (Unbounded && I + 2 * sizeof(double) <= Size) {
+        const double X = Raw(), Y = Raw();
+        if (std::isfinite(X) && std::isfinite(Y)) P.Points.push_back({X, Y, 0});
+    }
+    for (; !Unbounded && I + 4 <= Size; I += 4) {
         int16_t X, Y;
         std::memcpy(&X, Data + I, 2);
         std::memcpy(&Y, Data + I + 2, 2);
@@ -35,7 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const TProf Given = P;
     const auto Try = [](const auto& Edit) {
         try {
-            return std::optional<shape::TEdited>(Edit());
+            std::optional<shape::TEdited> Made(Edit());
+            for (const Tkoordi& Q : Made->Section.Points)
+                if (!std::isfinite(Q.x) || !std::isfinite(Q.y) || !std::isfinite(Q.z))
+                    fuzz::Fail("an edit made a coordinate that is not finite", Q.x, Q.y);
+            return Made;
         } catch (const EProfileError&) {
             return std::optional<shape::TEdited>();
         }

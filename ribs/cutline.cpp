@@ -117,6 +117,16 @@ std::vector<Tkoordi> Cleaned(const Path& Piece, double MinSegment) {
 
 std::vector<Tkoordi> CutLineSteps(const TProf& Section, double Chord, double Top, double Bottom,
                                   const std::vector<TNotch>& Notches, double MinSegment) {
+    const auto Length = [](double L) { return L >= 0 && L <= MaxLength; };
+    if (!(Chord > 0) || !Length(Chord) || !Length(Top) || !Length(Bottom) || !(MinSegment >= 0) ||
+        !(MinSegment <= Chord))
+        throw EProfileError("die Maße der Rippe liegen außerhalb dessen, was sich rechnen lässt");
+    for (const TNotch& Notch : Notches)
+        if (!Length(Notch.Width) || !Length(Notch.Depth) || !(std::fabs(Notch.At) <= MaxLength)) {
+            EProfileError Error("die Maße des Ausschnitts liegen außerhalb dessen, was sich rechnen lässt");
+            Error.FileLine = Notch.FileLine;
+            throw Error;
+        }
     if (!(Top + Bottom < Chord)) throw EProfileError("die Beplankung ist dicker als die Rippe");
     Path Outline;
     for (const Tkoordi& P : Section.Points) {

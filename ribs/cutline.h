@@ -13,6 +13,11 @@
 
 namespace ribs {
 
+// The largest length a rib may have, in its set's unit (100 m in millimetres): chords, sheetings and notches
+// beyond it are typos, and the integer geometry (a millionth of the unit per step) would grow without bound
+// in time and memory on the round joins of a larger offset.
+constexpr double MaxLength = 100000;
+
 struct TNotch {
     double At = 0;    // from the nose to the notch's middle: a fraction of the chord, or a length
     double Width = 0; // in the set's unit
@@ -30,8 +35,8 @@ struct TNotch {
 // point, at the corner it cut off or at its middle.
 // Throws EProfileError where nothing is left to cut (sheeting thicker than the rib), a notch misses it, the
 // rib would fall into pieces (a sheeting that pinches it off, a notch deeper than the rib, notches that
-// meet), or a coordinate lies beyond what the integer geometry holds; an error that concerns a notch has
-// its FileLine.
+// meet), a length is negative, not finite or beyond MaxLength, or a coordinate lies beyond what the integer
+// geometry holds; an error that concerns a notch has its FileLine.
 std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, double Bottom,
                              const std::vector<TNotch>& Notches, double MinSegment);
 

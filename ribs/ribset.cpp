@@ -47,10 +47,6 @@ double Number(const TValue& Value, const std::string& Key, const TCheck& Check, 
     return N;
 }
 
-// The largest length a set may name, in its unit: 100 m in millimetres. Beyond it a length is a typo, and
-// the cut lines' integer geometry (a millionth of the unit per step) would run out of range.
-constexpr double MaxLength = 100000;
-
 // Length, where it is at most MaxLength either way.
 double Bounded(double Length, const TValue& Value, const std::string& Key) {
     if (std::fabs(Length) > MaxLength)

@@ -53,7 +53,7 @@ seconds=${FUZZ_SECONDS:-20}
 if [[ $seconds -gt 0 ]]; then
     stage "fuzzing, ${seconds} s per target"
     FUZZ_SEED=${FUZZ_SEED:-20261215} fuzz/run.sh "$seconds"
-    fuzzed=9
+    fuzzed=10
 fi
 
 stage "thread sanitizer build (g++, the core and the converter)"

@@ -1,0 +1,57 @@
+// Rib cut lines from the input: a section (points from the input, normalised and repanelled as a rib set
+// makes its ribs), a chord, the two sheetings and a notch, each any double the input's bytes give. The cut
+// line either comes out or is refused with an error, never a crash or an exception of the integer geometry;
+// what comes out is finite, closed without repeating its first point, and has no segment shorter than asked.
+#include "cutline.h"
+#include "edits.h"
+#include "fuzz_common.h"
+
+#include <cmath>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    constexpr size_t Values = 7;
+    if (Size < Values * sizeof(double) + 2) return 0;
+    size_t I = 0;
+    const auto Raw = [&] {
+        double V = 0;
+        std::memcpy(&V, Data + I, sizeof V);
+        I += sizeof V;
+        return V;
+    };
+    const double Chord = Raw(), Top = Raw(), Bottom = Raw();
+    ribs::TNotch Notch;
+    Notch.At = Raw();
+    Notch.Width = Raw();
+    Notch.Depth = Raw();
+    const double MinSegment = std::fabs(Raw());
+    Notch.Top = Data[I] & 1;
+    Notch.FromNose = Data[I] & 2;
+    const bool WithNotch = Data[I] & 4;
+    const size_t Points = shape::MinRepanel + Data[I + 1] % 200;
+    I += 2;
+    TProf Section;
+    for (; I + 4 <= Size; I += 4) {
+        int16_t X, Y;
+        std::memcpy(&X, Data + I, 2);
+        std::memcpy(&Y, Data + I + 2, 2);
+        Section.Points.push_back({X / 8192.0, Y / 65536.0, 0});
+    }
+    try {
+        const TProf Rib = shape::Repanel(shape::Normalise(Section).Section, Points, {}).Section;
+        const std::vector<Tkoordi> Cut =
+            ribs::CutLine(Rib, Chord, Top, Bottom,
+                          WithNotch ? std::vector{Notch} : std::vector<ribs::TNotch>{}, MinSegment);
+        for (size_t K = 0; K < Cut.size(); ++K) {
+            const Tkoordi& A = Cut[K];
+            const Tkoordi& B = Cut[(K + 1) % Cut.size()];
+            if (!std::isfinite(A.x) || !std::isfinite(A.y))
+                fuzz::Fail("a cut line point is not finite", A.x, A.y);
+            if (Cut.size() > 3 && std::hypot(B.x - A.x, B.y - A.y) < MinSegment)
+                fuzz::Fail("a cut line segment is shorter than asked", std::hypot(B.x - A.x, B.y - A.y),
+                           MinSegment);
+        }
+    } catch (const EProfileError&) {
+    }
+    return 0;
+}
