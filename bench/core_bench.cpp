@@ -2,6 +2,7 @@
 // lines, DXF polyline and Selig; and every workshop format through SaveAs, for a 200-point section and
 // for the 1,000,000 points. The file is made once in a temporary folder.
 #include "format.h"
+#include "load.h"
 #include "naca.h"
 #include "profile_unit.h"
 
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -61,6 +63,22 @@ void Save(benchmark::State& State, bool Polyline, bool Dxf) {
                             static_cast<int64_t>(fs::file_size(Saved)));
 }
 
+// Two gigabytes of NUL bytes (a sparse file) read by content: refused from the first block.
+void BM_ReadBinaryByContent(benchmark::State& State) {
+    const std::string Path = (TheFiles().Dir / "nul.bin").string();
+    { std::ofstream(Path, std::ios::binary); }
+    fs::resize_file(Path, std::uintmax_t{2} << 30);
+    for (auto _ : State) {
+        TProf P;
+        try {
+            LoadProfileFile(P, Path, TReadAs::Auto);
+        } catch (const EProfileError& E) {
+            benchmark::DoNotOptimize(E.Message());
+        }
+    }
+    fs::remove(Path);
+}
+
 void BM_SaveDxfLines(benchmark::State& State) {
     Save(State, false, true);
 }
@@ -109,6 +127,7 @@ BENCHMARK_CAPTURE(BM_SaveAs, Csv, TFormat::Csv, TDxfEntity::Polyline)
     ->Arg(PointCount)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSelig)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBinaryByContent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveDxfLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveDxfPolyline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveSelig)->Unit(benchmark::kMillisecond);

@@ -70,9 +70,26 @@ void BM_RibSetWrite(benchmark::State& State) {
     State.SetLabel(std::string(FormatInfo(Format).Name));
 }
 
+// A set of 9 ribs with sheeting and a notch at 1,000 to 100,000 points a rib: the cut lines' time grows
+// with the points, not with their square.
+void BM_RibSetPoints(benchmark::State& State) {
+    const std::string Path = Files().Path("dense.toml");
+    std::ofstream(Path)
+        << "root = \"root.dat\"\ntip = \"tip.dat\"\nhalf_span = 600\nribs = 9\nroot_chord = 200\n"
+           "tip_chord = 120\npoints = "
+        << State.range(0)
+        << "\nsheeting_top = 1.5\nsheeting_bottom = 1.0\n[[notch]]\nat = 25\nwidth = 6\n"
+           "depth = 6\nside = \"top\"\n";
+    for (auto _ : State) {
+        std::vector<std::string> Notes;
+        benchmark::DoNotOptimize(ribs::MakeRibs(ribs::ReadRibSet(Path), Notes));
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_RibSetMake)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RibSetPoints)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibSetToFile)
     ->Arg(static_cast<int>(TFormat::Pdf))
     ->Arg(static_cast<int>(TFormat::Dxf))

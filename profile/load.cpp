@@ -612,6 +612,9 @@ TWritten WrittenForm(std::string_view Bytes) {
     return Wiechers && HighestIndex == Lines - 2 ? TWritten::Wiechers : TWritten::None;
 }
 
+// How much of a file tells whether it holds text.
+constexpr size_t NonTextProbe = 4096;
+
 // A file that holds no text: a PDF document, UTF-16 text, or bytes that no text file has (NUL and other
 // control characters) in its first four kilobytes, past the first line. Raises the error that says so.
 void RefuseNonText(std::string_view Bytes) {
@@ -619,7 +622,7 @@ void RefuseNonText(std::string_view Bytes) {
         throw EProfileError("kein Profil erkannt: " + std::string(Why));
     };
     if (Bytes.substr(0, 5) == "%PDF-") Refuse("die Datei ist ein PDF-Dokument, keine Koordinatendatei");
-    const std::string_view Head = Bytes.substr(0, 4096);
+    const std::string_view Head = Bytes.substr(0, NonTextProbe);
     size_t Nul[2] = {0, 0};
     const size_t Probe = std::min<size_t>(Head.size(), 512);
     for (size_t I = 0; I < Probe; ++I) Nul[I % 2] += Head[I] == '\0';
@@ -897,6 +900,9 @@ TLoadResult LoadProfile(TProf& Profile, const std::string& Path, std::string_vie
 }
 
 TLoadResult LoadProfileFile(TProf& Profile, const std::string& Path, TReadAs How) {
+    // Read by content, a file that is no text is refused from its first block, as from the whole file,
+    // before the rest is read: a file of gigabytes of binary bytes costs no more than a small one.
+    if (How == TReadAs::Auto) RefuseNonText(ReadFileHead(Path, NonTextProbe));
     const TFileBytes Block = ReadFileBlock(Path);
     return LoadProfile(Profile, Path, Block.View(), How);
 }

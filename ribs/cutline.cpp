@@ -48,6 +48,39 @@ Paths Band(const Path& Line, double By) {
     return Out;
 }
 
+// Line with the points left out that lie within Tolerance of the segment between the points kept around
+// them: the band's offset then costs time in proportion to the points kept, where a dense line (a hundred
+// thousand points) makes Clipper's offset overlap itself a hundred times over every point. Greedy from the
+// first point, each segment spanning at most 256 points, so the work is linear in the points given; the
+// first and the last point are kept.
+Path Simplified(const Path& Line, double Tolerance) {
+    if (Line.size() < 3) return Line;
+    const auto Off = [](const IntPoint& P, const IntPoint& A, const IntPoint& B) {
+        const double Dx = static_cast<double>(B.X - A.X), Dy = static_cast<double>(B.Y - A.Y);
+        const double Px = static_cast<double>(P.X - A.X), Py = static_cast<double>(P.Y - A.Y);
+        const double Squared = Dx * Dx + Dy * Dy;
+        if (!(Squared > 0)) return std::hypot(Px, Py);
+        const double T = std::clamp((Px * Dx + Py * Dy) / Squared, 0.0, 1.0);
+        return std::hypot(Px - T * Dx, Py - T * Dy);
+    };
+    constexpr size_t Span = 256;
+    Path Out{Line.front()};
+    size_t A = 0;
+    while (A + 1 < Line.size()) {
+        size_t B = A + 1;
+        for (size_t Next = A + 2; Next < Line.size() && Next - A <= Span; ++Next) {
+            bool Within = true;
+            for (size_t K = A + 1; K < Next && Within; ++K)
+                Within = Off(Line[K], Line[A], Line[Next]) <= Tolerance;
+            if (!Within) break;
+            B = Next;
+        }
+        Out.push_back(Line[B]);
+        A = B;
+    }
+    return Out;
+}
+
 // The highest (Top) or lowest point of Shape's edges where they cross the vertical line at X.
 bool Surface(const Paths& Shape, cInt X, bool Top, cInt& Y) {
     bool Found = false;
@@ -148,8 +181,11 @@ std::vector<Tkoordi> CutLineSteps(const TProf& Section, double Chord, double Top
             if (I >= S.NoseIndex) Second.push_back(Q);
         }
         const double FirstBy = S.FirstIsUpper ? Top : Bottom, SecondBy = S.FirstIsUpper ? Bottom : Top;
-        Cut = Run(ctDifference, Cut, Band(First, FirstBy));
-        Cut = Run(ctDifference, Cut, Band(Second, SecondBy));
+        // The surfaces within a fiftieth of the shortest segment: the cut line stays within that of the
+        // true offset.
+        const double Tolerance = MinSegment / 50 * Steps;
+        Cut = Run(ctDifference, Cut, Band(Simplified(First, Tolerance), FirstBy));
+        Cut = Run(ctDifference, Cut, Band(Simplified(Second, Tolerance), SecondBy));
         if (Cut.empty()) throw EProfileError("die Beplankung ist dicker als die Rippe");
         // A sheeting that pinches the rib off somewhere would leave it in pieces.
         if (Cut.size() > 1)

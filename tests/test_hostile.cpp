@@ -117,6 +117,24 @@ TEST_F(Hostile, BinaryJunkNeverCrashes) {
     EXPECT_NE(R.Status, -1);
 }
 
+// Two gigabytes of NUL bytes (a sparse file: no disk is used), read by content: refused for its first
+// bytes, with the line they stand in, as a small file of them is. A file with a name line and a point
+// before them likewise.
+TEST_F(Hostile, GigabytesOfBinaryBytesReadByContent) {
+    for (const std::string Start : {"", "NACA\n1 0\n"}) {
+        SCOPED_TRACE(Start);
+        WriteBytes(Dir / "nul.bin", Start);
+        std::filesystem::resize_file(Dir / "nul.bin", std::uintmax_t{2} << 30);
+        const TRun R = Convert({"--from", "auto", "--to", "selig", "-o", "out", "nul.bin"});
+        EXPECT_EQ(R.Status, 1);
+        EXPECT_EQ(R.Err, Start.empty() ? "nul.bin:1: kein Profil erkannt: die Datei enthält Binärdaten (das "
+                                         "Steuerzeichen 0 in Zeile 1), keine Koordinaten als Text\n"
+                                       : "nul.bin:3: kein Profil erkannt: die Datei enthält Binärdaten (das "
+                                         "Steuerzeichen 0 in Zeile 3), keine Koordinaten als Text\n");
+        EXPECT_FALSE(std::filesystem::exists(Dir / "out.DAT"));
+    }
+}
+
 TEST_F(Hostile, HundredMegabyteLine) {
     std::string Bytes = "N\n";
     Bytes.append(100u << 20, '7');

@@ -25,9 +25,12 @@ namespace {
 
 } // namespace
 
-TFileBytes ReadFileBlock(const std::string& Path) {
+namespace {
+
+// The file opened for reading, unbuffered. Only regular files: a folder cannot be read as text, and a
+// device or pipe could block forever.
+std::FILE* OpenRegular(const std::string& Path) {
     std::error_code Ec;
-    // Only regular files: a folder cannot be read as text, and a device or pipe could block forever.
     const fs::file_status Status = fs::status(Path, Ec);
     if (Status.type() == fs::file_type::not_found) OpenFailed(Path, "die Datei existiert nicht");
     if (Ec) OpenFailed(Path, ErrnoCause(Ec.value()));
@@ -37,8 +40,33 @@ TFileBytes ReadFileBlock(const std::string& Path) {
     std::FILE* File = std::fopen(Path.c_str(), "rb");
     if (!File) OpenFailed(Path, ErrnoCause(errno));
     std::setvbuf(File, nullptr, _IONBF, 0); // straight into the block, no copy through a stdio buffer
+    return File;
+}
+
+[[noreturn]] void ReadFailed(int Error) {
+    EStreamError Read("Stream read error");
+    Read.Explain(ErrnoCause(Error));
+    throw Read;
+}
+
+} // namespace
+
+std::string ReadFileHead(const std::string& Path, size_t Size) {
+    std::FILE* File = OpenRegular(Path);
+    std::string Head(Size, '\0');
+    Head.resize(std::fread(Head.data(), 1, Size, File));
+    const bool Failed = std::ferror(File) != 0;
+    const int Error = errno;
+    std::fclose(File);
+    if (Failed) ReadFailed(Error);
+    return Head;
+}
+
+TFileBytes ReadFileBlock(const std::string& Path) {
+    std::FILE* File = OpenRegular(Path);
     // Room for one byte more than the file has, so that reaching its end shows without a second pass;
     // a file that grows meanwhile is read to its end all the same.
+    std::error_code Ec;
     auto Size = fs::file_size(Path, Ec);
     size_t Capacity = Ec ? size_t{1} << 16 : static_cast<size_t>(Size) + 1;
     TFileBytes Bytes;
@@ -55,11 +83,7 @@ TFileBytes ReadFileBlock(const std::string& Path) {
     const bool Failed = std::ferror(File) != 0;
     const int Error = errno;
     std::fclose(File);
-    if (Failed) {
-        EStreamError Read("Stream read error");
-        Read.Explain(ErrnoCause(Error));
-        throw Read;
-    }
+    if (Failed) ReadFailed(Error);
     return Bytes;
 }
 

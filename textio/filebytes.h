@@ -24,6 +24,8 @@ private:
 TFileBytes ReadFileBlock(const std::string& Path);
 // The same as a string.
 std::string ReadFileBytes(const std::string& Path);
+// The first Size bytes of a file (fewer where it has fewer), with ReadFileBlock's errors.
+std::string ReadFileHead(const std::string& Path, size_t Size);
 
 // Asks the system to back a large block of memory with large pages where it can: a block of many
 // megabytes is then filled without a page fault every four kilobytes. Harmless anywhere else.
