@@ -615,21 +615,10 @@ TWritten WrittenForm(std::string_view Bytes) {
 // How much of a file tells whether it holds text.
 constexpr size_t NonTextProbe = 4096;
 
-// A file that holds no text: a PDF document, UTF-16 text, or bytes that no text file has (NUL and other
-// control characters) in its first four kilobytes, past the first line. Raises the error that says so.
-void RefuseNonText(std::string_view Bytes) {
-    const auto Refuse = [](std::string_view Why) {
-        throw EProfileError("kein Profil erkannt: " + std::string(Why));
-    };
-    if (Bytes.substr(0, 5) == "%PDF-") Refuse("die Datei ist ein PDF-Dokument, keine Koordinatendatei");
-    const std::string_view Head = Bytes.substr(0, NonTextProbe);
-    size_t Nul[2] = {0, 0};
-    const size_t Probe = std::min<size_t>(Head.size(), 512);
-    for (size_t I = 0; I < Probe; ++I) Nul[I % 2] += Head[I] == '\0';
-    const bool Bom = Head.substr(0, 2) == "\xFF\xFE" || Head.substr(0, 2) == "\xFE\xFF";
-    if (Bom || (Probe >= 4 && (Nul[0] * 10 >= Probe / 2 * 9 || Nul[1] * 10 >= Probe / 2 * 9) &&
-                std::min(Nul[0], Nul[1]) * 10 <= Probe / 2))
-        Refuse("die Datei ist UTF-16-kodiert; bitte als UTF-8 oder ASCII speichern");
+// Bytes that no text file has (NUL and other control characters) in Head, past its first line: raises the
+// error that says so, naming the line. A file's own name line may hold anything; a first line that fills
+// the block is no name.
+void RefuseBinary(std::string_view Head) {
     // Control characters: none of the blanks, line ends, form feeds or the end-of-file mark of old systems.
     const auto Control = [](char C) {
         const auto B = static_cast<unsigned char>(C);
@@ -652,6 +641,24 @@ void RefuseNonText(std::string_view Bytes) {
                             "), keine Koordinaten als Text",
                         Line);
     }
+}
+
+// A file that holds no text: a PDF document, UTF-16 text, or bytes that no text file has (NUL and other
+// control characters) in its first four kilobytes, past the first line. Raises the error that says so.
+void RefuseNonText(std::string_view Bytes) {
+    const auto Refuse = [](std::string_view Why) {
+        throw EProfileError("kein Profil erkannt: " + std::string(Why));
+    };
+    if (Bytes.substr(0, 5) == "%PDF-") Refuse("die Datei ist ein PDF-Dokument, keine Koordinatendatei");
+    const std::string_view Head = Bytes.substr(0, NonTextProbe);
+    size_t Nul[2] = {0, 0};
+    const size_t Probe = std::min<size_t>(Head.size(), 512);
+    for (size_t I = 0; I < Probe; ++I) Nul[I % 2] += Head[I] == '\0';
+    const bool Bom = Head.substr(0, 2) == "\xFF\xFE" || Head.substr(0, 2) == "\xFE\xFF";
+    if (Bom || (Probe >= 4 && (Nul[0] * 10 >= Probe / 2 * 9 || Nul[1] * 10 >= Probe / 2 * 9) &&
+                std::min(Nul[0], Nul[1]) * 10 <= Probe / 2))
+        Refuse("die Datei ist UTF-16-kodiert; bitte als UTF-8 oder ASCII speichern");
+    RefuseBinary(Head);
 }
 
 // The note on a file read by content as the Konopka layout.
@@ -900,9 +907,18 @@ TLoadResult LoadProfile(TProf& Profile, const std::string& Path, std::string_vie
 }
 
 TLoadResult LoadProfileFile(TProf& Profile, const std::string& Path, TReadAs How) {
-    // Read by content, a file that is no text is refused from its first block, as from the whole file,
-    // before the rest is read: a file of gigabytes of binary bytes costs no more than a small one.
-    if (How == TReadAs::Auto) RefuseNonText(ReadFileHead(Path, NonTextProbe));
+    // Read by content, a file with binary bytes past its name line is refused from its first block, as it
+    // would be from the whole file (none of Velmora's own files has them), before the rest is read: a file
+    // of gigabytes of binary bytes costs no more than a small one.
+    if (How == TReadAs::Auto) {
+        const std::string Head = ReadFileHead(Path, NonTextProbe);
+        try {
+            RefuseBinary(Head);
+        } catch (const EProfileError&) {
+            RefuseNonText(Head); // the reason the whole file would give: a PDF, UTF-16 or binary bytes
+            throw;
+        }
+    }
     const TFileBytes Block = ReadFileBlock(Path);
     return LoadProfile(Profile, Path, Block.View(), How);
 }

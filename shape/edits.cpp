@@ -219,36 +219,28 @@ TEdited Repanel(const TProf& Profile, size_t Count, const TReportScale& At) {
     const TSection S = Analyse(Profile);
     const size_t Upper = Count % 2 ? (Count - 1) / 2 : Count / 2; // steps on each surface
     const size_t Lower = Count - 1 - Upper;
-    const TSurface First{S.NoseIndex, 0}, Second{S.NoseIndex, S.Local.size() - 1};
-    // One surface's points from the nose on, Steps + 1 of them.
-    const auto Place = [&](const TSurface& Along, size_t Steps) {
-        std::vector<double> Length(Along.Count(), 0.0);
-        for (size_t I = 1; I < Along.Count(); ++I)
-            Length[I] = Length[I - 1] + Distance(S.Local[Along[I - 1]], S.Local[Along[I]]);
+    // One surface's points from the nose on, Steps + 1 of them: the nose is the curve's (where the
+    // readouts and normalising find it), not the point nearest to it, and the surface's last point is kept
+    // as it is. The parameters measure the length along the points, so the cosine steps are taken in them.
+    const auto Place = [&](size_t End, size_t Steps) {
+        const double From = S.NoseParameter, To = S.Parameter[End];
         std::vector<std::pair<TVec, Tkoordi>> Points; // in the chord frame, and as they are
         Points.reserve(Steps + 1);
-        size_t K = 0;
-        for (size_t I = 0; I <= Steps; ++I) {
-            const size_t Kept = I == 0 ? Along[0] : I == Steps ? Along[Along.Count() - 1] : SIZE_MAX;
-            if (Kept != SIZE_MAX) {
-                Points.emplace_back(S.Local[Kept], Profile.Points[Kept]);
-                continue;
-            }
-            const double Target =
-                Length.back() *
-                (1 - std::cos(std::numbers::pi * static_cast<double>(I) / static_cast<double>(Steps))) / 2;
-            while (K + 2 < Length.size() && Length[K + 1] <= Target) ++K;
-            const double Span = Length[K + 1] - Length[K];
-            const double T = Span > 0 ? std::clamp((Target - Length[K]) / Span, 0.0, 1.0) : 0.0;
-            const double U0 = S.Parameter[Along[K]], U1 = S.Parameter[Along[K + 1]];
-            const spline::TPoint3 P = spline::Evaluate(S.Curve, U0 + T * (U1 - U0));
+        for (size_t I = 0; I < Steps; ++I) {
+            const double U =
+                From +
+                (To - From) *
+                    (1 - std::cos(std::numbers::pi * static_cast<double>(I) / static_cast<double>(Steps))) /
+                    2;
+            const spline::TPoint3 P = spline::Evaluate(S.Curve, U);
             Points.emplace_back(S.ToLocal(P.X, P.Y), Tkoordi{P.X, P.Y, P.Z});
         }
+        Points.emplace_back(S.Local[End], Profile.Points[End]);
         return Points;
     };
     const bool UpperFirst = S.FirstIsUpper;
-    const auto A = Place(First, UpperFirst ? Upper : Lower);
-    const auto B = Place(Second, UpperFirst ? Lower : Upper);
+    const auto A = Place(0, UpperFirst ? Upper : Lower);
+    const auto B = Place(S.Local.size() - 1, UpperFirst ? Lower : Upper);
 
     TEdited E{Like(Profile), {}};
     E.Section.Points.reserve(Count);

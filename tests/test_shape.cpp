@@ -227,11 +227,7 @@ TEST(TrailingEdge, TakesTheAskedThicknessOrCloses) {
 TEST(Repanel, GivesNPointsAndStatesItsDeviation) {
     const TProf Original = LoadSection(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat");
     const shape::TReadouts Before = shape::Measure(Original);
-    size_t Nose = 0;
-    for (size_t I = 0; I < Original.Points.size(); ++I)
-        if (std::hypot(Original.Points[I].x - 1, Original.Points[I].y) >
-            std::hypot(Original.Points[Nose].x - 1, Original.Points[Nose].y))
-            Nose = I;
+    const shape::TSection Frame = shape::Analyse(Original);
     struct TCase {
         size_t Count, Upper, Lower;
     };
@@ -242,10 +238,14 @@ TEST(Repanel, GivesNPointsAndStatesItsDeviation) {
         const TProf& New = E.Section;
         ASSERT_EQ(New.Points.size(), C.Count);
         const shape::TReadouts R = shape::Measure(New);
-        // The nose and both trailing-edge points as they were, bit for bit; the nose after Upper points.
+        // Both trailing-edge points as they were, bit for bit; after Upper points the spline's nose, where
+        // the readouts find it, and the readouts' split of the points the one the report states.
         EXPECT_EQ(std::memcmp(&New.Points.front(), &Original.Points.front(), sizeof(Tkoordi)), 0);
         EXPECT_EQ(std::memcmp(&New.Points.back(), &Original.Points.back(), sizeof(Tkoordi)), 0);
-        EXPECT_EQ(std::memcmp(&New.Points[C.Upper - 1], &Original.Points[Nose], sizeof(Tkoordi)), 0);
+        EXPECT_EQ(New.Points[C.Upper - 1].x, Frame.Nose.X);
+        EXPECT_EQ(New.Points[C.Upper - 1].y, Frame.Nose.Y);
+        EXPECT_EQ(R.UpperPoints, C.Upper);
+        EXPECT_EQ(R.LowerPoints, C.Lower);
         const double Deviation = std::max(BruteFarthest(Original.Points, New.Points, Before.Chord),
                                           BruteFarthest(New.Points, Original.Points, Before.Chord));
         EXPECT_NEAR(E.Deviation, Deviation, 1e-12);
@@ -259,6 +259,48 @@ TEST(Repanel, GivesNPointsAndStatesItsDeviation) {
         }
     }
     EXPECT_THROW(shape::Repanel(Original, 9, {}), shape::EEditValue);
+}
+
+// Every section of the UIUC database that has a nose, normalised and repanelled to 161 points: the middle
+// point on the nose at (0, 0), and 81 points on each surface as the readouts count them. But one: the
+// spline through rc0864c's few nose points bulges ahead of its nose on the upper side (x 0.00001 at
+// y 0.0067, farther from the trailing edge than the nose), and the repanelled section's points show that
+// bulge to the readouts as the farthest point, the nose they start from.
+TEST(Repanel, EveryUiucSectionAroundItsNose) {
+    const fs::path Zip = testutil::CorpusDir() / "uiuc" / "coord_seligFmt.zip";
+    if (!fs::exists(Zip))
+        GTEST_SKIP() << "no database at " << Zip << " (it lies beside the project in shared/)";
+    const fs::path Dir = testutil::MakeTempDir();
+    const std::string Command =
+        "cd '" + Dir.string() + "' && '" VELMORA_CMAKE_COMMAND "' -E tar xf '" + Zip.string() + "'";
+    ASSERT_EQ(std::system(Command.c_str()), 0) << Command;
+    int Repanelled = 0;
+    for (const auto& Entry : fs::recursive_directory_iterator(Dir)) {
+        if (!Entry.is_regular_file()) continue;
+        SCOPED_TRACE(Entry.path().filename().string());
+        TProf Section;
+        try {
+            LoadProfileFile(Section, Entry.path().string(), TReadAs::Auto);
+        } catch (const EProfileError&) {
+            continue;
+        }
+        shape::TEdited Edited;
+        try {
+            Edited = shape::Repanel(shape::Normalise(Section).Section, 161, {});
+        } catch (const EProfileError&) {
+            continue; // no nose to turn it to
+        }
+        ++Repanelled;
+        const Tkoordi& Middle = Edited.Section.Points[80];
+        EXPECT_LE(std::fabs(Middle.x), 1e-9);
+        EXPECT_LE(std::fabs(Middle.y), 1e-9);
+        if (Entry.path().filename() == "rc0864c.dat") continue;
+        const shape::TReadouts R = shape::Measure(Edited.Section);
+        EXPECT_EQ(R.UpperPoints, 81u);
+        EXPECT_EQ(R.LowerPoints, 81u);
+    }
+    EXPECT_GT(Repanelled, 1500);
+    fs::remove_all(Dir);
 }
 
 TEST(Thickness, ScalesAboutTheCamberLine) {
