@@ -269,23 +269,54 @@ TEdited SetThickness(const TProf& Profile, double Thickness) {
     const TSection S = Analyse(Profile);
     const TReadouts Before = Measure(S);
     if (!(Before.Thickness.Value > 0)) throw EEditValue("das Profil hat keine Dicke, die sich ändern ließe");
-    const double Factor = Thickness / Before.Thickness.Value;
-    std::vector<TVec> Local = S.Local;
     const TSide Top = UpperSide(S), Bottom = LowerSide(S);
-    for (const auto& [A, B] : {std::pair{&Top, &Bottom}, std::pair{&Bottom, &Top}}) {
-        const std::vector<double> Other = OppositeY(S, *A, *B);
-        double Camber = 0; // where the other side does not reach: the camber last found toward the nose
-        for (size_t I = 1; I < A->size(); ++I) {
-            const TVec P = (*A)[I].P;
-            if (!std::isnan(Other[I])) Camber = (P.Y + Other[I]) / 2;
-            Local[(*A)[I].Index].Y = Camber + Factor * (P.Y - Camber);
+    // Each point moved square to the chord, toward or away from the camber line at its x, by Factor.
+    const auto Scaled = [&](double Factor) {
+        std::vector<TVec> Local = S.Local;
+        for (const auto& [A, B] : {std::pair{&Top, &Bottom}, std::pair{&Bottom, &Top}}) {
+            const std::vector<double> Other = OppositeY(S, *A, *B);
+            double Camber = 0; // where the other side does not reach: the camber last found toward the nose
+            for (size_t I = 1; I < A->size(); ++I) {
+                const TVec P = (*A)[I].P;
+                if (!std::isnan(Other[I])) Camber = (P.Y + Other[I]) / 2;
+                Local[(*A)[I].Index].Y = Camber + Factor * (P.Y - Camber);
+            }
         }
+        TProf Out = Like(Profile);
+        Out.Points.reserve(Profile.Points.size());
+        for (size_t I = 0; I < Local.size(); ++I)
+            Out.Points.push_back(S.ToSection(Local[I], Profile.Points[I].z));
+        return Out;
+    };
+    // The thickness is measured on the spline through the moved points, whose largest thickness need not
+    // grow by the factor exactly (few points, a thickness far from the old): the factor is found by the
+    // secant method until the section is as thick as asked, to a millionth of the chord.
+    constexpr double Within = 1e-6;
+    double Factor = Thickness / Before.Thickness.Value, Previous = 1, Got = 0, Was = Before.Thickness.Value;
+    TProf Made;
+    for (int Round = 0;; ++Round) {
+        Made = Scaled(Factor);
+        Got = Measure(Made).Thickness.Value;
+        if (std::fabs(Got - Thickness) <= Within) break;
+        if (Round == 40 || !std::isfinite(Got) || Got == Was)
+            throw EEditValue("die Dicke lässt sich bei diesem Profil nicht auf " +
+                             GermanNumber(Thickness * 100, 2) +
+                             " % bringen (erreicht: " + GermanNumber(Got * 100, 3) + " %)");
+        const double Next = Factor + (Thickness - Got) * (Factor - Previous) / (Got - Was);
+        Previous = Factor;
+        Was = Got;
+        Factor = Next;
+        if (!(Factor > 0) || !std::isfinite(Factor))
+            throw EEditValue("die Dicke lässt sich bei diesem Profil nicht auf " +
+                             GermanNumber(Thickness * 100, 2) + " % bringen");
     }
-    TEdited E{Like(Profile), {}};
-    E.Section.Points.reserve(Profile.Points.size());
-    for (size_t I = 0; I < Local.size(); ++I)
-        E.Section.Points.push_back(S.ToSection(Local[I], Profile.Points[I].z));
-    const TReadouts After = Measure(E.Section);
+    // The camber line kept: where few points leave the spline free to bend, moving them bends it.
+    const TReadouts After = Measure(Made);
+    if (std::fabs(After.Camber.Value - Before.Camber.Value) > 1e-3)
+        throw EEditValue("die Wölbungslinie bliebe bei so wenigen Punkten nicht, wo sie ist (Wölbung " +
+                         GermanNumber(Before.Camber.Value * 100, 2) + " % → " +
+                         GermanNumber(After.Camber.Value * 100, 2) + " %); erst neu verteilen");
+    TEdited E{std::move(Made), {}};
     E.Report = "Dicke " + GermanNumber(Before.Thickness.Value * 100, 2) + " % → " +
                GermanNumber(After.Thickness.Value * 100, 2) + " % der Tiefe";
     return Finite(std::move(E));

@@ -303,6 +303,45 @@ TEST(Repanel, EveryUiucSectionAroundItsNose) {
     fs::remove_all(Dir);
 }
 
+// Every section of the UIUC database brought to 9 % thickness: as thick as asked to 0.001 % of the chord,
+// its largest camber where it was to 0.1 % of the chord, or refused saying why.
+TEST(Thickness, EveryUiucSectionAsAskedOrRefused) {
+    const fs::path Zip = testutil::CorpusDir() / "uiuc" / "coord_seligFmt.zip";
+    if (!fs::exists(Zip))
+        GTEST_SKIP() << "no database at " << Zip << " (it lies beside the project in shared/)";
+    const fs::path Dir = testutil::MakeTempDir();
+    const std::string Command =
+        "cd '" + Dir.string() + "' && '" VELMORA_CMAKE_COMMAND "' -E tar xf '" + Zip.string() + "'";
+    ASSERT_EQ(std::system(Command.c_str()), 0) << Command;
+    int Made = 0, Refused = 0;
+    for (const auto& Entry : fs::recursive_directory_iterator(Dir)) {
+        if (!Entry.is_regular_file()) continue;
+        SCOPED_TRACE(Entry.path().filename().string());
+        TProf Section;
+        shape::TReadouts Before;
+        try {
+            LoadProfileFile(Section, Entry.path().string(), TReadAs::Auto);
+            Before = shape::Measure(Section);
+        } catch (const EProfileError&) {
+            continue;
+        }
+        try {
+            const shape::TReadouts After = shape::Measure(shape::SetThickness(Section, 0.09).Section);
+            ++Made;
+            EXPECT_NEAR(After.Thickness.Value, 0.09, 1e-5);
+            EXPECT_NEAR(After.Camber.Value, Before.Camber.Value, 1e-3);
+        } catch (const shape::EEditValue& E) {
+            ++Refused;
+            EXPECT_TRUE(E.Message().rfind("die Wölbungslinie bliebe", 0) == 0 ||
+                        E.Message().rfind("die Dicke lässt sich", 0) == 0)
+                << E.Message();
+        }
+    }
+    EXPECT_GT(Made, 1500);
+    EXPECT_LT(Refused, 60);
+    fs::remove_all(Dir);
+}
+
 TEST(Thickness, ScalesAboutTheCamberLine) {
     const TProf Section = Naca4(0.04, 0.4, 0.12);
     const shape::TEdited E = shape::SetThickness(Section, 0.09);
