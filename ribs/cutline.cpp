@@ -196,9 +196,12 @@ std::vector<Tkoordi> CutLineSteps(const TProf& Section, double Chord, double Top
         const TNotch& Notch = Notches[N];
         const cInt X = Step(Notch.FromNose ? Notch.At : Notch.At * Chord);
         cInt Y = 0;
-        if (!Surface(Cut, X, Notch.Top, Y))
-            throw EProfileError("Ausschnitt " + IntToStr(static_cast<int64_t>(N + 1)) +
+        if (!Surface(Cut, X, Notch.Top, Y)) {
+            EProfileError Error("Ausschnitt " + IntToStr(static_cast<int64_t>(N + 1)) +
                                 " liegt neben der Rippe");
+            Error.FileLine = Notch.FileLine;
+            throw Error;
+        }
         const cInt Half = Step(Notch.Width / 2), Depth = Step(Notch.Depth), Far = Step(2 * Chord);
         const cInt Low = Notch.Top ? Y - Depth : Y - Far, High = Notch.Top ? Y + Far : Y + Depth;
         const Path Box{{X - Half, Low}, {X + Half, Low}, {X + Half, High}, {X - Half, High}};

@@ -295,6 +295,7 @@ TEST_F(RibSet, CutLineKeepsTheSheetingAndCutsTheNotches) {
             ADD_FAILURE();
         } catch (const EProfileError& E) {
             EXPECT_EQ(E.Message(), "Rippe 1: Ausschnitt 1 liegt neben der Rippe");
+            EXPECT_EQ(E.FileLine + 1, 7); // the line of its [[notch]]
         }
     }
     std::vector<Tkoordi> Outline;
