@@ -181,13 +181,9 @@ TEST(Corpus, OtherLayoutsByContent) {
 }
 
 TEST(Corpus, WholeUiucDatabase) {
-    const fs::path Zip = testutil::CorpusDir() / "uiuc" / "coord_seligFmt.zip";
-    if (!fs::exists(Zip))
-        GTEST_SKIP() << "no database at " << Zip << " (it lies beside the project in shared/)";
-    const fs::path Dir = testutil::MakeTempDir();
-    const std::string Command =
-        "cd '" + Dir.string() + "' && '" VELMORA_CMAKE_COMMAND "' -E tar xf '" + Zip.string() + "'";
-    ASSERT_EQ(std::system(Command.c_str()), 0) << Command;
+    const fs::path& Dir = testutil::UiucDatabase();
+    if (Dir.empty())
+        GTEST_SKIP() << "no UIUC database in " << testutil::CorpusDir() << " (it lies beside the project)";
     int Files = 0, Read = 0;
     for (const auto& Entry : fs::recursive_directory_iterator(Dir)) {
         if (!Entry.is_regular_file()) continue;
@@ -215,7 +211,6 @@ TEST(Corpus, WholeUiucDatabase) {
     }
     EXPECT_GT(Files, 1000);
     EXPECT_GT(Read, Files * 9 / 10);
-    fs::remove_all(Dir);
 }
 
 } // namespace

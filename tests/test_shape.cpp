@@ -267,13 +267,9 @@ TEST(Repanel, GivesNPointsAndStatesItsDeviation) {
 // y 0.0067, farther from the trailing edge than the nose), and the repanelled section's points show that
 // bulge to the readouts as the farthest point, the nose they start from.
 TEST(Repanel, EveryUiucSectionAroundItsNose) {
-    const fs::path Zip = testutil::CorpusDir() / "uiuc" / "coord_seligFmt.zip";
-    if (!fs::exists(Zip))
-        GTEST_SKIP() << "no database at " << Zip << " (it lies beside the project in shared/)";
-    const fs::path Dir = testutil::MakeTempDir();
-    const std::string Command =
-        "cd '" + Dir.string() + "' && '" VELMORA_CMAKE_COMMAND "' -E tar xf '" + Zip.string() + "'";
-    ASSERT_EQ(std::system(Command.c_str()), 0) << Command;
+    const fs::path& Dir = testutil::UiucDatabase();
+    if (Dir.empty())
+        GTEST_SKIP() << "no UIUC database in " << testutil::CorpusDir() << " (it lies beside the project)";
     int Repanelled = 0;
     for (const auto& Entry : fs::recursive_directory_iterator(Dir)) {
         if (!Entry.is_regular_file()) continue;
@@ -300,19 +296,14 @@ TEST(Repanel, EveryUiucSectionAroundItsNose) {
         EXPECT_EQ(R.LowerPoints, 81u);
     }
     EXPECT_GT(Repanelled, 1500);
-    fs::remove_all(Dir);
 }
 
 // Every section of the UIUC database brought to 9 % thickness: as thick as asked to 0.001 % of the chord,
 // its largest camber where it was to 0.1 % of the chord, or refused saying why.
 TEST(Thickness, EveryUiucSectionAsAskedOrRefused) {
-    const fs::path Zip = testutil::CorpusDir() / "uiuc" / "coord_seligFmt.zip";
-    if (!fs::exists(Zip))
-        GTEST_SKIP() << "no database at " << Zip << " (it lies beside the project in shared/)";
-    const fs::path Dir = testutil::MakeTempDir();
-    const std::string Command =
-        "cd '" + Dir.string() + "' && '" VELMORA_CMAKE_COMMAND "' -E tar xf '" + Zip.string() + "'";
-    ASSERT_EQ(std::system(Command.c_str()), 0) << Command;
+    const fs::path& Dir = testutil::UiucDatabase();
+    if (Dir.empty())
+        GTEST_SKIP() << "no UIUC database in " << testutil::CorpusDir() << " (it lies beside the project)";
     int Made = 0, Refused = 0;
     for (const auto& Entry : fs::recursive_directory_iterator(Dir)) {
         if (!Entry.is_regular_file()) continue;
@@ -339,7 +330,6 @@ TEST(Thickness, EveryUiucSectionAsAskedOrRefused) {
     }
     EXPECT_GT(Made, 1500);
     EXPECT_LT(Refused, 60);
-    fs::remove_all(Dir);
 }
 
 TEST(Thickness, ScalesAboutTheCamberLine) {

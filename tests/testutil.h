@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,31 @@ inline fs::path SourceDir() {
 inline fs::path CorpusDir() {
     return SourceDir().parent_path() / "shared" / "corpus";
 }
+
+#ifdef VELMORA_CMAKE_COMMAND
+// The UIUC database (shared/corpus/uiuc/coord_seligFmt.zip) extracted once for the test program into a
+// folder of its own, removed at exit; an empty path where the database is absent.
+inline const fs::path& UiucDatabase() {
+    struct TExtracted {
+        fs::path Dir;
+        TExtracted() {
+            const fs::path Zip = CorpusDir() / "uiuc" / "coord_seligFmt.zip";
+            if (!fs::exists(Zip)) return;
+            Dir = MakeTempDir();
+            const std::string Command =
+                "cd '" + Dir.string() + "' && '" VELMORA_CMAKE_COMMAND "' -E tar xf '" + Zip.string() + "'";
+            if (std::system(Command.c_str()) != 0)
+                throw std::runtime_error("could not extract " + Zip.string());
+        }
+        ~TExtracted() {
+            std::error_code Ec;
+            if (!Dir.empty()) fs::remove_all(Dir, Ec);
+        }
+    };
+    static const TExtracted Extracted;
+    return Extracted.Dir;
+}
+#endif
 
 // A word for the shell, quoted.
 inline std::string Quote(const std::string& S) {
