@@ -24,7 +24,7 @@ trap 'rm -f "$log" "$times"' EXIT
 stage_name=""
 stage_start=$SECONDS
 stage() {
-    [[ -n $stage_name ]] && printf '%-44s %4d s\n' "$stage_name" $((SECONDS - stage_start)) >> "$times"
+    [[ -n $stage_name ]] && printf '%-60s %5d s\n' "$stage_name" $((SECONDS - stage_start)) >> "$times"
     stage_name=$1
     stage_start=$SECONDS
     [[ -n $stage_name ]] && echo "== $stage_name"
@@ -78,7 +78,7 @@ stage ""
 
 echo "== time by stage"
 cat "$times"
-printf '%-44s %4d s\n' "all" "$SECONDS"
+printf '%-60s %5d s\n' "all" "$SECONDS"
 # One closing line for the runs of the suite and the fuzz targets (a failure has stopped the script).
 total=$(grep -oE 'tests failed out of [0-9]+' "$log" | awk '{s += $5} END {print s + 0}')
 skipped=$(grep -cE '\(Skipped\)$' "$log" || true)
