@@ -43,9 +43,10 @@ TEdited SetTrailingEdge(const TProf& Profile, double Thickness, double Blend, co
 
 // Count points along the spline through the old ones, spaced by the cosine of equal steps along each
 // surface's length (close at the nose and the trailing edge); the middle one on the spline's nose (the
-// nose the readouts and Normalise find), both trailing-edge points kept as they are. An odd Count gives each surface (Count + 1) / 2 points with the shared nose; an even Count
-// gives the upper one the extra point. The report states the largest deviation: the largest distance of
-// any point of either outline from the other outline (straight lines between its points).
+// nose the readouts and Normalise find), both trailing-edge points kept as they are. An odd Count gives each
+// surface (Count + 1) / 2 points with the shared nose; an even Count gives the upper one the extra point. The
+// report states the largest deviation: the largest distance of any point of either outline from the other
+// outline (straight lines between its points).
 TEdited Repanel(const TProf& Profile, size_t Count, const TReportScale& At);
 constexpr size_t MinRepanel = 10, MaxRepanel = 10'000'000;
 
