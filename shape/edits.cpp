@@ -269,19 +269,27 @@ TEdited SetThickness(const TProf& Profile, double Thickness) {
     const TSection S = Analyse(Profile);
     const TReadouts Before = Measure(S);
     if (!(Before.Thickness.Value > 0)) throw EEditValue("das Profil hat keine Dicke, die sich ändern ließe");
+    // Each point's camber (the middle between it and the other surface at its x), found once: the factor
+    // below is searched for, the camber line stays.
+    struct TMove {
+        size_t Index;
+        double Camber, Y;
+    };
+    std::vector<TMove> Moves;
     const TSide Top = UpperSide(S), Bottom = LowerSide(S);
+    for (const auto& [A, B] : {std::pair{&Top, &Bottom}, std::pair{&Bottom, &Top}}) {
+        const std::vector<double> Other = OppositeY(S, *A, *B);
+        double Camber = 0; // where the other side does not reach: the camber last found toward the nose
+        for (size_t I = 1; I < A->size(); ++I) {
+            const TVec P = (*A)[I].P;
+            if (!std::isnan(Other[I])) Camber = (P.Y + Other[I]) / 2;
+            Moves.push_back({(*A)[I].Index, Camber, P.Y});
+        }
+    }
     // Each point moved square to the chord, toward or away from the camber line at its x, by Factor.
     const auto Scaled = [&](double Factor) {
         std::vector<TVec> Local = S.Local;
-        for (const auto& [A, B] : {std::pair{&Top, &Bottom}, std::pair{&Bottom, &Top}}) {
-            const std::vector<double> Other = OppositeY(S, *A, *B);
-            double Camber = 0; // where the other side does not reach: the camber last found toward the nose
-            for (size_t I = 1; I < A->size(); ++I) {
-                const TVec P = (*A)[I].P;
-                if (!std::isnan(Other[I])) Camber = (P.Y + Other[I]) / 2;
-                Local[(*A)[I].Index].Y = Camber + Factor * (P.Y - Camber);
-            }
-        }
+        for (const TMove& M : Moves) Local[M.Index].Y = M.Camber + Factor * (M.Y - M.Camber);
         TProf Out = Like(Profile);
         Out.Points.reserve(Profile.Points.size());
         for (size_t I = 0; I < Local.size(); ++I)
