@@ -3,11 +3,14 @@
 #include "drawing.h"
 #include "numbers.h"
 #include "readouts.h"
+#include "section.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 namespace shape {
 
@@ -269,42 +272,78 @@ TEdited SetThickness(const TProf& Profile, double Thickness) {
     const TSection S = Analyse(Profile);
     const TReadouts Before = Measure(S);
     if (!(Before.Thickness.Value > 0)) throw EEditValue("das Profil hat keine Dicke, die sich ändern ließe");
-    // Each point's camber (the middle between it and the other surface at its x), found once: the factor
-    // below is searched for, the camber line stays.
-    struct TMove {
-        size_t Index;
-        double Camber, Y;
-    };
-    std::vector<TMove> Moves;
+    // Each point's camber (the middle between it and the other surface at its x), found once; where the
+    // other surface does not reach, the camber last found toward the nose.
+    std::vector<double> Camber(S.Local.size(), NAN); // NaN at a point on neither side (at the nose)
     const TSide Top = UpperSide(S), Bottom = LowerSide(S);
     for (const auto& [A, B] : {std::pair{&Top, &Bottom}, std::pair{&Bottom, &Top}}) {
         const std::vector<double> Other = OppositeY(S, *A, *B);
-        double Camber = 0; // where the other side does not reach: the camber last found toward the nose
+        double Last = 0;
         for (size_t I = 1; I < A->size(); ++I) {
-            const TVec P = (*A)[I].P;
-            if (!std::isnan(Other[I])) Camber = (P.Y + Other[I]) / 2;
-            Moves.push_back({(*A)[I].Index, Camber, P.Y});
+            if (!std::isnan(Other[I])) Last = ((*A)[I].P.Y + Other[I]) / 2;
+            Camber[A->Index(I)] = Last;
         }
     }
-    // Each point moved square to the chord, toward or away from the camber line at its x, by Factor.
+    // Each point moved square to the chord, toward or away from the camber line at its x, by Factor, and
+    // lifted by Lift: the spline through the moved points, and the nose and chord it has, are not those of
+    // the old points scaled, so that the camber the new section shows would drift. The lifts are found by
+    // putting back what drifted, until the camber line is where it was.
+    std::vector<double> Lift(S.Local.size(), 0);
     const auto Scaled = [&](double Factor) {
-        std::vector<TVec> Local = S.Local;
-        for (const TMove& M : Moves) Local[M.Index].Y = M.Camber + Factor * (M.Y - M.Camber);
         TProf Out = Like(Profile);
         Out.Points.reserve(Profile.Points.size());
-        for (size_t I = 0; I < Local.size(); ++I)
-            Out.Points.push_back(S.ToSection(Local[I], Profile.Points[I].z));
+        for (size_t I = 0; I < S.Local.size(); ++I) {
+            const TVec P = S.Local[I];
+            const double Y = std::isnan(Camber[I]) ? P.Y : Camber[I] + Factor * (P.Y - Camber[I]) + Lift[I];
+            Out.Points.push_back(S.ToSection({P.X, Y}, Profile.Points[I].z));
+        }
         return Out;
+    };
+    struct TShaped {
+        TProf Section;
+        TReadouts Readouts;
+        double Drift = 0; // the largest distance of the camber line from where it was
+        std::vector<double> Lift;
+    };
+    // Each round puts back what drifted; a round that drifts further is taken back and half its step
+    // tried. Done when the drift is far below what is allowed and no longer shrinking much.
+    const auto Shaped = [&](double Factor) {
+        TShaped Best;
+        Best.Drift = INFINITY;
+        std::vector<double> Back;
+        double Step = 1;
+        for (int Round = 0; Round < 40; ++Round) {
+            TShaped Now;
+            Now.Section = Scaled(Factor);
+            const TSection Made = Analyse(Now.Section);
+            std::vector<double> Offset = CamberOffsets(S, Made);
+            for (const double D : Offset)
+                if (!std::isnan(D)) Now.Drift = std::max(Now.Drift, std::fabs(D));
+            if (Now.Drift < Best.Drift) {
+                const bool Slowing = Now.Drift > Best.Drift * 0.9;
+                Now.Readouts = Measure(Made);
+                Now.Lift = Lift;
+                Best = std::move(Now);
+                Back = std::move(Offset);
+                if (Best.Drift <= 1e-9 || (Slowing && Best.Drift <= MaxCamberDrift / 10)) break;
+            } else if ((Step /= 2) < 1.0 / 64) {
+                break;
+            }
+            for (size_t I = 0; I < Lift.size(); ++I)
+                Lift[I] = Best.Lift[I] + (std::isnan(Back[I]) ? 0 : Step * Back[I]);
+        }
+        Lift = Best.Lift;
+        return Best;
     };
     // The thickness is measured on the spline through the moved points, whose largest thickness need not
     // grow by the factor exactly (few points, a thickness far from the old): the factor is found by the
     // secant method until the section is as thick as asked, to a millionth of the chord.
     constexpr double Within = 1e-6;
     double Factor = Thickness / Before.Thickness.Value, Previous = 1, Got = 0, Was = Before.Thickness.Value;
-    TProf Made;
+    TShaped Made;
     for (int Round = 0;; ++Round) {
-        Made = Scaled(Factor);
-        Got = Measure(Made).Thickness.Value;
+        Made = Shaped(Factor);
+        Got = Made.Readouts.Thickness.Value;
         if (std::fabs(Got - Thickness) <= Within) break;
         if (Round == 40 || !std::isfinite(Got) || Got == Was)
             throw EEditValue("die Dicke lässt sich bei diesem Profil nicht auf " +
@@ -318,13 +357,14 @@ TEdited SetThickness(const TProf& Profile, double Thickness) {
             throw EEditValue("die Dicke lässt sich bei diesem Profil nicht auf " +
                              GermanNumber(Thickness * 100, 2) + " % bringen");
     }
-    // The camber line kept: where few points leave the spline free to bend, moving them bends it.
-    const TReadouts After = Measure(Made);
-    if (std::fabs(After.Camber.Value - Before.Camber.Value) > 1e-3)
+    // The camber line kept to MaxCamberDrift of the chord; where few points leave the spline free to bend,
+    // it cannot be.
+    const TReadouts& After = Made.Readouts;
+    if (Made.Drift > MaxCamberDrift || std::fabs(After.Camber.Value - Before.Camber.Value) > MaxCamberDrift)
         throw EEditValue("die Wölbungslinie bliebe bei so wenigen Punkten nicht, wo sie ist (Wölbung " +
                          GermanNumber(Before.Camber.Value * 100, 2) + " % → " +
                          GermanNumber(After.Camber.Value * 100, 2) + " %); erst neu verteilen");
-    TEdited E{std::move(Made), {}};
+    TEdited E{std::move(Made.Section), {}};
     E.Report = "Dicke " + GermanNumber(Before.Thickness.Value * 100, 2) + " % → " +
                GermanNumber(After.Thickness.Value * 100, 2) + " % der Tiefe";
     return Finite(std::move(E));

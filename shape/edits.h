@@ -51,8 +51,10 @@ TEdited Repanel(const TProf& Profile, size_t Count, const TReportScale& At);
 constexpr size_t MinRepanel = 10, MaxRepanel = 10'000'000;
 
 // The largest thickness made Thickness (fraction of the chord), the camber line kept: each point moved
-// square to the chord, toward or away from the camber line at its x, by the same factor.
+// square to the chord, toward or away from the camber line at its x, by the same factor. Refused where the
+// camber at a point, or the largest camber, would move by more than MaxCamberDrift (of the chord).
 TEdited SetThickness(const TProf& Profile, double Thickness);
+constexpr double MaxCamberDrift = 1e-4;
 
 // Turned by Degrees about the point on the chord at Pivot (fraction of the chord from the nose, at most
 // MaxPivot chords from it either way); a positive angle lifts the nose, as an angle of incidence does.

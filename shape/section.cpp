@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace shape {
 
@@ -200,6 +201,21 @@ std::vector<double> OppositeY(const TSection& S, const TSide& A, const TSide& B)
             Y[I] = YWhereX(S, B[J].U, B[J + 1].U, X);
     }
     return Y;
+}
+
+std::vector<double> CamberOffsets(const TSection& Was, const TSection& Is) {
+    std::vector<double> Offset(Is.Local.size(), std::numeric_limits<double>::quiet_NaN());
+    const TSide WasTop = UpperSide(Was), WasBottom = LowerSide(Was);
+    const TSide IsTop = UpperSide(Is), IsBottom = LowerSide(Is);
+    for (const auto& [A, B] : {std::pair{&IsTop, &IsBottom}, std::pair{&IsBottom, &IsTop}}) {
+        const std::vector<double> Other = OppositeY(Is, *A, *B);
+        const std::vector<double> WasUpper = OppositeY(Was, *A, WasTop);
+        const std::vector<double> WasLower = OppositeY(Was, *A, WasBottom);
+        for (size_t I = 1; I < A->size(); ++I)
+            if ((*A)[I].P.X >= CamberFrom)
+                Offset[A->Index(I)] = (WasUpper[I] + WasLower[I]) / 2 - ((*A)[I].P.Y + Other[I]) / 2;
+    }
+    return Offset;
 }
 
 } // namespace shape

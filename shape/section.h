@@ -90,4 +90,12 @@ TSide LowerSide(const TSection& S);
 // one was found, so that a whole side costs one walk along B.
 std::vector<double> OppositeY(const TSection& S, const TSide& A, const TSide& B);
 
+// How far the camber line of Is lies from that of Was: for each point of Is, the camber of Was at the
+// point's x less the camber at the point (the middle between it and the other side at its x), each in its
+// own chord frame; indexed like Is.Local, NaN where a side of either does not reach that x and before
+// CamberFrom. So close to the nose both surfaces run nearly square to the chord: the middle between them
+// at one x moves by more than a ten-thousandth of the chord when the nose moves by a millionth.
+std::vector<double> CamberOffsets(const TSection& Was, const TSection& Is);
+constexpr double CamberFrom = 0.002;
+
 } // namespace shape

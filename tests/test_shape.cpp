@@ -3,13 +3,16 @@
 #include "edits.h"
 #include "load.h"
 #include "readouts.h"
+#include "section.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -298,8 +301,17 @@ TEST(Repanel, EveryUiucSectionAroundItsNose) {
     EXPECT_GT(Repanelled, 1500);
 }
 
+// The camber line of Edited, at each of its points, where that of Section is at the same x.
+void ExpectCamberLineKept(const TProf& Section, const TProf& Edited, double Within) {
+    const std::vector<double> Offset = shape::CamberOffsets(shape::Analyse(Section), shape::Analyse(Edited));
+    double Worst = 0;
+    for (const double D : Offset)
+        if (!std::isnan(D)) Worst = std::max(Worst, std::fabs(D));
+    EXPECT_LE(Worst, Within);
+}
+
 // Every section of the UIUC database brought to 9 % thickness: as thick as asked to 0.001 % of the chord,
-// its largest camber where it was to 0.1 % of the chord, or refused saying why.
+// its camber line where it was to 0.01 % of the chord, or refused saying why.
 TEST(Thickness, EveryUiucSectionAsAskedOrRefused) {
     const fs::path& Dir = testutil::UiucDatabase();
     if (Dir.empty())
@@ -317,10 +329,12 @@ TEST(Thickness, EveryUiucSectionAsAskedOrRefused) {
             continue;
         }
         try {
-            const shape::TReadouts After = shape::Measure(shape::SetThickness(Section, 0.09).Section);
+            const TProf Thinner = shape::SetThickness(Section, 0.09).Section;
+            const shape::TReadouts After = shape::Measure(Thinner);
             ++Made;
             EXPECT_NEAR(After.Thickness.Value, 0.09, 1e-5);
-            EXPECT_NEAR(After.Camber.Value, Before.Camber.Value, 1e-3);
+            EXPECT_NEAR(After.Camber.Value, Before.Camber.Value, 1e-4);
+            ExpectCamberLineKept(Section, Thinner, 1e-4);
         } catch (const shape::EEditValue& E) {
             ++Refused;
             EXPECT_TRUE(E.Message().rfind("die Wölbungslinie bliebe", 0) == 0 ||
@@ -337,7 +351,8 @@ TEST(Thickness, ScalesAboutTheCamberLine) {
     const shape::TEdited E = shape::SetThickness(Section, 0.09);
     const shape::TReadouts Before = shape::Measure(Section), After = shape::Measure(E.Section);
     EXPECT_NEAR(After.Thickness.Value, 0.09, 1e-6);
-    EXPECT_NEAR(After.Camber.Value, Before.Camber.Value, 1e-4);
+    EXPECT_NEAR(After.Camber.Value, Before.Camber.Value, 1e-6);
+    ExpectCamberLineKept(Section, E.Section, 1e-6);
     EXPECT_EQ(E.Report,
               "Dicke " + shape::GermanNumber(Before.Thickness.Value * 100, 2) + " % → 9,00 % der Tiefe");
     EXPECT_THROW(shape::SetThickness(Section, -0.01), shape::EEditValue);
