@@ -55,14 +55,38 @@ TSection Analyse(const TProf& Profile) {
         S.Parameter[I] = S.Curve.Parameters[Node];
     }
 
-    // The nose: where (C - TE) . C' changes sign between the farthest point's neighbours.
+    // The nose: the point of the curve farthest from the trailing edge, where (C - TE) . C' changes sign.
+    // Between few nose points the curve can run farther out than at any of them (a bulge beside the
+    // farthest point), so the curve is sampled over the segments around that point, and the search
+    // starts from the farthest sample's neighbours.
     const auto Slope = [&](double U) {
         const spline::TPoint3 C = spline::Evaluate(S.Curve, U);
         const spline::TPoint3 D = spline::Derive(S.Curve, U).First;
         return (C.X - S.TrailingEdge.X) * D.X + (C.Y - S.TrailingEdge.Y) * D.Y;
     };
-    double Low = S.Parameter[S.NoseIndex - 1], High = S.Parameter[S.NoseIndex + 1];
+    const auto Away = [&](double U) {
+        const spline::TPoint3 C = spline::Evaluate(S.Curve, U);
+        return std::hypot(C.X - S.TrailingEdge.X, C.Y - S.TrailingEdge.Y);
+    };
+    constexpr size_t Around = 4, Samples = 32;
+    const size_t First = S.NoseIndex > Around ? S.NoseIndex - Around : 0;
+    const size_t Last = std::min(S.NoseIndex + Around, P.size() - 1);
     S.NoseParameter = S.Parameter[S.NoseIndex];
+    double Low = S.Parameter[S.NoseIndex - 1], High = S.Parameter[S.NoseIndex + 1],
+           Most = Away(S.NoseParameter);
+    for (size_t I = First; I < Last; ++I) {
+        const double U0 = S.Parameter[I], U1 = S.Parameter[I + 1], Step = (U1 - U0) / Samples;
+        if (!(Step > 0)) continue;
+        for (size_t K = 1; K < Samples; ++K) {
+            const double U = U0 + static_cast<double>(K) * Step;
+            if (const double D = Away(U); D > Most) {
+                Most = D;
+                S.NoseParameter = U;
+                Low = U - Step;
+                High = U + Step;
+            }
+        }
+    }
     const double AtNose = Slope(S.NoseParameter);
     if (AtNose > 0)
         Low = S.NoseParameter;

@@ -1,14 +1,14 @@
 // A section as the readouts and the edits see it.
 //
 // The trailing edge is the middle of the first and the last point. The nose is the point of the outline
-// farthest from it, as XFOIL finds its leading edge: on the spline through the points, between the
-// neighbours of the point farthest from the trailing edge, where the tangent is square to the line to
-// the trailing edge. The chord runs from the nose to the trailing edge; in the chord frame the nose is (0,
-// 0), the trailing edge (1, 0), lengths are fractions of the chord and y is square to the chord. The two
-// surfaces meet at the nose: the first runs from point 0 to the nose point (the point farthest from the
-// trailing edge), the second from there to the last point. Points in the order of a Selig file
-// (counter-clockwise: the upper surface first) make the first surface the upper one; points in the other
-// order make it the lower one.
+// farthest from it, as XFOIL finds its leading edge: on the spline through the points, near the point
+// farthest from the trailing edge (the spline may run farther out between the points around it), where
+// the tangent is square to the line to the trailing edge. The chord runs from the nose to the trailing
+// edge; in the chord frame the nose is (0, 0), the trailing edge (1, 0), lengths are fractions of the
+// chord and y is square to the chord. The two surfaces meet at the nose: the first runs from point 0 to
+// the nose point (the point farthest from the trailing edge), the second from there to the last point.
+// Points in the order of a Selig file (counter-clockwise: the upper surface first) make the first surface
+// the upper one; points in the other order make it the lower one.
 #pragma once
 
 #include "profile_unit.h"

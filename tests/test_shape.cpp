@@ -265,10 +265,8 @@ TEST(Repanel, GivesNPointsAndStatesItsDeviation) {
 }
 
 // Every section of the UIUC database that has a nose, normalised and repanelled to 161 points: the middle
-// point on the nose at (0, 0), and 81 points on each surface as the readouts count them. But one: the
-// spline through rc0864c's few nose points bulges ahead of its nose on the upper side (x 0.00001 at
-// y 0.0067, farther from the trailing edge than the nose), and the repanelled section's points show that
-// bulge to the readouts as the farthest point, the nose they start from.
+// point on the nose at (0, 0), and 81 points on each surface as the readouts count them (rc0864c among
+// them, whose spline bulges beside its farthest point, farther from the trailing edge than that point).
 TEST(Repanel, EveryUiucSectionAroundItsNose) {
     const fs::path& Dir = testutil::UiucDatabase();
     if (Dir.empty())
@@ -293,7 +291,6 @@ TEST(Repanel, EveryUiucSectionAroundItsNose) {
         const Tkoordi& Middle = Edited.Section.Points[80];
         EXPECT_LE(std::fabs(Middle.x), 1e-9);
         EXPECT_LE(std::fabs(Middle.y), 1e-9);
-        if (Entry.path().filename() == "rc0864c.dat") continue;
         const shape::TReadouts R = shape::Measure(Edited.Section);
         EXPECT_EQ(R.UpperPoints, 81u);
         EXPECT_EQ(R.LowerPoints, 81u);
