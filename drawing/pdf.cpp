@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 
 namespace drawing {
 
@@ -345,6 +346,25 @@ std::string TTemplate::PageText(size_t P) const {
     return "Profiltiefe " + Chord + " \xC2\xB7 " + Tile;
 }
 
+namespace {
+
+// The chord as it was given, every digit (the pages' labels round it to three decimals): a message about
+// 99999.9999 mm does not speak of 100000 mm.
+std::string WholeChord(double Chord, TUnit Unit) {
+    std::string Text;
+    for (int Decimals = 0; Decimals <= MaxFixedDecimals; ++Decimals) {
+        Text.clear();
+        AppendFixed(Text, Chord, Decimals, '.');
+        double Back = 0;
+        if (ReadDouble(Text.data(), Text.data() + Text.size(), Back).ec == std::errc() && Back == Chord)
+            break;
+    }
+    if (Text.back() == '.') Text.pop_back(); // no decimals: no point
+    return Text + (Unit == TUnit::Inch ? " in" : " mm");
+}
+
+} // namespace
+
 TTemplate LayOutTemplate(const TProf& Profile, const TDxfOptions& Options) {
     const TBox Box = WorkshopExtent(Profile, Options, Options.Unit == TUnit::Inch ? 7 : 5);
     TTemplate Out;
@@ -353,7 +373,8 @@ TTemplate LayOutTemplate(const TProf& Profile, const TDxfOptions& Options) {
     if (T.Used.empty() || T.Pages > Options.MaxPages)
         throw EPageLimit("die PDF-Schablone hätte " + std::string(T.Used.empty() ? "mindestens " : "") +
                          IntToStr(T.Pages) + " Seiten " + PaperName(Options.Page) + " (Profiltiefe " +
-                         Out.Chord + "), mehr als die Grenze von " + IntToStr(Options.MaxPages) + " Seiten");
+                         WholeChord(std::abs(Options.Scale), Options.Unit) + "), mehr als die Grenze von " +
+                         IntToStr(Options.MaxPages) + " Seiten");
     Out.PaperWidth = T.Sheet.Width;
     Out.PaperHeight = T.Sheet.Height;
     Out.Margin = Margin;

@@ -232,6 +232,14 @@ TEST_P(Drawing, PdfPageLimitAndBlankTiles) {
                                    " Seiten A4 (Profiltiefe 100000 mm), mehr als die Grenze von 500 Seiten");
     }
     EXPECT_EQ(ReadBytes(Old), "precious");
+    // The chord in the message as it was given, not rounded to the labels' three decimals.
+    O.Scale = 99999.9999;
+    try {
+        SaveAs(P, TFormat::Pdf, Old.string(), O, Saved);
+        ADD_FAILURE() << "no error";
+    } catch (const EPageLimit& E) {
+        EXPECT_NE(E.Message().find(" (Profiltiefe 99999.9999 mm), "), std::string::npos) << E.Message();
+    }
     O.MaxPages = Large.Pages;
     O.Scale = 30000;
     EXPECT_EQ(CheckPdf(ReadBytes(Save(TFormat::Pdf, O, "lifted"))), drawing::PlanPdf(P, O).Pages);
