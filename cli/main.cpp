@@ -56,17 +56,20 @@ int main(int argc, char* argv[]) {
 
     if (!Options.Ribs.empty()) {
         bool Failed = false;
+        int LostError = 0; // the cause of the first write to standard output that failed
         for (const TResult& R : ConvertRibs(Options)) {
             const std::string Report = ReportLines(Options.Ribs, R);
             std::fwrite(Report.data(), 1, Report.size(), stderr);
-            if (R.Written)
-                std::printf("%s\n", ListedName(R.Path).c_str());
-            else
+            if (R.Written) {
+                if (std::printf("%s\n", ListedName(R.Path).c_str()) < 0 && LostError == 0) LostError = errno;
+            } else {
                 Failed = true;
+            }
         }
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        if (std::fflush(stdout) != 0 && LostError == 0) LostError = errno;
+        if (LostError != 0 || std::ferror(stdout)) {
             std::fprintf(stderr, "velmora-convert: die Standardausgabe ließ sich nicht schreiben (%s)\n",
-                         std::string(ErrnoCause(errno)).c_str());
+                         std::string(ErrnoCause(LostError)).c_str());
             return 1;
         }
         return Failed ? 1 : 0;
@@ -79,8 +82,16 @@ int main(int argc, char* argv[]) {
     int LostError = 0;
     // The list of written files is the converter's answer: when it cannot be written (a full disk, a
     // reader that went away), the batch still converts every file and ends with status 1.
+    // With "-o -" the one output is the section itself, whose failed write its result reports.
     const bool ToStandardOutput = Options.Output == "-";
-    if (Options.Json) std::fputs("[\n", stdout);
+    // The cause of the first write that failed, taken when it fails: a later call may change errno.
+    const auto Lost = [&](bool Failed) {
+        if (Failed && !ReportLost) {
+            LostError = errno;
+            ReportLost = true;
+        }
+    };
+    if (Options.Json) Lost(std::fputs("[\n", stdout) < 0);
     ConvertAll(Options, Workers, [&](size_t Index, const TResult& R) {
         if (Progress) std::fputs("\r\033[K", stderr);
         const std::string Report = ReportLines(Options.Inputs[Index], R);
@@ -90,29 +101,25 @@ int main(int argc, char* argv[]) {
                 Options.Json
                     ? (Index > 0 ? ",\n" : "") + (R.Written ? R.Info : InfoError(Options.Inputs[Index], R))
                     : R.Info;
-            std::fwrite(Info.data(), 1, Info.size(), stdout);
+            Lost(std::fwrite(Info.data(), 1, Info.size(), stdout) != Info.size());
             if (!R.Written) AnyFailed = true;
         } else if (R.Written && !ToStandardOutput)
-            std::printf("%s\n", ListedName(R.Path).c_str());
+            Lost(std::printf("%s\n", ListedName(R.Path).c_str()) < 0);
         else if (!R.Written)
             AnyFailed = true;
-        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-            if (!ReportLost) LostError = errno;
-            ReportLost = true;
-        }
+        if (!ToStandardOutput || Options.Info) Lost(std::fflush(stdout) != 0);
         if (Progress && Index + 1 < Count)
             std::fprintf(stderr, "%zu von %zu: %s", Index + 1, Count, Options.Inputs[Index + 1].c_str());
         std::fflush(stderr);
     });
     if (Progress) std::fputs("\r\033[K", stderr);
-    if (Options.Json && (std::fputs("\n]\n", stdout) < 0 || std::fflush(stdout) != 0) && !ReportLost) {
-        LostError = errno;
-        ReportLost = true;
-    }
+    if (Options.Json) Lost(std::fputs("\n]\n", stdout) < 0 || std::fflush(stdout) != 0);
     if (ReportLost) {
         std::fprintf(stderr, "velmora-convert: die Standardausgabe ließ sich nicht schreiben (%s)%s\n",
                      std::string(ErrnoCause(LostError)).c_str(),
-                     ToStandardOutput ? "" : "; die Liste der geschriebenen Dateien ist unvollständig");
+                     ToStandardOutput ? ""
+                     : Options.Info   ? "; die Angaben sind unvollständig"
+                                      : "; die Liste der geschriebenen Dateien ist unvollständig");
         return 1;
     }
     return AnyFailed ? 1 : 0;

@@ -6,7 +6,9 @@
 
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <sstream>
 
 using testutil::ReadBytes;
@@ -288,6 +290,35 @@ TEST_F(Cli, ClosedStandardOutputIsAFailedSave) {
     EXPECT_EQ(WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1, 1);
     EXPECT_EQ(ReadBytes(Dir / ".err"),
               "velmora-convert: die Standardausgabe ist geschlossen; mit -o - ließe sich nichts schreiben\n");
+}
+
+// A reader that goes away (a pipe into "head"): the failed write reported once, with its cause.
+TEST_F(Cli, BrokenPipeIsReportedOnceWithItsCause) {
+    // More than a pipe holds, so that the writer is still writing when the reader has gone.
+    std::string Big = "big\n";
+    for (int I = 0; I <= 20000; ++I) { // an ellipse from the trailing edge round the nose and back
+        const double T = 2 * std::numbers::pi * I / 20000;
+        Big += std::to_string(0.5 + 0.5 * std::cos(T)) + " " + std::to_string(0.06 * std::sin(T)) + "\n";
+    }
+    Make("big.dat", Big);
+    std::string Many;
+    for (int I = 0; I < 400; ++I) Many += " big.dat";
+    const std::string Cause = "der Empfänger hat die Verbindung beendet";
+    const struct {
+        std::string Arguments, Message;
+    } Cases[] = {
+        {"--to selig -o - big.dat", "big.dat: Stream write error (Standardausgabe: " + Cause + ")\n"},
+        {"--info" + Many, "velmora-convert: die Standardausgabe ließ sich nicht schreiben (" + Cause +
+                              "); die Angaben sind unvollständig\n"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Arguments);
+        const std::string Command = "cd " + Quote(Dir.string()) + " && { " + Quote(VELMORA_CONVERT) + " " +
+                                    C.Arguments + " 2> .err; echo $? > .status; } | head -c 1 > /dev/null";
+        ASSERT_EQ(std::system(Command.c_str()), 0);
+        EXPECT_EQ(ReadBytes(Dir / ".status"), "1\n");
+        EXPECT_EQ(ReadBytes(Dir / ".err"), C.Message);
+    }
 }
 
 // A written name with a line break would split the list of written files: it is quoted as the shell does.
