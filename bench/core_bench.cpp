@@ -79,6 +79,25 @@ void BM_ReadBinaryByContent(benchmark::State& State) {
     fs::remove(Path);
 }
 
+// A name line, two points and then State.range(0) megabytes of NUL bytes, read by its extension as a
+// Selig file: the NUL bytes are one token, a line that gives no point, and the two points are read.
+void BM_ReadNulTailByExtension(benchmark::State& State) {
+    const std::string Path = (TheFiles().Dir / "nul.dat").string();
+    {
+        std::ofstream Out(Path, std::ios::binary);
+        Out << "name\n1 0\n0 0\n";
+    }
+    const auto Size = static_cast<std::uintmax_t>(State.range(0)) << 20;
+    fs::resize_file(Path, Size);
+    for (auto _ : State) {
+        TProf P;
+        LoadProfileFile(P, Path, TReadAs::ByExtension);
+        benchmark::DoNotOptimize(P.Points.data());
+    }
+    State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(Size));
+    fs::remove(Path);
+}
+
 void BM_SaveDxfLines(benchmark::State& State) {
     Save(State, false, true);
 }
@@ -128,6 +147,7 @@ BENCHMARK_CAPTURE(BM_SaveAs, Csv, TFormat::Csv, TDxfEntity::Polyline)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadSelig)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBinaryByContent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadNulTailByExtension)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveDxfLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveDxfPolyline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveSelig)->Unit(benchmark::kMillisecond);

@@ -36,6 +36,17 @@ inline void ReservePoints(TProf& Profile, size_t Count) {
 inline void ReadPointLineGeneral(TProf& Profile, std::string_view Line, const TLineRule& Rule,
                                  int64_t FileLine, std::string& Scratch) {
     const char Decimal = LocaleDecimalSeparator();
+    // A line of fewer than two tokens gives no point: told before the line is copied (a line of a
+    // gigabyte of NUL bytes is one token). The blanks are those the copy below will have.
+    const auto Blank = [&](char C) {
+        return C == ' ' || (Rule.HasSeparator && C == Rule.SeparatorToBlank) || (C == '.' && Decimal == ' ');
+    };
+    const char* P = Line.data();
+    const char* const End = P + Line.size();
+    while (P != End && Blank(*P)) ++P;
+    while (P != End && !Blank(*P)) ++P;
+    while (P != End && Blank(*P)) ++P;
+    if (P == End) return;
     Scratch.assign(Line);
     for (char& C : Scratch) {
         if (Rule.HasSeparator && C == Rule.SeparatorToBlank)
