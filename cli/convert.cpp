@@ -472,38 +472,6 @@ std::string InfoError(const std::string& Input, const TResult& Result) {
            ", \"line\": " + (Result.ErrorLine > 0 ? IntToStr(Result.ErrorLine) : std::string("null")) + "}";
 }
 
-namespace {
-
-// Files in the folder that look like ribs of this naming and format ("rib" and digits, the format's
-// extension) but were not written by this run: a note naming them, since a builder who cuts every file of
-// the folder would cut another wing's ribs too.
-std::optional<std::string> OlderRibs(const TOptions& Options, const std::vector<TResult>& Written) {
-    std::vector<std::string> Names;
-    std::error_code Error;
-    const std::string Extension = UpperCaseAscii(std::string(FormatInfo(Options.Target).Extension));
-    for (const fs::directory_entry& Entry : fs::directory_iterator(Options.Directory, Error)) {
-        const std::string Name = Entry.path().filename().string();
-        const std::string Stem = Entry.path().stem().string();
-        if (Stem.size() < 4 || Stem.compare(0, 3, "rib") != 0 ||
-            Stem.find_first_not_of("0123456789", 3) != std::string::npos ||
-            UpperCaseAscii(Entry.path().extension().string()) != Extension)
-            continue;
-        if (std::none_of(Written.begin(), Written.end(),
-                         [&](const TResult& R) { return fs::path(R.Path).filename() == Name; }))
-            Names.push_back(Stem);
-    }
-    if (Names.empty()) return std::nullopt;
-    std::sort(Names.begin(), Names.end());
-    const std::string Which = Names.size() == 1 ? Names.front()
-                              : Names.size() == 2
-                                  ? Names.front() + ", " + Names.back()
-                                  : Names.front() + " … " + Names.back() + " (" +
-                                        IntToStr(static_cast<int64_t>(Names.size())) + " Dateien)";
-    return Options.Directory + " enthält noch " + Which + " aus einem anderen Lauf";
-}
-
-} // namespace
-
 std::vector<TResult> ConvertRibs(const TOptions& Options) {
     std::vector<TResult> Results;
     std::vector<std::string> Notes;
@@ -548,7 +516,12 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
             return Failed;
         }
         Together.Commit();
-        if (std::optional<std::string> Older = OlderRibs(Options, Results)) Notes.push_back(*Older);
+        std::vector<std::string> Written;
+        for (const TResult& R : Results) Written.push_back(fs::path(R.Path).filename().string());
+        if (const std::vector<std::string> Older =
+                ribs::OlderRibs(Options.Directory, Options.Target, Written);
+            !Older.empty())
+            Notes.push_back(ribs::OlderRibsNote(Options.Directory, Older));
     } catch (const EPageLimit& E) {
         TResult R;
         R.Error = E.Message() + "; mit --max-pages N mehr erlauben";

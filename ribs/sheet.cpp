@@ -1,8 +1,11 @@
 #include "sheet.h"
 
+#include "filenames.h"
 #include "numbers.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <system_error>
 
 namespace ribs {
 
@@ -52,6 +55,34 @@ std::string SaveRib(const TRib& Rib, size_t Count, TFormat Format, const TDxfOpt
     At.Scale = Rib.Chord;
     SaveAs(Placed, Format, Chosen, At, Saved);
     return Saved;
+}
+
+std::vector<std::string> OlderRibs(const std::string& Folder, TFormat Format,
+                                   const std::vector<std::string>& Written) {
+    std::vector<std::string> Names;
+    std::error_code Error;
+    const std::string Extension = UpperCaseAscii(std::string(FormatInfo(Format).Extension));
+    for (const std::filesystem::directory_entry& Entry : std::filesystem::directory_iterator(Folder, Error)) {
+        const std::string Name = Entry.path().filename().string();
+        const std::string Stem = Entry.path().stem().string();
+        if (Stem.size() < 4 || Stem.compare(0, 3, "rib") != 0 ||
+            Stem.find_first_not_of("0123456789", 3) != std::string::npos ||
+            UpperCaseAscii(Entry.path().extension().string()) != Extension)
+            continue;
+        if (std::find(Written.begin(), Written.end(), Name) == Written.end()) Names.push_back(Name);
+    }
+    std::sort(Names.begin(), Names.end());
+    return Names;
+}
+
+std::string OlderRibsNote(const std::string& Folder, const std::vector<std::string>& Names) {
+    const auto Stem = [](const std::string& Name) { return std::filesystem::path(Name).stem().string(); };
+    const std::string Which = Names.size() == 1 ? Stem(Names.front())
+                              : Names.size() == 2
+                                  ? Stem(Names.front()) + ", " + Stem(Names.back())
+                                  : Stem(Names.front()) + " … " + Stem(Names.back()) + " (" +
+                                        IntToStr(static_cast<int64_t>(Names.size())) + " Dateien)";
+    return Folder + " enthält noch " + Which + " aus einem anderen Lauf";
 }
 
 } // namespace ribs

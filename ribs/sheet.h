@@ -30,4 +30,13 @@ std::string SaveRibs(const std::vector<TRib>& Ribs, const std::string& Title, TF
 std::string SaveRib(const TRib& Rib, size_t Count, TFormat Format, const TDxfOptions& Options,
                     const std::string& Folder);
 
+// The files in Folder that look like ribs of this naming and Format ("rib" and digits, the format's
+// extension in any case) but are not among Written (the names of the files this run wrote there): a builder
+// who cuts every file of the folder would cut another wing's ribs too. File names, sorted.
+std::vector<std::string> OlderRibs(const std::string& Folder, TFormat Format,
+                                   const std::vector<std::string>& Written);
+
+// The note that names them: "ORDNER enthält noch rib10 … rib12 (3 Dateien) aus einem anderen Lauf".
+std::string OlderRibsNote(const std::string& Folder, const std::vector<std::string>& Names);
+
 } // namespace ribs

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -630,17 +631,37 @@ void TRibSetDialog::ExportEach() {
     Options.Entity = TDxfEntity::LwPolyline;
     // Put in place together once every rib is written: an error leaves the folder as it was.
     TSafeFileSet Together;
+    std::vector<std::string> Written;
     for (const ribs::TRib& Rib : FRibs) {
         try {
-            ribs::SaveRib(Rib, FRibs.size(), Format, Options, Into);
+            Written.push_back(std::filesystem::path(ribs::SaveRib(Rib, FRibs.size(), Format, Options, Into))
+                                  .filename()
+                                  .string());
         } catch (const EProfileError& Error) {
             throw EProfileError("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " +
                                 Error.Message() + "; nichts geschrieben");
         }
     }
     Together.Commit();
+    QString Done = QStringLiteral("%1 Dateien geschrieben in %2").arg(FRibs.size()).arg(PathText(Into));
+    // Rib files of another set in the same folder would be cut with this one: the builder decides.
+    if (const std::vector<std::string> Older = ribs::OlderRibs(Into, Format, Written); !Older.empty()) {
+        const QString Note = DisplayText(ribs::OlderRibsNote(Into, Older));
+        if (Platform().Ask(this,
+                           QStringLiteral("Hinweis: %1.\nSollen diese Dateien entfernt werden?").arg(Note))) {
+            size_t Kept = 0;
+            for (const std::string& Name : Older) {
+                std::error_code Error;
+                if (!std::filesystem::remove(std::filesystem::path(Into) / Name, Error)) ++Kept;
+            }
+            Done += Kept == 0 ? QStringLiteral("; %1 ältere entfernt").arg(Older.size())
+                              : QStringLiteral("; %1 ältere ließen sich nicht entfernen").arg(Kept);
+        } else {
+            Done += QStringLiteral("; Hinweis: ") + Note;
+        }
+    }
     FMessage->setStyleSheet(QString());
-    FMessage->setText(QStringLiteral("%1 Dateien geschrieben in %2").arg(FRibs.size()).arg(PathText(Into)));
+    FMessage->setText(Done);
 }
 
 void OpenRibSetDialog(QWidget* Parent, const QString& RootPath, bool Edited) {

@@ -227,6 +227,34 @@ private slots:
             F->FileAnswers.push_back({true, F->Dir.filePath(QStringLiteral("je")), 0});
             D.ExportEach();
             QCOMPARE(QDir(F->Dir.filePath(QStringLiteral("je"))).entryList(QDir::Files).size(), 6);
+            QCOMPARE(F->Questions, QStringList());
+            // Ribs of another, larger set in the folder: named, and removed only when the builder says so.
+            const QString Folder = F->Dir.filePath(QStringLiteral("je"));
+            for (const char* Stray : {"rib07.DAT", "rib08.dat", "rib09.DAT", "rib07.DXF", "notiz.DAT"})
+                F->File(QStringLiteral("je/") + QLatin1String(Stray), "anderer Flügel");
+            for (const bool Remove : {false, true}) {
+                F->AnswerYes = Remove;
+                F->Questions.clear();
+                F->FileAnswers.push_back({true, Folder, 0});
+                D.ExportEach();
+                QCOMPARE(
+                    F->Questions,
+                    QStringList(QStringLiteral("Hinweis: %1 enthält noch rib07 … rib09 (3 Dateien) aus "
+                                               "einem anderen Lauf.\nSollen diese Dateien entfernt werden?")
+                                    .arg(Folder)));
+                QCOMPARE(D.Message()->text(),
+                         QStringLiteral("6 Dateien geschrieben in %1; ").arg(Folder) +
+                             (Remove
+                                  ? QStringLiteral("3 ältere entfernt")
+                                  : QStringLiteral("Hinweis: %1 enthält noch rib07 … rib09 (3 Dateien) aus "
+                                                   "einem anderen Lauf")
+                                        .arg(Folder)));
+                QCOMPARE(QDir(Folder).entryList(QDir::Files).size(), Remove ? 8 : 11);
+            }
+            // What is no rib of this format stays.
+            QVERIFY(QFileInfo::exists(Folder + QStringLiteral("/rib07.DXF")));
+            QVERIFY(QFileInfo::exists(Folder + QStringLiteral("/notiz.DAT")));
+            F->AnswerYes = true;
             QVERIFY(QDir(F->Dir.path()).mkdir(QStringLiteral("vergleich-je")));
             Options.Entity = TDxfEntity::LwPolyline;
             for (const ribs::TRib& Rib : Want) {
