@@ -34,6 +34,7 @@ QLineEdit* TEditDialog::AddField(const QString& Label, const QString& Value, con
     if (!Unit.isEmpty()) Row->addWidget(new QLabel(Unit, this));
     FForm->addRow(Label, Row);
     FNames.insert(Field, Label);
+    if (!FFirst) FFirst = Field;
     return Field;
 }
 
@@ -58,6 +59,13 @@ double TEditDialog::Number(QLineEdit* Field) const {
         throw EProfileError("Fehlerhafte Eingabe im Feld \"" + Name(Field).toStdString() + "\": \"" +
                             Field->text().toStdString() + "\" ist keine Zahl");
     }
+}
+
+void TEditDialog::showEvent(QShowEvent* Event) {
+    QDialog::showEvent(Event);
+    if (!FFirst) return;
+    FFirst->setFocus(Qt::TabFocusReason);
+    FFirst->selectAll();
 }
 
 void TEditDialog::accept() {

@@ -1,6 +1,8 @@
 // The small dialog of a shape edit: one row per value (a field with its unit, or a choice), then OK and
-// Abbrechen. OK runs the edit with the values typed; a value that is no number, or one the edit cannot
-// take, is reported naming its field, and the dialog stays open with the values as they are.
+// Abbrechen. The dialog opens with the focus in its first field, all of it selected, so that a number
+// typed at once replaces the one proposed and Return runs the edit with it. OK runs the edit with the
+// values typed; a value that is no number, or one the edit cannot take, is reported naming its field, and
+// the dialog stays open with the values as they are.
 #pragma once
 
 #include <QDialog>
@@ -33,7 +35,12 @@ public:
 
     void accept() override;
 
+protected:
+    // The focus in the first field, its text selected: what the user types replaces it.
+    void showEvent(QShowEvent* Event) override;
+
 private:
     QFormLayout* FForm;
+    QLineEdit* FFirst = nullptr;
     QHash<QLineEdit*, QString> FNames;
 };

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QMenuBar>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <cmath>
@@ -27,16 +28,41 @@ private:
         qFatal("no entry %s", qPrintable(Text));
     }
 
-    // The dialog of the next edit: Values typed into its fields (by their labels), then OK.
-    void Answer(const QList<QPair<QString, QString>>& Values) {
-        F->ModalScript = [Values](QDialog& D) {
-            for (const auto& [Field, Value] : Values) {
-                auto* Edit = D.findChild<QLineEdit*>(Field);
-                QVERIFY2(Edit, qPrintable(Field));
-                Edit->setText(Value);
-            }
-            D.accept();
-            if (D.isVisible() || D.result() != QDialog::Accepted) D.reject(); // refused: the dialog stayed
+    // The dialog of the next edit, used as a user uses it: each field reached by Tab (which selects its
+    // text), Value typed over it, then Return. Where the dialog stays open (a value refused), Stayed is
+    // set and the dialog is closed with Escape. Focus and Selected tell where the focus was when the
+    // dialog opened, and whether all of that field's text was selected.
+    struct TOpened {
+        QString Focus;
+        bool Selected = false;
+        bool Stayed = false;
+    };
+    void Answer(const QList<QPair<QString, QString>>& Values, TOpened* Opened = nullptr) {
+        F->ModalScript = [Values, Opened](QDialog& D) {
+            QTimer::singleShot(0, &D, [&D, Values, Opened] {
+                QVERIFY(QTest::qWaitForWindowActive(&D));
+                if (Opened) {
+                    Opened->Focus = D.focusWidget() ? D.focusWidget()->objectName() : QString();
+                    auto* First = qobject_cast<QLineEdit*>(D.focusWidget());
+                    Opened->Selected =
+                        First && !First->text().isEmpty() && First->selectedText() == First->text();
+                }
+                for (const auto& [Field, Value] : Values) {
+                    auto* Edit = D.findChild<QLineEdit*>(Field);
+                    QVERIFY2(Edit, qPrintable(Field));
+                    for (int Tabs = 0; Tabs < 20 && D.focusWidget() != Edit; ++Tabs)
+                        QTest::keyClick(D.focusWidget(), Qt::Key_Tab);
+                    QVERIFY2(D.focusWidget() == Edit, qPrintable(Field));
+                    QTest::keyClicks(Edit, Value);
+                    QCOMPARE(Edit->text(), Value);
+                }
+                QTest::keyClick(D.focusWidget(), Qt::Key_Return);
+                if (D.isVisible()) {
+                    if (Opened) Opened->Stayed = true;
+                    QTest::keyClick(D.focusWidget(), Qt::Key_Escape);
+                }
+            });
+            D.exec();
         };
     }
 
@@ -241,6 +267,30 @@ private slots:
         QCOMPARE(Profile.Points.front().y, Profile.Points.back().y);
     }
 
+    // Each dialog opens with the focus in its value, all of it selected: what the user types at once
+    // replaces it, and Return runs the edit with it.
+    void editDialogsOpenWithTheFocusInTheirValue() {
+        const struct {
+            QString Entry, Field, Value;
+        } Dialogs[] = {{"Dicke …", "Größte Dicke", "9"},
+                       {"Hinterkante …", "Dicke", "0,5"},
+                       {"Neu verteilen …", "Punkte", "161"},
+                       {"Drehen …", "Winkel", "3"}};
+        for (const auto& D : Dialogs) {
+            TOpened Opened;
+            Answer({{D.Field, D.Value}}, &Opened);
+            const int Edits = F->Window->Edits()->count();
+            Entry(D.Entry)->trigger();
+            QCOMPARE(Opened.Focus, D.Field);
+            QVERIFY2(Opened.Selected, qPrintable(D.Entry));
+            QVERIFY2(!Opened.Stayed, qPrintable(D.Entry));
+            QCOMPARE(F->Window->Edits()->count(), Edits + 1);
+        }
+        QCOMPARE(Profile.Count(), 161);
+        QCOMPARE(F->Errors, QStringList());
+        QCOMPARE(F->Messages, QStringList());
+    }
+
     void wrongValuesNameTheFieldAndChangeNothing_data() {
         QTest::addColumn<QString>("Entry");
         QTest::addColumn<QString>("Field");
@@ -276,15 +326,10 @@ private slots:
         QFETCH(QString, Value);
         QFETCH(QString, Message);
         const TProf Loaded = Profile;
-        bool StayedOpen = false;
-        F->ModalScript = [&](QDialog& D) {
-            D.findChild<QLineEdit*>(Field)->setText(Value);
-            D.accept();
-            StayedOpen = D.result() != QDialog::Accepted;
-            D.reject();
-        };
+        TOpened Opened;
+        Answer({{Field, Value}}, &Opened);
         this->Entry(Entry)->trigger();
-        QVERIFY(StayedOpen);
+        QVERIFY(Opened.Stayed);
         QCOMPARE(F->Messages.size(), 1);
         QVERIFY2(F->Messages[0].startsWith(Message), qPrintable(F->Messages[0]));
         QVERIFY(SameBits(Profile, Loaded));
