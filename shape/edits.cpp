@@ -378,7 +378,12 @@ TEdited Rotate(const TProf& Profile, double Degrees, double Pivot) {
     const TSection S = Analyse(Profile);
     const Tkoordi Centre = S.ToSection({Pivot, 0}, 0);
     // Whole turns taken off first: a turn by 1e308 degrees is a turn by less than 360, not by infinity.
-    const double Angle = -std::fmod(Degrees, 360) * std::numbers::pi / 180;
+    const double Turn = std::fmod(Degrees, 360);
+    if (Turn == 0) { // no turn: the section as it is, not moved in its last bits
+        TEdited Same{Profile, "nicht gedreht: der Winkel ist 0° (oder ganze Umdrehungen)"};
+        return Same;
+    }
+    const double Angle = -Turn * std::numbers::pi / 180;
     const double Cos = std::cos(Angle), Sin = std::sin(Angle);
     TEdited E{Like(Profile), {}};
     E.Section.Points.reserve(Profile.Points.size());

@@ -148,6 +148,12 @@ void TEditCommands::TrailingEdge() {
         if (!(Over > 0 && Over <= 1))
             throw EProfileError("Fehlerhafte Eingabe im Feld \"Übergang über\": über 0 bis 100 % der Tiefe");
         const double Length = In->currentIndex() == 0 ? Value / At.Scale : Value / 100 * R.Chord;
+        // The thickness it has, as proposed: no edit.
+        if (!Dialog.Changed(Thickness) && In->currentIndex() == 0) {
+            Result = {FSection, "Hinterkante unverändert: " +
+                                    shape::LengthText(R.TeThickness * R.Chord, R.Chord, ReportScale(), 2)};
+            return;
+        }
         Result = Checked(Dialog, Thickness,
                          [&] { return shape::SetTrailingEdge(FSection, Length, Over, ReportScale()); });
     };
@@ -186,6 +192,12 @@ void TEditCommands::Thickness() {
     shape::TEdited Result;
     Dialog.Apply = [&] {
         const double Value = Dialog.Number(Thickness) / 100;
+        // The thickness it has, as proposed (rounded to what the field shows): no edit.
+        if (!Dialog.Changed(Thickness)) {
+            Result = {FSection, "Dicke unverändert: " + shape::GermanNumber(R.Thickness.Value * 100, 2) +
+                                    " % der Tiefe"};
+            return;
+        }
         Result = Checked(Dialog, Thickness, [&] { return shape::SetThickness(FSection, Value); });
     };
     RunDialog(Dialog, QStringLiteral("Dicke"), Result);

@@ -34,6 +34,7 @@ QLineEdit* TEditDialog::AddField(const QString& Label, const QString& Value, con
     if (!Unit.isEmpty()) Row->addWidget(new QLabel(Unit, this));
     FForm->addRow(Label, Row);
     FNames.insert(Field, Label);
+    FProposed.insert(Field, Value);
     if (!FFirst) FFirst = Field;
     return Field;
 }
@@ -59,6 +60,10 @@ double TEditDialog::Number(QLineEdit* Field) const {
         throw EProfileError("Fehlerhafte Eingabe im Feld \"" + Name(Field).toStdString() + "\": \"" +
                             Field->text().toStdString() + "\" ist keine Zahl");
     }
+}
+
+bool TEditDialog::Changed(QLineEdit* Field) const {
+    return Field->text() != FProposed.value(Field);
 }
 
 void TEditDialog::showEvent(QShowEvent* Event) {

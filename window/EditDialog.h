@@ -27,6 +27,8 @@ public:
 
     // The number in Field ("." or "," as the decimal mark); else an error that names the field.
     double Number(QLineEdit* Field) const;
+    // Whether the text of Field is no longer the value it was opened with.
+    bool Changed(QLineEdit* Field) const;
     // The label of Field, as messages name it: "Dicke".
     QString Name(QLineEdit* Field) const { return FNames.value(Field); }
 
@@ -42,5 +44,5 @@ protected:
 private:
     QFormLayout* FForm;
     QLineEdit* FFirst = nullptr;
-    QHash<QLineEdit*, QString> FNames;
+    QHash<QLineEdit*, QString> FNames, FProposed;
 };

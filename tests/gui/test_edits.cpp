@@ -291,6 +291,28 @@ private slots:
         QCOMPARE(F->Messages, QStringList());
     }
 
+    // OK on what a dialog proposes where that is the section as it is: no edit, nothing to undo, the
+    // caption not "bearbeitet", and a word on it.
+    void unchangedValuesAreNoEdit() {
+        const TProf Loaded = Profile;
+        const struct {
+            QString Entry, Message;
+        } Dialogs[] = {{"Dicke …", "Dicke unverändert: 12,0"},
+                       {"Hinterkante …", "Hinterkante unverändert: "},
+                       {"Drehen …", "nicht gedreht: der Winkel ist 0°"}};
+        for (const auto& D : Dialogs) {
+            F->Messages.clear();
+            Answer({});
+            Entry(D.Entry)->trigger();
+            QCOMPARE(F->Messages.size(), 1);
+            QVERIFY2(F->Messages[0].startsWith(D.Message), qPrintable(F->Messages[0]));
+        }
+        QVERIFY(SameBits(Profile, Loaded));
+        QCOMPARE(F->Window->Edits()->count(), 0);
+        QCOMPARE(F->Window->windowTitle(), Caption(Profile.Count(), false));
+        QCOMPARE(F->Errors, QStringList());
+    }
+
     void wrongValuesNameTheFieldAndChangeNothing_data() {
         QTest::addColumn<QString>("Entry");
         QTest::addColumn<QString>("Field");
