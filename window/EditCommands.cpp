@@ -4,6 +4,7 @@
 #include "ExportDialog.h"
 #include "Platform.h"
 #include "drawing.h"
+#include "forms.h"
 #include "numbers.h"
 #include "readouts.h"
 
@@ -38,21 +39,6 @@ shape::TReportScale ReportScale() {
 
 QString UnitText() {
     return WorkshopEntries().Unit == TUnit::Inch ? QStringLiteral("in") : QStringLiteral("mm");
-}
-
-QString Decimal(double Value, int Decimals) {
-    return DisplayText(shape::GermanNumber(Value, Decimals));
-}
-
-// Runs Edit; a value it cannot take is reported as a wrong entry in Field.
-template <typename TEdit>
-shape::TEdited Checked(const TEditDialog& Dialog, QLineEdit* Field, const TEdit& Edit) {
-    try {
-        return Edit();
-    } catch (const shape::EEditValue& Error) {
-        throw EProfileError("Fehlerhafte Eingabe im Feld \"" + Dialog.Name(Field).toStdString() +
-                            "\": " + Error.Message());
-    }
 }
 
 } // namespace
@@ -128,34 +114,20 @@ void TEditCommands::Flip() {
 
 void TEditCommands::TrailingEdge() {
     if (FSection.Count() == 0) return;
-    const shape::TReadouts R = shape::Measure(FSection);
+    const shape::TProposals Now = shape::Proposals(FSection, ReportScale());
     const TDxfOptions& At = WorkshopEntries();
     const QString AtChord = UnitText() + QStringLiteral(" bei ") +
                             DisplayText(drawing::ChordText(At.Scale, At.Unit)) + QStringLiteral(" Tiefe");
     TEditDialog Dialog(QStringLiteral("Hinterkante"), FWindow);
-    Dialog.AddText(
-        QStringLiteral("Jetzt %1 dick. 0 schließt sie.")
-            .arg(DisplayText(shape::LengthText(R.TeThickness * R.Chord, R.Chord, ReportScale(), 2))));
-    QLineEdit* Thickness =
-        Dialog.AddField(QStringLiteral("Dicke"), Decimal(R.TeThickness * R.Chord * At.Scale, 2), {});
+    Dialog.AddText(QStringLiteral("Jetzt %1 dick. 0 schließt sie.").arg(DisplayText(Now.TeNow)));
+    QLineEdit* Thickness = Dialog.AddField(QStringLiteral("Dicke"), DisplayText(Now.TeThickness), {});
     QComboBox* In = Dialog.AddChoice(QStringLiteral("Einheit"), {AtChord, QStringLiteral("% der Tiefe")});
-    QLineEdit* Blend =
-        Dialog.AddField(QStringLiteral("Übergang über"), QStringLiteral("80"), QStringLiteral("% der Tiefe"));
+    QLineEdit* Blend = Dialog.AddField(QStringLiteral("Übergang über"), DisplayText(Now.Blend),
+                                       QStringLiteral("% der Tiefe"));
     shape::TEdited Result;
     Dialog.Apply = [&] {
-        const double Value = Dialog.Number(Thickness);
-        const double Over = Dialog.Number(Blend) / 100;
-        if (!(Over > 0 && Over <= 1))
-            throw EProfileError("Fehlerhafte Eingabe im Feld \"Übergang über\": über 0 bis 100 % der Tiefe");
-        const double Length = In->currentIndex() == 0 ? Value / At.Scale : Value / 100 * R.Chord;
-        // The thickness it has, as proposed: no edit.
-        if (!Dialog.Changed(Thickness) && In->currentIndex() == 0) {
-            Result = {FSection, "Hinterkante unverändert: " +
-                                    shape::LengthText(R.TeThickness * R.Chord, R.Chord, ReportScale(), 2)};
-            return;
-        }
-        Result = Checked(Dialog, Thickness,
-                         [&] { return shape::SetTrailingEdge(FSection, Length, Over, ReportScale()); });
+        Result = shape::TrailingEdgeForm(FSection, Thickness->text().toStdString(), In->currentIndex() == 1,
+                                         Blend->text().toStdString(), ReportScale());
     };
     RunDialog(Dialog, QStringLiteral("Hinterkante"), Result);
 }
@@ -165,55 +137,41 @@ void TEditCommands::Repanel() {
     TEditDialog Dialog(QStringLiteral("Neu verteilen"), FWindow);
     Dialog.AddText(
         QStringLiteral("Bei einer ungeraden Zahl gleich viele Punkte oben und unten, die Nase geteilt."));
-    QLineEdit* Count = Dialog.AddField(QStringLiteral("Punkte"), QString::number(FSection.Count() | 1), {});
+    QLineEdit* Count = Dialog.AddField(QStringLiteral("Punkte"),
+                                       DisplayText(shape::Proposals(FSection, ReportScale()).Points), {});
     shape::TEdited Result;
     Dialog.Apply = [&] {
-        int32_t N = 0;
-        const std::string Text = Count->text().trimmed().toStdString();
-        if (Text.empty() || Text.find_first_not_of("0123456789") != std::string::npos ||
-            !TryStrToInt(Text, N) || N < static_cast<int32_t>(shape::MinRepanel) ||
-            N > static_cast<int32_t>(shape::MaxRepanel))
-            throw EProfileError("Fehlerhafte Eingabe im Feld \"Punkte\": eine ganze Zahl von " +
-                                IntToStr(shape::MinRepanel) + " bis " + IntToStr(shape::MaxRepanel));
         TBusyCursor Busy;
-        Result = Checked(Dialog, Count,
-                         [&] { return shape::Repanel(FSection, static_cast<size_t>(N), ReportScale()); });
+        Result = shape::RepanelForm(FSection, Count->text().toStdString(), ReportScale());
     };
     RunDialog(Dialog, QStringLiteral("Neu verteilen"), Result);
 }
 
 void TEditCommands::Thickness() {
     if (FSection.Count() == 0) return;
-    const shape::TReadouts R = shape::Measure(FSection);
     TEditDialog Dialog(QStringLiteral("Dicke"), FWindow);
     Dialog.AddText(QStringLiteral("Die Wölbungslinie bleibt."));
-    QLineEdit* Thickness = Dialog.AddField(
-        QStringLiteral("Größte Dicke"), Decimal(R.Thickness.Value * 100, 2), QStringLiteral("% der Tiefe"));
+    QLineEdit* Thickness = Dialog.AddField(QStringLiteral("Größte Dicke"),
+                                           DisplayText(shape::Proposals(FSection, ReportScale()).Thickness),
+                                           QStringLiteral("% der Tiefe"));
     shape::TEdited Result;
     Dialog.Apply = [&] {
-        const double Value = Dialog.Number(Thickness) / 100;
-        // The thickness it has, as proposed (rounded to what the field shows): no edit.
-        if (!Dialog.Changed(Thickness)) {
-            Result = {FSection, "Dicke unverändert: " + shape::GermanNumber(R.Thickness.Value * 100, 2) +
-                                    " % der Tiefe"};
-            return;
-        }
-        Result = Checked(Dialog, Thickness, [&] { return shape::SetThickness(FSection, Value); });
+        Result = shape::ThicknessForm(FSection, Thickness->text().toStdString(), ReportScale());
     };
     RunDialog(Dialog, QStringLiteral("Dicke"), Result);
 }
 
 void TEditCommands::Rotate() {
     if (FSection.Count() == 0) return;
+    const shape::TProposals Now; // the turn's proposals do not depend on the section
     TEditDialog Dialog(QStringLiteral("Drehen"), FWindow);
-    QLineEdit* Angle = Dialog.AddField(QStringLiteral("Winkel"), QStringLiteral("0"),
+    QLineEdit* Angle = Dialog.AddField(QStringLiteral("Winkel"), DisplayText(Now.Angle),
                                        QStringLiteral("Grad, positiv hebt die Nase"));
-    QLineEdit* Pivot =
-        Dialog.AddField(QStringLiteral("Drehpunkt bei"), QStringLiteral("25"), QStringLiteral("% der Tiefe"));
+    QLineEdit* Pivot = Dialog.AddField(QStringLiteral("Drehpunkt bei"), DisplayText(Now.Pivot),
+                                       QStringLiteral("% der Tiefe"));
     shape::TEdited Result;
     Dialog.Apply = [&] {
-        const double Degrees = Dialog.Number(Angle), At = Dialog.Number(Pivot) / 100;
-        Result = Checked(Dialog, Angle, [&] { return shape::Rotate(FSection, Degrees, At); });
+        Result = shape::RotateForm(FSection, Angle->text().toStdString(), Pivot->text().toStdString());
     };
     RunDialog(Dialog, QStringLiteral("Drehen"), Result);
 }

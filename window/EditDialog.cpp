@@ -2,8 +2,6 @@
 
 #include "Platform.h"
 #include "errors.h"
-#include "format.h"
-#include "numbers.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -33,8 +31,6 @@ QLineEdit* TEditDialog::AddField(const QString& Label, const QString& Value, con
     Row->addWidget(Field, 1);
     if (!Unit.isEmpty()) Row->addWidget(new QLabel(Unit, this));
     FForm->addRow(Label, Row);
-    FNames.insert(Field, Label);
-    FProposed.insert(Field, Value);
     if (!FFirst) FFirst = Field;
     return Field;
 }
@@ -51,19 +47,6 @@ void TEditDialog::AddText(const QString& Text) {
     auto* Line = new QLabel(Text, this);
     Line->setWordWrap(true);
     FForm->addRow(Line);
-}
-
-double TEditDialog::Number(QLineEdit* Field) const {
-    try {
-        return UserNumber(Field->text().toStdString());
-    } catch (const EProfileError&) {
-        throw EProfileError("Fehlerhafte Eingabe im Feld \"" + Name(Field).toStdString() + "\": \"" +
-                            Field->text().toStdString() + "\" ist keine Zahl");
-    }
-}
-
-bool TEditDialog::Changed(QLineEdit* Field) const {
-    return Field->text() != FProposed.value(Field);
 }
 
 void TEditDialog::showEvent(QShowEvent* Event) {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QHash>
 
 #include <functional>
 
@@ -25,13 +24,6 @@ public:
     // A line of text under the fields.
     void AddText(const QString& Text);
 
-    // The number in Field ("." or "," as the decimal mark); else an error that names the field.
-    double Number(QLineEdit* Field) const;
-    // Whether the text of Field is no longer the value it was opened with.
-    bool Changed(QLineEdit* Field) const;
-    // The label of Field, as messages name it: "Dicke".
-    QString Name(QLineEdit* Field) const { return FNames.value(Field); }
-
     // What OK runs. An EProfileError it raises is shown, and the dialog stays open.
     std::function<void()> Apply;
 
@@ -44,5 +36,4 @@ protected:
 private:
     QFormLayout* FForm;
     QLineEdit* FFirst = nullptr;
-    QHash<QLineEdit*, QString> FNames, FProposed;
 };

@@ -1,0 +1,87 @@
+#include "forms.h"
+
+#include "drawing.h"
+#include "numbers.h"
+
+#include <string_view>
+
+namespace shape {
+
+namespace {
+
+[[noreturn]] void Wrong(std::string_view Field, const std::string& Why) {
+    throw EProfileError("Fehlerhafte Eingabe im Feld \"" + std::string(Field) + "\": " + Why);
+}
+
+// The number typed into Field ("." or "," as the decimal mark).
+double Number(std::string_view Field, const std::string& Typed) {
+    try {
+        return UserNumber(Typed);
+    } catch (const EProfileError&) {
+        Wrong(Field, "\"" + Typed + "\" ist keine Zahl");
+    }
+}
+
+// Runs Edit; a value it cannot take is a wrong entry in Field.
+template <typename TEdit> TEdited Checked(std::string_view Field, const TEdit& Edit) {
+    try {
+        return Edit();
+    } catch (const EEditValue& Error) {
+        Wrong(Field, Error.Message());
+    }
+}
+
+TEdited Unchanged(const TProf& Profile, std::string Report) {
+    return {Profile, std::move(Report)};
+}
+
+} // namespace
+
+TProposals Proposals(const TProf& Profile, const TReportScale& At) {
+    const TReadouts R = Measure(Profile);
+    TProposals P;
+    P.Thickness = GermanNumber(R.Thickness.Value * 100, 2);
+    P.TeThickness = GermanNumber(R.TeThickness * R.Chord * At.Scale, 2);
+    P.TeNow = LengthText(R.TeThickness * R.Chord, R.Chord, At, 2);
+    P.Points = IntToStr(static_cast<int64_t>(Profile.Points.size() | 1));
+    return P;
+}
+
+TEdited ThicknessForm(const TProf& Profile, const std::string& Thickness, const TReportScale& At) {
+    const double Value = Number("Größte Dicke", Thickness) / 100;
+    const TProposals Now = Proposals(Profile, At);
+    if (Thickness == Now.Thickness)
+        return Unchanged(Profile, "Dicke unverändert: " + Now.Thickness + " % der Tiefe");
+    return Checked("Größte Dicke", [&] { return SetThickness(Profile, Value); });
+}
+
+TEdited TrailingEdgeForm(const TProf& Profile, const std::string& Thickness, bool InPercent,
+                         const std::string& Blend, const TReportScale& At) {
+    const double Value = Number("Dicke", Thickness);
+    const double Over = Number("Übergang über", Blend) / 100;
+    if (!(Over > 0 && Over <= 1)) Wrong("Übergang über", "über 0 bis 100 % der Tiefe");
+    const TProposals Now = Proposals(Profile, At);
+    if (!InPercent && Thickness == Now.TeThickness)
+        return Unchanged(Profile, "Hinterkante unverändert: " + Now.TeNow);
+    const double Chord = Measure(Profile).Chord;
+    const double Length = InPercent ? Value / 100 * Chord : Value / At.Scale;
+    return Checked("Dicke", [&] { return SetTrailingEdge(Profile, Length, Over, At); });
+}
+
+TEdited RepanelForm(const TProf& Profile, const std::string& Points, const TReportScale& At) {
+    int32_t N = 0;
+    std::string_view Text = Points;
+    while (!Text.empty() && (Text.front() == ' ' || Text.front() == '\t')) Text.remove_prefix(1);
+    while (!Text.empty() && (Text.back() == ' ' || Text.back() == '\t')) Text.remove_suffix(1);
+    if (Text.empty() || Text.find_first_not_of("0123456789") != std::string_view::npos ||
+        !TryStrToInt(Text, N) || N < static_cast<int32_t>(MinRepanel) || N > static_cast<int32_t>(MaxRepanel))
+        Wrong("Punkte", "eine ganze Zahl von " + IntToStr(MinRepanel) + " bis " + IntToStr(MaxRepanel));
+    return Checked("Punkte", [&] { return Repanel(Profile, static_cast<size_t>(N), At); });
+}
+
+TEdited RotateForm(const TProf& Profile, const std::string& Angle, const std::string& Pivot) {
+    const double Degrees = Number("Winkel", Angle), At = Number("Drehpunkt bei", Pivot) / 100;
+    return Checked("Winkel", [&] { return Rotate(Profile, Degrees, At); });
+}
+
+} // namespace shape
