@@ -34,6 +34,8 @@
 
   async function open(file, how) {
     await ready;
+    if (edited() && !window.confirm('Das bearbeitete Profil ist nicht gespeichert. Ein anderes Profil laden und die Änderungen verwerfen?'))
+      return;
     const start = performance.now();
     const bytes = new Uint8Array(await file.arrayBuffer());
     load(file.name, bytes, how);
@@ -43,20 +45,25 @@
 
   function load(name, bytes, how) {
     const r = M.load(bytes, name, how);
-    current = { name, bytes, starts: M.lines(bytes), marks: r.marks || [], errorLine: -1, points: null };
+    current = { name, bytes, starts: M.lines(bytes), marks: r.marks || [], errorLine: -1, points: null, before: null, notes: [], count: 0 };
     $('notes').textContent = '';
     $('readouts').textContent = '';
     if (r.error !== undefined) {
       current.errorLine = r.line;
       setCaption(`Velmora | ${name} | nicht geladen`);
       $('saveAs').disabled = true;
+      $('editButton').disabled = true;
       showListing();
       showError(r.error);
     } else {
       current.points = r.points;
+      current.notes = r.notes;
+      current.count = r.count;
       setCaption(`Velmora | ${name} | Anzahl Koordinaten=${r.count}`);
       $('notes').textContent = r.notes.join('\n');
       $('saveAs').disabled = r.count === 0;
+      $('editButton').disabled = r.count === 0;
+      showEditState(M.edits());
       showListing();
       // Measured after the section is drawn: a million points take a moment.
       setTimeout(showReadouts, 0);
@@ -176,20 +183,25 @@
       g.fillText(tick(k, s), 2, Y - 2);
     }
     g.stroke();
-    // The outline: a point per pixel at most, then the points themselves where they stand apart.
+    // The outline: a point per pixel at most, then the points themselves where they stand apart; the
+    // section before the last edit in grey beneath it.
+    const outline = (p, colour) => {
+      g.strokeStyle = colour;
+      g.lineWidth = 1.5;
+      g.beginPath();
+      let lastX = NaN, lastY = NaN;
+      for (let i = 0; i < p.length; i += 2) {
+        const X = toX(p[i]), Y = toY(p[i + 1]);
+        if (i === 0) g.moveTo(X, Y);
+        else if (Math.abs(X - lastX) >= 0.5 || Math.abs(Y - lastY) >= 0.5 || i + 2 >= p.length) g.lineTo(X, Y);
+        else continue;
+        lastX = X; lastY = Y;
+      }
+      g.stroke();
+    };
+    if (current.before) outline(current.before, 'rgb(150, 150, 150)');
     const p = current.points;
-    g.strokeStyle = '#e00000';
-    g.lineWidth = 1.5;
-    g.beginPath();
-    let lastX = NaN, lastY = NaN;
-    for (let i = 0; i < p.length; i += 2) {
-      const X = toX(p[i]), Y = toY(p[i + 1]);
-      if (i === 0) g.moveTo(X, Y);
-      else if (Math.abs(X - lastX) >= 0.5 || Math.abs(Y - lastY) >= 0.5 || i + 2 >= p.length) g.lineTo(X, Y);
-      else continue;
-      lastX = X; lastY = Y;
-    }
-    g.stroke();
+    outline(p, '#e00000');
     if (p.length / 2 <= 5000) {
       g.fillStyle = '#e00000';
       for (let i = 0; i < p.length; i += 2) g.fillRect(toX(p[i]) - 2, toY(p[i + 1]) - 2, 4, 4);
@@ -355,7 +367,182 @@
     a.remove();
     setTimeout(() => URL.revokeObjectURL(url), 10000);
     $('saveDialog').close();
+    showEditState(M.edits()); // saved in a coordinate format, the edits are kept
     showReadouts();
+  });
+
+  // ---- "Bearbeiten": the edits of the section shown, undone bit for bit ----
+
+  const edited = () => M !== null && M.edited();
+
+  // The section, the caption, the notes and the menu as the edits have left them.
+  function showEditState(state) {
+    current.points = state.points;
+    current.before = state.before;
+    current.count = state.count;
+    setCaption(`Velmora | ${current.name} | Anzahl Koordinaten=${state.count}${state.edited ? ' | bearbeitet' : ''}`);
+    $('notes').textContent = [...current.notes, ...state.notes].join('\n');
+    $('undo').textContent = state.undo ? `Rückgängig ${state.undo}` : 'Rückgängig';
+    $('redo').textContent = state.redo ? `Wiederholen ${state.redo}` : 'Wiederholen';
+    $('undo').disabled = !state.undo;
+    $('redo').disabled = !state.redo;
+  }
+
+  function afterEdit() {
+    showEditState(M.edits());
+    resetView();
+    draw();
+    $('readouts').textContent = '';
+    setTimeout(showReadouts, 0);
+  }
+
+  function showMessage(message) {
+    $('errorText').textContent = message;
+    $('errorDialog').showModal();
+  }
+
+  // The forms, as the window has them: a line of text, the fields (label, key, proposal, unit) and the
+  // choices (label, key, entries).
+  function form(name, p) {
+    switch (name) {
+      case 'Hinterkante':
+        return { text: `Jetzt ${p.teNow} dick. 0 schließt sie.`, rows: [
+          { label: 'Dicke', key: 'thickness', value: p.teThickness, unit: '' },
+          { label: 'Einheit', key: 'inPercent', choices: [`${workshop().unit === 1 ? 'in' : 'mm'} bei ${p.atChord} Tiefe`, '% der Tiefe'] },
+          { label: 'Übergang über', key: 'blend', value: p.blend, unit: '% der Tiefe' }] };
+      case 'Neu verteilen':
+        return { text: 'Bei einer ungeraden Zahl gleich viele Punkte oben und unten, die Nase geteilt.', rows: [
+          { label: 'Punkte', key: 'points', value: p.points, unit: '' }] };
+      case 'Dicke':
+        return { text: 'Die Wölbungslinie bleibt.', rows: [
+          { label: 'Größte Dicke', key: 'thickness', value: p.thickness, unit: '% der Tiefe' }] };
+      case 'Drehen':
+        return { text: '', rows: [
+          { label: 'Winkel', key: 'angle', value: p.angle, unit: 'Grad, positiv hebt die Nase' },
+          { label: 'Drehpunkt bei', key: 'pivot', value: p.pivot, unit: '% der Tiefe' }] };
+      default:
+        return null;
+    }
+  }
+
+  // The chord and unit the edits state lengths at: those of the drawings in "Speichern unter".
+  function at() {
+    const w = workshop();
+    return { scale: Number.isFinite(w.scale) && w.scale > 0 ? w.scale : 200, unit: w.unit };
+  }
+
+  let editing = null; // the edit whose form is open
+  function runEdit(name, fields) {
+    const a = at();
+    const r = M.edit(name, fields, a.scale, a.unit);
+    if (r.error !== undefined) return r.error;
+    if (r.unchanged !== undefined) showMessage(r.unchanged);
+    else afterEdit();
+    return null;
+  }
+
+  function startEdit(name) {
+    closeMenu();
+    if (!current || !current.points) return;
+    const a = at();
+    const proposals = M.proposals(a.scale, a.unit);
+    if (proposals.error !== undefined) { showMessage(proposals.error); return; }
+    const f = form(name, proposals);
+    if (!f) { const error = runEdit(name, {}); if (error) showMessage(error); return; }
+    editing = name;
+    $('editTitle').textContent = name;
+    const box = $('editFields');
+    box.textContent = '';
+    if (f.text) {
+      const p = document.createElement('p');
+      p.textContent = f.text;
+      box.appendChild(p);
+    }
+    for (const row of f.rows) {
+      const label = document.createElement('label');
+      label.append(row.label + ' ');
+      let input;
+      if (row.choices) {
+        input = document.createElement('select');
+        row.choices.forEach((c, i) => input.add(new Option(c, String(i))));
+      } else {
+        input = document.createElement('input');
+        input.value = row.value;
+        input.autocomplete = 'off';
+        input.inputMode = 'decimal';
+      }
+      input.name = row.key;
+      input.dataset.label = row.label;
+      label.appendChild(input);
+      if (row.unit) {
+        const unit = document.createElement('span');
+        unit.className = 'unit';
+        unit.textContent = row.unit;
+        label.appendChild(unit);
+      }
+      box.appendChild(label);
+    }
+    $('editError').textContent = '';
+    $('editDialog').showModal();
+    // The focus in the first field, its text selected: what the user types replaces it.
+    const first = box.querySelector('input');
+    if (first) { first.focus(); first.select(); }
+  }
+
+  $('editForm').addEventListener('submit', e => {
+    if (e.submitter && e.submitter.value === 'cancel') return;
+    e.preventDefault();
+    const fields = {};
+    for (const input of $('editFields').querySelectorAll('input, select')) fields[input.name] = input.value;
+    const error = runEdit(editing, fields);
+    if (error) {
+      $('editError').textContent = error;
+      return;
+    }
+    $('editDialog').close();
+  });
+
+  function undo() { if (current && current.points && M.undo()) afterEdit(); }
+  function redo() { if (current && current.points && M.redo()) afterEdit(); }
+
+  // The menu: opened by its button, closed by Escape, a click elsewhere or an entry chosen.
+  function closeMenu() {
+    $('editEntries').hidden = true;
+    $('editButton').setAttribute('aria-expanded', 'false');
+  }
+  $('editButton').addEventListener('click', () => {
+    const open = $('editEntries').hidden;
+    $('editEntries').hidden = !open;
+    $('editButton').setAttribute('aria-expanded', String(open));
+    if (open) $('editEntries').querySelector('button:not(:disabled)').focus();
+  });
+  $('editEntries').addEventListener('keydown', e => {
+    if (e.key === 'Escape') { closeMenu(); $('editButton').focus(); }
+    if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+      e.preventDefault();
+      const entries = [...$('editEntries').querySelectorAll('button:not(:disabled)')];
+      const i = entries.indexOf(document.activeElement);
+      entries[(i + (e.key === 'ArrowDown' ? 1 : entries.length - 1)) % entries.length].focus();
+    }
+  });
+  document.addEventListener('click', e => { if (!e.target.closest('.menu')) closeMenu(); });
+  for (const entry of document.querySelectorAll('#editEntries [data-edit]'))
+    entry.addEventListener('click', () => startEdit(entry.dataset.edit));
+  $('undo').addEventListener('click', () => { closeMenu(); undo(); });
+  $('redo').addEventListener('click', () => { closeMenu(); redo(); });
+
+  // Ctrl+Z undoes, Ctrl+Y and Ctrl+Umschalt+Z redo, where no form is open and no field takes the keys.
+  document.addEventListener('keydown', e => {
+    if (!(e.ctrlKey || e.metaKey) || e.altKey || document.querySelector('dialog[open]')) return;
+    if (e.target.closest && e.target.closest('input, select, textarea')) return;
+    const key = e.key.toLowerCase();
+    if (key === 'z' && !e.shiftKey) { e.preventDefault(); undo(); }
+    else if (key === 'y' || (key === 'z' && e.shiftKey)) { e.preventDefault(); redo(); }
+  });
+
+  // Leaving the page with edits not saved asks first.
+  window.addEventListener('beforeunload', e => {
+    if (edited()) { e.preventDefault(); e.returnValue = ''; }
   });
 
   // ---- opening: the two buttons and a file dropped on the page ----

@@ -2,10 +2,12 @@
 // ("Profil laden" by extension, "Profil importieren" by content), the section is kept here, and "Speichern
 // unter" writes it through the same SaveAs as the desktop into the module's own memory file system, whose
 // bytes go back to the page for download. Texts are the window's, in German.
+#include "drawing.h"
 #include "errors.h"
 #include "filebytes.h"
 #include "filenames.h"
 #include "format.h"
+#include "forms.h"
 #include "linelist.h"
 #include "load.h"
 #include "numbers.h"
@@ -15,7 +17,9 @@
 #include <emscripten/val.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +27,31 @@ using emscripten::val;
 
 namespace {
 
-TProf Shown; // the section loaded last
+TProf Shown; // the section loaded last, as the edits have made it
 std::vector<uint32_t> Starts;
+
+// The edits made since the section was loaded, for undo and redo: Done of them are in effect; Clean is
+// how many were when the section was loaded or last saved in a coordinate format (none where that state
+// was undone and replaced by another edit).
+struct TStep {
+    std::string Name;
+    TProf Before, After;
+    std::string Report;
+};
+std::vector<TStep> Steps;
+size_t Done = 0;
+std::optional<size_t> Clean = 0;
+
+// The x and y of every point, one after the other, as a Float64Array of the page's own (a copy).
+val PointsOf(const TProf& Section) {
+    std::vector<double> Points;
+    Points.reserve(2 * Section.Points.size());
+    for (const Tkoordi& P : Section.Points) {
+        Points.push_back(P.x);
+        Points.push_back(P.y);
+    }
+    return val::global("Float64Array").new_(emscripten::typed_memory_view(Points.size(), Points.data()));
+}
 
 val Bytes(std::string_view Data) {
     return val::global("Uint8Array")
@@ -37,6 +64,9 @@ val Load(const std::string& Data, const std::string& Name, int How) {
     val Out = val::object();
     Shown.Clear();
     Shown.Points.shrink_to_fit();
+    Steps.clear();
+    Done = 0;
+    Clean = 0;
     try {
         const TLoadResult Loaded =
             LoadProfile(Shown, Name, Data, How == 1 ? TReadAs::Auto : TReadAs::ByExtension);
@@ -57,15 +87,7 @@ val Load(const std::string& Data, const std::string& Name, int How) {
         Out.set("marks", Marks);
         Out.set("name", Shown.Name);
         Out.set("count", Shown.Count());
-        std::vector<double> Points;
-        Points.reserve(2 * Shown.Points.size());
-        for (const Tkoordi& P : Shown.Points) {
-            Points.push_back(P.x);
-            Points.push_back(P.y);
-        }
-        Out.set(
-            "points",
-            val::global("Float64Array").new_(emscripten::typed_memory_view(Points.size(), Points.data())));
+        Out.set("points", PointsOf(Shown));
     } catch (const EProfileError& Error) {
         Shown.Clear();
         std::string Text = Error.Message();
@@ -143,6 +165,10 @@ val Save(const std::string& Format, const std::string& Chosen, const val& Given)
         const std::string Written = ReadFileBytes(Saved);
         Out.set("name", std::filesystem::path(Saved).filename().string());
         Out.set("bytes", Bytes(Written));
+        // Saved in a coordinate format, the edited section can be loaded again: nothing is lost by leaving.
+        if (Info->Format == TFormat::Selig || Info->Format == TFormat::Konopka ||
+            Info->Format == TFormat::Wiechers)
+            Clean = Done;
     } catch (const EPageLimit& Error) {
         Out.set("error", Error.Message());
     } catch (const EProfileError& Error) {
@@ -154,6 +180,114 @@ val Save(const std::string& Format, const std::string& Chosen, const val& Given)
     return Out;
 }
 
+shape::TReportScale ReportScale(double Scale, int Unit) {
+    return {Scale, Unit == 1 ? TUnit::Inch : TUnit::Millimetre};
+}
+
+// What the edits' forms propose for the section shown, lengths at the drawings' chord Scale in Unit.
+val Proposals(double Scale, int Unit) {
+    val Out = val::object();
+    try {
+        const shape::TProposals P = shape::Proposals(Shown, ReportScale(Scale, Unit));
+        Out.set("thickness", P.Thickness);
+        Out.set("teThickness", P.TeThickness);
+        Out.set("teNow", P.TeNow);
+        Out.set("points", P.Points);
+        Out.set("angle", P.Angle);
+        Out.set("pivot", P.Pivot);
+        Out.set("blend", P.Blend);
+        Out.set("atChord", drawing::ChordText(Scale, Unit == 1 ? TUnit::Inch : TUnit::Millimetre));
+    } catch (const EProfileError& Error) {
+        Out.set("error", Error.Message());
+    }
+    return Out;
+}
+
+// The state of the edits: the section, the one before the last edit (or null), the notes of the edits in
+// effect, whether they are saved, and the names of what undo and redo would do ("" where nothing).
+val Edits() {
+    val Out = val::object();
+    Out.set("points", PointsOf(Shown));
+    Out.set("count", Shown.Count());
+    Out.set("before", Done > 0 ? PointsOf(Steps[Done - 1].Before) : val::null());
+    val Notes = val::array();
+    for (size_t I = 0; I < Done; ++I) Notes.call<void>("push", "Bearbeitet: " + Steps[I].Report);
+    Out.set("notes", Notes);
+    Out.set("edited", Clean != Done);
+    Out.set("undo", Done > 0 ? Steps[Done - 1].Name : std::string());
+    Out.set("redo", Done < Steps.size() ? Steps[Done].Name : std::string());
+    return Out;
+}
+
+// Runs the edit Name ("Normalisieren", "Hinterkante", "Neu verteilen", "Dicke", "Drehen", "Umdrehen") with
+// the texts typed into its form (Fields: thickness, inPercent, blend, points, angle, pivot), lengths at
+// the drawings' chord Scale in Unit. The result: an error naming the field (the form stays), or the word
+// on an edit that changed nothing, or the edit in effect ("done").
+val Edit(const std::string& Name, const val& Fields, double Scale, int Unit) {
+    val Out = val::object();
+    if (Shown.Count() == 0) {
+        Out.set("error", std::string("kein Profil geladen"));
+        return Out;
+    }
+    const auto Text = [&](const char* Key) {
+        return Fields[Key].isUndefined() ? std::string() : Fields[Key].as<std::string>();
+    };
+    const shape::TReportScale At = ReportScale(Scale, Unit);
+    try {
+        shape::TEdited Edited;
+        if (Name == "Normalisieren")
+            Edited = shape::Normalise(Shown);
+        else if (Name == "Umdrehen")
+            Edited = shape::Flip(Shown);
+        else if (Name == "Dicke")
+            Edited = shape::ThicknessForm(Shown, Text("thickness"), At);
+        else if (Name == "Hinterkante")
+            Edited = shape::TrailingEdgeForm(Shown, Text("thickness"), Text("inPercent") == "1",
+                                             Text("blend"), At);
+        else if (Name == "Neu verteilen")
+            Edited = shape::RepanelForm(Shown, Text("points"), At);
+        else if (Name == "Drehen")
+            Edited = shape::RotateForm(Shown, Text("angle"), Text("pivot"));
+        else
+            throw EProfileError("unbekannte Bearbeitung \"" + Name + "\"");
+        const std::vector<Tkoordi>&Old = Shown.Points, &New = Edited.Section.Points;
+        if (Old.size() == New.size() &&
+            std::memcmp(Old.data(), New.data(), Old.size() * sizeof(Tkoordi)) == 0) {
+            Out.set("unchanged", Edited.Report); // nothing to undo
+            return Out;
+        }
+        Steps.resize(Done);
+        if (Clean && *Clean > Done) Clean.reset();
+        Steps.push_back({Name, Shown, Edited.Section, Edited.Report});
+        Shown = std::move(Edited.Section);
+        ++Done;
+        Out.set("done", true);
+    } catch (const EProfileError& Error) {
+        Out.set("error", ShortMessage(Error.Message()));
+    } catch (const std::bad_alloc&) {
+        Out.set("error", std::string("nicht genug Speicher"));
+    }
+    return Out;
+}
+
+// Whether the section shown has edits that are not saved in a coordinate format.
+bool Edited() {
+    return Clean != Done;
+}
+
+// "Rückgängig" and "Wiederholen": whether there was an edit to undo or redo.
+bool Undo() {
+    if (Done == 0) return false;
+    Shown = Steps[--Done].Before;
+    return true;
+}
+
+bool Redo() {
+    if (Done == Steps.size()) return false;
+    Shown = Steps[Done++].After;
+    return true;
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(velmora) {
@@ -162,4 +296,10 @@ EMSCRIPTEN_BINDINGS(velmora) {
     emscripten::function("readouts", &Readouts);
     emscripten::function("nameFor", &NameFor);
     emscripten::function("save", &Save);
+    emscripten::function("proposals", &Proposals);
+    emscripten::function("edits", &Edits);
+    emscripten::function("edit", &Edit);
+    emscripten::function("edited", &Edited);
+    emscripten::function("undo", &Undo);
+    emscripten::function("redo", &Redo);
 }

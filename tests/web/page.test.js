@@ -1,7 +1,8 @@
 // The page in a real browser (Debian's Chromium, headless, driven by playwright-core): files loaded by the
 // two buttons and by a drop, the caption, the notes, the listing and an error as the window shows them,
 // every format saved and compared byte for byte with velmora-convert's file, the plot at one scale on both
-// axes, and not a single request to a network.
+// axes, the edits typed into their forms and saved as the converter writes them, and not a single request
+// to a network.
 //   node page.test.js PAGE_DIR VELMORA_CONVERT CORPUS_DIR NODE_MODULES
 'use strict';
 const { spawnSync } = require('child_process');
@@ -120,6 +121,55 @@ const linesOf = file => fs.readFileSync(file, 'latin1').split(/\r\n|\r|\n/);
     await page.fill('#offsetX', '0');
     await page.click('#saveDialog button[value=cancel]');
 
+    // "Bearbeiten" as a user works it: the menu, each form typed into (its value selected, so that the
+    // typing replaces it) and Return; every download the converter's bytes for the same edits.
+    const asked = [];
+    page.on('dialog', d => { asked.push(d.message()); d.accept(); });
+    const entry = async name => {
+      await page.click('#editButton');
+      await page.click(`#editEntries [data-edit="${name}"]`);
+    };
+    const type = async (name, value) => {
+      await entry(name);
+      const focus = await page.evaluate(() => {
+        const e = document.activeElement;
+        return { name: e.name, selected: e.selectionStart === 0 && e.selectionEnd === e.value.length && e.value.length > 0 };
+      });
+      assert.ok(focus.selected, `${name}: the value is not selected (${focus.name})`);
+      await page.keyboard.type(value);
+      await page.keyboard.press('Enter');
+    };
+    const edits = ['--normalise', '--te-thickness', '0.5', '--scale', '200', '--repanel', '120'];
+    await entry('Normalisieren');
+    await type('Hinterkante', '0,5');
+    await type('Neu verteilen', '120');
+    assert.ok(!(await page.$eval('#editDialog', d => d.open)));
+    assert.equal(await page.title(), 'Velmora | a18sm.dat | Anzahl Koordinaten=120 | bearbeitet');
+    const editedNotes = desktop(selig, [...edits, '--to', 'selig']).notes;
+    assert.equal(await page.textContent('#notes'), editedNotes.map(n => n.replace(/^Hinweis: /, 'Bearbeitet: ')).join('\n'));
+    assert.ok((await save('dxf2000')).bytes.equals(desktop(selig, [...edits, '--to', 'dxf', '--lwpolyline']).bytes));
+    assert.equal(await page.title(), 'Velmora | a18sm.dat | Anzahl Koordinaten=120 | bearbeitet');
+    assert.ok((await save('selig')).bytes.equals(desktop(selig, [...edits, '--to', 'selig']).bytes));
+    assert.equal(await page.title(), 'Velmora | a18sm.dat | Anzahl Koordinaten=120'); // saved as coordinates
+    // Undo by Ctrl+Z, redo by Ctrl+Y: the sections before and after, bit for bit.
+    await page.click('#caption');
+    await page.keyboard.press('Control+z');
+    await page.waitForFunction(() => !document.title.includes('=120'));
+    assert.ok((await save('selig')).bytes.equals(desktop(selig, [...edits.slice(0, 5), '--to', 'selig']).bytes));
+    await page.keyboard.press('Control+y');
+    await page.waitForFunction(() => document.title.includes('=120'));
+    assert.ok((await save('selig')).bytes.equals(desktop(selig, [...edits, '--to', 'selig']).bytes));
+    // A value the edit cannot take: named in the form, which stays; Escape closes it, nothing changed.
+    await type('Dicke', '-3');
+    assert.equal(await page.textContent('#editError'), 'Fehlerhafte Eingabe im Feld "Größte Dicke": die Dicke muss größer als 0 sein');
+    assert.ok(await page.$eval('#editDialog', d => d.open));
+    await page.keyboard.press('Escape');
+    assert.equal(await page.title(), 'Velmora | a18sm.dat | Anzahl Koordinaten=120');
+    // An edit not saved: loading another file asks first.
+    await entry('Umdrehen');
+    assert.equal(await page.title(), 'Velmora | a18sm.dat | Anzahl Koordinaten=120 | bearbeitet');
+    assert.equal(await page.textContent('#undo'), 'Rückgängig Umdrehen');
+
     // An error: the window's text with the file's line, that line marked in the listing.
     await page.setInputFiles('#openFile', broken);
     await page.waitForSelector('#errorDialog[open]');
@@ -127,6 +177,7 @@ const linesOf = file => fs.readFileSync(file, 'latin1').split(/\r\n|\r|\n/);
     const [, line, message] = said.match(/:(\d+): (.*)\n/);
     assert.equal(await page.textContent('#errorText'), `${message}\nAV-1.7-8.dat, Zeile ${line}`);
     await page.click('#errorDialog button');
+    assert.deepEqual(asked, ['Das bearbeitete Profil ist nicht gespeichert. Ein anderes Profil laden und die Änderungen verwerfen?']);
     assert.equal(await page.title(), 'Velmora | AV-1.7-8.dat | nicht geladen');
     assert.equal(await page.textContent('.row.error'), linesOf(broken)[Number(line) - 1]);
 
