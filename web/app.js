@@ -531,9 +531,15 @@
   $('undo').addEventListener('click', () => { closeMenu(); undo(); });
   $('redo').addEventListener('click', () => { closeMenu(); redo(); });
 
-  // Ctrl+Z undoes, Ctrl+Y and Ctrl+Umschalt+Z redo, where no form is open and no field takes the keys.
+  // Ctrl+O opens "Profil laden"; Ctrl+Z undoes, Ctrl+Y and Ctrl+Umschalt+Z redo, where no form is open
+  // and no field takes the keys.
   document.addEventListener('keydown', e => {
     if (!(e.ctrlKey || e.metaKey) || e.altKey || document.querySelector('dialog[open]')) return;
+    if (e.key.toLowerCase() === 'o' && !e.shiftKey) {
+      e.preventDefault();
+      $('openFile').click();
+      return;
+    }
     if (e.target.closest && e.target.closest('input, select, textarea')) return;
     const key = e.key.toLowerCase();
     if (key === 'z' && !e.shiftKey) { e.preventDefault(); undo(); }

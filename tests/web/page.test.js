@@ -54,6 +54,17 @@ const linesOf = file => fs.readFileSync(file, 'latin1').split(/\r\n|\r|\n/);
     await page.goto('file://' + path.resolve(pageDir, 'index.html'));
     await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
 
+    // By keyboard: Tab reaches "Profil laden" first, and Enter on it, or Ctrl+O anywhere, opens the file
+    // chooser.
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'openFile');
+    for (const keys of ['Enter', 'Control+o']) {
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press(keys)]);
+      assert.ok(!chooser.isMultiple(), keys);
+    }
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'importFile');
+
     // "Profil laden": caption, listing.
     await page.setInputFiles('#openFile', selig);
     await page.waitForFunction(() => document.title.includes('Anzahl'));
