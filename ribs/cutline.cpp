@@ -3,68 +3,102 @@
 #include "numbers.h"
 #include "section.h"
 
-#include <polyclipping/clipper.hpp>
+#include <boost/geometry.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <numbers>
+#include <string>
 
 namespace ribs {
 
 namespace {
 
-using namespace ClipperLib;
+namespace bg = boost::geometry;
+using TPoint = bg::model::d2::point_xy<double>;
+using TLine = bg::model::linestring<TPoint>;
+using TPolygon = bg::model::polygon<TPoint, false>; // counter-clockwise, closed
+using TShape = bg::model::multi_polygon<TPolygon>;
 
-constexpr double Steps = 1e6; // integer steps per unit of the set
+// Coordinates far beyond any rib (a million kilometres in millimetres) are no geometry to compute with.
+constexpr double MaxCoordinate = 1e12;
 
-// Clipper computes with integers up to 2^62 (its "high range"), offsets included; coordinates are kept
-// well inside it, a million kilometres at most, so that no offset or cut leaves it.
-constexpr double MaxSteps = 1e18;
-
-cInt Step(double V) {
-    const double Scaled = V * Steps;
-    if (!(std::fabs(Scaled) <= MaxSteps))
+TPoint At(const Tkoordi& P, double Chord) {
+    const double X = P.x * Chord, Y = P.y * Chord;
+    if (!(std::fabs(X) <= MaxCoordinate) || !(std::fabs(Y) <= MaxCoordinate))
         throw EProfileError("eine Koordinate der Schnittlinie liegt außerhalb des Bereichs, der sich rechnen "
                             "lässt");
-    return static_cast<cInt>(std::llround(Scaled));
+    return {X, Y};
 }
 
-Paths Run(ClipType Type, const Paths& Subject, const Paths& Clip) {
-    Clipper C;
-    C.AddPaths(Subject, ptSubject, true);
-    C.AddPaths(Clip, ptClip, true);
-    Paths Out;
-    C.Execute(Type, Out, pftNonZero, pftNonZero);
+bool Same(const TPoint& A, const TPoint& B) {
+    return A.x() == B.x() && A.y() == B.y();
+}
+
+TShape Difference(const TShape& Subject, const TPolygon& Clip) {
+    TShape Out;
+    bg::difference(Subject, Clip, Out);
     return Out;
 }
 
-// The points within By of the open line Line: its band, round at its joins and ends.
-Paths Band(const Path& Line, double By) {
-    if (By == 0) return {};
-    ClipperOffset O;
-    O.ArcTolerance = 0.001 * Steps; // the round joins within a thousandth of the unit
-    O.AddPath(Line, jtRound, etOpenRound);
-    Paths Out;
-    O.Execute(Out, By * Steps);
+TShape Difference(const TShape& Subject, const TShape& Clip) {
+    TShape Out;
+    bg::difference(Subject, Clip, Out);
+    return Out;
+}
+
+// The pieces a shape is in: its polygons and the holes in them.
+size_t Pieces(const TShape& Shape) {
+    size_t N = 0;
+    for (const TPolygon& P : Shape) N += 1 + P.inners().size();
+    return N;
+}
+
+// The buffer's distance, By on both sides. Boost.Geometry simplifies the line before it buffers it, by a
+// thousandth of the distance (1.5 µm at a sheeting of 1.5 mm): where two sheetings meet at a thin trailing
+// edge, at a small angle, that moves their meeting point ten times as far. The line is simplified here
+// already, within Tolerance, and no further.
+class TDistance : public boost::geometry::strategy::buffer::distance_symmetric<double> {
+public:
+    TDistance(double By, double Tolerance) : distance_symmetric(By), FTolerance(Tolerance) {}
+    double simplify_distance() const { return FTolerance; }
+
+private:
+    double FTolerance;
+};
+
+// The points within By of the open line Line (simplified within Tolerance): its band, round at its joins
+// and ends, the round parts within a thousandth of the unit of their circles.
+TShape Band(const TLine& Line, double By, double Tolerance) {
+    if (By == 0 || Line.size() < 2) return {};
+    constexpr double Arc = 0.001;
+    const double Step = By > Arc ? std::acos(1 - Arc / By) : std::numbers::pi / 4;
+    const auto Points = static_cast<std::size_t>(std::clamp(std::ceil(std::numbers::pi / Step), 8.0, 1e6));
+    namespace buffer = bg::strategy::buffer;
+    TShape Out;
+    bg::buffer(Line, Out, TDistance(By, Tolerance), buffer::side_straight(),
+               buffer::join_round(Points), buffer::end_round(Points), buffer::point_circle(Points));
     return Out;
 }
 
 // Line with the points left out that lie within Tolerance of the segment between the points kept around
 // them: the band's offset then costs time in proportion to the points kept, where a dense line (a hundred
-// thousand points) makes Clipper's offset overlap itself a hundred times over every point. Greedy from the
-// first point, each segment spanning at most 256 points, so the work is linear in the points given; the
-// first and the last point are kept.
-Path Simplified(const Path& Line, double Tolerance) {
+// thousand points) makes the offset overlap itself a hundred times over every point. Greedy from the first
+// point, each segment spanning at most 256 points, so the work is linear in the points given; the first and
+// the last point are kept.
+TLine Simplified(const TLine& Line, double Tolerance) {
     if (Line.size() < 3) return Line;
-    const auto Off = [](const IntPoint& P, const IntPoint& A, const IntPoint& B) {
-        const double Dx = static_cast<double>(B.X - A.X), Dy = static_cast<double>(B.Y - A.Y);
-        const double Px = static_cast<double>(P.X - A.X), Py = static_cast<double>(P.Y - A.Y);
+    const auto Off = [](const TPoint& P, const TPoint& A, const TPoint& B) {
+        const double Dx = B.x() - A.x(), Dy = B.y() - A.y();
+        const double Px = P.x() - A.x(), Py = P.y() - A.y();
         const double Squared = Dx * Dx + Dy * Dy;
         if (!(Squared > 0)) return std::hypot(Px, Py);
         const double T = std::clamp((Px * Dx + Py * Dy) / Squared, 0.0, 1.0);
         return std::hypot(Px - T * Dx, Py - T * Dy);
     };
     constexpr size_t Span = 256;
-    Path Out{Line.front()};
+    TLine Out{Line.front()};
     size_t A = 0;
     while (A + 1 < Line.size()) {
         size_t B = A + 1;
@@ -82,28 +116,31 @@ Path Simplified(const Path& Line, double Tolerance) {
 }
 
 // The highest (Top) or lowest point of Shape's edges where they cross the vertical line at X.
-bool Surface(const Paths& Shape, cInt X, bool Top, cInt& Y) {
+bool Surface(const TShape& Shape, double X, bool Top, double& Y) {
     bool Found = false;
-    for (const Path& P : Shape)
-        for (size_t I = 0; I < P.size(); ++I) {
-            const IntPoint A = P[I], B = P[(I + 1) % P.size()];
-            if ((A.X < X && B.X < X) || (A.X > X && B.X > X) || A.X == B.X) continue;
-            const double T = static_cast<double>(X - A.X) / static_cast<double>(B.X - A.X);
-            const auto At = static_cast<cInt>(
-                std::llround(static_cast<double>(A.Y) + T * static_cast<double>(B.Y - A.Y)));
+    const auto Ring = [&](const auto& R) {
+        for (size_t I = 0; I + 1 < R.size(); ++I) {
+            const TPoint A = R[I], B = R[I + 1];
+            if ((A.x() < X && B.x() < X) || (A.x() > X && B.x() > X) || A.x() == B.x()) continue;
+            const double At = A.y() + (X - A.x()) / (B.x() - A.x()) * (B.y() - A.y());
             if (!Found || (Top ? At > Y : At < Y)) Y = At;
             Found = true;
         }
+    };
+    for (const TPolygon& P : Shape) {
+        Ring(P.outer());
+        for (const auto& Inner : P.inners()) Ring(Inner);
+    }
     return Found;
 }
 
-// Piece's points in the set's unit, no segment shorter than MinSegment: Clipper's integer results hold
-// runs of steps far shorter than any machine moves (down to a millionth of the unit), which make a laser or
-// a CNC controller stutter. The two ends of a short segment become one point: where the lines of the
+// Piece's points, no segment shorter than MinSegment: the offsets' results hold steps far shorter than any
+// machine moves (where round joins meet straight sides, down to a millionth of the unit), which make a laser
+// or a CNC controller stutter. The two ends of a short segment become one point: where the lines of the
 // segments before and after it meet (the corner the short one cuts off, as where two sheetings meet), or
 // their middle where those lines meet farther away (a short step along a smooth curve). Either lies within
 // MinSegment of both ends, and nearer the true line than the segment was.
-std::vector<Tkoordi> Cleaned(const Path& Piece, double MinSegment) {
+std::vector<Tkoordi> Cleaned(const std::vector<TPoint>& Piece, double MinSegment) {
     std::vector<Tkoordi> Out;
     Out.reserve(Piece.size());
     const auto Length = [](const Tkoordi& A, const Tkoordi& B) { return std::hypot(B.x - A.x, B.y - A.y); };
@@ -122,8 +159,8 @@ std::vector<Tkoordi> Cleaned(const Path& Piece, double MinSegment) {
     };
     const size_t N = Piece.size();
     const auto At = [&](size_t I) {
-        const IntPoint& P = Piece[I % N];
-        return Tkoordi{static_cast<double>(P.X) / Steps, static_cast<double>(P.Y) / Steps, 0};
+        const TPoint& P = Piece[I % N];
+        return Tkoordi{P.x(), P.y(), 0};
     };
     for (size_t I = 0; I < N; ++I) {
         Out.push_back(At(I));
@@ -148,7 +185,7 @@ std::vector<Tkoordi> Cleaned(const Path& Piece, double MinSegment) {
     return Out;
 }
 
-std::vector<Tkoordi> CutLineSteps(const TProf& Section, double Chord, double Top, double Bottom,
+std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, double Top, double Bottom,
                                   const std::vector<TNotch>& Notches, double MinSegment) {
     const auto Length = [](double L) { return L >= 0 && L <= MaxLength; };
     if (!(Chord > 0) || !Length(Chord) || !Length(Top) || !Length(Bottom) || !(MinSegment >= 0) ||
@@ -161,63 +198,75 @@ std::vector<Tkoordi> CutLineSteps(const TProf& Section, double Chord, double Top
             throw Error;
         }
     if (!(Top + Bottom < Chord)) throw EProfileError("die Beplankung ist dicker als die Rippe");
-    Path Outline;
+    TPolygon Outline;
     for (const Tkoordi& P : Section.Points) {
-        const IntPoint Q(Step(P.x * Chord), Step(P.y * Chord));
-        if (Outline.empty() || !(Q == Outline.back())) Outline.push_back(Q);
+        const TPoint Q = At(P, Chord);
+        if (Outline.outer().empty() || !Same(Q, Outline.outer().back())) Outline.outer().push_back(Q);
     }
-    if (Outline.size() > 1 && Outline.front() == Outline.back()) Outline.pop_back();
-    if (!Orientation(Outline)) ReversePath(Outline);
+    if (Outline.outer().size() > 1 && Same(Outline.outer().front(), Outline.outer().back()))
+        Outline.outer().pop_back();
+    if (Outline.outer().size() < 3) throw EProfileError("die Rippe hat weniger als drei Punkte");
+    bg::correct(Outline); // closed, counter-clockwise
+    TShape Cut{Outline};
+    const auto Valid = [&] {
+        std::string Why;
+        if (!bg::is_valid(Outline, Why))
+            throw EProfileError("der Umriss der Rippe überschneidet sich selbst (" + Why +
+                                "); die Schnittlinie ließe sich nicht rechnen");
+    };
 
-    Paths Cut{Outline};
     if (Top > 0 || Bottom > 0) {
+        Valid();
         // What lies inside the outline at least the upper sheeting away from the upper surface and the lower
         // sheeting away from the lower one: the outline less a band along each surface.
         const shape::TSection S = shape::Analyse(Section);
-        Path First, Second; // from the first point to the nose, and from the nose to the last point
+        TLine First, Second; // from the first point to the nose, and from the nose to the last point
         for (size_t I = 0; I < Section.Points.size(); ++I) {
-            const IntPoint Q(Step(Section.Points[I].x * Chord), Step(Section.Points[I].y * Chord));
-            if (I <= S.NoseIndex) First.push_back(Q);
-            if (I >= S.NoseIndex) Second.push_back(Q);
+            const TPoint Q = At(Section.Points[I], Chord);
+            if (I <= S.NoseIndex && (First.empty() || !Same(Q, First.back()))) First.push_back(Q);
+            if (I >= S.NoseIndex && (Second.empty() || !Same(Q, Second.back()))) Second.push_back(Q);
         }
         const double FirstBy = S.FirstIsUpper ? Top : Bottom, SecondBy = S.FirstIsUpper ? Bottom : Top;
         // The surfaces within a fiftieth of the shortest segment: the cut line stays within that of the
         // true offset.
-        const double Tolerance = MinSegment / 50 * Steps;
-        Cut = Run(ctDifference, Cut, Band(Simplified(First, Tolerance), FirstBy));
-        Cut = Run(ctDifference, Cut, Band(Simplified(Second, Tolerance), SecondBy));
+        const double Tolerance = MinSegment / 50;
+        Cut = Difference(Cut, Band(Simplified(First, Tolerance), FirstBy, Tolerance));
+        Cut = Difference(Cut, Band(Simplified(Second, Tolerance), SecondBy, Tolerance));
         if (Cut.empty()) throw EProfileError("die Beplankung ist dicker als die Rippe");
         // A sheeting that pinches the rib off somewhere would leave it in pieces.
-        if (Cut.size() > 1)
-            throw EProfileError("die Beplankung teilt die Rippe in " +
-                                IntToStr(static_cast<int64_t>(Cut.size())) + " Teile");
+        if (Pieces(Cut) > 1)
+            throw EProfileError("die Beplankung teilt die Rippe in " + IntToStr(static_cast<int64_t>(Pieces(Cut))) +
+                                " Teile");
     }
+    if (!Notches.empty() && Top == 0 && Bottom == 0) Valid();
     for (size_t N = 0; N < Notches.size(); ++N) {
         const TNotch& Notch = Notches[N];
-        const cInt X = Step(Notch.FromNose ? Notch.At : Notch.At * Chord);
-        cInt Y = 0;
+        const double X = Notch.FromNose ? Notch.At : Notch.At * Chord;
+        double Y = 0;
         if (!Surface(Cut, X, Notch.Top, Y)) {
             EProfileError Error("Ausschnitt " + IntToStr(static_cast<int64_t>(N + 1)) +
                                 " liegt neben der Rippe");
             Error.FileLine = Notch.FileLine;
             throw Error;
         }
-        const cInt Half = Step(Notch.Width / 2), Depth = Step(Notch.Depth), Far = Step(2 * Chord);
-        const cInt Low = Notch.Top ? Y - Depth : Y - Far, High = Notch.Top ? Y + Far : Y + Depth;
-        const Path Box{{X - Half, Low}, {X + Half, Low}, {X + Half, High}, {X - Half, High}};
-        Cut = Run(ctDifference, Cut, {Box});
+        const double Half = Notch.Width / 2, Far = 2 * Chord;
+        const double Low = Notch.Top ? Y - Notch.Depth : Y - Far, High = Notch.Top ? Y + Far : Y + Notch.Depth;
+        TPolygon Box{{{X - Half, Low}, {X + Half, Low}, {X + Half, High}, {X - Half, High}, {X - Half, Low}}};
+        Cut = Difference(Cut, Box);
         // One piece: a notch deeper than the rib, or one that meets another, would leave more, and a rib cut
         // from the largest of them would be missing the rest.
-        if (Cut.size() != 1) {
+        if (Pieces(Cut) != 1) {
             EProfileError Error("Ausschnitt " + IntToStr(static_cast<int64_t>(N + 1)) +
                                 (Cut.empty() ? std::string(" lässt nichts von der Rippe übrig")
                                              : " teilt die Rippe in " +
-                                                   IntToStr(static_cast<int64_t>(Cut.size())) + " Teile"));
+                                                   IntToStr(static_cast<int64_t>(Pieces(Cut))) + " Teile"));
             Error.FileLine = Notch.FileLine;
             throw Error;
         }
     }
-    return Cleaned(Cut.front(), MinSegment);
+    std::vector<TPoint> Ring(Cut.front().outer().begin(), Cut.front().outer().end());
+    if (Ring.size() > 1 && Same(Ring.front(), Ring.back())) Ring.pop_back(); // the ring's closing point
+    return Cleaned(Ring, MinSegment);
 }
 
 } // namespace
@@ -225,9 +274,10 @@ std::vector<Tkoordi> CutLineSteps(const TProf& Section, double Chord, double Top
 std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, double Bottom,
                              const std::vector<TNotch>& Notches, double MinSegment) {
     try {
-        return CutLineSteps(Section, Chord, Top, Bottom, Notches, MinSegment);
-    } catch (const clipperException& Error) {
-        // Not to be reached with the ranges checked above; should it be, an error of the rib, not an end.
+        return MakeCutLine(Section, Chord, Top, Bottom, Notches, MinSegment);
+    } catch (const boost::geometry::exception& Error) {
+        // Not to be reached with the ranges and the outline checked above; should it be, an error of the
+        // rib, not an end.
         throw EProfileError(std::string("die Schnittlinie ließ sich nicht rechnen (") + Error.what() + ")");
     }
 }

@@ -1,9 +1,8 @@
 // The cut line of a rib: its outline moved inward along its normal by the sheeting (the upper and the
 // lower surface each by its own thickness), with the spar notches cut into it. The offsets and the cuts
-// are Clipper's (Debian's libpolyclipping): exact integer geometry, here in nanometre steps of a
-// millimetre (a millionth of the unit), with round joins, so that the line keeps its distance from the
-// outline around the nose as well; Boost.Geometry's buffer does the same with floating point at a far
-// larger compile cost.
+// are Boost.Geometry's (header-only, so that the desktop and the page compute the same lines): a buffer
+// with round joins around each surface, so that the line keeps its distance from the outline around the
+// nose as well, taken from the outline in floating point.
 #pragma once
 
 #include "profile_unit.h"
@@ -14,8 +13,8 @@
 namespace ribs {
 
 // The largest length a rib may have, in its set's unit (100 m in millimetres): chords, sheetings and notches
-// beyond it are typos, and the integer geometry (a millionth of the unit per step) would grow without bound
-// in time and memory on the round joins of a larger offset.
+// beyond it are typos, and the round joins of a larger offset (a point per thousandth of the unit of their
+// arcs) would grow without bound in time and memory.
 constexpr double MaxLength = 100000;
 
 struct TNotch {
@@ -35,8 +34,9 @@ struct TNotch {
 // point, at the corner it cut off or at its middle.
 // Throws EProfileError where nothing is left to cut (sheeting thicker than the rib), a notch misses it, the
 // rib would fall into pieces (a sheeting that pinches it off, a notch deeper than the rib, notches that
-// meet), a length is negative, not finite or beyond MaxLength, or a coordinate lies beyond what the integer
-// geometry holds; an error that concerns a notch has its FileLine.
+// meet), a length is negative, not finite or beyond MaxLength, a coordinate lies beyond what can be
+// computed, or the outline crosses itself where sheeting or notches are to be taken from it; an error that
+// concerns a notch has its FileLine.
 std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, double Bottom,
                              const std::vector<TNotch>& Notches, double MinSegment);
 

@@ -26,7 +26,7 @@ build=(
     libgl-dev         # Qt Gui's CMake package looks for OpenGL
     qt6-translations-l10n  # the toolkit's own texts (file dialogs, buttons) in the user's language
     libtoml11-dev     # reads the rib-set files (TOML)
-    libpolyclipping-dev  # Clipper: the ribs' cut lines (sheeting offsets, spar notches)
+    libboost1.81-dev  # Boost.Geometry (header-only): the ribs' cut lines (sheeting offsets, spar notches), in both builds
     libfmt-dev        # {fmt}: numbers written exactly on every platform (header-only here)
     libfast-float-dev # fast_float: numbers read exactly on every platform
 )
