@@ -1,6 +1,7 @@
 #include "cutline.h"
 
 #include "numbers.h"
+#include "portable.h"
 #include "section.h"
 
 #include <boost/geometry.hpp>
@@ -55,6 +56,73 @@ size_t Pieces(const TShape& Shape) {
     return N;
 }
 
+// The round join and the round end of a buffer, as Boost.Geometry's own make them (join_round,
+// end_round), with the sine, the cosine and the angle of portable.h: Boost's own take them from the C
+// library, which rounds them differently on the desktop and in WebAssembly now and then.
+class TJoinRound {
+public:
+    explicit TJoinRound(std::size_t PointsPerCircle) : FPoints(PointsPerCircle) {}
+
+    template <typename TPointIn, typename TDistance, typename TRange>
+    bool apply(const TPointIn&, const TPointIn& Vertex, const TPointIn& Perp1, const TPointIn& Perp2,
+               const TDistance& Distance, TRange& Out) const {
+        if (Perp1.x() == Perp2.x() && Perp1.y() == Perp2.y()) return false;
+        Out.push_back(Perp1);
+        constexpr double TwoPi = 6.283185307179586;
+        const double Angle1 = shape::Angle(Perp1.y() - Vertex.y(), Perp1.x() - Vertex.x());
+        double Angle2 = shape::Angle(Perp2.y() - Vertex.y(), Perp2.x() - Vertex.x());
+        while (Angle2 > Angle1) Angle2 -= TwoPi;
+        const double Diff = Angle1 - Angle2;
+        const std::size_t N = std::max(
+            static_cast<std::size_t>(std::ceil(static_cast<double>(FPoints) * Diff / TwoPi)), std::size_t(1));
+        const double Step = Diff / static_cast<double>(N), R = std::fabs(Distance);
+        double A = Angle1 - Step;
+        for (std::size_t I = 0; I + 1 < N; ++I, A -= Step) {
+            double Sin = 0, Cos = 0;
+            shape::SinCos(A, Sin, Cos);
+            Out.push_back({Vertex.x() + R * Cos, Vertex.y() + R * Sin});
+        }
+        Out.push_back(Perp2);
+        return true;
+    }
+
+    template <typename TNumber> static TNumber max_distance(const TNumber& Distance) { return Distance; }
+
+private:
+    std::size_t FPoints;
+};
+
+class TEndRound {
+public:
+    explicit TEndRound(std::size_t PointsPerCircle) : FPoints(PointsPerCircle < 4 ? 4 : PointsPerCircle) {}
+
+    // The distance is the same on both sides here: a half circle about the end.
+    template <typename TPointIn, typename TDistanceStrategy, typename TRange>
+    void apply(const TPointIn& Penultimate, const TPointIn&, const TPointIn& Ultimate,
+               const TPointIn& PerpRight, boost::geometry::strategy::buffer::buffer_side_selector,
+               const TDistanceStrategy& Distance, TRange& Out) const {
+        const double R =
+            Distance.apply(Penultimate, Ultimate, boost::geometry::strategy::buffer::buffer_side_left);
+        constexpr double TwoPi = 6.283185307179586, HalfPi = 1.5707963267948966;
+        double A = shape::Angle(Penultimate.y() - Ultimate.y(), Penultimate.x() - Ultimate.x()) - HalfPi;
+        const double Step = TwoPi / static_cast<double>(FPoints);
+        for (std::size_t I = 0; I < FPoints / 2 + 1; ++I, A -= Step) {
+            double Sin = 0, Cos = 0;
+            shape::SinCos(A, Sin, Cos);
+            Out.push_back({Ultimate.x() + R * Cos, Ultimate.y() + R * Sin});
+        }
+        if (FPoints % 2 == 1) Out.push_back(PerpRight);
+    }
+
+    template <typename TNumber> static TNumber max_distance(const TNumber& Distance) { return Distance; }
+    static boost::geometry::strategy::buffer::piece_type get_piece_type() {
+        return boost::geometry::strategy::buffer::buffered_round_end;
+    }
+
+private:
+    std::size_t FPoints;
+};
+
 // The buffer's distance, By on both sides. Boost.Geometry simplifies the line before it buffers it, by a
 // thousandth of the distance (1.5 µm at a sheeting of 1.5 mm): where two sheetings meet at a thin trailing
 // edge, at a small angle, that moves their meeting point ten times as far. The line is simplified here
@@ -72,13 +140,25 @@ private:
 // and ends, the round parts within a thousandth of the unit of their circles.
 TShape Band(const TLine& Line, double By, double Tolerance) {
     if (By == 0 || Line.size() < 2) return {};
+    // The fewest points a circle of radius By needs so that its chords stay within Arc of it: By (1 - cos
+    // (pi / Points)) <= Arc, found by halving.
     constexpr double Arc = 0.001;
-    const double Step = By > Arc ? std::acos(1 - Arc / By) : std::numbers::pi / 4;
-    const auto Points = static_cast<std::size_t>(std::clamp(std::ceil(std::numbers::pi / Step), 8.0, 1e6));
+    const auto Within = [&](std::size_t N) {
+        double Sin = 0, Cos = 0;
+        shape::SinCos(std::numbers::pi / static_cast<double>(N), Sin, Cos);
+        return By * (1 - Cos) <= Arc;
+    };
+    std::size_t Low = 8, High = 1'000'000;
+    if (Within(Low)) High = Low;
+    while (High - Low > 1) {
+        const std::size_t Mid = Low + (High - Low) / 2;
+        (Within(Mid) ? High : Low) = Mid;
+    }
+    const std::size_t Points = High;
     namespace buffer = bg::strategy::buffer;
     TShape Out;
-    bg::buffer(Line, Out, TDistance(By, Tolerance), buffer::side_straight(),
-               buffer::join_round(Points), buffer::end_round(Points), buffer::point_circle(Points));
+    bg::buffer(Line, Out, TDistance(By, Tolerance), buffer::side_straight(), TJoinRound(Points),
+               TEndRound(Points), buffer::point_circle(Points));
     return Out;
 }
 
@@ -93,9 +173,9 @@ TLine Simplified(const TLine& Line, double Tolerance) {
         const double Dx = B.x() - A.x(), Dy = B.y() - A.y();
         const double Px = P.x() - A.x(), Py = P.y() - A.y();
         const double Squared = Dx * Dx + Dy * Dy;
-        if (!(Squared > 0)) return std::hypot(Px, Py);
+        if (!(Squared > 0)) return shape::Length(Px, Py);
         const double T = std::clamp((Px * Dx + Py * Dy) / Squared, 0.0, 1.0);
-        return std::hypot(Px - T * Dx, Py - T * Dy);
+        return shape::Length(Px - T * Dx, Py - T * Dy);
     };
     constexpr size_t Span = 256;
     TLine Out{Line.front()};
@@ -143,7 +223,9 @@ bool Surface(const TShape& Shape, double X, bool Top, double& Y) {
 std::vector<Tkoordi> Cleaned(const std::vector<TPoint>& Piece, double MinSegment) {
     std::vector<Tkoordi> Out;
     Out.reserve(Piece.size());
-    const auto Length = [](const Tkoordi& A, const Tkoordi& B) { return std::hypot(B.x - A.x, B.y - A.y); };
+    const auto Length = [](const Tkoordi& A, const Tkoordi& B) {
+        return shape::Length(B.x - A.x, B.y - A.y);
+    };
     // The one point for the short segment A-B, between Before-A and B-After.
     const auto Merged = [&](const Tkoordi& Before, const Tkoordi& A, const Tkoordi& B, const Tkoordi& After) {
         const double Dx1 = A.x - Before.x, Dy1 = A.y - Before.y, Dx2 = After.x - B.x, Dy2 = After.y - B.y;
@@ -186,7 +268,7 @@ std::vector<Tkoordi> Cleaned(const std::vector<TPoint>& Piece, double MinSegment
 }
 
 std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, double Top, double Bottom,
-                                  const std::vector<TNotch>& Notches, double MinSegment) {
+                                 const std::vector<TNotch>& Notches, double MinSegment) {
     const auto Length = [](double L) { return L >= 0 && L <= MaxLength; };
     if (!(Chord > 0) || !Length(Chord) || !Length(Top) || !Length(Bottom) || !(MinSegment >= 0) ||
         !(MinSegment <= Chord))
@@ -235,8 +317,8 @@ std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, double Top,
         if (Cut.empty()) throw EProfileError("die Beplankung ist dicker als die Rippe");
         // A sheeting that pinches the rib off somewhere would leave it in pieces.
         if (Pieces(Cut) > 1)
-            throw EProfileError("die Beplankung teilt die Rippe in " + IntToStr(static_cast<int64_t>(Pieces(Cut))) +
-                                " Teile");
+            throw EProfileError("die Beplankung teilt die Rippe in " +
+                                IntToStr(static_cast<int64_t>(Pieces(Cut))) + " Teile");
     }
     if (!Notches.empty() && Top == 0 && Bottom == 0) Valid();
     for (size_t N = 0; N < Notches.size(); ++N) {
@@ -250,7 +332,8 @@ std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, double Top,
             throw Error;
         }
         const double Half = Notch.Width / 2, Far = 2 * Chord;
-        const double Low = Notch.Top ? Y - Notch.Depth : Y - Far, High = Notch.Top ? Y + Far : Y + Notch.Depth;
+        const double Low = Notch.Top ? Y - Notch.Depth : Y - Far,
+                     High = Notch.Top ? Y + Far : Y + Notch.Depth;
         TPolygon Box{{{X - Half, Low}, {X + Half, Low}, {X + Half, High}, {X - Half, High}, {X - Half, Low}}};
         Cut = Difference(Cut, Box);
         // One piece: a notch deeper than the rib, or one that meets another, would leave more, and a rib cut

@@ -5,6 +5,7 @@
 #include "filenames.h"
 #include "load.h"
 #include "numbers.h"
+#include "portable.h"
 #include "safefile.h"
 
 #include <toml.hpp>
@@ -366,7 +367,8 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) 
         Rib.Chord = Set.Chords[I];
         const double T = Rib.Station / Set.HalfSpan;
         const double Angle = Set.Washout * T * std::numbers::pi / 180; // nose down: counter-clockwise
-        const double Cos = std::cos(Angle), Sin = std::sin(Angle);
+        double Sin = 0, Cos = 0;
+        shape::SinCos(Angle, Sin, Cos);
         const double PivotX = Set.Pivot * Rib.Chord, Shift = Set.Sweep * T;
         std::string Station;
         AppendFixed(Station, Rib.Station, 1, ',');

@@ -2,6 +2,7 @@
 
 #include "drawing.h"
 #include "numbers.h"
+#include "portable.h"
 #include "readouts.h"
 #include "section.h"
 
@@ -230,11 +231,9 @@ TEdited Repanel(const TProf& Profile, size_t Count, const TReportScale& At) {
         std::vector<std::pair<TVec, Tkoordi>> Points; // in the chord frame, and as they are
         Points.reserve(Steps + 1);
         for (size_t I = 0; I < Steps; ++I) {
-            const double U =
-                From +
-                (To - From) *
-                    (1 - std::cos(std::numbers::pi * static_cast<double>(I) / static_cast<double>(Steps))) /
-                    2;
+            double Sin = 0, Cos = 0;
+            SinCos(std::numbers::pi * static_cast<double>(I) / static_cast<double>(Steps), Sin, Cos);
+            const double U = From + (To - From) * (1 - Cos) / 2;
             const spline::TPoint3 P = spline::Evaluate(S.Curve, U);
             Points.emplace_back(S.ToLocal(P.X, P.Y), Tkoordi{P.X, P.Y, P.Z});
         }
@@ -384,7 +383,8 @@ TEdited Rotate(const TProf& Profile, double Degrees, double Pivot) {
         return Same;
     }
     const double Angle = -Turn * std::numbers::pi / 180;
-    const double Cos = std::cos(Angle), Sin = std::sin(Angle);
+    double Sin = 0, Cos = 0;
+    SinCos(Angle, Sin, Cos);
     TEdited E{Like(Profile), {}};
     E.Section.Points.reserve(Profile.Points.size());
     for (const Tkoordi& P : Profile.Points) {
