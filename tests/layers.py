@@ -19,7 +19,7 @@ LAYERS = {
     # The front ends: each stands on the core, none on another.
     "cli": ["ribs", "startup"],
     "window": ["ribs", "startup"],
-    "web": ["shape"],
+    "web": ["ribs"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 

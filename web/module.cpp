@@ -12,6 +12,8 @@
 #include "load.h"
 #include "numbers.h"
 #include "readouts.h"
+#include "ribset.h"
+#include "sheet.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -19,8 +21,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 using emscripten::val;
@@ -288,6 +292,121 @@ bool Redo() {
     return true;
 }
 
+// ---- Rib sets ----
+
+const std::string SetFolder = "/velmora-set";
+std::string SetName;
+ribs::TRibSet OpenSet;
+std::vector<ribs::TRib> SetRibs;
+
+// Where the set names a section by a path that is not among the files given (a folder on another
+// computer), the file of the same name given beside the set.
+std::string Beside(const std::string& Path) {
+    std::error_code Ec;
+    if (std::filesystem::exists(Path, Ec)) return Path;
+    const std::string Same = SetFolder + "/" + std::filesystem::path(Path).filename().string();
+    return std::filesystem::exists(Same, Ec) ? Same : Path;
+}
+
+// Reads the rib-set file Name (Data) and makes its ribs, the section files it names given with it (Files:
+// an array of {name, bytes}), all in one folder of the module's file system, so that the set's paths name
+// them. The result: the count of ribs, the notes and the set's unit; or the error with its line.
+val OpenRibSet(const std::string& Data, const std::string& Name, const val& Files) {
+    val Out = val::object();
+    SetRibs.clear();
+    std::error_code Ec;
+    std::filesystem::remove_all(SetFolder, Ec);
+    std::filesystem::create_directories(SetFolder);
+    try {
+        for (unsigned I = 0; I < Files["length"].as<unsigned>(); ++I) {
+            const val File = Files[I];
+            const std::string FileName =
+                std::filesystem::path(File["name"].as<std::string>()).filename().string();
+            const std::string Content = File["bytes"].as<std::string>();
+            std::ofstream(SetFolder + "/" + FileName, std::ios::binary)
+                .write(Content.data(), static_cast<std::streamsize>(Content.size()));
+        }
+        SetName = std::filesystem::path(Name).filename().string();
+        OpenSet = ribs::ParseRibSet(Data, SetFolder, SetName);
+        OpenSet.Root = Beside(OpenSet.Root);
+        OpenSet.Tip = Beside(OpenSet.Tip);
+        std::vector<std::string> Notes;
+        SetRibs = ribs::MakeRibs(OpenSet, Notes);
+        val NoteList = val::array();
+        for (const std::string& Note : Notes) NoteList.call<void>("push", "Hinweis: " + Note);
+        Out.set("notes", NoteList);
+        Out.set("ribs", static_cast<double>(SetRibs.size()));
+        Out.set("unit", OpenSet.Unit == TUnit::Inch ? 1 : 0);
+    } catch (const EProfileError& Error) {
+        SetRibs.clear();
+        std::string Text = ShortMessage(Error.Message());
+        if (Error.FileLine >= 0) Text += "\n" + SetName + ", Zeile " + IntToStr(Error.FileLine + 1);
+        Out.set("error", Text);
+        Out.set("line", static_cast<double>(Error.FileLine));
+    } catch (const std::bad_alloc&) {
+        SetRibs.clear();
+        Out.set("error", std::string("nicht genug Speicher"));
+    }
+    return Out;
+}
+
+// The drawings' options for the set: its unit; paper and page limit as given.
+TDxfOptions SetOptions(const val& Given) {
+    TDxfOptions At = Options(Given);
+    At.Unit = OpenSet.Unit;
+    return At;
+}
+
+// Writes the open set as the converter's --ribs does: the whole set in one drawing (Each false: "svg",
+// "dxf" or "pdf", named after the set file), or a file per rib (Each true: any format, named "rib01" …).
+// The result: the files, each {name, bytes}; or the error.
+val SaveRibSetFiles(const std::string& Format, bool Each, const val& Given) {
+    val Out = val::object();
+    const TFormatInfo* Info = FindFormat(Format);
+    if (!Info || SetRibs.empty() || (!Each && !ribs::WholeSetFormat(Info->Format))) {
+        Out.set("error", std::string("kein Rippensatz geöffnet"));
+        return Out;
+    }
+    const std::string Folder = "/velmora-ribs";
+    std::error_code Ec;
+    std::filesystem::remove_all(Folder, Ec);
+    std::filesystem::create_directories(Folder);
+    try {
+        const TDxfOptions At = SetOptions(Given);
+        std::vector<std::string> Written;
+        if (Each) {
+            for (const ribs::TRib& Rib : SetRibs) {
+                try {
+                    Written.push_back(ribs::SaveRib(Rib, SetRibs.size(), Info->Format, At, Folder));
+                } catch (const EProfileError& Error) {
+                    throw EProfileError("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " +
+                                        Error.Message() + "; nichts geschrieben");
+                }
+            }
+        } else {
+            const std::string Stem = std::filesystem::path(SetName).stem().string();
+            Written.push_back(ribs::SaveRibs(SetRibs, "Rippensatz " + Stem, Info->Format, At,
+                                             SaveName(Info->Format, Folder + "/" + Stem)));
+        }
+        val Files = val::array();
+        for (const std::string& Path : Written) {
+            val File = val::object();
+            File.set("name", std::filesystem::path(Path).filename().string());
+            File.set("bytes", Bytes(ReadFileBytes(Path)));
+            Files.call<void>("push", File);
+        }
+        Out.set("files", Files);
+    } catch (const EPageLimit& Error) {
+        Out.set("error", Error.Message());
+    } catch (const EProfileError& Error) {
+        Out.set("error", ShortMessage(Error.Message()));
+    } catch (const std::bad_alloc&) {
+        Out.set("error", std::string("nicht genug Speicher"));
+    }
+    std::filesystem::remove_all(Folder, Ec);
+    return Out;
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(velmora) {
@@ -302,4 +421,6 @@ EMSCRIPTEN_BINDINGS(velmora) {
     emscripten::function("edited", &Edited);
     emscripten::function("undo", &Undo);
     emscripten::function("redo", &Redo);
+    emscripten::function("openRibSet", &OpenRibSet);
+    emscripten::function("saveRibSet", &SaveRibSetFiles);
 }

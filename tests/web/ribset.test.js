@@ -1,0 +1,79 @@
+// The WebAssembly module opens a rib-set file with the section files it names and writes the whole set
+// and a file per rib with the bytes velmora-convert --ribs writes; a set with an error is refused with the
+// converter's message and line.
+//   node ribset.test.js VELMORA_JS VELMORA_CONVERT SECTION TIP
+'use strict';
+const assert = require('assert/strict');
+const { spawnSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const [moduleJs, convert, section, tip] = process.argv.slice(2);
+if (!fs.existsSync(tip)) {
+  console.log(`SKIP: no tip section at ${tip}`);
+  process.exit(0);
+}
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-ribset-'));
+process.on('exit', () => fs.rmSync(work, { recursive: true, force: true }));
+
+const sets = {
+  // A tapered wing with washout, sweep, sheeting and two notches: every module of the cut line.
+  'flügel.toml': 'root = "root.dat"\ntip = "tip.dat"\nhalf_span = 600\nribs = 7\nroot_chord = 200\n' +
+    'tip_chord = 120\nwashout = 2\nsweep = 30\nsheeting_top = 1.5\nsheeting_bottom = 1\n' +
+    '[[notch]]\nat = 30\nwidth = 6\ndepth = 5\nside = "top"\n' +
+    '[[notch]]\nfrom_nose = 15\nwidth = 4\ndepth = 3\nside = "bottom"\n',
+  // In inches, stations listed.
+  'zoll.toml': 'root = "root.dat"\nunit = "in"\nhalf_span = 24\nstations = [0, 5, 11.5, 24]\n' +
+    'root_chord = 8\ntip_chord = 5\nsheeting_top = 0.0625\n',
+};
+fs.copyFileSync(section, path.join(work, 'root.dat'));
+fs.copyFileSync(tip, path.join(work, 'tip.dat'));
+const given = ['root.dat', 'tip.dat'].map(name => ({ name, bytes: fs.readFileSync(path.join(work, name)) }));
+const options = { offsetX: 0, offsetY: 0, offsetZ: 0, scale: 1, entity: 2, unit: 0, page: 0, maxPages: 500 };
+
+require(path.resolve(moduleJs))().then(M => {
+  let compared = 0;
+  for (const [name, text] of Object.entries(sets)) {
+    fs.writeFileSync(path.join(work, name), text);
+    const opened = M.openRibSet(Buffer.from(text), name, given);
+    assert.equal(opened.error, undefined, `${name}: ${opened.error}`);
+    // The whole set in one drawing.
+    for (const format of ['svg', 'dxf', 'pdf']) {
+      const out = path.join(work, `${name}.${format}`);
+      const r = spawnSync(convert, ['--ribs', path.join(work, name), '--to', format, '-o', out], { encoding: 'utf8' });
+      assert.equal(r.status, 0, r.stderr);
+      const saved = M.saveRibSet(format, false, options);
+      assert.equal(saved.error, undefined, `${name} ${format}: ${saved.error}`);
+      assert.equal(saved.files.length, 1);
+      const desktop = fs.readFileSync(r.stdout.trim());
+      assert.ok(Buffer.from(saved.files[0].bytes).equals(desktop), `${name} as ${format}: other bytes`);
+      ++compared;
+    }
+    // A file per rib, named as -d names them.
+    for (const [format, args] of [['selig', []], ['dxf', ['--lwpolyline']], ['svg', []], ['csv', []]]) {
+      const dir = path.join(work, `${name}-${format}`);
+      fs.mkdirSync(dir);
+      const r = spawnSync(convert, ['--ribs', path.join(work, name), '--to', format, ...args, '-d', dir], { encoding: 'utf8' });
+      assert.equal(r.status, 0, r.stderr);
+      const saved = M.saveRibSet(format, true, options);
+      assert.equal(saved.error, undefined, `${name} ${format}: ${saved.error}`);
+      assert.deepEqual(saved.files.map(f => f.name), fs.readdirSync(dir).sort());
+      for (const f of saved.files) {
+        assert.ok(Buffer.from(f.bytes).equals(fs.readFileSync(path.join(dir, f.name))), `${name} ${f.name}: other bytes`);
+        ++compared;
+      }
+    }
+  }
+  // An error in the set: the converter's words and line; a section not given: named.
+  const wrong = 'root = "root.dat"\nhalf_span = 600\nribs = 1\nroot_chord = 200\n';
+  fs.writeFileSync(path.join(work, 'falsch.toml'), wrong);
+  const said = spawnSync(convert, ['--ribs', path.join(work, 'falsch.toml'), '--to', 'svg', '-o', path.join(work, 'x')], { encoding: 'utf8' }).stderr;
+  const [, line, message] = said.match(/:(\d+): (.*)\n/);
+  const refused = M.openRibSet(Buffer.from(wrong), 'falsch.toml', given);
+  assert.equal(refused.error, `${message}\nfalsch.toml, Zeile ${line}`);
+  assert.equal(M.saveRibSet('svg', false, options).error, 'kein Rippensatz geöffnet');
+  const missing = M.openRibSet(Buffer.from('root = "fehlt.dat"\nhalf_span = 600\nribs = 3\nroot_chord = 200\n'), 'fehlt.toml', given);
+  assert.match(missing.error, /fehlt\.dat/);
+  console.log(`rib sets: ${compared} files compared byte for byte with velmora-convert`);
+});
