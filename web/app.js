@@ -301,6 +301,18 @@
 
   // ---- "Speichern unter" ----
 
+  // Bytes handed to the browser as a download named Name.
+  function download(name, bytes) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+  }
+
   // A number as the window reads one: "." and "," both the decimal mark.
   function number(s) {
     const t = s.trim().replace(',', '.');
@@ -358,14 +370,7 @@
       $('saveError').textContent = r.error;
       return;
     }
-    const url = URL.createObjectURL(new Blob([r.bytes], { type: 'application/octet-stream' }));
-    const a = document.createElement('a');
-    a.href = url;
-    a.download = r.name;
-    document.body.appendChild(a);
-    a.click();
-    a.remove();
-    setTimeout(() => URL.revokeObjectURL(url), 10000);
+    download(r.name, r.bytes);
     $('saveDialog').close();
     showEditState(M.edits()); // saved in a coordinate format, the edits are kept
     showReadouts();
@@ -549,6 +554,107 @@
   // Leaving the page with edits not saved asks first.
   window.addEventListener('beforeunload', e => {
     if (edited()) { e.preventDefault(); e.returnValue = ''; }
+  });
+
+  // ---- "Rippensatz …": a set file opened with the sections it names, its pictures and its drawings ----
+
+  let ribs = []; // the open set's ribs, for the pictures
+
+  // Points of one or more outlines drawn into a canvas at one scale on both axes, the box of all of them
+  // filling it; the first outline red, the others grey.
+  function picture(canvas, outlines, box) {
+    const ratio = window.devicePixelRatio || 1;
+    const w = canvas.clientWidth, h = canvas.clientHeight;
+    canvas.width = Math.round(w * ratio);
+    canvas.height = Math.round(h * ratio);
+    const g = canvas.getContext('2d');
+    g.setTransform(ratio, 0, 0, ratio, 0, 0);
+    g.fillStyle = '#fff';
+    g.fillRect(0, 0, w, h);
+    if (!box) return;
+    const s = 0.9 * Math.min(w / Math.max(box.x1 - box.x0, 1e-12), h / Math.max(box.y1 - box.y0, 1e-12));
+    const X = x => w / 2 + (x - (box.x0 + box.x1) / 2) * s, Y = y => h / 2 - (y - (box.y0 + box.y1) / 2) * s;
+    for (const [points, colour] of outlines) {
+      g.strokeStyle = colour;
+      g.lineWidth = 1.2;
+      g.beginPath();
+      for (let i = 0; i < points.length; i += 2) (i ? g.lineTo : g.moveTo).call(g, X(points[i]), Y(points[i + 1]));
+      g.closePath();
+      g.stroke();
+    }
+  }
+
+  function boxOf(arrays) {
+    let x0 = Infinity, x1 = -Infinity, y0 = Infinity, y1 = -Infinity;
+    for (const p of arrays)
+      for (let i = 0; i < p.length; i += 2) {
+        x0 = Math.min(x0, p[i]); x1 = Math.max(x1, p[i]);
+        y0 = Math.min(y0, p[i + 1]); y1 = Math.max(y1, p[i + 1]);
+      }
+    return x0 <= x1 ? { x0, x1, y0, y1 } : null;
+  }
+
+  // The half wing from above: each rib a line across the span at its station, from its nose to its
+  // trailing edge as placed; and the picked rib with its outline in grey where a cut line is drawn.
+  function showRibs() {
+    const lines = ribs.map(r => {
+      let x0 = Infinity, x1 = -Infinity;
+      for (let i = 0; i < r.outline.length; i += 2) { x0 = Math.min(x0, r.outline[i]); x1 = Math.max(x1, r.outline[i]); }
+      return [new Float64Array([r.station, -x0, r.station, -x1]), '#e00000'];
+    });
+    picture($('ribPlanform'), lines, boxOf(lines.map(l => l[0])));
+    const r = ribs[Number($('ribPick').value) || 0];
+    if (!r) { picture($('ribPicture'), [], null); return; }
+    const shown = [[r.outline, '#e00000']];
+    if (r.border.length) shown.push([r.border, 'rgb(150, 150, 150)']);
+    picture($('ribPicture'), shown, boxOf(shown.map(o => o[0])));
+  }
+
+  $('ribButton').addEventListener('click', async () => {
+    await ready;
+    $('ribError').textContent = '';
+    $('ribDialog').showModal();
+    showRibs();
+  });
+  $('ribPick').addEventListener('change', showRibs);
+
+  $('ribFiles').addEventListener('change', async e => {
+    const files = [...e.target.files];
+    e.target.value = '';
+    $('ribError').textContent = '';
+    const sets = files.filter(f => /\.toml$/i.test(f.name));
+    if (sets.length !== 1) {
+      $('ribError').textContent = sets.length === 0
+        ? 'Kein Rippensatz gewählt: die Datei des Rippensatzes (.toml) mit den Profilen zusammen wählen.'
+        : 'Mehr als ein Rippensatz gewählt: einen (.toml) mit seinen Profilen wählen.';
+      return;
+    }
+    const given = [];
+    for (const f of files) if (f !== sets[0]) given.push({ name: f.name, bytes: new Uint8Array(await f.arrayBuffer()) });
+    const r = M.openRibSet(new Uint8Array(await sets[0].arrayBuffer()), sets[0].name, given);
+    ribs = r.error === undefined ? M.ribSetRibs() : [];
+    $('ribExport').disabled = ribs.length === 0;
+    $('ribPick').textContent = '';
+    ribs.forEach((rib, i) => $('ribPick').add(new Option(`${rib.number}`, String(i))));
+    if (r.error !== undefined) {
+      $('ribSummary').textContent = '';
+      $('ribError').textContent = r.error;
+    } else {
+      $('ribSummary').textContent = [`${sets[0].name}: ${r.ribs} Rippen`, ...r.notes].join('\n');
+    }
+    showRibs();
+  });
+
+  // The whole set in one drawing, downloaded under the set file's name.
+  $('ribExport').addEventListener('click', () => {
+    const options = { offsetX: 0, offsetY: 0, offsetZ: 0, scale: 1, entity: 2, unit: 0, page: Number($('ribPaper').value), maxPages: 500 };
+    const r = M.saveRibSet($('ribFormat').value, false, options);
+    if (r.error !== undefined) {
+      $('ribError').textContent = r.error;
+      return;
+    }
+    $('ribError').textContent = '';
+    for (const f of r.files) download(f.name, f.bytes);
   });
 
   // ---- opening: the two buttons and a file dropped on the page ----

@@ -407,6 +407,22 @@ val SaveRibSetFiles(const std::string& Format, bool Each, const val& Given) {
     return Out;
 }
 
+// The ribs of the open set for the pictures: each {number, station, chord, outline, border} (points as x,
+// y, ...; border empty where the outline is the rib's own), in the set's unit as the drawings place them.
+val RibSetRibs() {
+    val Out = val::array();
+    for (const ribs::TRib& Rib : SetRibs) {
+        val R = val::object();
+        R.set("number", static_cast<double>(Rib.Number));
+        R.set("station", Rib.Station);
+        R.set("chord", Rib.Chord);
+        R.set("outline", PointsOf(Rib.Outline));
+        R.set("border", PointsOf(Rib.Border));
+        Out.call<void>("push", R);
+    }
+    return Out;
+}
+
 } // namespace
 
 EMSCRIPTEN_BINDINGS(velmora) {
@@ -423,4 +439,5 @@ EMSCRIPTEN_BINDINGS(velmora) {
     emscripten::function("redo", &Redo);
     emscripten::function("openRibSet", &OpenRibSet);
     emscripten::function("saveRibSet", &SaveRibSetFiles);
+    emscripten::function("ribSetRibs", &RibSetRibs);
 }

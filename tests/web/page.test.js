@@ -51,6 +51,9 @@ const linesOf = file => fs.readFileSync(file, 'latin1').split(/\r\n|\r|\n/);
     page.on('request', r => requests.push(r.url()));
     const errors = [];
     page.on('pageerror', e => errors.push(e.message));
+    // File choosers caught from the start (catching them is switched on in the browser before any opens).
+    const choosers = [];
+    page.on('filechooser', c => choosers.push(c));
     await page.goto('file://' + path.resolve(pageDir, 'index.html'));
     await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
 
@@ -59,8 +62,11 @@ const linesOf = file => fs.readFileSync(file, 'latin1').split(/\r\n|\r|\n/);
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'openFile');
     for (const keys of ['Enter', 'Control+o']) {
-      const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press(keys)]);
-      assert.ok(!chooser.isMultiple(), keys);
+      const before = choosers.length;
+      await page.keyboard.press(keys);
+      for (let i = 0; i < 100 && choosers.length === before; ++i) await page.waitForTimeout(50);
+      assert.equal(choosers.length, before + 1, `${keys} opened no file chooser`);
+      assert.ok(!choosers[before].isMultiple(), keys);
     }
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'importFile');
@@ -180,6 +186,42 @@ const linesOf = file => fs.readFileSync(file, 'latin1').split(/\r\n|\r|\n/);
     await entry('Umdrehen');
     assert.equal(await page.title(), 'Velmora | a18sm.dat | Anzahl Koordinaten=120 | bearbeitet');
     assert.equal(await page.textContent('#undo'), 'Rückgängig Umdrehen');
+
+    // "Rippensatz …": the set file chosen with its two sections, the pictures drawn, the whole set
+    // downloaded in each drawing with the bytes of velmora-convert --ribs; a section not chosen is named.
+    const setFile = path.join(work, 'flügel.toml');
+    fs.copyFileSync(selig, path.join(work, 'root.dat'));
+    fs.copyFileSync(path.join(path.dirname(pageDir), '..', 'tests', 'data', 'naca2412.dat'), path.join(work, 'tip.dat'));
+    fs.writeFileSync(setFile, 'root = "root.dat"\ntip = "tip.dat"\nhalf_span = 600\nribs = 5\nroot_chord = 200\n' +
+      'tip_chord = 130\nsweep = 20\nwashout = 1.5\nsheeting_top = 1.5\nsheeting_bottom = 1.5\n' +
+      '[[notch]]\nat = 30\nwidth = 6\ndepth = 5\nside = "top"\n');
+    await page.click('#ribButton');
+    await page.setInputFiles('#ribFiles', [setFile, path.join(work, 'root.dat'), path.join(work, 'tip.dat')]);
+    await page.waitForFunction(() => document.getElementById('ribSummary').textContent.includes('5 Rippen'));
+    assert.equal(await page.$$eval('#ribPick option', o => o.length), 5);
+    const inked = await page.evaluate(() => ['ribPlanform', 'ribPicture'].map(id => {
+      const c = document.getElementById(id);
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let red = 0;
+      for (let i = 0; i < d.length; i += 4) red += d[i] > 200 && d[i + 1] < 60;
+      return red;
+    }));
+    assert.ok(inked.every(n => n > 100), `pictures without ink: ${inked}`);
+    for (const format of ['svg', 'dxf', 'pdf']) {
+      await page.selectOption('#ribFormat', format);
+      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#ribExport')]);
+      const file = path.join(work, `rib-page.${format}`);
+      await download.saveAs(file);
+      const out = path.join(work, `rib-cli.${format}`);
+      const r = spawnSync(convert, ['--ribs', setFile, '--to', format, '-o', out], { encoding: 'utf8' });
+      assert.equal(r.status, 0, r.stderr);
+      assert.equal(download.suggestedFilename().toLowerCase(), `flügel.${format}`); // named after the set
+      assert.ok(fs.readFileSync(file).equals(fs.readFileSync(r.stdout.trim())), `rib set as ${format}: other bytes`);
+    }
+    await page.setInputFiles('#ribFiles', [setFile, path.join(work, 'root.dat')]);
+    await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
+    assert.match(await page.textContent('#ribError'), /tip\.dat/);
+    await page.click('#ribDialog button[value=close]');
 
     // An error: the window's text with the file's line, that line marked in the listing.
     await page.setInputFiles('#openFile', broken);
