@@ -65,7 +65,9 @@ std::string NameText(const std::string& Name) {
             Text += static_cast<char>(0x80 | (B & 0x3F));
         }
     }
-    return Text;
+    // The blanks a name line starts or ends with are no part of the name (" CLARK Y AIRFOIL").
+    const size_t First = Text.find_first_not_of(' '), Last = Text.find_last_not_of(' ');
+    return First == std::string::npos ? std::string() : Text.substr(First, Last - First + 1);
 }
 
 } // namespace drawing

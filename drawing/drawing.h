@@ -42,7 +42,7 @@ inline int PlainDecimals(TUnit Unit) {
 }
 
 // The section's name as UTF-8 text: kept where it is UTF-8 already, else read as Latin-1; control
-// characters become blanks.
+// characters become blanks, and the blanks before and after it go.
 std::string NameText(const std::string& Name);
 // Value with Decimals decimals and "." as the decimal mark, as the drawings write numbers in text.
 std::string PlainNumber(double Value, int Decimals);

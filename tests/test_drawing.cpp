@@ -71,6 +71,11 @@ TEST_P(Drawing, SvgAtTrueSize) {
     const std::string Inches = ReadBytes(Save(TFormat::Svg, O, "inch"));
     EXPECT_NE(Inches.find("width=\"8.267717in\""), std::string::npos) << Inches;
     EXPECT_NE(Inches.find("Profiltiefe 7.874 in"), std::string::npos);
+    // The blanks around a name line are no part of the name in the labels.
+    P.Name = " CLARK Y AIRFOIL \t";
+    const std::string Named = ReadBytes(Save(TFormat::Svg, O, "named"));
+    EXPECT_NE(Named.find("<title>CLARK Y AIRFOIL</title>"), std::string::npos) << Named;
+    EXPECT_NE(Named.find("\">CLARK Y AIRFOIL</text>"), std::string::npos) << Named;
 }
 
 // Plain decimals, four of them in millimetres (six in inches) in every row: no exponent, no float noise.
