@@ -922,3 +922,9 @@ TLoadResult LoadProfileFile(TProf& Profile, const std::string& Path, TReadAs How
     const TFileBytes Block = ReadFileBlock(Path);
     return LoadProfile(Profile, Path, Block.View(), How);
 }
+
+std::string LoadErrorText(const std::string& Name, const EProfileError& Error) {
+    std::string Text = "Die Datei \"" + Name + "\" ließ sich nicht laden:\n" + Error.Message();
+    if (Error.FileLine >= 0) Text += "\n" + Name + ", Zeile " + IntToStr(Error.FileLine + 1);
+    return Text;
+}

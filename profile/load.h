@@ -43,3 +43,7 @@ TLoadResult LoadProfile(TProf& Profile, const std::string& Path, std::string_vie
                         TReadAs How = TReadAs::ByExtension);
 // The same for a file on disk.
 TLoadResult LoadProfileFile(TProf& Profile, const std::string& Path, TReadAs How = TReadAs::ByExtension);
+
+// A load error as the window and the page show it: a German line that names the file (Name, without its
+// folder), then the reader's message, then the file's line where it has one ("bad.dat, Zeile 4").
+std::string LoadErrorText(const std::string& Name, const EProfileError& Error);

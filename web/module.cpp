@@ -94,10 +94,7 @@ val Load(const std::string& Data, const std::string& Name, int How) {
         Out.set("points", PointsOf(Shown));
     } catch (const EProfileError& Error) {
         Shown.Clear();
-        std::string Text = Error.Message();
-        if (Error.FileLine >= 0)
-            Text += "\n" + ExtractFileName(Name) + ", Zeile " + IntToStr(Error.FileLine + 1);
-        Out.set("error", Text);
+        Out.set("error", LoadErrorText(ExtractFileName(Name), Error));
         Out.set("line", static_cast<double>(Error.FileLine));
     } catch (const std::bad_alloc&) {
         Shown.Clear();

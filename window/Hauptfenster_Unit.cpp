@@ -360,11 +360,7 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
             ListBox1()->setCurrentIndex(Index);
             ListBox1()->scrollTo(Index, QAbstractItemView::PositionAtCenter);
         }
-        // The message as the converter gives it: the text, then where.
-        std::string Text = Error.Message();
-        if (Error.FileLine >= 0)
-            Text += "\n" + ExtractFileName(FullPath) + ", Zeile " + IntToStr(Error.FileLine + 1);
-        throw EProfileError(Text);
+        throw EProfileError(LoadErrorText(ExtractFileName(FullPath), Error));
     }
     QStringList Notes;
     for (const TLoadNote& Note : Loaded.Notes) {

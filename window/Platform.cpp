@@ -23,6 +23,26 @@
 #include <exception>
 #include <memory>
 
+std::unique_ptr<QMessageBox> ErrorBox(QWidget* Parent, const QString& Text) {
+    // A word longer than a line (a binary file's line as \xNN, a path) may break anywhere: a zero-width
+    // space after every 60 characters of it, so that the box keeps to the screen.
+    QString Shown;
+    Shown.reserve(Text.size() + Text.size() / 60);
+    qsizetype Run = 0;
+    for (const QChar C : Text) {
+        Shown += C;
+        Run = C.isSpace() ? 0 : Run + 1;
+        if (Run == 60) {
+            Shown += QChar(0x200B);
+            Run = 0;
+        }
+    }
+    auto Box = std::make_unique<QMessageBox>(QMessageBox::Critical, QString(), Shown,
+                                             QMessageBox::Ok | QMessageBox::Cancel, Parent);
+    Box->setDefaultButton(QMessageBox::Ok);
+    return Box;
+}
+
 namespace {
 
 TPlatform RealPlatform() {
@@ -38,8 +58,8 @@ TPlatform RealPlatform() {
                                      QMessageBox::No) == QMessageBox::Yes;
     };
     P.ShowError = [](QWidget* Parent, const QString& Text) {
-        return QMessageBox::critical(Parent, QString(), Text, QMessageBox::Ok | QMessageBox::Cancel,
-                                     QMessageBox::Ok) == QMessageBox::Ok;
+        const std::unique_ptr<QMessageBox> Box = ErrorBox(Parent, Text);
+        return Box->exec() == QMessageBox::Ok;
     };
     P.Terminate = [] { QCoreApplication::exit(1); };
     return P;

@@ -10,11 +10,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 class QDialog;
 class QLocale;
+class QMessageBox;
 class QFileDialog;
 class QPrintDialog;
 class QWidget;
@@ -62,6 +64,8 @@ void SetEndCheck(std::function<bool()> Check);
 
 // The text of an error for the error report: its message, cut short when it is unreasonably long.
 QString ErrorText(const std::exception& Error);
+// The box the error Text is shown in, Ok and Cancel under it: a word longer than a line breaks inside it.
+std::unique_ptr<QMessageBox> ErrorBox(QWidget* Parent, const QString& Text);
 
 // Bytes from a file or from the core, as text to show: UTF-8 where valid, else Latin-1.
 QString DisplayText(std::string_view Bytes);

@@ -34,6 +34,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTimer>
@@ -48,6 +49,11 @@ private:
 
     static QString Caption(const QString& FileName, int Count) {
         return Banner + " | " + FileName + " | Anzahl Koordinaten=" + QString::number(Count);
+    }
+
+    // A load error as the window shows it: a German line naming the file, then the reader's message.
+    static QString LoadError(const QString& FileName, const QString& Message) {
+        return "Die Datei \"" + FileName + "\" ließ sich nicht laden:\n" + Message;
     }
 
     QStringList Listing() const {
@@ -173,7 +179,8 @@ private slots:
         F->Load(Path);
         if (Name == "w.dat") {
             // "word, word" goes to the Konopka reader, which cannot read it.
-            QCOMPARE(F->Errors, QStringList{"\"word\" is an invalid float\nw.dat, Zeile 2"});
+            QCOMPARE(F->Errors,
+                     QStringList{LoadError("w.dat", "\"word\" is an invalid float\nw.dat, Zeile 2")});
             return;
         }
         QVERIFY2(F->Errors.isEmpty(), qPrintable(F->Errors.join('\n')));
@@ -225,8 +232,8 @@ private slots:
         QTemporaryDir Other;
         const QString Missing = Other.filePath(QStringLiteral("gone.dat"));
         F->Load(Missing);
-        QCOMPARE(F->Errors,
-                 QStringList{"Unable to open file \"" + Missing + "\" (die Datei existiert nicht)"});
+        QCOMPARE(F->Errors, QStringList{LoadError("gone.dat", "Unable to open file \"" + Missing +
+                                                                  "\" (die Datei existiert nicht)")});
         QCOMPARE(QString::fromStdString(LastDir), Other.path() + "/");
         QCOMPARE(Profile.Count(), 0);
         QCOMPARE(F->Window->Chart1()->SeriesCount(), 0);
@@ -242,9 +249,11 @@ private slots:
     void oneLineDatFile() {
         F->Load(SeligFile());
         F->Load(F->File("one.dat", "only line\r\n"));
-        QCOMPARE(F->Errors,
-                 QStringList{
-                     "List index (1) out of bounds (die Datei ist zu kurz für einen Namen und einen Punkt)"});
+        QCOMPARE(
+            F->Errors,
+            QStringList{LoadError(
+                "one.dat",
+                "List index (1) out of bounds (die Datei ist zu kurz für einen Namen und einen Punkt)")});
         QCOMPARE(Listing(), QStringList{"only line"});
         QCOMPARE(Profile.Count(), 0);
         QCOMPARE(F->Window->Chart1()->SeriesCount(), 0);
@@ -255,7 +264,8 @@ private slots:
         F->Load(SeligFile());
         F->Load(F->File("bad.dat", "BAD\n0.1 0.2\n0.3 0.4\n0.5 oops\n0.7 0.8\n"));
         // The text, then the file and its line, as velmora-convert gives them.
-        QCOMPARE(F->Errors, QStringList{"\"oops\" is an invalid float\nbad.dat, Zeile 4"});
+        QCOMPARE(F->Errors,
+                 QStringList{LoadError("bad.dat", "\"oops\" is an invalid float\nbad.dat, Zeile 4")});
         QCOMPARE(F->Window->ListBox1()->currentIndex().row(), 3);
         QCOMPARE(Listing().size(), 5);
         // A section read only up to its error is no section: nothing shown, nothing to save.
@@ -665,7 +675,8 @@ private slots:
     void errorReportCancelEndsTheProgram() {
         F->ErrorAnswerOk = false;
         F->Load(F->File("bad.koo", "W , x\n"));
-        QCOMPARE(F->Errors, QStringList{"\"x\" is an invalid integer\nbad.koo, Zeile 1"});
+        QCOMPARE(F->Errors,
+                 QStringList{LoadError("bad.koo", "\"x\" is an invalid integer\nbad.koo, Zeile 1")});
         QCOMPARE(F->Terminations, 1);
     }
 
@@ -791,6 +802,25 @@ private slots:
     }
 
     // After any of these the window goes on working: another file loads, and saves.
+    // An error with a word longer than any line (a binary file's line as \xNN) breaks inside the box,
+    // which keeps to the screen.
+    void longErrorLinesWrapInTheBox() {
+        QString Line;
+        for (int I = 0; I < 600; ++I) Line += QStringLiteral("\\x01");
+        const std::unique_ptr<QMessageBox> Box = ErrorBox(F->Window.get(), LoadError("junk.dat", Line));
+        Box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Box.get()));
+        QVERIFY2(Box->frameGeometry().width() <= Box->screen()->availableGeometry().width(),
+                 qPrintable(QString::number(Box->frameGeometry().width())));
+        // Every piece of the text fits the label's width: none runs out of it, clipped.
+        auto* Label = Box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(Label);
+        QVERIFY2(Label->minimumSizeHint().width() <= Label->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(Label->minimumSizeHint().width()).arg(Label->width())));
+        QCOMPARE(QString(Box->text()).remove(QChar(0x200B)), LoadError("junk.dat", Line));
+        Box->close();
+    }
+
     void goesOnAfterHostileInput_data() {
         QTest::addColumn<QString>("Name");
         QTest::addColumn<QByteArray>("Bytes");
@@ -819,9 +849,10 @@ private slots:
         QCOMPARE(F->Errors.size(), 1);
         QVERIFY(!QGuiApplication::overrideCursor()); // the busy cursor is gone with the error
         if (Name == "binary junk" || Name == "junk.koo")
-            QVERIFY(F->Errors[0].startsWith(QStringLiteral("\"\\x01\\x02\" is an invalid integer (")));
+            QVERIFY2(F->Errors[0].startsWith(LoadError(Name, "\"\\x01\\x02\" is an invalid integer (")),
+                     qPrintable(F->Errors[0]));
         else
-            QVERIFY2(F->Errors[0].startsWith(Error), qPrintable(F->Errors[0]));
+            QVERIFY2(F->Errors[0].startsWith(LoadError(Name, Error)), qPrintable(F->Errors[0]));
         F->Load(SeligFile(QStringLiteral("next.dat")));
         QCOMPARE(F->Errors.size(), 1);
         QCOMPARE(F->Window->windowTitle(), Caption("next.dat", 5));

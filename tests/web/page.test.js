@@ -228,7 +228,7 @@ const linesOf = file => fs.readFileSync(file, 'latin1').split(/\r\n|\r|\n/);
     await page.waitForSelector('#errorDialog[open]');
     const said = spawnSync(convert, ['--to', 'selig', '-o', path.join(work, 'x'), broken], { encoding: 'utf8' }).stderr;
     const [, line, message] = said.match(/:(\d+): (.*)\n/);
-    assert.equal(await page.textContent('#errorText'), `${message}\nAV-1.7-8.dat, Zeile ${line}`);
+    assert.equal(await page.textContent('#errorText'), `Die Datei "AV-1.7-8.dat" ließ sich nicht laden:\n${message}\nAV-1.7-8.dat, Zeile ${line}`);
     await page.click('#errorDialog button');
     assert.deepEqual(asked, ['Das bearbeitete Profil ist nicht gespeichert. Ein anderes Profil laden und die Änderungen verwerfen?']);
     assert.equal(await page.title(), 'Velmora | AV-1.7-8.dat | nicht geladen');
