@@ -815,8 +815,9 @@ private slots:
         // Every piece of the text fits the label's width: none runs out of it, clipped.
         auto* Label = Box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         QVERIFY(Label);
-        QVERIFY2(Label->minimumSizeHint().width() <= Label->width(),
-                 qPrintable(QStringLiteral("%1 > %2").arg(Label->minimumSizeHint().width()).arg(Label->width())));
+        QVERIFY2(
+            Label->minimumSizeHint().width() <= Label->width(),
+            qPrintable(QStringLiteral("%1 > %2").arg(Label->minimumSizeHint().width()).arg(Label->width())));
         QCOMPARE(QString(Box->text()).remove(QChar(0x200B)), LoadError("junk.dat", Line));
         Box->close();
     }
