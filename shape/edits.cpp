@@ -305,13 +305,14 @@ TEdited SetThickness(const TProf& Profile, double Thickness) {
         std::vector<double> Lift;
     };
     // Each round puts back what drifted; a round that drifts further is taken back and half its step
-    // tried. Done when the drift is far below what is allowed and no longer shrinking much.
+    // tried. Done when the drift is far below what is allowed and no longer shrinks by a tenth a round,
+    // twelve rounds at most: the work stays in proportion to the section's points, whatever the section.
     const auto Shaped = [&](double Factor) {
         TShaped Best;
         Best.Drift = INFINITY;
         std::vector<double> Back;
         double Step = 1;
-        for (int Round = 0; Round < 40; ++Round) {
+        for (int Round = 0; Round < 12; ++Round) {
             TShaped Now;
             Now.Section = Scaled(Factor);
             const TSection Made = Analyse(Now.Section);
@@ -344,7 +345,7 @@ TEdited SetThickness(const TProf& Profile, double Thickness) {
         Made = Shaped(Factor);
         Got = Made.Readouts.Thickness.Value;
         if (std::fabs(Got - Thickness) <= Within) break;
-        if (Round == 40 || !std::isfinite(Got) || Got == Was)
+        if (Round == 20 || !std::isfinite(Got) || Got == Was)
             throw EEditValue("die Dicke lässt sich bei diesem Profil nicht auf " +
                              GermanNumber(Thickness * 100, 2) +
                              " % bringen (erreicht: " + GermanNumber(Got * 100, 3) + " %)");
