@@ -394,7 +394,7 @@ void ApplyEdits(TProf& Profile, const TOptions& Options, std::vector<std::string
         }
     };
     if (E.Normalise) Run("--normalise", [&] { return shape::Normalise(Profile); });
-    if (E.Thickness) Run("--thickness", [&] { return shape::SetThickness(Profile, *E.Thickness); });
+    if (E.Thickness) Run("--thickness", [&] { return shape::SetThickness(Profile, *E.Thickness, At); });
     if (E.TeThickness)
         Run("--te-thickness", [&] {
             return shape::SetTrailingEdge(Profile, *E.TeThickness / Options.Dxf.Scale, E.TeBlend, At);

@@ -370,9 +370,10 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) 
         double Sin = 0, Cos = 0;
         shape::SinCos(Angle, Sin, Cos);
         const double PivotX = Set.Pivot * Rib.Chord, Shift = Set.Sweep * T;
+        // With "." as the decimal mark, as every number the drawings write ("Profiltiefe 192.727 mm").
         std::string Station;
-        AppendFixed(Station, Rib.Station, 1, ',');
-        if (Station.size() > 2 && Station.compare(Station.size() - 2, 2, ",0") == 0)
+        AppendFixed(Station, Rib.Station, 1, '.');
+        if (Station.size() > 2 && Station.compare(Station.size() - 2, 2, ".0") == 0)
             Station.resize(Station.size() - 2);
         Rib.Section.Name = Root.Name + " Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + " bei " +
                            Station + (Set.Unit == TUnit::Inch ? " in" : " mm");

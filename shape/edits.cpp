@@ -266,7 +266,7 @@ TEdited Repanel(const TProf& Profile, size_t Count, const TReportScale& At) {
     return Finite(std::move(E));
 }
 
-TEdited SetThickness(const TProf& Profile, double Thickness) {
+TEdited SetThickness(const TProf& Profile, double Thickness, const TReportScale& At) {
     if (!(Thickness > 0)) throw EEditValue("die Dicke muss größer als 0 sein");
     const TSection S = Analyse(Profile);
     const TReadouts Before = Measure(S);
@@ -367,6 +367,9 @@ TEdited SetThickness(const TProf& Profile, double Thickness) {
     TEdited E{std::move(Made.Section), {}};
     E.Report = "Dicke " + GermanNumber(Before.Thickness.Value * 100, 2) + " % → " +
                GermanNumber(After.Thickness.Value * 100, 2) + " % der Tiefe";
+    const std::string EdgeBefore = LengthText(Before.TeThickness * Before.Chord, Before.Chord, At, 2);
+    const std::string EdgeAfter = LengthText(After.TeThickness * After.Chord, After.Chord, At, 2);
+    if (EdgeAfter != EdgeBefore) E.Report += "; Hinterkante " + EdgeBefore + " → " + EdgeAfter;
     return Finite(std::move(E));
 }
 

@@ -53,7 +53,9 @@ constexpr size_t MinRepanel = 10, MaxRepanel = 10'000'000;
 // The largest thickness made Thickness (fraction of the chord), the camber line kept: each point moved
 // square to the chord, toward or away from the camber line at its x, by the same factor. Refused where the
 // camber at a point, or the largest camber, would move by more than MaxCamberDrift (of the chord).
-TEdited SetThickness(const TProf& Profile, double Thickness);
+// The trailing edge's gap is scaled with the rest: where that changes it, the report says what it became
+// (lengths at At, as the readouts give them).
+TEdited SetThickness(const TProf& Profile, double Thickness, const TReportScale& At = {});
 constexpr double MaxCamberDrift = 1e-4;
 
 // Turned by Degrees about the point on the chord at Pivot (fraction of the chord from the nose, at most

@@ -52,7 +52,7 @@ TEdited ThicknessForm(const TProf& Profile, const std::string& Thickness, const 
     const TProposals Now = Proposals(Profile, At);
     if (Thickness == Now.Thickness)
         return Unchanged(Profile, "Dicke unverändert: " + Now.Thickness + " % der Tiefe");
-    return Checked("Größte Dicke", [&] { return SetThickness(Profile, Value); });
+    return Checked("Größte Dicke", [&] { return SetThickness(Profile, Value, At); });
 }
 
 TEdited TrailingEdgeForm(const TProf& Profile, const std::string& Thickness, bool InPercent,

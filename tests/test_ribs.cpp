@@ -219,6 +219,11 @@ TEST_F(RibSet, RibsAreWhatTheNumbersAsk) {
         EXPECT_EQ(ribs::RibName(Rib.Number, 9), "rib0" + std::to_string(Rib.Number));
     }
     EXPECT_EQ(ribs::RibName(7, 120), "rib007");
+    // The station in a rib's name with "." as its decimal mark, as every number in the drawings.
+    std::string Listed = Example;
+    Listed.replace(Listed.find("ribs = 9"), 8, "stations = [0, 54.5, 600]");
+    const std::string Name = ribs::MakeRibs(ribs::ReadRibSet(Set(Listed)), Notes)[1].Section.Name;
+    EXPECT_EQ(Name.substr(Name.rfind(" Rippe ")), " Rippe 2 bei 54.5 mm");
 
     // One section for both: each rib's largest thickness in the set's unit is the root's times its chord
     // ratio, washout and sweep notwithstanding.
