@@ -155,15 +155,21 @@
   // A tick's value without the sum's rounding: k times the step, written without trailing zeros.
   const tick = (k, s) => Number((k * s).toPrecision(12)).toString();
 
-  function draw() {
+  // A canvas made as large as it shows, in device pixels, and white: its context in CSS pixels and its size.
+  function blank(c) {
     const ratio = window.devicePixelRatio || 1;
-    const w = canvas.clientWidth, h = canvas.clientHeight;
-    canvas.width = Math.round(w * ratio);
-    canvas.height = Math.round(h * ratio);
-    const g = canvas.getContext('2d');
+    const w = c.clientWidth, h = c.clientHeight;
+    c.width = Math.round(w * ratio);
+    c.height = Math.round(h * ratio);
+    const g = c.getContext('2d');
     g.setTransform(ratio, 0, 0, ratio, 0, 0);
     g.fillStyle = '#fff';
     g.fillRect(0, 0, w, h);
+    return { g, w, h };
+  }
+
+  function draw() {
+    const { g, w, h } = blank(canvas);
     if (!view) return;
     // The grid and its numbers.
     const s = step(80);
@@ -562,15 +568,8 @@
 
   // Points of one or more outlines drawn into a canvas at one scale on both axes, the box of all of them
   // filling it; the first outline red, the others grey.
-  function picture(canvas, outlines, box) {
-    const ratio = window.devicePixelRatio || 1;
-    const w = canvas.clientWidth, h = canvas.clientHeight;
-    canvas.width = Math.round(w * ratio);
-    canvas.height = Math.round(h * ratio);
-    const g = canvas.getContext('2d');
-    g.setTransform(ratio, 0, 0, ratio, 0, 0);
-    g.fillStyle = '#fff';
-    g.fillRect(0, 0, w, h);
+  function picture(target, outlines, box) {
+    const { g, w, h } = blank(target);
     if (!box) return;
     const s = 0.9 * Math.min(w / Math.max(box.x1 - box.x0, 1e-12), h / Math.max(box.y1 - box.y0, 1e-12));
     const X = x => w / 2 + (x - (box.x0 + box.x1) / 2) * s, Y = y => h / 2 - (y - (box.y0 + box.y1) / 2) * s;

@@ -142,6 +142,20 @@ TDxfOptions Options(const val& O) {
     return D;
 }
 
+// The message of the error being handled while a file is written, as the converter words it; another
+// error goes on.
+std::string WriteError() {
+    try {
+        throw;
+    } catch (const EPageLimit& Error) {
+        return Error.Message();
+    } catch (const EProfileError& Error) {
+        return ShortMessage(Error.Message());
+    } catch (const std::bad_alloc&) {
+        return "nicht genug Speicher";
+    }
+}
+
 // The name a save under Chosen writes, its format's extension forced.
 std::string NameFor(const std::string& Format, const std::string& Chosen) {
     const TFormatInfo* Info = FindFormat(Format);
@@ -170,12 +184,8 @@ val Save(const std::string& Format, const std::string& Chosen, const val& Given)
         if (Info->Format == TFormat::Selig || Info->Format == TFormat::Konopka ||
             Info->Format == TFormat::Wiechers)
             Clean = Done;
-    } catch (const EPageLimit& Error) {
-        Out.set("error", Error.Message());
-    } catch (const EProfileError& Error) {
-        Out.set("error", ShortMessage(Error.Message()));
-    } catch (const std::bad_alloc&) {
-        Out.set("error", std::string("nicht genug Speicher"));
+    } catch (...) {
+        Out.set("error", WriteError());
     }
     if (!Saved.empty()) std::remove(Saved.c_str());
     return Out;
@@ -393,12 +403,8 @@ val SaveRibSetFiles(const std::string& Format, bool Each, const val& Given) {
             Files.call<void>("push", File);
         }
         Out.set("files", Files);
-    } catch (const EPageLimit& Error) {
-        Out.set("error", Error.Message());
-    } catch (const EProfileError& Error) {
-        Out.set("error", ShortMessage(Error.Message()));
-    } catch (const std::bad_alloc&) {
-        Out.set("error", std::string("nicht genug Speicher"));
+    } catch (...) {
+        Out.set("error", WriteError());
     }
     std::filesystem::remove_all(Folder, Ec);
     return Out;
