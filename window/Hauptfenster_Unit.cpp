@@ -295,13 +295,16 @@ void TForm1::ShowPointer(QPointF Data) {
     // In the file's units (fractions of the chord), and in the unit of the workshop outputs at their chord.
     const TDxfOptions& At = WorkshopEntries();
     const QString Unit = At.Unit == TUnit::Inch ? QStringLiteral("in") : QStringLiteral("mm");
+    // With the regional decimal mark, as the window's other numbers.
+    const auto Number = [](double Value, int Decimals) {
+        return QString::fromStdString(FormatFixed(Value, Decimals));
+    };
+    std::string Chord = FormatFixed(At.Scale, 3);
+    while (Chord.size() > 1 && Chord.back() == '0') Chord.pop_back();
+    if (!Chord.empty() && Chord.back() == LocaleDecimalSeparator()) Chord.pop_back();
     FPointer->setText(QStringLiteral("x %1  y %2   ·   %3 %5, %4 %5 bei %6 %5 Tiefe")
-                          .arg(Data.x(), 0, 'f', 5)
-                          .arg(Data.y(), 0, 'f', 5)
-                          .arg(Data.x() * At.Scale, 0, 'f', 2)
-                          .arg(Data.y() * At.Scale, 0, 'f', 2)
-                          .arg(Unit)
-                          .arg(At.Scale, 0, 'g', 6));
+                          .arg(Number(Data.x(), 5), Number(Data.y(), 5), Number(Data.x() * At.Scale, 2),
+                               Number(Data.y() * At.Scale, 2), Unit, QString::fromStdString(Chord)));
 }
 
 void TForm1::MenuItem2Click() {

@@ -10,6 +10,7 @@
 #include "LineListModel.h"
 #include "ProfileChart.h"
 #include "drawing.h"
+#include "numbers.h"
 
 #include "format.h"
 #include <QImage>
@@ -400,24 +401,37 @@ private slots:
         QVERIFY(F->Window->Notes()->text().contains(QStringLiteral("ohne Namenszeile")));
     }
 
-    // The pointer's place in the status bar, in the file's units and at the workshop chord.
+    // The pointer's place in the status bar, in the file's units and at the workshop chord, with the
+    // regional decimal mark.
     void pointerCoordinates() {
         F->Load(SeligFile());
         TProfileChart* Chart = F->Window->Chart1();
         const QPointF At = Chart->ToPixel({0.5, 0.02});
-        QMouseEvent Move(QEvent::MouseMove, At, Chart->viewport()->mapToGlobal(At), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(Chart->viewport(), &Move);
-        const QString Text = F->Window->Pointer()->text();
-        const QRegularExpression Shape(
-            QStringLiteral("^x (\\S+)  y (\\S+)   ·   (\\S+) mm, (\\S+) mm bei (\\S+) mm Tiefe$"));
-        const QRegularExpressionMatch M = Shape.match(Text);
-        QVERIFY2(M.hasMatch(), qPrintable(Text));
-        const double Pixel = Chart->ToData(At + QPointF(1, 0)).x() - Chart->ToData(At).x();
-        QVERIFY(std::fabs(M.captured(1).toDouble() - 0.5) <= Pixel);
-        QVERIFY(std::fabs(M.captured(2).toDouble() - 0.02) <= Pixel);
-        const double Chord = M.captured(5).toDouble();
-        QVERIFY(std::fabs(M.captured(3).toDouble() - 0.5 * Chord) <= Pixel * Chord + 0.005);
+        const char Decimal = LocaleDecimalSeparator(), Thousands = LocaleThousandsSeparator();
+        for (const char Mark : {'.', ','}) {
+            SetLocaleSeparators(Mark, Mark == '.' ? ',' : '.');
+            QMouseEvent Move(QEvent::MouseMove, At, Chart->viewport()->mapToGlobal(At), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(Chart->viewport(), &Move);
+            const QString Text = F->Window->Pointer()->text();
+            const QRegularExpression Shape(
+                QStringLiteral("^x (\\S+)  y (\\S+)   ·   (\\S+) mm, (\\S+) mm bei (\\S+) mm Tiefe$"));
+            const QRegularExpressionMatch M = Shape.match(Text);
+            QVERIFY2(M.hasMatch(), qPrintable(Text));
+            const QChar Other = QLatin1Char(Mark == '.' ? ',' : '.');
+            for (int I = 1; I <= 4; ++I) // one mark throughout, the region's
+                QVERIFY2(!M.captured(I).contains(Other) && M.captured(I).contains(QLatin1Char(Mark)),
+                         qPrintable(Text));
+            const auto Value = [&](int I) {
+                return M.captured(I).replace(QLatin1Char(Mark), '.').toDouble();
+            };
+            const double Pixel = Chart->ToData(At + QPointF(1, 0)).x() - Chart->ToData(At).x();
+            QVERIFY(std::fabs(Value(1) - 0.5) <= Pixel);
+            QVERIFY(std::fabs(Value(2) - 0.02) <= Pixel);
+            const double Chord = Value(5);
+            QVERIFY(std::fabs(Value(3) - 0.5 * Chord) <= Pixel * Chord + 0.005);
+        }
+        SetLocaleSeparators(Decimal, Thousands);
         QEvent Leave(QEvent::Leave);
         QCoreApplication::sendEvent(Chart, &Leave);
         QVERIFY(F->Window->Pointer()->text().isEmpty());
