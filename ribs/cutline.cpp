@@ -37,13 +37,8 @@ bool Same(const TPoint& A, const TPoint& B) {
     return A.x() == B.x() && A.y() == B.y();
 }
 
-TShape Difference(const TShape& Subject, const TPolygon& Clip) {
-    TShape Out;
-    bg::difference(Subject, Clip, Out);
-    return Out;
-}
-
-TShape Difference(const TShape& Subject, const TShape& Clip) {
+// Subject less Clip (a polygon or a shape).
+template <typename TClip> TShape Difference(const TShape& Subject, const TClip& Clip) {
     TShape Out;
     bg::difference(Subject, Clip, Out);
     return Out;

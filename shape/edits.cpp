@@ -300,6 +300,7 @@ TEdited SetThickness(const TProf& Profile, double Thickness, const TReportScale&
     };
     struct TShaped {
         TProf Section;
+        TSection Made; // its analysis
         TReadouts Readouts;
         double Drift = 0; // the largest distance of the camber line from where it was
         std::vector<double> Lift;
@@ -315,13 +316,12 @@ TEdited SetThickness(const TProf& Profile, double Thickness, const TReportScale&
         for (int Round = 0; Round < 12; ++Round) {
             TShaped Now;
             Now.Section = Scaled(Factor);
-            const TSection Made = Analyse(Now.Section);
-            std::vector<double> Offset = CamberOffsets(S, Made);
+            Now.Made = Analyse(Now.Section);
+            std::vector<double> Offset = CamberOffsets(S, Now.Made);
             for (const double D : Offset)
                 if (!std::isnan(D)) Now.Drift = std::max(Now.Drift, std::fabs(D));
             if (Now.Drift < Best.Drift) {
                 const bool Slowing = Now.Drift > Best.Drift * 0.9;
-                Now.Readouts = Measure(Made);
                 Now.Lift = Lift;
                 Best = std::move(Now);
                 Back = std::move(Offset);
@@ -333,6 +333,7 @@ TEdited SetThickness(const TProf& Profile, double Thickness, const TReportScale&
                 Lift[I] = Best.Lift[I] + (std::isnan(Back[I]) ? 0 : Step * Back[I]);
         }
         Lift = Best.Lift;
+        Best.Readouts = Measure(Best.Made); // measured once, for the round kept
         return Best;
     };
     // The thickness is measured on the spline through the moved points, whose largest thickness need not
