@@ -33,6 +33,8 @@ build=(
 web=(
     "${build[@]}"
     emscripten        # compiles the core to WebAssembly for the page (brings Node.js and the acorn it runs)
+    node-jszip        # the page's ZIP archive of a rib set's files (JSZip, with pako)
+    esbuild           # bundles JSZip for the browser
 )
 test=(
     "${web[@]}"

@@ -565,6 +565,7 @@
   // ---- "Rippensatz …": a set file opened with the sections it names, its pictures and its drawings ----
 
   let ribs = []; // the open set's ribs, for the pictures
+  let ribSetStem = ''; // the open set file's name without its extension
 
   // Points of one or more outlines drawn into a canvas at one scale on both axes, the box of all of them
   // filling it; the first outline red, the others grey.
@@ -632,7 +633,8 @@
     for (const f of files) if (f !== sets[0]) given.push({ name: f.name, bytes: new Uint8Array(await f.arrayBuffer()) });
     const r = M.openRibSet(new Uint8Array(await sets[0].arrayBuffer()), sets[0].name, given);
     ribs = r.error === undefined ? M.ribSetRibs() : [];
-    $('ribExport').disabled = ribs.length === 0;
+    ribSetStem = sets[0].name.replace(/\.[^.]*$/, '');
+    $('ribExport').disabled = $('ribExportEach').disabled = ribs.length === 0;
     $('ribPick').textContent = '';
     ribs.forEach((rib, i) => $('ribPick').add(new Option(`${rib.number}`, String(i))));
     if (r.error !== undefined) {
@@ -644,16 +646,53 @@
     showRibs();
   });
 
+  // The open set written by the module: the whole set in one drawing (Each false), or a file per rib.
+  function ribFiles(format, each) {
+    // "DXF-Datei" a rib is R12 with a polyline, as in "Speichern unter"; every other drawing R2000.
+    const entity = format === 'dxf' && each ? 1 : 2;
+    const options = { offsetX: 0, offsetY: 0, offsetZ: 0, scale: 1, entity, unit: 0, page: Number($('ribPaper').value), maxPages: 500 };
+    const r = M.saveRibSet(format === 'dxf2000' ? 'dxf' : format, each, options);
+    $('ribError').textContent = r.error === undefined ? '' : r.error;
+    return r.error === undefined ? r.files : null;
+  }
+
   // The whole set in one drawing, downloaded under the set file's name.
   $('ribExport').addEventListener('click', () => {
-    const options = { offsetX: 0, offsetY: 0, offsetZ: 0, scale: 1, entity: 2, unit: 0, page: Number($('ribPaper').value), maxPages: 500 };
-    const r = M.saveRibSet($('ribFormat').value, false, options);
-    if (r.error !== undefined) {
-      $('ribError').textContent = r.error;
-      return;
+    for (const f of ribFiles($('ribFormat').value, false) || []) download(f.name, f.bytes);
+  });
+
+  // The per-rib formats: every format of "Speichern unter", DXF first chosen.
+  for (const o of $('format').options) $('ribEachFormat').add(new Option(o.text, o.value));
+  $('ribEachFormat').value = 'dxf';
+
+  // A script loaded once, when first needed (it is large and most visits need it never).
+  const scripts = new Map();
+  function script(src) {
+    if (!scripts.has(src))
+      scripts.set(src, new Promise((resolve, reject) => {
+        const s = document.createElement('script');
+        s.src = src;
+        s.onload = resolve;
+        s.onerror = () => { scripts.delete(src); reject(new Error(`${src} ließ sich nicht laden`)); };
+        document.head.appendChild(s);
+      }));
+    return scripts.get(src);
+  }
+
+  // A file per rib, named as the converter's -d names them, in one ZIP archive named after the set.
+  $('ribExportEach').addEventListener('click', async () => {
+    const files = ribFiles($('ribEachFormat').value, true);
+    if (!files) return;
+    try {
+      await script('jszip.js');
+      const zip = new JSZip();
+      const now = new Date();
+      for (const f of files) zip.file(f.name, f.bytes, { date: now });
+      const bytes = await zip.generateAsync({ type: 'uint8array', compression: 'DEFLATE', platform: 'UNIX' });
+      download(`${ribSetStem}.zip`, bytes);
+    } catch (e) {
+      $('ribError').textContent = `Die Rippen ließen sich nicht packen: ${e.message}`;
     }
-    $('ribError').textContent = '';
-    for (const f of r.files) download(f.name, f.bytes);
   });
 
   // ---- opening: the two buttons and a file dropped on the page ----

@@ -218,6 +218,25 @@ const linesOf = file => fs.readFileSync(file, 'latin1').split(/\r\n|\r|\n/);
       assert.equal(download.suggestedFilename().toLowerCase(), `flügel.${format}`); // named after the set
       assert.ok(fs.readFileSync(file).equals(fs.readFileSync(r.stdout.trim())), `rib set as ${format}: other bytes`);
     }
+    // A file per rib: one ZIP archive whose entries are -d's files, by name and byte.
+    for (const [format, flags] of [['dxf', []], ['dxf2000', ['--lwpolyline']], ['selig', []], ['pdf', []]]) {
+      await page.selectOption('#ribEachFormat', format);
+      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#ribExportEach')]);
+      assert.equal(download.suggestedFilename(), 'flügel.zip');
+      const zip = path.join(work, `ribs-${format}.zip`);
+      await download.saveAs(zip);
+      const unpacked = path.join(work, `ribs-page-${format}`), cli = path.join(work, `ribs-cli-${format}`);
+      fs.mkdirSync(cli);
+      const u = spawnSync('/usr/bin/python3', ['-c', 'import sys, zipfile; zipfile.ZipFile(sys.argv[1]).extractall(sys.argv[2])', zip, unpacked], { encoding: 'utf8' });
+      assert.equal(u.status, 0, u.stderr);
+      const r = spawnSync(convert, ['--ribs', setFile, '--to', format.replace('2000', ''), ...flags, '-d', cli], { encoding: 'utf8' });
+      assert.equal(r.status, 0, r.stderr);
+      const names = fs.readdirSync(cli).sort();
+      assert.deepEqual(fs.readdirSync(unpacked).sort(), names, `rib files as ${format}`);
+      assert.equal(names.length, 5);
+      for (const n of names)
+        assert.ok(fs.readFileSync(path.join(unpacked, n)).equals(fs.readFileSync(path.join(cli, n))), `${n}: other bytes`);
+    }
     await page.setInputFiles('#ribFiles', [setFile, path.join(work, 'root.dat')]);
     await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
     assert.match(await page.textContent('#ribError'), /tip\.dat/);
