@@ -13,18 +13,38 @@ const zlib = require('zlib');
 
 const [modules, pageDir = 'build/web'] = process.argv.slice(2);
 const { chromium } = require(path.join(path.resolve(modules), 'playwright-core'));
+const serve = require('../tests/web/serve');
 const runs = Number(process.env.RUNS || 5);
+const args = ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+              '--disable-sync', '--no-first-run'];
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-web-bench-'));
 const small = path.join(work, 'naca200.dat'), large = path.join(work, 'naca1m.dat');
 execFileSync('python3', [path.join(__dirname, 'make_naca.py'), '200', small]);
 execFileSync('python3', [path.join(__dirname, 'make_naca.py'), '1000000', large]);
 
-async function once(browser) {
-  const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
+// From the address given to the buttons usable (the module compiled and started).
+async function readyAt(page, url) {
   const t0 = Date.now();
-  await page.goto('file://' + path.resolve(pageDir, 'index.html'));
+  await page.goto(url);
   await page.waitForSelector('body[data-ready="1"]');
-  const ready = Date.now() - t0;
+  return Date.now() - t0;
+}
+
+// Served over http: the first visit (nothing kept), and the next (from the service worker's cache).
+async function overHttp(base) {
+  const profile = fs.mkdtempSync(path.join(work, 'profile-'));
+  const context = await chromium.launchPersistentContext(profile, { executablePath: '/usr/bin/chromium', args });
+  const page = context.pages()[0] || await context.newPage();
+  const first = await readyAt(page, base);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const again = await readyAt(page, base);
+  await context.close();
+  return { httpFirst: first, httpAgain: again };
+}
+
+async function once(browser, base) {
+  const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
+  const ready = await readyAt(page, 'file://' + path.resolve(pageDir, 'index.html'));
   // From the file chosen to the section drawn, as the page measures it.
   const load = async file => {
     await page.setInputFiles('#openFile', file);
@@ -47,21 +67,21 @@ async function once(browser) {
     return worst;
   });
   await page.close();
-  return { ready, first, million, frame };
+  return { ready, first, million, frame, ...await overHttp(base) };
 }
 
 (async () => {
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-           '--disable-sync', '--no-first-run'],
-  });
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args });
+  const { server, base } = await serve(pageDir);
   const all = [];
-  for (let i = 0; i < runs; ++i) all.push(await once(browser));
+  for (let i = 0; i < runs; ++i) all.push(await once(browser, base));
   await browser.close();
+  server.close();
   fs.rmSync(work, { recursive: true, force: true });
   const best = key => Math.min(...all.map(r => r[key]));
-  console.log(`page ready:                         ${best('ready')} ms`);
+  console.log(`page ready from a folder:           ${best('ready')} ms`);
+  console.log(`page ready over http, first visit:  ${best('httpFirst')} ms`);
+  console.log(`page ready over http, next visit:   ${best('httpAgain')} ms`);
   console.log(`200 points loaded and drawn:        ${best('first').toFixed(1)} ms`);
   console.log(`1,000,000 points loaded and drawn:  ${best('million').toFixed(0)} ms`);
   console.log(`listing of 1,000,000 lines, slowest frame while scrolling: ${best('frame').toFixed(1)} ms`);

@@ -10,10 +10,36 @@
   let current = null; // {name, bytes, starts, marks, errorLine, points}
   let view = null; // {cx, cy, s}: the plot's centre in the section's units, pixels per unit
 
-  const ready = VelmoraModule().then(m => {
+  // A script loaded once, when first needed.
+  const scripts = new Map();
+  function script(src) {
+    if (!scripts.has(src))
+      scripts.set(src, new Promise((resolve, reject) => {
+        const s = document.createElement('script');
+        s.src = src;
+        s.onload = resolve;
+        s.onerror = () => { scripts.delete(src); reject(new Error(`${src} ließ sich nicht laden`)); };
+        document.head.appendChild(s);
+      }));
+    return scripts.get(src);
+  }
+
+  // The module, from the WebAssembly that start.js is compiling; served over http, a service worker keeps
+  // the page for the next time, network or not.
+  function failed(e) {
+    $('notes').textContent = `Velmora ließ sich nicht starten: ${e.message || e}`;
+  }
+  const instantiateWasm = (imports, receive) => {
+    VelmoraCompiled.then(m => WebAssembly.instantiate(m, imports).then(i => receive(i, m))).catch(failed);
+    return {};
+  };
+  const ready = VelmoraModule({ instantiateWasm }).then(m => {
     M = m;
+    document.body.dataset.readyMs = performance.now().toFixed(1); // from the page asked, for the benchmark
     document.body.dataset.ready = '1';
   });
+  ready.catch(failed);
+  if (location.protocol !== 'file:' && 'serviceWorker' in navigator) navigator.serviceWorker.register('sw.js');
 
   // ---- reading ----
 
@@ -665,26 +691,12 @@
   for (const o of $('format').options) $('ribEachFormat').add(new Option(o.text, o.value));
   $('ribEachFormat').value = 'dxf';
 
-  // A script loaded once, when first needed (it is large and most visits need it never).
-  const scripts = new Map();
-  function script(src) {
-    if (!scripts.has(src))
-      scripts.set(src, new Promise((resolve, reject) => {
-        const s = document.createElement('script');
-        s.src = src;
-        s.onload = resolve;
-        s.onerror = () => { scripts.delete(src); reject(new Error(`${src} ließ sich nicht laden`)); };
-        document.head.appendChild(s);
-      }));
-    return scripts.get(src);
-  }
-
   // A file per rib, named as the converter's -d names them, in one ZIP archive named after the set.
   $('ribExportEach').addEventListener('click', async () => {
     const files = ribFiles($('ribEachFormat').value, true);
     if (!files) return;
     try {
-      await script('jszip.js');
+      await script('jszip.js'); // large, and most visits need it never
       const zip = new JSZip();
       const now = new Date();
       for (const f of files) zip.file(f.name, f.bytes, { date: now });

@@ -36,7 +36,9 @@ const variants = [
   ['csv', ['--scale', '200'], { ...plain, scale: 200 }],
 ];
 
-require(path.resolve(moduleJs))().then(M => {
+// The WebAssembly given as bytes: Node has fetch, which the module would try on a path.
+const wasmBinary = fs.readFileSync(path.resolve(moduleJs).replace(/\.js$/, '.wasm'));
+require(path.resolve(moduleJs))({ wasmBinary }).then(M => {
   let compared = 0, failures = 0;
   const fail = message => {
     if (++failures <= 20) console.log(`FAIL: ${message}`);

@@ -10,6 +10,7 @@ const assert = require('assert/strict');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const serve = require('./serve');
 
 const [pageDir, convert, corpus, modules] = process.argv.slice(2);
 const selig = path.join(corpus, 'selig', 'a18sm.dat');
@@ -37,12 +38,65 @@ function desktop(file, args) {
 // The file's lines as the listing cuts them.
 const linesOf = file => fs.readFileSync(file, 'latin1').split(/\r\n|\r|\n/);
 
-(async () => {
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-           '--disable-sync', '--no-first-run', '--disable-quic'],
+const browserArgs = ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+                     '--disable-sync', '--no-first-run', '--disable-quic'];
+
+// Served over http: the module fetched beside the script (not the folder's script form), the manifest read
+// and the page installable, and once the service worker holds it, the page reloaded with the network off
+// and used: a file loaded, an edit, the section saved with the converter's bytes.
+// A browser with a profile of its own (a private window may not install a page).
+async function served() {
+  const { server, asked, base } = await serve(pageDir);
+  const context = await chromium.launchPersistentContext(path.join(work, 'profile'), {
+    executablePath: '/usr/bin/chromium', args: browserArgs, acceptDownloads: true,
   });
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    const requests = [];
+    page.on('request', r => requests.push(r.url()));
+    const errors = [];
+    page.on('pageerror', e => errors.push(e.message));
+    await page.goto(base);
+    await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
+    assert.ok(asked.includes('/velmora.wasm') && !asked.includes('/velmora-wasm.js'), `asked: ${asked}`);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    assert.equal(JSON.parse(manifest.data).short_name, 'Velmora');
+    assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+
+    // The network off, and the host gone.
+    await context.setOffline(true);
+    server.close();
+    server.closeAllConnections();
+    const before = asked.length;
+    await page.reload();
+    await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
+    await page.setInputFiles('#openFile', selig);
+    await page.waitForFunction(() => document.title.includes('a18sm.dat | Anzahl'));
+    await page.click('#editButton');
+    await page.click('#editEntries [data-edit="Normalisieren"]');
+    await page.waitForFunction(() => document.title.endsWith('| bearbeitet'));
+    await page.click('#saveAs');
+    await page.selectOption('#format', 'selig');
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#saveOk')]);
+    const file = path.join(work, 'served.dat');
+    await download.saveAs(file);
+    assert.ok(fs.readFileSync(file).equals(desktop(selig, ['--normalise', '--to', 'selig']).bytes), 'offline: other bytes');
+    assert.deepEqual(asked.slice(before), [], 'offline, the page asked the server');
+    assert.deepEqual(errors, []);
+    const outside = requests.filter(u => !u.startsWith(base) && !/^(data|blob):/.test(u));
+    assert.deepEqual(outside, [], 'the page asked outside itself');
+    console.log(`page over http: installable, offline loaded, edited and saved; ${asked.length} files served`);
+  } finally {
+    await context.close();
+    server.close();
+  }
+}
+
+(async () => {
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: browserArgs });
   let failed = false;
   try {
     const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, deviceScaleFactor: 2, acceptDownloads: true });
@@ -275,6 +329,7 @@ const linesOf = file => fs.readFileSync(file, 'latin1').split(/\r\n|\r|\n/);
     const network = requests.filter(u => !/^(file|data|blob):/.test(u));
     assert.deepEqual(network, [], 'the page asked a network');
     console.log(`page: ${formats.length} formats and 4 files checked, ${requests.length} requests, none to a network`);
+    await served();
   } catch (error) {
     failed = true;
     console.error(error);

@@ -32,7 +32,9 @@ fs.copyFileSync(tip, path.join(work, 'tip.dat'));
 const given = ['root.dat', 'tip.dat'].map(name => ({ name, bytes: fs.readFileSync(path.join(work, name)) }));
 const options = { offsetX: 0, offsetY: 0, offsetZ: 0, scale: 1, entity: 2, unit: 0, page: 0, maxPages: 500 };
 
-require(path.resolve(moduleJs))().then(M => {
+// The WebAssembly given as bytes: Node has fetch, which the module would try on a path.
+const wasmBinary = fs.readFileSync(path.resolve(moduleJs).replace(/\.js$/, '.wasm'));
+require(path.resolve(moduleJs))({ wasmBinary }).then(M => {
   let compared = 0;
   for (const [name, text] of Object.entries(sets)) {
     fs.writeFileSync(path.join(work, name), text);
