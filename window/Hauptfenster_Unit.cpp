@@ -31,6 +31,7 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -388,6 +389,7 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
     FPrint->setEnabled(Profile.Count() > 0);
     if (Profile.Count() > 0) FRecent->Remember(Path);
     FLoadedPath = Profile.Count() > 0 ? QFileInfo(Path).absoluteFilePath() : QString();
+    FSectionFile = FLoadedPath;
 }
 
 bool TForm1::MayDiscard(const QString& Question) {
@@ -395,8 +397,12 @@ bool TForm1::MayDiscard(const QString& Question) {
 }
 
 void TForm1::closeEvent(QCloseEvent* Event) {
-    if (MayDiscard(QStringLiteral(
-            "Das bearbeitete Profil ist nicht gespeichert. Programm beenden und die Änderungen verwerfen?")))
+    if (MayDiscard(QStringLiteral("Das bearbeitete Profil ist nicht gespeichert. Programm beenden und die "
+                                  "Änderungen verwerfen?")) &&
+        (!FRibSetDialog || !FRibSetDialog->SetChanged() ||
+         Platform().Ask(this,
+                        QStringLiteral("Der Rippensatz ist geändert und nicht gespeichert. Programm beenden "
+                                       "und die Änderungen verwerfen?"))))
         Event->accept();
     else
         Event->ignore();
@@ -469,7 +475,27 @@ void TForm1::ShowEdits() {
 }
 
 void TForm1::RibSetClick() {
-    OpenRibSetDialog(this, FLoadedPath, !FEdits->Stack()->isClean());
+    // The set names its root by a file: the one that holds the section shown, edits included. Edits not
+    // saved yet are saved first, where the builder agrees.
+    const auto Held = [this] { return FEdits->Stack()->isClean() ? FSectionFile : QString(); };
+    if (Profile.Count() > 0 && Held().isEmpty() &&
+        Platform().Ask(this,
+                       QStringLiteral("Das bearbeitete Profil ist nicht gespeichert. Der Rippensatz nennt "
+                                      "sein Wurzelprofil als Datei: das Profil jetzt speichern?")))
+        MenuItem4Click();
+    const QString Root = Held();
+    if (!FRibSetDialog) FRibSetDialog = std::make_unique<TRibSetDialog>(Root, this);
+    // A set with a file of its own (opened or saved) keeps its root; otherwise the root follows the section.
+    else if (!Root.isEmpty() && !FRibSetDialog->HasFile())
+        FRibSetDialog->Field(QStringLiteral("root"))->setText(Root);
+    QString Note;
+    if (!Root.isEmpty())
+        Note = QStringLiteral("Das Profil im Fenster ist die Datei ") + Root;
+    else if (Profile.Count() > 0)
+        Note = QStringLiteral("Hinweis: Das bearbeitete Profil im Fenster hat keine eigene Datei; der "
+                              "Rippensatz nennt die Datei im Feld \"Wurzelprofil\".");
+    FRibSetDialog->SetNote(Note);
+    Platform().ExecModal(*FRibSetDialog);
 }
 
 void TForm1::MenuItem3Click() {
@@ -506,8 +532,10 @@ void TForm1::MenuItem4Click() {
         SaveAs(Profile, Format, Chosen, Options, SavedName);
     }
     // Saved in a coordinate format, the edited section can be loaded again: nothing is lost by leaving.
-    if (Format == TFormat::Selig || Format == TFormat::Konopka || Format == TFormat::Wiechers)
+    if (Format == TFormat::Selig || Format == TFormat::Konopka || Format == TFormat::Wiechers) {
         FEdits->Stack()->setClean();
+        FSectionFile = QFileInfo(PathText(SavedName)).absoluteFilePath();
+    }
     ShowReadouts(); // at the chord the workshop dialogs now hold
     Platform().ShowMessage(this, QStringLiteral("Die Datei: \n") + PathText(SavedName) +
                                      QStringLiteral("\nwurde gespeichert !"));

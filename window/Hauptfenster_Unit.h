@@ -27,6 +27,7 @@ class QMenu;
 class QUndoStack;
 class QAction;
 class TExportDialog;
+class TRibSetDialog;
 class QListView;
 class QStatusBar;
 class TLineListModel;
@@ -118,7 +119,11 @@ private:
     TRecentFiles* FRecent = nullptr;
     QAction* FPrint = nullptr;
     QAction* FRibSet = nullptr;
-    QString FLoadedPath; // the file of the section shown
+    QString FLoadedPath; // the file the section shown was loaded from
+    // The file that holds the section shown while the edits are saved (the undo stack clean): the file
+    // loaded, or the coordinate file it was saved in last.
+    QString FSectionFile;
+    std::unique_ptr<TRibSetDialog> FRibSetDialog; // "Rippensatz …", its entries kept for the run
     TEditCommands* FEdits = nullptr;
     QLabel* FReadouts = nullptr;
     uint64_t FReadoutsGeneration = 0; // which section the readouts on their way belong to

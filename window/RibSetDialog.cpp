@@ -78,8 +78,12 @@ TFit RibFit(QSize Size, const ribs::TRib& Rib) {
     return Fit(Size, MinX, MinY, MaxX, MaxY, false);
 }
 
+// A number as the fields show it: up to six decimals, without trailing zeros, with the regional decimal
+// mark (the fields read "." and "," alike).
 QString Number(double Value) {
-    return QString::fromStdString(drawing::PlainNumber(Value, 6)).remove(QRegularExpression("\\.?0+$"));
+    return QString::fromStdString(drawing::PlainNumber(Value, 6))
+        .remove(QRegularExpression("\\.?0+$"))
+        .replace(QLatin1Char('.'), QLatin1Char(LocaleDecimalSeparator()));
 }
 
 } // namespace
@@ -172,8 +176,7 @@ void TRibView::paintEvent(QPaintEvent*) {
 
 // ---- the dialog ----
 
-TRibSetDialog::TRibSetDialog(const QString& RootPath, const QString& Note, QWidget* Parent)
-    : QDialog(Parent) {
+TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog(Parent) {
     setWindowTitle(QStringLiteral("Rippensatz"));
     // The pictures follow the fields shortly after the last change.
     FUpdate = new QTimer(this);
@@ -282,11 +285,11 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, const QString& Note, QWidg
     connect(FShown, &QSpinBox::valueChanged, this, &TRibSetDialog::ShowRib);
     connect(FPlanform, &TPlanformView::Picked, this, [this](int I) { FShown->setValue(I + 1); });
     auto* Pictures = new QVBoxLayout;
-    if (!Note.isEmpty()) {
-        auto* Said = new QLabel(Note, this);
-        Said->setWordWrap(true);
-        Pictures->addWidget(Said);
-    }
+    FNote = new QLabel(this);
+    FNote->setWordWrap(true);
+    FNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    FNote->hide();
+    Pictures->addWidget(FNote);
     Pictures->addWidget(new QLabel(QStringLiteral("Halbflügel von oben"), this));
     Pictures->addWidget(FPlanform, 3);
     auto* Chosen = new QHBoxLayout;
@@ -349,6 +352,32 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, const QString& Note, QWidg
     if (const QScreen* S = screen()) Want = Want.boundedTo(S->availableGeometry().size() * 0.95);
     resize(Want);
     Update();
+    KeepEntries();
+}
+
+void TRibSetDialog::SetNote(const QString& Note) {
+    FNote->setText(Note);
+    FNote->setVisible(!Note.isEmpty());
+}
+
+QStringList TRibSetDialog::Entries() const {
+    QStringList All;
+    for (const char* Key : {"root", "tip", "half_span", "stations", "root_chord", "tip_chord", "chords",
+                            "washout", "pivot", "sweep", "sheeting_top", "sheeting_bottom"})
+        All << FFields[QLatin1String(Key)]->text();
+    All << QString::number(FUnit->currentIndex()) << QString::number(FCount->value())
+        << QString::number(FPoints->value());
+    for (int Row = 0; Row < FNotches->rowCount(); ++Row)
+        for (int Column = 0; Column < FNotches->columnCount(); ++Column) {
+            const auto* Choice = qobject_cast<const QComboBox*>(FNotches->cellWidget(Row, Column));
+            const QTableWidgetItem* Item = FNotches->item(Row, Column);
+            All << (Choice ? QString::number(Choice->currentIndex()) : Item ? Item->text() : QString());
+        }
+    return All;
+}
+
+bool TRibSetDialog::SetChanged() const {
+    return Entries() != FKept;
 }
 
 QLineEdit* TRibSetDialog::AddField(QFormLayout* Form, const QString& Key, const QString& Label,
@@ -514,11 +543,11 @@ void TRibSetDialog::ShowRib(int Number) {
     const bool There = I < static_cast<int>(FRibs.size());
     FPlanform->SetRibs(&FRibs, I);
     FRibView->SetRib(There ? &FRibs[I] : nullptr);
-    FRibText->setText(There
-                          ? QStringLiteral("Station %1, Tiefe %2")
-                                .arg(::Number(FRibs[I].Station),
-                                     QString::fromStdString(drawing::ChordText(FRibs[I].Chord, FieldUnit())))
-                          : QString());
+    FRibText->setText(There ? QStringLiteral("Station %1, Tiefe %2")
+                                  .arg(::Number(FRibs[I].Station),
+                                       QString::fromStdString(drawing::ChordText(FRibs[I].Chord, FieldUnit()))
+                                           .replace(QLatin1Char('.'), QLatin1Char(LocaleDecimalSeparator())))
+                            : QString());
 }
 
 void TRibSetDialog::ShowSet(const ribs::TRibSet& Set) {
@@ -563,6 +592,10 @@ void TRibSetDialog::ChooseSection(QLineEdit* Field) {
 }
 
 void TRibSetDialog::OpenSet() {
+    if (SetChanged() &&
+        !Platform().Ask(this, QStringLiteral("Der Rippensatz ist geändert und nicht gespeichert. "
+                                             "Einen anderen öffnen und die Änderungen verwerfen?")))
+        return;
     FSetDialog.setWindowTitle(QStringLiteral("Rippensatz öffnen"));
     FSetDialog.setAcceptMode(QFileDialog::AcceptOpen);
     FSetDialog.setFileMode(QFileDialog::ExistingFile);
@@ -581,6 +614,7 @@ void TRibSetDialog::OpenSet() {
     }
     FSetPath = Path;
     ShowSet(Set);
+    KeepEntries();
 }
 
 void TRibSetDialog::SaveSet() {
@@ -593,6 +627,7 @@ void TRibSetDialog::SaveSet() {
     const QString Path = FSetDialog.selectedFiles().first();
     ribs::SaveRibSet(Set, PathBytes(Path));
     FSetPath = Path;
+    KeepEntries();
     FMessage->setStyleSheet(QString());
     FMessage->setText(QStringLiteral("Gespeichert: ") + Path);
 }
@@ -662,13 +697,4 @@ void TRibSetDialog::ExportEach() {
     }
     FMessage->setStyleSheet(QString());
     FMessage->setText(Done);
-}
-
-void OpenRibSetDialog(QWidget* Parent, const QString& RootPath, bool Edited) {
-    TRibSetDialog Dialog(RootPath,
-                         Edited ? QStringLiteral("Hinweis: Der Rippensatz liest das Wurzelprofil aus "
-                                                 "seiner Datei, ohne die Bearbeitungen im Fenster.")
-                                : QString(),
-                         Parent);
-    Platform().ExecModal(Dialog);
 }

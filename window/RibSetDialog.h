@@ -75,9 +75,16 @@ class TRibSetDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // RootPath: the section loaded in the window, the root to begin with (may be empty); Note: a line above
-    // the pictures, where not empty.
-    TRibSetDialog(const QString& RootPath, const QString& Note, QWidget* Parent = nullptr);
+    // RootPath: the file of the section shown in the window, the root to begin with (may be empty).
+    explicit TRibSetDialog(const QString& RootPath, QWidget* Parent = nullptr);
+
+    // A line above the pictures (hidden where empty).
+    void SetNote(const QString& Note);
+    QLabel* Note() const { return FNote; }
+    // Whether the entries differ from the set as opened, saved or first shown.
+    bool SetChanged() const;
+    // Whether the set has a file of its own (opened or saved).
+    bool HasFile() const { return !FSetPath.isEmpty(); }
 
     // A field by the key the rib-set file gives its value: "root", "tip", "half_span", "stations",
     // "root_chord", "tip_chord", "chords", "washout", "pivot", "sweep", "sheeting_top", "sheeting_bottom".
@@ -123,6 +130,9 @@ private:
     TUnit FieldUnit() const;
     // The folder relative section paths start from: the set file's, else the root's.
     std::string Folder() const;
+    // Every entry that makes the set, as shown (the export's paper and format are not the set's).
+    QStringList Entries() const;
+    void KeepEntries() { FKept = Entries(); }
 
     QHash<QString, QLineEdit*> FFields;
     QHash<QString, QString> FLabels; // the fields' labels by key, as messages name them
@@ -135,6 +145,8 @@ private:
     TRibView* FRibView;
     QLabel* FRibText;
     QLabel* FMessage;
+    QLabel* FNote;
+    QStringList FKept; // the entries as opened, saved or first shown
     QComboBox* FPaper;
     QComboBox* FEachFormat;
     QTimer* FUpdate;
@@ -142,7 +154,3 @@ private:
     QString FSetPath; // the set file opened or saved last
     std::vector<ribs::TRib> FRibs;
 };
-
-// "Rippensatz …" from the main window: the dialog with the file of the section shown as the root (RootPath,
-// empty where none is loaded); Edited says that the window holds edits the set will not see.
-void OpenRibSetDialog(QWidget* Parent, const QString& RootPath, bool Edited);

@@ -4,10 +4,12 @@
 #include "guitest.h"
 
 #include "RibSetDialog.h"
+#include "numbers.h"
 #include "sheet.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -197,9 +199,17 @@ private slots:
         const std::vector<ribs::TRib> Want = ribs::MakeRibs(Saved, Notes);
 
         Run([&](TRibSetDialog& D) {
+            QCOMPARE(D.Field(QStringLiteral("tip_chord"))->text(),
+                     QStringLiteral("100,5")); // kept for the run
+            QVERIFY(!D.SetChanged());
             D.Field(QStringLiteral("root"))->clear();
             F->FileAnswers.push_back({true, SetPath, 0});
             D.OpenSet();
+            // The root taken away changed the set: opening another discards that, and is asked first.
+            QCOMPARE(F->Questions, QStringList(QStringLiteral("Der Rippensatz ist geändert und nicht "
+                                                              "gespeichert. Einen anderen öffnen und die "
+                                                              "Änderungen verwerfen?")));
+            F->Questions.clear();
             QCOMPARE(D.Field(QStringLiteral("tip_chord"))->text(), QStringLiteral("100.5"));
             QCOMPARE(D.RibCount()->value(), 6);
             QCOMPARE(D.Ribs().size(), Want.size());
@@ -266,6 +276,103 @@ private slots:
                     TGuiFixture::Read(F->Dir.filePath(QStringLiteral("vergleich-je/")) + PathText(Name)));
             }
         });
+        QCOMPARE(F->Errors, QStringList());
+    }
+
+    // After an edit the set's root is the section shown: the window saves it first where the builder
+    // agrees, and the set names that file; declined, the note says that the section has no file.
+    void rootIsTheSectionShownEditsIncluded() {
+        QAction* Flip = nullptr;
+        for (QAction* A : F->Window->EditMenu()->actions())
+            if (A->text() == QStringLiteral("Umdrehen")) Flip = A;
+        QVERIFY(Flip);
+        const QString Ask =
+            QStringLiteral("Das bearbeitete Profil ist nicht gespeichert. Der Rippensatz nennt "
+                           "sein Wurzelprofil als Datei: das Profil jetzt speichern?");
+        Flip->trigger();
+        F->FileAnswers.push_back({true, F->Dir.filePath(QStringLiteral("umgedreht.dat")), 1});
+        QString Saved;
+        Run([&](TRibSetDialog& D) {
+            Saved = D.Field(QStringLiteral("root"))->text();
+            QCOMPARE(QFileInfo(Saved).dir(), QDir(F->Dir.path()));
+            QVERIFY2(QFileInfo(Saved).fileName().compare(QStringLiteral("umgedreht.dat"),
+                                                         Qt::CaseInsensitive) == 0,
+                     qPrintable(Saved));
+            QCOMPARE(D.Note()->text(), QStringLiteral("Das Profil im Fenster ist die Datei ") + Saved);
+            QVERIFY(D.Note()->isVisible());
+            // The file holds the section as flipped (its camber below the chord), as the window shows it.
+            TProf Shown;
+            Shown.LoadSelig(PathBytes(Saved));
+            QVERIFY(!D.Ribs().empty());
+            QCOMPARE(Shown.Count(), Profile.Count());
+            double Sum = 0;
+            for (const Tkoordi& P : Shown.Points) Sum += P.y;
+            QVERIFY(Sum < 0);
+        });
+        QCOMPARE(F->Questions, QStringList(Ask));
+        QVERIFY(!F->Window->windowTitle().endsWith(QStringLiteral("bearbeitet")));
+        // Edited again and not saved: the set keeps the last file, and the note says so.
+        Flip->trigger();
+        F->Questions.clear();
+        F->AnswerYes = false;
+        Run([&](TRibSetDialog& D) {
+            QCOMPARE(D.Field(QStringLiteral("root"))->text(), Saved);
+            QCOMPARE(D.Note()->text(),
+                     QStringLiteral("Hinweis: Das bearbeitete Profil im Fenster hat keine eigene Datei; der "
+                                    "Rippensatz nennt die Datei im Feld \"Wurzelprofil\"."));
+        });
+        QCOMPARE(F->Questions, QStringList(Ask));
+        F->AnswerYes = true;
+        QCOMPARE(F->Errors, QStringList());
+    }
+
+    // The entries stay for the run; a changed set is asked for before it is lost, and a set opened shows
+    // its numbers with the regional decimal mark.
+    void entriesKeptAndAskedForWithTheRegionalMark() {
+        Run([&](TRibSetDialog& D) {
+            QVERIFY(!D.SetChanged());
+            Fill(D, {{"half_span", "450"}});
+            QVERIFY(D.SetChanged());
+        });
+        Run([&](TRibSetDialog& D) {
+            QCOMPARE(D.Field(QStringLiteral("half_span"))->text(), QStringLiteral("450"));
+            F->AnswerYes = false;
+            const int Dialogs = F->FileDialogs;
+            D.OpenSet();
+            QCOMPARE(F->FileDialogs, Dialogs); // declined: nothing opened
+        });
+        QCOMPARE(F->Questions,
+                 QStringList(QStringLiteral("Der Rippensatz ist geändert und nicht gespeichert. "
+                                            "Einen anderen öffnen und die Änderungen verwerfen?")));
+        F->Questions.clear();
+        F->Window->close();
+        QVERIFY(F->Window->isVisible());
+        QCOMPARE(F->Questions,
+                 QStringList(QStringLiteral("Der Rippensatz ist geändert und nicht gespeichert. "
+                                            "Programm beenden und die Änderungen verwerfen?")));
+        F->AnswerYes = true;
+
+        const char Decimal = LocaleDecimalSeparator(), Thousands = LocaleThousandsSeparator();
+        SetLocaleSeparators(',', '.');
+        const QString SetPath =
+            F->File(QStringLiteral("komma.toml"),
+                    "root = \"naca2412.dat\"\nhalf_span = 612.5\nribs = 4\nroot_chord = 200\n"
+                    "tip_chord = 100.25\nwashout = 1.5\nsheeting_top = 0.8\n"
+                    "[[notch]]\nat = 30\nwidth = 6.35\ndepth = 3\nside = \"top\"\n");
+        Run([&](TRibSetDialog& D) {
+            F->FileAnswers.push_back({true, SetPath, 0});
+            D.OpenSet();
+            const QList<QPair<const char*, const char*>> Shown = {
+                {"half_span", "612,5"}, {"tip_chord", "100,25"}, {"washout", "1,5"}, {"sheeting_top", "0,8"}};
+            for (const auto& [Key, Text] : Shown)
+                QCOMPARE(D.Field(QLatin1String(Key))->text(), QString::fromLatin1(Text));
+            QCOMPARE(D.Notches()->item(0, 2)->text(), QStringLiteral("6,35"));
+            QVERIFY(!D.SetChanged());
+            D.Update(); // read back as typed: the same set
+            QCOMPARE(D.Ribs().size(), size_t(4));
+            QCOMPARE(D.FieldSet().TipChord, 100.25);
+        });
+        SetLocaleSeparators(Decimal, Thousands);
         QCOMPARE(F->Errors, QStringList());
     }
 
