@@ -75,6 +75,9 @@ struct TPdfPlan {
     bool AtLeast = false;
 };
 TPdfPlan PlanPdf(const TProf& Profile, const TDxfOptions& Options);
+// The plan as the save dialogs show it before anything is written: "3 Seiten A4 quer", "1 Seite Letter
+// hochkant", with ": mehr als 500, zu viele" beyond Options.MaxPages; or why there is no template.
+std::string PagesText(const TProf& Profile, const TDxfOptions& Options);
 
 // The PDF template laid out, for the PDF file and for a printer alike. Lengths on the paper are in
 // millimetres, x from the paper's left edge and y up from its bottom edge; the drawing's own numbers times

@@ -582,4 +582,20 @@ std::string SavePartsPdf(const std::vector<TPart>& Parts, const std::string& Tit
     return Final;
 }
 
+std::string PagesText(const TProf& Profile, const TDxfOptions& Options) {
+    static const char* const Papers[] = {"A4", "A3", "Letter"};
+    TPdfPlan Plan;
+    try {
+        Plan = PlanPdf(Profile, Options);
+    } catch (const EProfileError& Error) {
+        return Error.Message();
+    }
+    std::string Text = (Plan.AtLeast ? "mindestens " : "") + IntToStr(Plan.Pages) +
+                       (Plan.Pages == 1 ? " Seite " : " Seiten ") + Papers[static_cast<int>(Options.Page)] +
+                       (Plan.Across ? " quer" : " hochkant");
+    if (Plan.AtLeast || Plan.Pages > Options.MaxPages)
+        Text += ": mehr als " + IntToStr(Options.MaxPages) + ", zu viele";
+    return Text;
+}
+
 } // namespace drawing

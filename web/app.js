@@ -356,12 +356,25 @@
     const drawing = ['dxf2000', 'svg', 'pdf', 'csv'].includes(f);
     $('r12').hidden = f !== 'dxf';
     $('workshop').hidden = !drawing;
-    $('offsets').hidden = !drawing && f !== 'dxf';
+    $('offsets').hidden = !drawing; // the R12 drawing has its offsets of its own, as the window's dialog
     $('offsetZRow').hidden = f === 'svg' || f === 'pdf';
     $('entityRow').hidden = f !== 'dxf2000';
-    $('pageRow').hidden = f !== 'pdf';
+    $('pageRow').hidden = $('pagesRow').hidden = f !== 'pdf';
+    $('scaleLabel').textContent = `Profiltiefe (Skalierung) in ${$('unit').value === '1' ? 'Zoll' : 'mm'}`;
+    showPages();
   }
   $('format').addEventListener('change', showOptions);
+  $('unit').addEventListener('change', showOptions);
+
+  // The PDF template's pages for the entries as they stand, before anything is written.
+  function showPages() {
+    if ($('pagesRow').hidden || !current) return;
+    const scale = number($('scale').value);
+    $('pages').textContent = Number.isFinite(scale)
+      ? M.pdfPages({ offsetX: 0, offsetY: 0, offsetZ: 0, scale, entity: 1, unit: Number($('unit').value), page: Number($('page').value), maxPages: 500 })
+      : `"${$('scale').value}" ist keine Zahl`;
+  }
+  for (const id of ['scale', 'page']) $(id).addEventListener('input', showPages);
 
   $('saveAs').addEventListener('click', () => {
     $('fileName').value = current.name.replace(/\.[^.]*$/, '');
@@ -383,9 +396,9 @@
     try {
       const r12 = f === 'dxf';
       options = {
-        offsetX: $('offsets').hidden ? 0 : read('offsetX', 'Lage der Nase X'),
-        offsetY: $('offsets').hidden ? 0 : read('offsetY', 'Lage der Nase Y'),
-        offsetZ: $('offsets').hidden || $('offsetZRow').hidden ? 0 : read('offsetZ', 'Lage der Nase Z'),
+        offsetX: r12 ? read('r12OffsetX', 'Positions-Offset X') : $('offsets').hidden ? 0 : read('offsetX', 'Lage der Nase X'),
+        offsetY: r12 ? read('r12OffsetY', 'Positions-Offset Y') : $('offsets').hidden ? 0 : read('offsetY', 'Lage der Nase Y'),
+        offsetZ: r12 ? read('r12OffsetZ', 'Positions-Offset Z') : $('offsets').hidden || $('offsetZRow').hidden ? 0 : read('offsetZ', 'Lage der Nase Z'),
         scale: r12 ? read('r12Scale', 'Skalierung') : $('workshop').hidden ? 1 : read('scale', 'Profiltiefe (Skalierung)'),
         entity: r12 ? Number(document.querySelector('input[name=r12Entity]:checked').value) : f === 'dxf2000' ? Number($('entity').value) : 1,
         unit: $('workshop').hidden ? 0 : Number($('unit').value),

@@ -162,6 +162,11 @@ std::string NameFor(const std::string& Format, const std::string& Chosen) {
     return Info ? std::filesystem::path(SaveName(Info->Format, Chosen)).filename().string() : Chosen;
 }
 
+// The PDF template's pages for the section shown with Options, as the save dialog shows them.
+std::string PdfPages(const val& Given) {
+    return Shown.Count() == 0 ? std::string("–") : drawing::PagesText(Shown, Options(Given));
+}
+
 // Writes the section shown in Format ("selig", …) as a file named Chosen would be, with Options; the result
 // is the name written and its bytes, or the error.
 val Save(const std::string& Format, const std::string& Chosen, const val& Given) {
@@ -434,6 +439,7 @@ EMSCRIPTEN_BINDINGS(velmora) {
     emscripten::function("readouts", &Readouts);
     emscripten::function("nameFor", &NameFor);
     emscripten::function("save", &Save);
+    emscripten::function("pdfPages", &PdfPages);
     emscripten::function("proposals", &Proposals);
     emscripten::function("edits", &Edits);
     emscripten::function("edit", &Edit);

@@ -116,18 +116,8 @@ void TExportDialog::ShowPages() {
             TDxfOptions O = FOptions;
             O.Scale = UserNumber(FChord->text().toStdString());
             O.Unit = FUnit->currentIndex() == 1 ? TUnit::Inch : TUnit::Millimetre;
-            O.Page = FChoice->currentIndex() == 1   ? TPage::A3
-                     : FChoice->currentIndex() == 2 ? TPage::Letter
-                                                    : TPage::A4;
-            const drawing::TPdfPlan Plan = drawing::PlanPdf(*FProfile, O);
-            Text = QStringLiteral("%1%2 %3 %4 %5")
-                       .arg(Plan.AtLeast ? QStringLiteral("mindestens ") : QString())
-                       .arg(Plan.Pages)
-                       .arg(Plan.Pages == 1 ? QStringLiteral("Seite") : QStringLiteral("Seiten"))
-                       .arg(FChoice->currentText())
-                       .arg(Plan.Across ? QStringLiteral("quer") : QStringLiteral("hochkant"));
-            if (Plan.AtLeast || Plan.Pages > O.MaxPages)
-                Text += QStringLiteral(": mehr als %1, zu viele").arg(O.MaxPages);
+            O.Page = static_cast<TPage>(FChoice->currentIndex());
+            Text = QString::fromStdString(drawing::PagesText(*FProfile, O));
         }
     } catch (const EProfileError& Error) {
         Text = QString::fromStdString(Error.Message());

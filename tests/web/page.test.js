@@ -182,7 +182,27 @@ async function served() {
     // stays.
     const placed = await save('dxf2000', { scale: '7,5', offsetX: '1.25' });
     assert.ok(placed.bytes.equals(desktop(selig, ['--to', 'dxf', '--lwpolyline', '--scale', '7.5', '--offset', '1.25', '0', '0']).bytes));
+    // The R12 drawing's offsets are its own: one given there is not carried into the next R2000 drawing.
+    const r12 = await save('dxf', { r12OffsetX: '5', r12OffsetY: '-2,5' });
+    assert.ok(r12.bytes.equals(desktop(selig, ['--to', 'dxf', '--polyline', '--offset', '5', '-2.5', '0']).bytes), 'R12 with offsets');
+    assert.ok((await save('dxf2000', { scale: '200', offsetX: '0' })).bytes.equals(desktop(selig, ['--to', 'dxf', '--lwpolyline', '--scale', '200']).bytes), 'R2000 after an R12 offset');
+    await save('dxf', { r12OffsetX: '0', r12OffsetY: '0' });
+    // The chord's unit beside it, and the PDF template's pages before anything is written.
     await page.click('#saveAs');
+    await page.selectOption('#format', 'pdf');
+    assert.equal(await page.textContent('#scaleLabel'), 'Profiltiefe (Skalierung) in mm');
+    assert.equal(await page.textContent('#pages'), '1 Seite A4 quer');
+    await page.fill('#scale', '1000');
+    assert.match(await page.textContent('#pages'), /^[2-9] Seiten A4 (quer|hochkant)$/);
+    await page.selectOption('#page', '1');
+    assert.match(await page.textContent('#pages'), /^\d+ Seiten? A3 (quer|hochkant)$/);
+    await page.fill('#scale', '99999');
+    assert.ok((await page.textContent('#pages')).endsWith(': mehr als 500, zu viele'));
+    await page.selectOption('#unit', '1');
+    assert.equal(await page.textContent('#scaleLabel'), 'Profiltiefe (Skalierung) in Zoll');
+    await page.selectOption('#unit', '0');
+    await page.selectOption('#page', '0');
+    await page.fill('#scale', '200');
     await page.selectOption('#format', 'svg');
     await page.fill('#scale', 'abc');
     await page.click('#saveOk');
