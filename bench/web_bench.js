@@ -53,6 +53,30 @@ async function once(browser, base) {
   };
   const first = await load(small);
   const million = await load(large);
+  // A wheel step and a pan step over the million points: from the event to the next frame drawn, the
+  // slowest of ten each (a step into the nose, where the points stand densest).
+  const steps = await page.evaluate(async () => {
+    const c = document.getElementById('plot');
+    const r = c.getBoundingClientRect();
+    const at = { clientX: r.left + r.width * 0.2, clientY: r.top + r.height / 2 };
+    const frame = () => new Promise(done => requestAnimationFrame(() => setTimeout(done, 0)));
+    const time = async fire => {
+      let worst = 0;
+      for (let i = 0; i < 10; ++i) {
+        await frame();
+        const t0 = performance.now();
+        fire(i);
+        await frame();
+        worst = Math.max(worst, performance.now() - t0);
+      }
+      return worst;
+    };
+    const wheel = await time(() => c.dispatchEvent(new WheelEvent('wheel', { ...at, deltaY: -120, bubbles: true, cancelable: true })));
+    c.dispatchEvent(new PointerEvent('pointerdown', { ...at, button: 2, buttons: 2, pointerId: 1, bubbles: true }));
+    const pan = await time(i => c.dispatchEvent(new PointerEvent('pointermove', { ...at, clientX: at.clientX + 10 * (i + 1), buttons: 2, pointerId: 1, bubbles: true })));
+    c.dispatchEvent(new PointerEvent('pointerup', { ...at, button: 2, pointerId: 1, bubbles: true }));
+    return { wheel, pan };
+  });
   // A scroll through the listing, frame by frame: the slowest frame.
   const frame = await page.evaluate(async () => {
     const list = document.getElementById('listing');
@@ -67,7 +91,7 @@ async function once(browser, base) {
     return worst;
   });
   await page.close();
-  return { ready, first, million, frame, ...await overHttp(base) };
+  return { ready, first, million, frame, wheel: steps.wheel, pan: steps.pan, ...await overHttp(base) };
 }
 
 (async () => {
@@ -85,6 +109,8 @@ async function once(browser, base) {
   console.log(`200 points loaded and drawn:        ${best('first').toFixed(1)} ms`);
   console.log(`1,000,000 points loaded and drawn:  ${best('million').toFixed(0)} ms`);
   console.log(`listing of 1,000,000 lines, slowest frame while scrolling: ${best('frame').toFixed(1)} ms`);
+  console.log(`1,000,000 points: a wheel step, to the frame drawn: ${best('wheel').toFixed(1)} ms`);
+  console.log(`1,000,000 points: a pan step, to the frame drawn:   ${best('pan').toFixed(1)} ms`);
   let raw = 0, gzip = 0;
   for (const f of fs.readdirSync(pageDir)) {
     const bytes = fs.readFileSync(path.join(pageDir, f));

@@ -95,7 +95,7 @@
       setTimeout(showReadouts, 0);
     }
     resetView();
-    draw();
+    paint();
   }
 
   function setCaption(s) {
@@ -181,12 +181,14 @@
   // A tick's value without the sum's rounding: k times the step, written without trailing zeros.
   const tick = (k, s) => Number((k * s).toPrecision(12)).toString();
 
-  // A canvas made as large as it shows, in device pixels, and white: its context in CSS pixels and its size.
+  // A canvas as large as it shows, in device pixels (its store made anew only when that changes), and
+  // white: its context in CSS pixels and its size.
   function blank(c) {
     const ratio = window.devicePixelRatio || 1;
     const w = c.clientWidth, h = c.clientHeight;
-    c.width = Math.round(w * ratio);
-    c.height = Math.round(h * ratio);
+    const W = Math.round(w * ratio), H = Math.round(h * ratio);
+    if (c.width !== W) c.width = W;
+    if (c.height !== H) c.height = H;
     const g = c.getContext('2d');
     g.setTransform(ratio, 0, 0, ratio, 0, 0);
     g.fillStyle = '#fff';
@@ -194,7 +196,18 @@
     return { g, w, h };
   }
 
+  // Drawn once per frame, however many wheel steps and pointer moves ask for it.
+  let drawing = false;
   function draw() {
+    if (drawing) return;
+    drawing = true;
+    requestAnimationFrame(() => {
+      drawing = false;
+      paint();
+    });
+  }
+
+  function paint() {
     const { g, w, h } = blank(canvas);
     if (!view) return;
     // The grid and its numbers.
@@ -215,28 +228,43 @@
       g.fillText(tick(k, s), 2, Y - 2);
     }
     g.stroke();
-    // The outline: a point per pixel at most, then the points themselves where they stand apart; the
-    // section before the last edit in grey beneath it.
+    // The outline as the view holds it: a segment wholly beside the view is left out, and of points closer
+    // than half a pixel to the last one drawn only the last is kept; then the points themselves where no
+    // more than 5,000 are in view. The section before the last edit in grey beneath it.
+    const ox = w / 2 - view.cx * view.s, oy = h / 2 + view.cy * view.s, k = view.s;
+    const side = (X, Y) => (X < -2 ? 1 : X > w + 2 ? 2 : 0) | (Y < -2 ? 4 : Y > h + 2 ? 8 : 0);
     const outline = (p, colour) => {
       g.strokeStyle = colour;
       g.lineWidth = 1.5;
       g.beginPath();
-      let lastX = NaN, lastY = NaN;
+      let lastX = NaN, lastY = NaN, lastSide = -1, inView = 0;
+      let prevX = 0, prevY = 0, prevSide = -1; // the point before, drawn or not
       for (let i = 0; i < p.length; i += 2) {
-        const X = toX(p[i]), Y = toY(p[i + 1]);
-        if (i === 0) g.moveTo(X, Y);
-        else if (Math.abs(X - lastX) >= 0.5 || Math.abs(Y - lastY) >= 0.5 || i + 2 >= p.length) g.lineTo(X, Y);
-        else continue;
-        lastX = X; lastY = Y;
+        const X = ox + p[i] * k, Y = oy - p[i + 1] * k, at = side(X, Y);
+        if (at === 0) ++inView;
+        if (prevSide >= 0 && (prevSide & at) !== 0) {
+          lastSide = -1; // beside the view with the point before: the next segment starts anew
+        } else if (lastSide < 0) {
+          g.moveTo(prevSide >= 0 ? prevX : X, prevSide >= 0 ? prevY : Y);
+          if (prevSide >= 0) g.lineTo(X, Y);
+          lastX = X; lastY = Y; lastSide = at;
+        } else if (Math.abs(X - lastX) >= 0.5 || Math.abs(Y - lastY) >= 0.5 || i + 2 >= p.length || at !== 0) {
+          g.lineTo(X, Y);
+          lastX = X; lastY = Y; lastSide = at;
+        }
+        prevX = X; prevY = Y; prevSide = at;
       }
       g.stroke();
+      return inView;
     };
     if (current.before) outline(current.before, 'rgb(150, 150, 150)');
     const p = current.points;
-    outline(p, '#e00000');
-    if (p.length / 2 <= 5000) {
+    if (outline(p, '#e00000') <= 5000) {
       g.fillStyle = '#e00000';
-      for (let i = 0; i < p.length; i += 2) g.fillRect(toX(p[i]) - 2, toY(p[i + 1]) - 2, 4, 4);
+      for (let i = 0; i < p.length; i += 2) {
+        const X = ox + p[i] * k, Y = oy - p[i + 1] * k;
+        if (side(X, Y) === 0) g.fillRect(X - 2, Y - 2, 4, 4);
+      }
     }
     if (drag && drag.zoom) {
       g.strokeStyle = '#2060c0';
@@ -441,7 +469,7 @@
   function afterEdit() {
     showEditState(M.edits());
     resetView();
-    draw();
+    paint();
     $('readouts').textContent = '';
     setTimeout(showReadouts, 0);
   }

@@ -155,6 +155,30 @@ async function served() {
       return (x1 - x0 + 1 - dot) / (y1 - y0 + 1 - dot);
     });
     assert.ok(Math.abs(got / want - 1) < 0.01, `chord to thickness on the screen ${got}, in the file ${want}`);
+    // Zoomed by the wheel far into the upper surface, where its segments reach beyond both sides of the
+    // view: the outline still runs across the whole view; a click shows all again.
+    const redColumns = () => page.evaluate(() => {
+      const c = document.getElementById('plot');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      return [0.02, 0.5, 0.98].map(f => {
+        const x = Math.round(c.width * f);
+        for (let y = 0; y < c.height; ++y) {
+          const i = (y * c.width + x) * 4;
+          if (d[i] > 200 && d[i + 1] < 60 && d[i + 2] < 60) return y / window.devicePixelRatio;
+        }
+        return -1;
+      });
+    });
+    const whole = await redColumns();
+    const box = await page.$eval('#plot', c => { const r = c.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width }; });
+    await page.mouse.move(box.x + box.w / 2, box.y + whole[1]);
+    for (let i = 0; i < 40; ++i) await page.mouse.wheel(0, -120);
+    await page.waitForTimeout(100);
+    const zoomed = await redColumns();
+    assert.ok(zoomed.every(y => y >= 0), `zoomed in, the outline does not cross the view: ${zoomed}`);
+    await page.mouse.click(box.x + box.w / 2, box.y + whole[1]);
+    await page.waitForTimeout(100);
+    assert.deepEqual(await redColumns(), whole);
 
     // "Speichern unter": every format with its first options, the bytes of velmora-convert.
     const formats = [
