@@ -21,13 +21,17 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-web-bench-'));
 const small = path.join(work, 'naca200.dat'), large = path.join(work, 'naca1m.dat');
 execFileSync('python3', [path.join(__dirname, 'make_naca.py'), '200', small]);
 execFileSync('python3', [path.join(__dirname, 'make_naca.py'), '1000000', large]);
+const tip = path.join(work, 'naca2412.dat'), ribSet = path.join(work, 'wing.toml');
+fs.copyFileSync(path.join(__dirname, '..', 'tests', 'data', 'naca2412.dat'), tip);
+fs.writeFileSync(ribSet, 'root = "naca200.dat"\ntip = "naca2412.dat"\nhalf_span = 800\nribs = 20\nroot_chord = 220\n' +
+  'tip_chord = 140\nsweep = 30\nwashout = 2\nsheeting_top = 1.5\nsheeting_bottom = 1.5\n' +
+  '[[notch]]\nat = 25\nwidth = 6\ndepth = 5\nside = "top"\n');
 
-// From the address given to the buttons usable (the module compiled and started).
+// From the page asked for to the buttons usable (the module compiled and started), as the page measures it.
 async function readyAt(page, url) {
-  const t0 = Date.now();
   await page.goto(url);
   await page.waitForSelector('body[data-ready="1"]');
-  return Date.now() - t0;
+  return Number(await page.evaluate(() => document.body.dataset.readyMs));
 }
 
 // Served over http: the first visit (nothing kept), and the next (from the service worker's cache).
@@ -52,6 +56,22 @@ async function once(browser, base) {
     return Number(await page.evaluate(() => document.body.dataset.loadMs));
   };
   const first = await load(small);
+  // An edit of the 200 points ("Normalisieren"), from the click to the section drawn again.
+  const edit = await page.evaluate(async () => {
+    document.getElementById('editButton').click();
+    const t0 = performance.now();
+    document.querySelector('#editEntries [data-edit="Normalisieren"]').click();
+    await new Promise(r => requestAnimationFrame(() => r()));
+    return document.title.endsWith('| bearbeitet') ? performance.now() - t0 : NaN;
+  });
+  // A 20-rib set with its two sections, from chosen in "Öffnen …" to its pictures drawn.
+  page.on('dialog', d => d.accept()); // loading the next file discards the edit
+  await page.click('#ribButton');
+  const t1 = Date.now();
+  await page.setInputFiles('#ribFiles', [ribSet, small, tip]);
+  await page.waitForFunction(() => document.getElementById('ribSummary').textContent.includes('20 Rippen'));
+  const ribSet20 = Date.now() - t1;
+  await page.click('#ribDialog button[value=close]');
   const million = await load(large);
   // A wheel step and a pan step over the million points: from the event to the next frame drawn, the
   // slowest of ten each (a step into the nose, where the points stand densest).
@@ -91,7 +111,7 @@ async function once(browser, base) {
     return worst;
   });
   await page.close();
-  return { ready, first, million, frame, wheel: steps.wheel, pan: steps.pan, ...await overHttp(base) };
+  return { ready, first, edit, ribSet20, million, frame, wheel: steps.wheel, pan: steps.pan, ...await overHttp(base) };
 }
 
 (async () => {
@@ -107,6 +127,8 @@ async function once(browser, base) {
   console.log(`page ready over http, first visit:  ${best('httpFirst')} ms`);
   console.log(`page ready over http, next visit:   ${best('httpAgain')} ms`);
   console.log(`200 points loaded and drawn:        ${best('first').toFixed(1)} ms`);
+  console.log(`an edit of 200 points, redrawn:     ${best('edit').toFixed(1)} ms`);
+  console.log(`a 20-rib set opened and previewed:  ${best('ribSet20')} ms`);
   console.log(`1,000,000 points loaded and drawn:  ${best('million').toFixed(0)} ms`);
   console.log(`listing of 1,000,000 lines, slowest frame while scrolling: ${best('frame').toFixed(1)} ms`);
   console.log(`1,000,000 points: a wheel step, to the frame drawn: ${best('wheel').toFixed(1)} ms`);
