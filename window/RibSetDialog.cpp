@@ -1,6 +1,7 @@
 #include "RibSetDialog.h"
 
 #include "Platform.h"
+#include "entries.h"
 #include "errors.h"
 #include "filenames.h"
 #include "format.h"
@@ -195,7 +196,6 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
         Row->addWidget(Choose);
         Form->addRow(QString::fromUtf8(Label), Row);
         FFields.insert(QString::fromLatin1(Key), Edit);
-        FLabels.insert(QString::fromLatin1(Key), QString::fromUtf8(Label));
         connect(Choose, &QToolButton::clicked, this,
                 [this, Edit] { RunGuarded(this, [&] { ChooseSection(Edit); }); });
         connect(Edit, &QLineEdit::textChanged, this, &TRibSetDialog::Changed);
@@ -211,7 +211,6 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     FCount->setRange(2, 10000);
     FCount->setValue(9);
     Form->addRow(QStringLiteral("Rippen"), FCount);
-    FLabels.insert(QStringLiteral("ribs"), QStringLiteral("Rippen"));
     connect(FCount, &QSpinBox::valueChanged, this, &TRibSetDialog::Changed);
     AddField(Form, "stations", "Stationen", "")->setPlaceholderText(QStringLiteral("gleichmäßig verteilt"));
     AddField(Form, "root_chord", "Wurzeltiefe", "Einheit")->setText(QStringLiteral("200"));
@@ -225,7 +224,6 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     FPoints->setRange(10, 100000);
     FPoints->setValue(161);
     Form->addRow(QStringLiteral("Punkte je Rippe"), FPoints);
-    FLabels.insert(QStringLiteral("points"), QStringLiteral("Punkte je Rippe"));
     connect(FPoints, &QSpinBox::valueChanged, this, &TRibSetDialog::Changed);
     AddField(Form, "sheeting_top", "Beplankung oben", "Einheit")->setText(QStringLiteral("0"));
     AddField(Form, "sheeting_bottom", "Beplankung unten", "Einheit")->setText(QStringLiteral("0"));
@@ -237,7 +235,6 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     FNotches->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     FNotches->verticalHeader()->setVisible(false);
     FNotches->setMinimumHeight(90);
-    FLabels.insert(QStringLiteral("notch"), QStringLiteral("Ausschnitte"));
     connect(FNotches, &QTableWidget::itemChanged, this, &TRibSetDialog::Changed);
     auto* NotchButtons = new QHBoxLayout;
     auto* Add = new QPushButton(QStringLiteral("Ausschnitt hinzufügen"), this);
@@ -398,7 +395,6 @@ QLineEdit* TRibSetDialog::AddField(QFormLayout* Form, const QString& Key, const 
     }
     Form->addRow(Label, Field);
     FFields.insert(Key, Edit);
-    FLabels.insert(Key, Label);
     connect(Edit, &QLineEdit::textChanged, this, &TRibSetDialog::Changed);
     return Edit;
 }
@@ -434,88 +430,33 @@ std::string TRibSetDialog::Folder() const {
 }
 
 ribs::TRibSet TRibSetDialog::FieldSet() const {
-    const auto Fail = [this](const QString& Key, const std::string& Why) -> void {
-        throw EProfileError(FLabels.value(Key).toStdString() + ": " + Why);
-    };
-    const auto Value = [&](const QString& Key) {
-        const QString Text = FFields[Key]->text().trimmed();
-        try {
-            return UserNumber(Text.toStdString());
-        } catch (const EConvertError&) {
-            Fail(Key, "\"" + Text.toStdString() + "\" ist keine Zahl");
-        }
-        return 0.0;
-    };
-    const auto List = [&](const QString& Key) {
-        std::vector<double> Values;
-        for (const QString& Item :
-             FFields[Key]->text().split(QRegularExpression("[;\\s]+"), Qt::SkipEmptyParts)) {
-            try {
-                Values.push_back(UserNumber(Item.toStdString()));
-            } catch (const EConvertError&) {
-                Fail(Key, "\"" + Item.toStdString() +
-                              "\" ist keine Zahl (Zahlen durch Leerzeichen oder ; trennen)");
-            }
-        }
-        return Values;
-    };
-    ribs::TRibSet Set;
-    Set.Root = PathBytes(FFields["root"]->text().trimmed());
-    if (Set.Root.empty()) Fail(QStringLiteral("root"), "kein Profil gewählt");
-    const QString Tip = FFields["tip"]->text().trimmed();
-    Set.Tip = Tip.isEmpty() ? Set.Root : PathBytes(Tip);
-    Set.Unit = FieldUnit();
-    Set.HalfSpan = Value(QStringLiteral("half_span"));
-    Set.Stations = List(QStringLiteral("stations"));
-    if (Set.Stations.empty()) Set.Count = static_cast<size_t>(FCount->value());
-    Set.Chords = List(QStringLiteral("chords"));
-    if (Set.Chords.empty()) {
-        Set.RootChord = Value(QStringLiteral("root_chord"));
-        Set.TipChord = Value(QStringLiteral("tip_chord"));
-        // Zero or less is no chord given: the reader names the mistake.
-        for (const auto& [Key, Chord] :
-             {std::pair{"root_chord", Set.RootChord}, std::pair{"tip_chord", Set.TipChord}})
-            if (!(Chord > 0))
-                Fail(QString::fromLatin1(Key), "\"" + std::string(Key) + "\" muss eine Zahl über 0 sein");
-    }
-    Set.Washout = Value(QStringLiteral("washout"));
-    Set.Pivot = Value(QStringLiteral("pivot")) / 100;
-    Set.Sweep = Value(QStringLiteral("sweep"));
-    Set.Points = static_cast<size_t>(FPoints->value());
-    Set.SheetingTop = Value(QStringLiteral("sheeting_top"));
-    Set.SheetingBottom = Value(QStringLiteral("sheeting_bottom"));
+    ribs::TRibEntries E;
+    E.Root = PathBytes(FFields["root"]->text());
+    E.Tip = PathBytes(FFields["tip"]->text());
+    E.Unit = FieldUnit();
+    const auto Text = [this](const char* Key) { return FFields[QLatin1String(Key)]->text().toStdString(); };
+    E.HalfSpan = Text("half_span");
+    E.Count = static_cast<size_t>(FCount->value());
+    E.Stations = Text("stations");
+    E.RootChord = Text("root_chord");
+    E.TipChord = Text("tip_chord");
+    E.Chords = Text("chords");
+    E.Washout = Text("washout");
+    E.Pivot = Text("pivot");
+    E.Sweep = Text("sweep");
+    E.Points = static_cast<size_t>(FPoints->value());
+    E.SheetingTop = Text("sheeting_top");
+    E.SheetingBottom = Text("sheeting_bottom");
     for (int Row = 0; Row < FNotches->rowCount(); ++Row) {
-        ribs::TNotch Notch;
         const auto Cell = [&](int Column) {
             const QTableWidgetItem* Item = FNotches->item(Row, Column);
-            const QString Text = Item ? Item->text().trimmed() : QString();
-            try {
-                return UserNumber(Text.toStdString());
-            } catch (const EConvertError&) {
-                Fail(QStringLiteral("notch"),
-                     "Zeile " + std::to_string(Row + 1) + ": \"" + Text.toStdString() + "\" ist keine Zahl");
-            }
-            return 0.0;
+            return Item ? Item->text().toStdString() : std::string();
         };
-        Notch.FromNose = qobject_cast<QComboBox*>(FNotches->cellWidget(Row, 1))->currentIndex() == 1;
-        Notch.At = Notch.FromNose ? Cell(0) : Cell(0) / 100;
-        Notch.Width = Cell(2);
-        Notch.Depth = Cell(3);
-        Notch.Top = qobject_cast<QComboBox*>(FNotches->cellWidget(Row, 4))->currentIndex() == 0;
-        Set.Notches.push_back(Notch);
+        E.Notches.push_back({Cell(0), Cell(2), Cell(3),
+                             qobject_cast<QComboBox*>(FNotches->cellWidget(Row, 1))->currentIndex() == 1,
+                             qobject_cast<QComboBox*>(FNotches->cellWidget(Row, 4))->currentIndex() == 0});
     }
-    // Checked as the file is: the set as its file would have it, read back. An error names its key; the
-    // message names the field as well.
-    const std::string Folder = this->Folder();
-    try {
-        return ribs::ParseRibSet(ribs::RibSetText(Set, Folder), Folder, "Rippensatz");
-    } catch (const EProfileError& Error) {
-        const std::string Message = Error.Message();
-        for (auto It = FLabels.begin(); It != FLabels.end(); ++It)
-            if (Message.find("\"" + It.key().toStdString() + "\"") != std::string::npos)
-                Fail(It.key(), Message);
-        throw EProfileError(Message);
-    }
+    return ribs::SetFromEntries(E, Folder());
 }
 
 void TRibSetDialog::Update() {
@@ -552,33 +493,31 @@ void TRibSetDialog::ShowRib(int Number) {
 
 void TRibSetDialog::ShowSet(const ribs::TRibSet& Set) {
     const QSignalBlocker Quiet(this);
-    FFields["root"]->setText(PathText(Set.Root));
-    FFields["tip"]->setText(Set.Tip == Set.Root ? QString() : PathText(Set.Tip));
-    FUnit->setCurrentIndex(Set.Unit == TUnit::Inch ? 1 : 0);
-    FFields["half_span"]->setText(Number(Set.HalfSpan));
-    const auto List = [](const std::vector<double>& Values) {
-        QStringList Items;
-        for (double V : Values) Items << Number(V);
-        return Items.join(QLatin1Char(' '));
-    };
-    FCount->setValue(static_cast<int>(Set.Count > 0 ? Set.Count : Set.Stations.size()));
-    FFields["stations"]->setText(Set.Count > 0 ? QString() : List(Set.Stations));
-    FFields["root_chord"]->setText(Set.RootChord > 0 ? Number(Set.RootChord) : QString());
-    FFields["tip_chord"]->setText(Set.RootChord > 0 ? Number(Set.TipChord) : QString());
-    FFields["chords"]->setText(Set.RootChord > 0 ? QString() : List(Set.Chords));
-    FFields["washout"]->setText(Number(Set.Washout));
-    FFields["pivot"]->setText(Number(Set.Pivot * 100));
-    FFields["sweep"]->setText(Number(Set.Sweep));
-    FPoints->setValue(static_cast<int>(Set.Points));
-    FFields["sheeting_top"]->setText(Number(Set.SheetingTop));
-    FFields["sheeting_bottom"]->setText(Number(Set.SheetingBottom));
+    const ribs::TRibEntries E = ribs::EntriesFromSet(Set, LocaleDecimalSeparator());
+    FFields["root"]->setText(PathText(E.Root));
+    FFields["tip"]->setText(PathText(E.Tip));
+    FUnit->setCurrentIndex(E.Unit == TUnit::Inch ? 1 : 0);
+    const std::pair<const char*, const std::string*> Texts[] = {{"half_span", &E.HalfSpan},
+                                                                {"stations", &E.Stations},
+                                                                {"root_chord", &E.RootChord},
+                                                                {"tip_chord", &E.TipChord},
+                                                                {"chords", &E.Chords},
+                                                                {"washout", &E.Washout},
+                                                                {"pivot", &E.Pivot},
+                                                                {"sweep", &E.Sweep},
+                                                                {"sheeting_top", &E.SheetingTop},
+                                                                {"sheeting_bottom", &E.SheetingBottom}};
+    for (const auto& [Key, Value] : Texts)
+        FFields[QLatin1String(Key)]->setText(QString::fromStdString(*Value));
+    FCount->setValue(static_cast<int>(E.Count));
+    FPoints->setValue(static_cast<int>(E.Points));
     FNotches->setRowCount(0);
-    for (const ribs::TNotch& Notch : Set.Notches) {
+    for (const ribs::TNotchEntries& Notch : E.Notches) {
         AddNotch();
         const int Row = FNotches->rowCount() - 1;
-        FNotches->item(Row, 0)->setText(Number(Notch.FromNose ? Notch.At : Notch.At * 100));
-        FNotches->item(Row, 2)->setText(Number(Notch.Width));
-        FNotches->item(Row, 3)->setText(Number(Notch.Depth));
+        FNotches->item(Row, 0)->setText(QString::fromStdString(Notch.At));
+        FNotches->item(Row, 2)->setText(QString::fromStdString(Notch.Width));
+        FNotches->item(Row, 3)->setText(QString::fromStdString(Notch.Depth));
         qobject_cast<QComboBox*>(FNotches->cellWidget(Row, 1))->setCurrentIndex(Notch.FromNose ? 1 : 0);
         qobject_cast<QComboBox*>(FNotches->cellWidget(Row, 4))->setCurrentIndex(Notch.Top ? 0 : 1);
     }

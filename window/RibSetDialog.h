@@ -135,7 +135,6 @@ private:
     void KeepEntries() { FKept = Entries(); }
 
     QHash<QString, QLineEdit*> FFields;
-    QHash<QString, QString> FLabels; // the fields' labels by key, as messages name them
     QComboBox* FUnit;
     QSpinBox* FCount;
     QSpinBox* FPoints;

@@ -1,0 +1,166 @@
+#include "entries.h"
+
+#include "drawing.h"
+#include "errors.h"
+#include "numbers.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace ribs {
+
+namespace {
+
+constexpr std::array<std::pair<const char*, const char*>, 15> Labels = {{
+    {"root", "Wurzelprofil"},
+    {"tip", "Endprofil"},
+    {"half_span", "Halbspannweite"},
+    {"ribs", "Rippen"},
+    {"stations", "Stationen"},
+    {"root_chord", "Wurzeltiefe"},
+    {"tip_chord", "Endtiefe"},
+    {"chords", "Tiefen"},
+    {"washout", "Schränkung"},
+    {"pivot", "Drehachse"},
+    {"sweep", "Pfeilung"},
+    {"points", "Punkte je Rippe"},
+    {"sheeting_top", "Beplankung oben"},
+    {"sheeting_bottom", "Beplankung unten"},
+    {"notch", "Ausschnitte"},
+}};
+
+[[noreturn]] void Fail(const std::string& Key, const std::string& Why) {
+    throw EProfileError(EntryLabel(Key) + ": " + Why);
+}
+
+std::string Trimmed(const std::string& S) {
+    const size_t B = S.find_first_not_of(" \t\r\n");
+    if (B == std::string::npos) return {};
+    return S.substr(B, S.find_last_not_of(" \t\r\n") - B + 1);
+}
+
+double Value(const std::string& Key, const std::string& Text) {
+    const std::string T = Trimmed(Text);
+    try {
+        return UserNumber(T);
+    } catch (const EConvertError&) {
+        Fail(Key, "\"" + T + "\" ist keine Zahl");
+    }
+}
+
+std::vector<double> List(const std::string& Key, const std::string& Text) {
+    std::vector<double> Values;
+    for (const std::string& Item : SplitTokens(Text, " \t\r\n;")) {
+        try {
+            Values.push_back(UserNumber(Item));
+        } catch (const EConvertError&) {
+            Fail(Key, "\"" + Item + "\" ist keine Zahl (Zahlen durch Leerzeichen oder ; trennen)");
+        }
+    }
+    return Values;
+}
+
+std::string Number(double V, char Decimal) {
+    std::string S = drawing::PlainNumber(V, 6);
+    if (S.find('.') != std::string::npos) {
+        while (S.back() == '0') S.pop_back();
+        if (S.back() == '.') S.pop_back();
+    }
+    std::replace(S.begin(), S.end(), '.', Decimal);
+    return S;
+}
+
+} // namespace
+
+std::string EntryLabel(const std::string& Key) {
+    for (const auto& [K, Label] : Labels)
+        if (Key == K) return Label;
+    return {};
+}
+
+TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
+    TRibSet Set;
+    Set.Root = Trimmed(E.Root);
+    if (Set.Root.empty()) Fail("root", "kein Profil gewählt");
+    const std::string Tip = Trimmed(E.Tip);
+    Set.Tip = Tip.empty() ? Set.Root : Tip;
+    Set.Unit = E.Unit;
+    Set.HalfSpan = Value("half_span", E.HalfSpan);
+    Set.Stations = List("stations", E.Stations);
+    if (Set.Stations.empty()) Set.Count = E.Count;
+    Set.Chords = List("chords", E.Chords);
+    if (Set.Chords.empty()) {
+        Set.RootChord = Value("root_chord", E.RootChord);
+        Set.TipChord = Value("tip_chord", E.TipChord);
+        // Zero or less is no chord given: the reader would take the chords from a list that is not there.
+        for (const auto& [Key, Chord] :
+             {std::pair{"root_chord", Set.RootChord}, std::pair{"tip_chord", Set.TipChord}})
+            if (!(Chord > 0)) Fail(Key, "\"" + std::string(Key) + "\" muss eine Zahl über 0 sein");
+    }
+    Set.Washout = Value("washout", E.Washout);
+    Set.Pivot = Value("pivot", E.Pivot) / 100;
+    Set.Sweep = Value("sweep", E.Sweep);
+    Set.Points = E.Points;
+    Set.SheetingTop = Value("sheeting_top", E.SheetingTop);
+    Set.SheetingBottom = Value("sheeting_bottom", E.SheetingBottom);
+    for (size_t Row = 0; Row < E.Notches.size(); ++Row) {
+        const TNotchEntries& N = E.Notches[Row];
+        const auto Cell = [&](const std::string& Text) {
+            const std::string T = Trimmed(Text);
+            try {
+                return UserNumber(T);
+            } catch (const EConvertError&) {
+                Fail("notch", "Zeile " + std::to_string(Row + 1) + ": \"" + T + "\" ist keine Zahl");
+            }
+        };
+        TNotch Notch;
+        Notch.FromNose = N.FromNose;
+        Notch.At = N.FromNose ? Cell(N.At) : Cell(N.At) / 100;
+        Notch.Width = Cell(N.Width);
+        Notch.Depth = Cell(N.Depth);
+        Notch.Top = N.Top;
+        Set.Notches.push_back(Notch);
+    }
+    // Checked as the file is: the set as its file would have it, read back. An error names its key, the
+    // message the entry as well.
+    try {
+        return ParseRibSet(RibSetText(Set, Folder), Folder, "Rippensatz");
+    } catch (const EProfileError& Error) {
+        const std::string Message = Error.Message();
+        for (const auto& [Key, Label] : Labels)
+            if (Message.find("\"" + std::string(Key) + "\"") != std::string::npos) Fail(Key, Message);
+        throw EProfileError(Message);
+    }
+}
+
+TRibEntries EntriesFromSet(const TRibSet& Set, char Decimal) {
+    const auto Num = [Decimal](double V) { return Number(V, Decimal); };
+    const auto Joined = [&](const std::vector<double>& Values) {
+        std::string S;
+        for (double V : Values) S += (S.empty() ? "" : " ") + Num(V);
+        return S;
+    };
+    TRibEntries E;
+    E.Root = Set.Root;
+    E.Tip = Set.Tip == Set.Root ? std::string() : Set.Tip;
+    E.Unit = Set.Unit;
+    E.HalfSpan = Num(Set.HalfSpan);
+    E.Count = Set.Count > 0 ? Set.Count : Set.Stations.size();
+    E.Stations = Set.Count > 0 ? std::string() : Joined(Set.Stations);
+    E.RootChord = Set.RootChord > 0 ? Num(Set.RootChord) : std::string();
+    E.TipChord = Set.RootChord > 0 ? Num(Set.TipChord) : std::string();
+    E.Chords = Set.RootChord > 0 ? std::string() : Joined(Set.Chords);
+    E.Washout = Num(Set.Washout);
+    E.Pivot = Num(Set.Pivot * 100);
+    E.Sweep = Num(Set.Sweep);
+    E.Points = Set.Points;
+    E.SheetingTop = Num(Set.SheetingTop);
+    E.SheetingBottom = Num(Set.SheetingBottom);
+    for (const TNotch& N : Set.Notches)
+        E.Notches.push_back(
+            {Num(N.FromNose ? N.At : N.At * 100), Num(N.Width), Num(N.Depth), N.FromNose, N.Top});
+    return E;
+}
+
+} // namespace ribs

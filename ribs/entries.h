@@ -1,0 +1,46 @@
+// A rib set as the "Rippensatz" dialogs of the window and the page hold it: every entry as typed (numbers
+// with "." or "," as the decimal mark), read into a set and checked as its file would be, and a set shown
+// as entries again. One rule for both dialogs, so that a value refused in one is refused in the other with
+// the same words.
+#pragma once
+
+#include "ribset.h"
+
+#include <string>
+#include <vector>
+
+namespace ribs {
+
+struct TNotchEntries {
+    std::string At, Width, Depth; // At: % of the chord, or the unit from the nose where FromNose
+    bool FromNose = false;
+    bool Top = true;
+};
+
+struct TRibEntries {
+    std::string Root, Tip; // Tip empty: as the root
+    TUnit Unit = TUnit::Millimetre;
+    std::string HalfSpan = "600";
+    size_t Count = 9;
+    std::string Stations; // empty: Count ribs equally spaced
+    std::string RootChord = "200", TipChord = "120";
+    std::string Chords;                                   // empty: from RootChord to TipChord
+    std::string Washout = "0", Pivot = "25", Sweep = "0"; // Pivot: % of the chord
+    size_t Points = 161;
+    std::string SheetingTop = "0", SheetingBottom = "0";
+    std::vector<TNotchEntries> Notches;
+};
+
+// The label an entry has in the dialogs, by the key the rib-set file gives its value ("half_span":
+// "Halbspannweite"; "ribs", "points" and "notch" too); empty for an unknown key.
+std::string EntryLabel(const std::string& Key);
+
+// The set the entries describe, checked as a rib-set file in Folder is (relative sections taken from it).
+// An error (EProfileError) begins with the label of the entry at fault: "Endtiefe: …".
+TRibSet SetFromEntries(const TRibEntries& Entries, const std::string& Folder);
+
+// The entries that show Set: numbers with up to six decimals, without trailing zeros, with Decimal as the
+// mark; the sections' paths as the set has them.
+TRibEntries EntriesFromSet(const TRibSet& Set, char Decimal);
+
+} // namespace ribs
