@@ -8,6 +8,7 @@
   const ROW = 18; // pixels per line of the listing
   let M = null; // the module
   let current = null; // {name, bytes, starts, marks, errorLine, points}
+  let sectionFile = null; // {name, bytes}: the file that holds the section shown while no edit is unsaved
   let view = null; // {cx, cy, s}: the plot's centre in the section's units, pixels per unit
 
   // A script loaded once, when first needed.
@@ -71,6 +72,7 @@
 
   function load(name, bytes, how) {
     const r = M.load(bytes, name, how);
+    sectionFile = null;
     current = { name, bytes, starts: M.lines(bytes), marks: r.marks || [], errorLine: -1, points: null, before: null, notes: [], count: 0 };
     $('notes').textContent = '';
     $('readouts').textContent = '';
@@ -82,6 +84,7 @@
       showListing();
       showError(r.error);
     } else {
+      sectionFile = { name, bytes };
       current.points = r.points;
       current.notes = r.notes;
       current.count = r.count;
@@ -444,6 +447,7 @@
       return;
     }
     download(r.name, r.bytes);
+    if (['selig', 'konopka', 'wiechers'].includes(f)) sectionFile = { name: r.name, bytes: r.bytes };
     $('saveDialog').close();
     showEditState(M.edits()); // saved in a coordinate format, the edits are kept
     showReadouts();
@@ -629,11 +633,102 @@
     if (edited()) { e.preventDefault(); e.returnValue = ''; }
   });
 
-  // ---- "Rippensatz …": a set file opened with the sections it names, its pictures and its drawings ----
+  // ---- "Rippensatz …": the window's dialog: the set's entries, its pictures, its file and drawings ----
 
-  let ribs = []; // the open set's ribs, for the pictures
-  let ribSetStem = ''; // the open set file's name without its extension
+  let ribs = []; // the set's ribs as the entries make them, for the pictures
+  let ribSetFile = ''; // the name of the set's file, once opened or saved
+  const ribGiven = new Map(); // the section files the set may name: name → bytes
+  let ribKept = ''; // the entries as opened, saved or first shown
 
+  const ribField = key => document.querySelector(`#ribFields [data-key="${key}"]`);
+  const TEXT_KEYS = ['half_span', 'stations', 'root_chord', 'tip_chord', 'chords', 'washout', 'pivot', 'sweep',
+                     'sheeting_top', 'sheeting_bottom'];
+
+  // The entries as the dialog holds them, by the keys of the set file.
+  function ribEntries() {
+    const e = { root: $('ribRoot').value, tip: $('ribTip').dataset.name || '', unit: Number(ribField('unit').value),
+                ribs: Number(ribField('ribs').value), points: Number(ribField('points').value), notches: [] };
+    for (const key of TEXT_KEYS) e[key] = ribField(key).value;
+    for (const row of $('ribNotches').tBodies[0].rows) {
+      const [at, from, width, depth, side] = [...row.querySelectorAll('input, select')];
+      e.notches.push({ at: at.value, width: width.value, depth: depth.value, fromNose: from.value === '1', top: side.value === '0' });
+    }
+    return e;
+  }
+  const ribChanged = () => JSON.stringify(ribEntries()) !== ribKept;
+  const keepRibEntries = () => { ribKept = JSON.stringify(ribEntries()); };
+
+  function setTip(name) {
+    $('ribTip').dataset.name = name;
+    $('ribTip').value = name || 'wie die Wurzel';
+  }
+
+  function addNotch(n = { at: '25', width: '6', depth: '6', fromNose: false, top: true }) {
+    const row = $('ribNotches').tBodies[0].insertRow();
+    const choice = (options, chosen) => `<select>${options.map((o, i) => `<option value="${i}"${i === chosen ? ' selected' : ''}>${o}</option>`).join('')}</select>`;
+    const cells = [`<input inputmode="decimal" aria-label="Lage" value="${n.at}">`, choice(['% der Tiefe', 'von der Nase'], n.fromNose ? 1 : 0),
+                   `<input inputmode="decimal" aria-label="Breite" value="${n.width}">`, `<input inputmode="decimal" aria-label="Tiefe" value="${n.depth}">`,
+                   choice(['oben', 'unten'], n.top ? 0 : 1)];
+    for (const html of cells) row.insertCell().innerHTML = html;
+  }
+
+  function showRibEntries(e) {
+    $('ribRoot').value = e.root;
+    setTip(e.tip);
+    ribField('unit').value = String(e.unit);
+    ribField('ribs').value = String(e.ribs);
+    ribField('points').value = String(e.points);
+    for (const key of TEXT_KEYS) ribField(key).value = e[key];
+    $('ribNotches').tBodies[0].textContent = '';
+    for (const n of e.notches) addNotch(n);
+    showRibUnit();
+  }
+
+  function showRibUnit() {
+    for (const u of document.querySelectorAll('#ribFields [data-unit]')) u.textContent = ribField('unit').value === '1' ? 'in' : 'mm';
+  }
+
+  // A number as the dialog shows it: up to Decimals places, no trailing zeros, the decimal comma.
+  const shown = (v, decimals) => v.toFixed(decimals).replace(/\.?0+$/, '').replace('.', ',');
+
+  // The ribs as the entries make them now, shown with what is wrong or how many there are.
+  function ribResult(r, title) {
+    ribs = r.error === undefined ? M.ribSetRibs() : [];
+    $('ribExport').disabled = $('ribExportEach').disabled = ribs.length === 0;
+    const picked = Math.min(Number($('ribPick').value) || 0, Math.max(ribs.length - 1, 0));
+    $('ribPick').textContent = '';
+    ribs.forEach((rib, i) => $('ribPick').add(new Option(`${rib.number}`, String(i))));
+    $('ribPick').value = String(picked);
+    $('ribError').textContent = r.error === undefined ? '' : r.error;
+    $('ribSummary').textContent = r.error === undefined ? [`${title}${r.ribs} Rippen`, ...r.notes].join('\n') : '';
+    showRibs();
+  }
+  function updateRibs() {
+    clearTimeout(updateRibs.timer);
+    const files = [...ribGiven].map(([name, bytes]) => ({ name, bytes }));
+    ribResult(M.ribSetFromEntries(ribEntries(), files, ribSetFile), '');
+  }
+  // The pictures follow the entries shortly after the last change.
+  const ribEdited = () => { clearTimeout(updateRibs.timer); updateRibs.timer = setTimeout(updateRibs, 150); };
+  $('ribFields').addEventListener('input', e => { if (e.target.type !== 'file') ribEdited(); });
+  $('ribFields').addEventListener('change', e => {
+    if (e.target === ribField('unit')) showRibUnit();
+    if (e.target.type !== 'file') ribEdited();
+  });
+  $('ribNotchAdd').addEventListener('click', () => { addNotch(); ribEdited(); });
+  $('ribNotchRemove').addEventListener('click', () => {
+    const rows = $('ribNotches').tBodies[0].rows;
+    if (rows.length) { rows[rows.length - 1].remove(); ribEdited(); }
+  });
+  $('ribTipFile').addEventListener('change', async e => {
+    const f = e.target.files[0];
+    e.target.value = '';
+    if (!f) return;
+    ribGiven.set(f.name, new Uint8Array(await f.arrayBuffer()));
+    setTip(f.name);
+    updateRibs();
+  });
+  $('ribTipClear').addEventListener('click', () => { setTip(''); updateRibs(); });
   // Points of one or more outlines drawn into a canvas at one scale on both axes, the box of all of them
   // filling it; the first outline red, the others grey.
   function picture(target, outlines, box) {
@@ -671,20 +766,54 @@
     });
     picture($('ribPlanform'), lines, boxOf(lines.map(l => l[0])));
     const r = ribs[Number($('ribPick').value) || 0];
+    $('ribText').value = r ? `Station ${shown(r.station, 6)}, Tiefe ${shown(r.chord, 3)} ${ribField('unit').value === '1' ? 'in' : 'mm'}` : '';
     if (!r) { picture($('ribPicture'), [], null); return; }
-    const shown = [[r.outline, '#e00000']];
-    if (r.border.length) shown.push([r.border, 'rgb(150, 150, 150)']);
-    picture($('ribPicture'), shown, boxOf(shown.map(o => o[0])));
+    const outlines = [[r.outline, '#e00000']];
+    if (r.border.length) outlines.push([r.border, 'rgb(150, 150, 150)']);
+    picture($('ribPicture'), outlines, boxOf(outlines.map(o => o[0])));
   }
-
-  $('ribButton').addEventListener('click', async () => {
-    await ready;
-    $('ribError').textContent = '';
-    $('ribDialog').showModal();
-    showRibs();
-  });
   $('ribPick').addEventListener('change', showRibs);
 
+  // The dialog: the set's root is the section shown, by the file that holds it; edits not saved yet are
+  // saved first where the builder agrees. A set with a file of its own keeps its root.
+  let ribAfterSave = false;
+  async function openRibDialog(ask) {
+    await ready;
+    const showing = current !== null && current.count > 0;
+    const held = showing && !edited() ? sectionFile : null;
+    if (showing && !held && ask &&
+        window.confirm('Das bearbeitete Profil ist nicht gespeichert. Der Rippensatz nennt sein Wurzelprofil als Datei: das Profil jetzt speichern?')) {
+      ribAfterSave = true;
+      $('saveAs').click();
+      $('format').value = 'selig';
+      showOptions();
+      return;
+    }
+    const first = ribKept === '';
+    if (held && !ribSetFile) {
+      ribGiven.set(held.name, held.bytes);
+      $('ribRoot').value = held.name;
+    }
+    $('ribNote').hidden = !showing;
+    $('ribNote').textContent = held ? `Das gezeigte Profil ist die Datei ${held.name}`
+      : 'Hinweis: Das bearbeitete Profil hat keine eigene Datei; der Rippensatz nennt die Datei im Feld "Wurzelprofil".';
+    $('ribDialog').showModal();
+    showRibUnit();
+    updateRibs();
+    if (first) keepRibEntries();
+  }
+  $('ribButton').addEventListener('click', () => openRibDialog(true));
+  $('saveDialog').addEventListener('close', () => {
+    if (!ribAfterSave) return;
+    ribAfterSave = false;
+    openRibDialog(false);
+  });
+
+  // "Öffnen …": a changed set is asked for before it is lost, before the files are chosen.
+  $('ribFiles').addEventListener('click', e => {
+    if (ribChanged() && !window.confirm('Der Rippensatz ist geändert und nicht gespeichert. Einen anderen öffnen und die Änderungen verwerfen?'))
+      e.preventDefault();
+  });
   $('ribFiles').addEventListener('change', async e => {
     const files = [...e.target.files];
     e.target.value = '';
@@ -696,21 +825,26 @@
         : 'Mehr als ein Rippensatz gewählt: einen (.toml) mit seinen Profilen wählen.';
       return;
     }
-    const given = [];
-    for (const f of files) if (f !== sets[0]) given.push({ name: f.name, bytes: new Uint8Array(await f.arrayBuffer()) });
-    const r = M.openRibSet(new Uint8Array(await sets[0].arrayBuffer()), sets[0].name, given);
-    ribs = r.error === undefined ? M.ribSetRibs() : [];
-    ribSetStem = sets[0].name.replace(/\.[^.]*$/, '');
-    $('ribExport').disabled = $('ribExportEach').disabled = ribs.length === 0;
-    $('ribPick').textContent = '';
-    ribs.forEach((rib, i) => $('ribPick').add(new Option(`${rib.number}`, String(i))));
-    if (r.error !== undefined) {
-      $('ribSummary').textContent = '';
-      $('ribError').textContent = r.error;
-    } else {
-      $('ribSummary').textContent = [`${sets[0].name}: ${r.ribs} Rippen`, ...r.notes].join('\n');
+    ribGiven.clear();
+    for (const f of files) if (f !== sets[0]) ribGiven.set(f.name, new Uint8Array(await f.arrayBuffer()));
+    const r = M.openRibSet(new Uint8Array(await sets[0].arrayBuffer()), sets[0].name, [...ribGiven].map(([name, bytes]) => ({ name, bytes })));
+    if (r.entries) {
+      ribSetFile = sets[0].name;
+      showRibEntries(r.entries);
+      keepRibEntries();
     }
-    showRibs();
+    ribResult(r, `${sets[0].name}: `);
+  });
+
+  // "Speichern …": the set's file, downloaded; it names the sections by their file names.
+  $('ribSave').addEventListener('click', () => {
+    updateRibs();
+    if ($('ribError').textContent !== '') return;
+    const name = ribSetFile || `${$('ribRoot').value.replace(/\.[^.]*$/, '') || 'Rippensatz'}.toml`;
+    download(name, M.ribSetFile());
+    ribSetFile = name;
+    keepRibEntries();
+    $('ribSummary').textContent = `Gespeichert: ${name}`;
   });
 
   // The open set written by the module: the whole set in one drawing (Each false), or a file per rib.
@@ -742,7 +876,7 @@
       const now = new Date();
       for (const f of files) zip.file(f.name, f.bytes, { date: now });
       const bytes = await zip.generateAsync({ type: 'uint8array', compression: 'DEFLATE', platform: 'UNIX' });
-      download(`${ribSetStem}.zip`, bytes);
+      download(`${(ribSetFile || $('ribRoot').value).replace(/\.[^.]*$/, '')}.zip`, bytes);
     } catch (e) {
       $('ribError').textContent = `Die Rippen ließen sich nicht packen: ${e.message}`;
     }

@@ -3,6 +3,7 @@
 // unter" writes it through the same SaveAs as the desktop into the module's own memory file system, whose
 // bytes go back to the page for download. Texts are the window's, in German.
 #include "drawing.h"
+#include "entries.h"
 #include "errors.h"
 #include "filebytes.h"
 #include "filenames.h"
@@ -320,35 +321,135 @@ std::string Beside(const std::string& Path) {
     return std::filesystem::exists(Same, Ec) ? Same : Path;
 }
 
+// The section files given with a set (Files: an array of {name, bytes}) in the set's folder, which holds
+// nothing else.
+void PutFiles(const val& Files) {
+    std::error_code Ec;
+    std::filesystem::remove_all(SetFolder, Ec);
+    std::filesystem::create_directories(SetFolder);
+    for (unsigned I = 0; I < Files["length"].as<unsigned>(); ++I) {
+        const val File = Files[I];
+        const std::string FileName =
+            std::filesystem::path(File["name"].as<std::string>()).filename().string();
+        const std::string Content = File["bytes"].as<std::string>();
+        std::ofstream(SetFolder + "/" + FileName, std::ios::binary)
+            .write(Content.data(), static_cast<std::streamsize>(Content.size()));
+    }
+}
+
+// The set's entries as the page's dialog shows them: numbers with the decimal comma, the sections by
+// their file names.
+val EntriesOf(const ribs::TRibSet& Set) {
+    const ribs::TRibEntries E = ribs::EntriesFromSet(Set, ',');
+    val Out = val::object();
+    const auto Name = [](const std::string& Path) {
+        return Path.empty() ? Path : std::filesystem::path(Path).filename().string();
+    };
+    Out.set("root", Name(E.Root));
+    Out.set("tip", Name(E.Tip));
+    Out.set("unit", E.Unit == TUnit::Inch ? 1 : 0);
+    Out.set("half_span", E.HalfSpan);
+    Out.set("ribs", static_cast<double>(E.Count));
+    Out.set("stations", E.Stations);
+    Out.set("root_chord", E.RootChord);
+    Out.set("tip_chord", E.TipChord);
+    Out.set("chords", E.Chords);
+    Out.set("washout", E.Washout);
+    Out.set("pivot", E.Pivot);
+    Out.set("sweep", E.Sweep);
+    Out.set("points", static_cast<double>(E.Points));
+    Out.set("sheeting_top", E.SheetingTop);
+    Out.set("sheeting_bottom", E.SheetingBottom);
+    val Notches = val::array();
+    for (const ribs::TNotchEntries& N : E.Notches) {
+        val Notch = val::object();
+        Notch.set("at", N.At);
+        Notch.set("width", N.Width);
+        Notch.set("depth", N.Depth);
+        Notch.set("fromNose", N.FromNose);
+        Notch.set("top", N.Top);
+        Notches.call<void>("push", Notch);
+    }
+    Out.set("notches", Notches);
+    return Out;
+}
+
+// Makes the ribs of the set now open; the result as OpenRibSet gives it.
+void MakeSetRibs(val& Out) {
+    std::vector<std::string> Notes;
+    SetRibs = ribs::MakeRibs(OpenSet, Notes);
+    val NoteList = val::array();
+    for (const std::string& Note : Notes) NoteList.call<void>("push", "Hinweis: " + Note);
+    Out.set("notes", NoteList);
+    Out.set("ribs", static_cast<double>(SetRibs.size()));
+    Out.set("unit", OpenSet.Unit == TUnit::Inch ? 1 : 0);
+}
+
+// The set the dialog's entries describe (Given: its fields by the file's keys, the notches as
+// {at, width, depth, fromNose, top}), its sections among Files, made into ribs; the result as OpenRibSet
+// gives it, an error beginning with the label of the entry at fault. SetFile: the name of the set's file
+// (opened or saved), empty for a set that has none yet: its drawings are named after the root then.
+val RibSetFromEntries(const val& Given, const val& Files, const std::string& SetFile) {
+    val Out = val::object();
+    SetRibs.clear();
+    try {
+        PutFiles(Files);
+        ribs::TRibEntries E;
+        const auto Text = [&](const char* Key) { return Given[Key].as<std::string>(); };
+        E.Root = Text("root").empty() ? std::string() : SetFolder + "/" + Text("root");
+        E.Tip = Text("tip").empty() ? std::string() : SetFolder + "/" + Text("tip");
+        E.Unit = Given["unit"].as<int>() == 1 ? TUnit::Inch : TUnit::Millimetre;
+        E.HalfSpan = Text("half_span");
+        E.Count = static_cast<size_t>(std::max(0.0, Given["ribs"].as<double>()));
+        E.Stations = Text("stations");
+        E.RootChord = Text("root_chord");
+        E.TipChord = Text("tip_chord");
+        E.Chords = Text("chords");
+        E.Washout = Text("washout");
+        E.Pivot = Text("pivot");
+        E.Sweep = Text("sweep");
+        E.Points = static_cast<size_t>(std::max(0.0, Given["points"].as<double>()));
+        E.SheetingTop = Text("sheeting_top");
+        E.SheetingBottom = Text("sheeting_bottom");
+        const val Notches = Given["notches"];
+        for (unsigned I = 0; I < Notches["length"].as<unsigned>(); ++I) {
+            const val N = Notches[I];
+            E.Notches.push_back({N["at"].as<std::string>(), N["width"].as<std::string>(),
+                                 N["depth"].as<std::string>(), N["fromNose"].as<bool>(),
+                                 N["top"].as<bool>()});
+        }
+        OpenSet = ribs::SetFromEntries(E, SetFolder);
+        SetName = SetFile.empty() ? std::filesystem::path(Text("root")).filename().string() : SetFile;
+        MakeSetRibs(Out);
+    } catch (const EProfileError& Error) {
+        SetRibs.clear();
+        Out.set("error", ShortMessage(Error.Message()));
+    } catch (const std::bad_alloc&) {
+        SetRibs.clear();
+        Out.set("error", std::string("nicht genug Speicher"));
+    }
+    return Out;
+}
+
+// The set now open as its file ("Speichern …"): the sections named by their file names.
+val RibSetFile() {
+    return Bytes(ribs::RibSetText(OpenSet, SetFolder));
+}
+
 // Reads the rib-set file Name (Data) and makes its ribs, the section files it names given with it (Files:
 // an array of {name, bytes}), all in one folder of the module's file system, so that the set's paths name
 // them. The result: the count of ribs, the notes and the set's unit; or the error with its line.
 val OpenRibSet(const std::string& Data, const std::string& Name, const val& Files) {
     val Out = val::object();
     SetRibs.clear();
-    std::error_code Ec;
-    std::filesystem::remove_all(SetFolder, Ec);
-    std::filesystem::create_directories(SetFolder);
     try {
-        for (unsigned I = 0; I < Files["length"].as<unsigned>(); ++I) {
-            const val File = Files[I];
-            const std::string FileName =
-                std::filesystem::path(File["name"].as<std::string>()).filename().string();
-            const std::string Content = File["bytes"].as<std::string>();
-            std::ofstream(SetFolder + "/" + FileName, std::ios::binary)
-                .write(Content.data(), static_cast<std::streamsize>(Content.size()));
-        }
+        PutFiles(Files);
         SetName = std::filesystem::path(Name).filename().string();
         OpenSet = ribs::ParseRibSet(Data, SetFolder, SetName);
         OpenSet.Root = Beside(OpenSet.Root);
         OpenSet.Tip = Beside(OpenSet.Tip);
-        std::vector<std::string> Notes;
-        SetRibs = ribs::MakeRibs(OpenSet, Notes);
-        val NoteList = val::array();
-        for (const std::string& Note : Notes) NoteList.call<void>("push", "Hinweis: " + Note);
-        Out.set("notes", NoteList);
-        Out.set("ribs", static_cast<double>(SetRibs.size()));
-        Out.set("unit", OpenSet.Unit == TUnit::Inch ? 1 : 0);
+        Out.set("entries", EntriesOf(OpenSet));
+        MakeSetRibs(Out);
     } catch (const EProfileError& Error) {
         SetRibs.clear();
         std::string Text = ShortMessage(Error.Message());
@@ -449,4 +550,6 @@ EMSCRIPTEN_BINDINGS(velmora) {
     emscripten::function("openRibSet", &OpenRibSet);
     emscripten::function("saveRibSet", &SaveRibSetFiles);
     emscripten::function("ribSetRibs", &RibSetRibs);
+    emscripten::function("ribSetFromEntries", &RibSetFromEntries);
+    emscripten::function("ribSetFile", &RibSetFile);
 }

@@ -490,9 +490,9 @@ void TForm1::RibSetClick() {
         FRibSetDialog->Field(QStringLiteral("root"))->setText(Root);
     QString Note;
     if (!Root.isEmpty())
-        Note = QStringLiteral("Das Profil im Fenster ist die Datei ") + Root;
+        Note = QStringLiteral("Das gezeigte Profil ist die Datei ") + Root;
     else if (Profile.Count() > 0)
-        Note = QStringLiteral("Hinweis: Das bearbeitete Profil im Fenster hat keine eigene Datei; der "
+        Note = QStringLiteral("Hinweis: Das bearbeitete Profil hat keine eigene Datei; der "
                               "Rippensatz nennt die Datei im Feld \"Wurzelprofil\".");
     FRibSetDialog->SetNote(Note);
     Platform().ExecModal(*FRibSetDialog);

@@ -298,7 +298,7 @@ private slots:
             QVERIFY2(QFileInfo(Saved).fileName().compare(QStringLiteral("umgedreht.dat"),
                                                          Qt::CaseInsensitive) == 0,
                      qPrintable(Saved));
-            QCOMPARE(D.Note()->text(), QStringLiteral("Das Profil im Fenster ist die Datei ") + Saved);
+            QCOMPARE(D.Note()->text(), QStringLiteral("Das gezeigte Profil ist die Datei ") + Saved);
             QVERIFY(D.Note()->isVisible());
             // The file holds the section as flipped (its camber below the chord), as the window shows it.
             TProf Shown;
@@ -318,7 +318,7 @@ private slots:
         Run([&](TRibSetDialog& D) {
             QCOMPARE(D.Field(QStringLiteral("root"))->text(), Saved);
             QCOMPARE(D.Note()->text(),
-                     QStringLiteral("Hinweis: Das bearbeitete Profil im Fenster hat keine eigene Datei; der "
+                     QStringLiteral("Hinweis: Das bearbeitete Profil hat keine eigene Datei; der "
                                     "Rippensatz nennt die Datei im Feld \"Wurzelprofil\"."));
         });
         QCOMPARE(F->Questions, QStringList(Ask));

@@ -293,7 +293,73 @@ async function served() {
     fs.writeFileSync(setFile, 'root = "root.dat"\ntip = "tip.dat"\nhalf_span = 600\nribs = 5\nroot_chord = 200\n' +
       'tip_chord = 130\nsweep = 20\nwashout = 1.5\nsheeting_top = 1.5\nsheeting_bottom = 1.5\n' +
       '[[notch]]\nat = 30\nwidth = 6\ndepth = 5\nside = "top"\n');
+    // The edit is not saved: "Rippensatz …" asks to save the section first, and the set's root is the
+    // file saved; the entries typed make the ribs, "Speichern …" downloads the set, which the converter
+    // reads as the same set (the same bytes in every drawing).
     await page.click('#ribButton');
+    await page.waitForSelector('#saveDialog[open]');
+    assert.equal(asked.at(-1), 'Das bearbeitete Profil ist nicht gespeichert. Der Rippensatz nennt sein Wurzelprofil als Datei: das Profil jetzt speichern?');
+    assert.equal(await page.$eval('#format', f => f.value), 'selig');
+    const [rootDownload] = await Promise.all([page.waitForEvent('download'), page.click('#saveOk')]);
+    const rootName = rootDownload.suggestedFilename();
+    const typed = path.join(work, 'typed');
+    fs.mkdirSync(typed);
+    await rootDownload.saveAs(path.join(typed, rootName));
+    await page.waitForSelector('#ribDialog[open]');
+    assert.equal(await page.$eval('#ribRoot', o => o.value), rootName);
+    assert.equal(await page.textContent('#ribNote'), `Das gezeigte Profil ist die Datei ${rootName}`);
+    await page.waitForFunction(() => document.getElementById('ribSummary').textContent === '9 Rippen');
+    const ribField = key => `#ribFields [data-key="${key}"]`;
+    for (const [key, value] of [['half_span', '450'], ['tip_chord', '110,5'], ['washout', '2'], ['sheeting_top', '1,2']])
+      await page.fill(ribField(key), value);
+    await page.fill(ribField('ribs'), '6');
+    await page.setInputFiles('#ribTipFile', path.join(work, 'tip.dat'));
+    await page.click('#ribNotchAdd');
+    await page.waitForFunction(() => document.getElementById('ribSummary').textContent === '6 Rippen');
+    assert.equal(await page.$eval('#ribText', o => o.value), 'Station 0, Tiefe 200 mm');
+    // A wrong value names its field, as in the window; put right, the ribs are back.
+    await page.fill(ribField('tip_chord'), '0');
+    await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
+    assert.equal(await page.textContent('#ribError'), 'Endtiefe: "tip_chord" muss eine Zahl über 0 sein');
+    assert.ok(await page.$eval('#ribExport', b => b.disabled));
+    await page.fill(ribField('tip_chord'), '110,5');
+    await page.waitForFunction(() => document.getElementById('ribSummary').textContent === '6 Rippen');
+    const [setDownload] = await Promise.all([page.waitForEvent('download'), page.click('#ribSave')]);
+    const typedSet = path.join(typed, setDownload.suggestedFilename());
+    assert.equal(setDownload.suggestedFilename(), rootName.replace(/\.[^.]*$/, '.toml'));
+    await setDownload.saveAs(typedSet);
+    fs.copyFileSync(path.join(work, 'tip.dat'), path.join(typed, 'tip.dat'));
+    assert.match(fs.readFileSync(typedSet, 'utf8'), new RegExp(`^root = "${rootName.replace('.', '\\.')}"\ntip = "tip\\.dat"\n`));
+    await page.selectOption('#ribFormat', 'dxf');
+    const [typedDxf] = await Promise.all([page.waitForEvent('download'), page.click('#ribExport')]);
+    const typedOut = path.join(typed, 'page.dxf');
+    await typedDxf.saveAs(typedOut);
+    const fromSet = spawnSync(convert, ['--ribs', typedSet, '--to', 'dxf', '-o', path.join(typed, 'cli.dxf')], { encoding: 'utf8' });
+    assert.equal(fromSet.status, 0, fromSet.stderr);
+    assert.ok(fs.readFileSync(typedOut).equals(fs.readFileSync(fromSet.stdout.trim())), 'typed set: other bytes than the converter\'s');
+    await page.click('#ribDialog button[value=close]');
+    // Kept for the run: the entries are there when the dialog opens again.
+    await page.click('#ribButton');
+    assert.equal(await page.$eval(ribField('half_span'), i => i.value), '450');
+    // Changed and not saved, a set opened asks first; declined, nothing is opened.
+    await page.fill(ribField('half_span'), '460');
+    page.removeAllListeners('dialog');
+    page.once('dialog', d => { asked.push(d.message()); d.dismiss(); });
+    const choosersBefore = choosers.length;
+    await page.click('#ribOpen');
+    await page.waitForTimeout(300);
+    assert.equal(asked.at(-1), 'Der Rippensatz ist geändert und nicht gespeichert. Einen anderen öffnen und die Änderungen verwerfen?');
+    assert.equal(choosers.length, choosersBefore);
+    page.on('dialog', d => { asked.push(d.message()); d.accept(); });
+    await page.fill(ribField('half_span'), '450');
+    await page.click('#ribDialog button[value=close]');
+    await entry('Umdrehen'); // an edit not saved again, for what follows
+    asked.length = 0;
+    await page.click('#ribButton');
+    await page.click('#saveDialog button[value=cancel]');
+    await page.waitForSelector('#ribDialog[open]');
+    assert.equal(await page.textContent('#ribNote'), 'Hinweis: Das bearbeitete Profil hat keine eigene Datei; der Rippensatz nennt die Datei im Feld "Wurzelprofil".');
+    asked.length = 0;
     await page.setInputFiles('#ribFiles', [setFile, path.join(work, 'root.dat'), path.join(work, 'tip.dat')]);
     await page.waitForFunction(() => document.getElementById('ribSummary').textContent.includes('5 Rippen'));
     assert.equal(await page.$$eval('#ribPick option', o => o.length), 5);
