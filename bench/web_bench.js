@@ -65,7 +65,9 @@ async function once(browser, base) {
     return document.title.endsWith('| bearbeitet') ? performance.now() - t0 : NaN;
   });
   // A 20-rib set with its two sections, from chosen in "Öffnen …" to its pictures drawn.
-  page.on('dialog', d => d.accept()); // loading the next file discards the edit
+  // The section is not saved after the edit: the set is opened without saving it, and loading the next
+  // file discards the edit.
+  page.on('dialog', d => (d.message().includes('jetzt speichern') ? d.dismiss() : d.accept()));
   await page.click('#ribButton');
   const t1 = Date.now();
   await page.setInputFiles('#ribFiles', [ribSet, small, tip]);
@@ -73,6 +75,19 @@ async function once(browser, base) {
   const ribSet20 = Date.now() - t1;
   await page.click('#ribDialog button[value=close]');
   const million = await load(large);
+  // While the readouts of the million points are measured (in a worker): a click on "Bearbeiten", from
+  // the click to its menu drawn; and how long the readouts take to come.
+  const { click, busy, readouts } = await page.evaluate(async () => {
+    const t0 = performance.now();
+    const busy = document.getElementById('readouts').textContent === '';
+    document.getElementById('editButton').click();
+    await new Promise(r => requestAnimationFrame(() => r()));
+    const click = performance.now() - t0;
+    document.getElementById('editButton').click();
+    while (document.getElementById('readouts').textContent === '') await new Promise(r => setTimeout(r, 5));
+    return { click, busy, readouts: performance.now() - t0 };
+  });
+  if (!busy) console.warn('the readouts came before the click: no measure of the page answering meanwhile');
   // A wheel step and a pan step over the million points: from the event to the next frame drawn, the
   // slowest of ten each (a step into the nose, where the points stand densest).
   const steps = await page.evaluate(async () => {
@@ -111,7 +126,7 @@ async function once(browser, base) {
     return worst;
   });
   await page.close();
-  return { ready, first, edit, ribSet20, million, frame, wheel: steps.wheel, pan: steps.pan, ...await overHttp(base) };
+  return { ready, first, edit, ribSet20, million, click, readouts, frame, wheel: steps.wheel, pan: steps.pan, ...await overHttp(base) };
 }
 
 (async () => {
@@ -130,6 +145,7 @@ async function once(browser, base) {
   console.log(`an edit of 200 points, redrawn:     ${best('edit').toFixed(1)} ms`);
   console.log(`a 20-rib set opened and previewed:  ${best('ribSet20')} ms`);
   console.log(`1,000,000 points loaded and drawn:  ${best('million').toFixed(0)} ms`);
+  console.log(`  a click answered while their readouts are measured: ${best('click').toFixed(1)} ms (the readouts: ${best('readouts').toFixed(0)} ms)`);
   console.log(`listing of 1,000,000 lines, slowest frame while scrolling: ${best('frame').toFixed(1)} ms`);
   console.log(`1,000,000 points: a wheel step, to the frame drawn: ${best('wheel').toFixed(1)} ms`);
   console.log(`1,000,000 points: a pan step, to the frame drawn:   ${best('pan').toFixed(1)} ms`);

@@ -94,8 +94,7 @@
       $('editButton').disabled = r.count === 0;
       showEditState(M.edits());
       showListing();
-      // Measured after the section is drawn: a million points take a moment.
-      setTimeout(showReadouts, 0);
+      showReadouts();
     }
     resetView();
     paint();
@@ -357,9 +356,39 @@
   function workshop() {
     return { scale: number($('scale').value), unit: Number($('unit').value) };
   }
+  // The readouts are measured by a second module in a worker: a million points take a moment, and the
+  // page answers meanwhile. The worker is made from the module's own code and the compiled WebAssembly
+  // (a page opened from a folder may not load a worker's file). The answer to the last question is shown.
+  let measurer = null, asked = 0;
+  function worker() {
+    if (measurer) return measurer;
+    const code = `var _scriptDir; var VelmoraModule = ${VelmoraModule.toString()};
+      let start;
+      const started = new Promise(resolve => { start = resolve; });
+      onmessage = async e => {
+        if (e.data.module) {
+          start(VelmoraModule({ instantiateWasm: (imports, receive) => {
+            WebAssembly.instantiate(e.data.module, imports).then(i => receive(i, e.data.module));
+            return {};
+          } }));
+          return;
+        }
+        const M = await started;
+        postMessage({ id: e.data.id, text: M.readouts(e.data.points, e.data.scale, e.data.unit) });
+      };`;
+    measurer = new Worker(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
+    measurer.onmessage = e => {
+      if (e.data.id !== asked) return;
+      $('readouts').textContent = e.data.text;
+      document.body.dataset.measured = String(e.data.id);
+    };
+    VelmoraCompiled.then(module => measurer.postMessage({ module }));
+    return measurer;
+  }
   function showReadouts() {
+    if (!current || !current.points) return;
     const w = workshop();
-    $('readouts').textContent = M.readouts(Number.isFinite(w.scale) ? w.scale : 200, w.unit);
+    worker().postMessage({ id: ++asked, points: current.points, scale: Number.isFinite(w.scale) ? w.scale : 200, unit: w.unit });
   }
 
   // ---- "Speichern unter" ----
@@ -475,7 +504,7 @@
     resetView();
     paint();
     $('readouts').textContent = '';
-    setTimeout(showReadouts, 0);
+    showReadouts();
   }
 
   function showMessage(message) {

@@ -115,12 +115,18 @@ val Lines(const std::string& Data) {
     return val::global("Uint32Array").new_(emscripten::typed_memory_view(Starts.size(), Starts.data()));
 }
 
-// The readouts under the plot, at the workshop chord Scale in Unit (0 mm, 1 in).
-std::string Readouts(double Scale, int Unit) {
+// The readouts under the plot for the section whose points are Points (x, y, x, y, …: the section shown,
+// as Edits gives them), at the workshop chord Scale in Unit (0 mm, 1 in). The page asks a second module in
+// a worker for them, so that a million points are measured while the page answers.
+std::string Readouts(const val& Points, double Scale, int Unit) {
     try {
+        const std::vector<double> Flat = emscripten::convertJSArrayToNumberVector<double>(Points);
+        TProf Section;
+        Section.Points.reserve(Flat.size() / 2);
+        for (size_t I = 0; I + 1 < Flat.size(); I += 2) Section.Points.push_back({Flat[I], Flat[I + 1]});
         std::string Text;
         for (const std::string& Line :
-             shape::ReadoutLines(shape::Measure(Shown), {Scale, Unit == 1 ? TUnit::Inch : TUnit::Millimetre}))
+             shape::ReadoutLines(shape::Measure(Section), {Scale, Unit == 1 ? TUnit::Inch : TUnit::Millimetre}))
             Text += (Text.empty() ? "" : "  \xC2\xB7  ") + Line;
         return Text;
     } catch (const EProfileError& Error) {

@@ -133,7 +133,8 @@ async function served() {
     assert.equal(await page.title(), `Velmora | a18sm.dat | Anzahl Koordinaten=${info.points}`);
     const rows = await page.$$eval('.row', r => r.map(e => e.textContent));
     assert.deepEqual(rows.slice(0, 10), linesOf(selig).slice(0, 10));
-    assert.match(await page.textContent('#readouts'), /^Tiefe 1,0000 \(gezeichnet 200,0 mm\)|^Tiefe /);
+    await page.waitForFunction(() => document.getElementById('readouts').textContent !== '');
+    assert.match(await page.textContent('#readouts'), /^Tiefe 1,00000 \(gezeichnet 200,0 mm\) {2}· {2}Dicke \d+,\d\d % /);
 
     // The plot: the section's chord and thickness in screen pixels in the file's ratio, within 1 %.
     const pts = linesOf(selig).slice(1).map(l => l.trim().split(/\s+/).map(Number)).filter(p => p.length >= 2 && p.every(Number.isFinite));
