@@ -1,6 +1,7 @@
 // Rib sets: the file's keys and its errors (each naming the line and the key), and the ribs made from it
 // measured against what the numbers ask for.
 #include "edits.h"
+#include "entries.h"
 #include "load.h"
 #include "readouts.h"
 #include "ribset.h"
@@ -590,4 +591,41 @@ TEST_F(RibSet, SavedSetReadsBackTheSame) {
         << Text;
     EXPECT_NE(Text.find("pivot = 33\n"), std::string::npos) << Text;
     EXPECT_NE(Text.find("at = 30\n"), std::string::npos) << Text;
+}
+
+// The dialogs' entries: a set shown as entries (with either decimal mark) reads back as the same set, and
+// a wrong entry is named by its label.
+TEST_F(RibSet, EntriesShowAndReadTheSet) {
+    const ribs::TRibSet Want = ribs::ReadRibSet(Set(
+        Example + "sheeting_top = 1.25\n[[notch]]\nat = 12.5\nwidth = 6.35\ndepth = 3\nside = \"bottom\"\n"));
+    for (const char Decimal : {'.', ','}) {
+        const ribs::TRibEntries E = ribs::EntriesFromSet(Want, Decimal);
+        EXPECT_EQ(E.SheetingTop, Decimal == ',' ? "1,25" : "1.25");
+        EXPECT_EQ(E.Notches.at(0).Width, Decimal == ',' ? "6,35" : "6.35");
+        EXPECT_EQ(E.Pivot, "25");
+        const ribs::TRibSet Got = ribs::SetFromEntries(E, Dir.string());
+        EXPECT_EQ(ribs::RibSetText(Got, Dir.string()), ribs::RibSetText(Want, Dir.string()));
+    }
+    ribs::TRibEntries E = ribs::EntriesFromSet(Want, ',');
+    const struct {
+        std::string ribs::TRibEntries::*Entry;
+        std::string Text, Message;
+    } Cases[] = {
+        {&ribs::TRibEntries::HalfSpan, "zwei", "Halbspannweite: \"zwei\" ist keine Zahl"},
+        {&ribs::TRibEntries::TipChord, "-1", "Endtiefe: \"tip_chord\" muss eine Zahl über 0 sein"},
+        {&ribs::TRibEntries::Stations, "0 1e9", "Stationen: "},
+        {&ribs::TRibEntries::Chords, "200;x",
+         "Tiefen: \"x\" ist keine Zahl (Zahlen durch Leerzeichen oder ; trennen)"},
+        {&ribs::TRibEntries::Root, " ", "Wurzelprofil: kein Profil gewählt"},
+    };
+    for (const auto& C : Cases) {
+        ribs::TRibEntries Wrong = E;
+        Wrong.*C.Entry = C.Text;
+        try {
+            ribs::SetFromEntries(Wrong, Dir.string());
+            ADD_FAILURE() << C.Text;
+        } catch (const EProfileError& Error) {
+            EXPECT_EQ(Error.Message().rfind(C.Message, 0), 0u) << Error.Message();
+        }
+    }
 }
