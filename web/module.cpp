@@ -125,8 +125,8 @@ std::string Readouts(const val& Points, double Scale, int Unit) {
         Section.Points.reserve(Flat.size() / 2);
         for (size_t I = 0; I + 1 < Flat.size(); I += 2) Section.Points.push_back({Flat[I], Flat[I + 1]});
         std::string Text;
-        for (const std::string& Line :
-             shape::ReadoutLines(shape::Measure(Section), {Scale, Unit == 1 ? TUnit::Inch : TUnit::Millimetre}))
+        for (const std::string& Line : shape::ReadoutLines(
+                 shape::Measure(Section), {Scale, Unit == 1 ? TUnit::Inch : TUnit::Millimetre}))
             Text += (Text.empty() ? "" : "  \xC2\xB7  ") + Line;
         return Text;
     } catch (const EProfileError& Error) {
