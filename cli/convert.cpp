@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "filebytes.h"
 #include "filenames.h"
+#include "gcode.h"
 #include "numbers.h"
 #include "profile_unit.h"
 #include "ribset.h"
@@ -40,6 +41,7 @@ const char* const HelpText =
     "                        --spline] [--page a4|a3|letter] [--max-pages N] -d ORDNER\n"
     "       velmora-convert --ribs RIPPENSATZ.toml --to svg|dxf|pdf [--page a4|a3|letter]\n"
     "                        [--max-pages N] -o AUSGABE\n"
+    "       velmora-convert --ribs RIPPENSATZ.toml --to gcode -o AUSGABE\n"
     "\n"
     "Wandelt Profil-Koordinatendateien um. Jede Eingabe wird gelesen wie mit \"Profil laden\":\n"
     ".koo als Wiechers, .dat als Konopka, wenn ihre zweite Zeile ein Komma enthält, sonst als Selig.\n"
@@ -90,6 +92,9 @@ const char* const HelpText =
     "                    Tiefe, Schränkung und Pfeilung, in der Einheit des Satzes; mit -o alle\n"
     "                    Rippen in einer Datei, eine Ebene je Rippe: svg untereinander, dxf (R2000)\n"
     "                    nebeneinander, pdf auf so wenige Seiten verteilt wie möglich\n"
+    "  --to gcode        mit --ribs und -o: G-Code für eine Vierachs-Heißdrahtschneide, die den Kern\n"
+    "                    des Halbflügels von der ersten bis zur letzten Rippe aus dem Block schneidet,\n"
+    "                    nach der Tabelle [hotwire] des Rippensatzes (AUSGABE.gcode)\n"
     "\n"
     "  --help            diese Hilfe\n"
     "  --version         Programmversion\n"
@@ -183,10 +188,11 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
         } else if (A == "--to") {
             const std::string& F = Value(I, A);
             const TFormatInfo* Format = FindFormat(F);
-            if (!Format)
+            O.GCode = F == "gcode";
+            if (!Format && !O.GCode)
                 throw TUsageError{"unbekanntes Format \"" + F +
-                                  "\" (selig, konopka, wiechers, dxf, svg, pdf oder csv)"};
-            O.Target = Format->Format;
+                                  "\" (selig, konopka, wiechers, dxf, svg, pdf, csv oder gcode)"};
+            if (Format) O.Target = Format->Format;
             HaveTarget = true;
         } else if (A == "--from") {
             if (HaveFrom) throw TUsageError{"\"--from\" ist doppelt angegeben"};
@@ -312,7 +318,10 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             throw TUsageError{"mit \"--ribs\" bestimmt der Rippensatz Tiefe, Lage, Einheit und Profile "
                               "(ohne --info, --scale, --offset, --units, --from und Bearbeitungen)"};
         if (!O.Inputs.empty()) throw TUsageError{"mit \"--ribs\" keine weiteren Eingabedateien"};
-        if (!O.Output.empty() && !ribs::WholeSetFormat(O.Target))
+        if (O.GCode && (O.Output.empty() || O.Output == "-" || !Entities.empty() || HavePage || HaveMaxPages))
+            throw TUsageError{"\"--to gcode\" schreibt den Kern in eine Datei: -o AUSGABE (ohne -d, "
+                              "--page, --max-pages und DXF-Elemente)"};
+        if (!O.Output.empty() && !O.GCode && !ribs::WholeSetFormat(O.Target))
             throw TUsageError{
                 "den ganzen Rippensatz in einer Datei (-o) gibt es als svg, dxf oder pdf; sonst eine Datei "
                 "je Rippe mit -d ORDNER"};
@@ -344,6 +353,7 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
         return O;
     }
     if (!HaveTarget) throw TUsageError{"\"--to\" fehlt"};
+    if (O.GCode) throw TUsageError{"\"--to gcode\" gilt nur mit \"--ribs\": der Kern eines Rippensatzes"};
     const bool Drawing = O.Target == TFormat::Dxf || O.Target == TFormat::Svg || O.Target == TFormat::Pdf ||
                          O.Target == TFormat::Csv;
     if (Entities.size() > 1)
@@ -480,6 +490,21 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
         const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(Set, Notes);
         TDxfOptions At = Options.Dxf; // entity, paper and page limit as asked; the place is the rib's own
         At.Unit = Set.Unit;
+        if (Options.GCode) {
+            if (!Set.Hotwire)
+                throw EProfileError("der Rippensatz hat keine Tabelle [hotwire]: Turmabstand, Block, "
+                                    "Schnittfuge und Vorschub fehlen");
+            TResult R;
+            R.Path = (fs::path(Options.Output).extension() == ".gcode" ? fs::path(Options.Output)
+                                                                       : fs::path(Options.Output + ".gcode"))
+                         .string();
+            hotwire::SaveGCode(hotwire::PlanCut(Set, Ribs), Set, fs::path(Options.Ribs).filename().string(),
+                               R.Path);
+            R.Written = true;
+            R.Notes = std::move(Notes);
+            Results.push_back(std::move(R));
+            return Results;
+        }
         if (!Options.Output.empty()) {
             TResult R;
             R.Path = ribs::SaveRibs(Ribs, "Rippensatz " + fs::path(Options.Ribs).stem().string(),

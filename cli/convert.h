@@ -36,7 +36,8 @@ struct TOptions {
     std::string Output;                  // -o: the output of the single input
     std::string Directory;               // -d: the folder for all outputs
     std::vector<std::string> Inputs;
-    std::string Ribs; // --ribs: the rib-set file whose ribs are written, one file each, into Directory
+    std::string Ribs;   // --ribs: the rib-set file whose ribs are written, one file each, into Directory
+    bool GCode = false; // --to gcode (with --ribs and -o): the set's core for a four-axis hot-wire cutter
     TEditOptions Edits;
     bool HaveScale = false; // --scale given: reports state lengths at that chord too
     bool Info = false;      // --info: the readouts instead of a conversion

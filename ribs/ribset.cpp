@@ -30,6 +30,12 @@ using TValue = toml::value;
     throw Error;
 }
 
+// Value in its shortest form, for messages.
+std::string Shortest(double Value) {
+    char Text[40];
+    return std::string(Text, WriteShortest(Text, Value));
+}
+
 int64_t LineOf(const TValue& Value) {
     return static_cast<int64_t>(Value.location().line());
 }
@@ -133,6 +139,88 @@ void RefuseDeepNesting(std::string_view Text) {
     }
 }
 
+// The [hotwire] table: every key known, each value checked against the set's span.
+THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
+    if (!Value.is_table()) Fail(LineOf(Value), "\"hotwire\" muss eine Tabelle sein ([hotwire])");
+    const auto& Table = Value.as_table();
+    static const std::vector<std::string> Known = {"tower_distance", "block_left", "kerf",      "tip_kerf",
+                                                   "feed",           "feed_mode",  "axes",      "lead_in",
+                                                   "heat_on",        "heat_off",   "heat_delay"};
+    std::vector<std::pair<int64_t, std::string>> Unknown;
+    for (const auto& [Key, Item] : Table)
+        if (std::find(Known.begin(), Known.end(), Key) == Known.end())
+            Unknown.emplace_back(LineOf(Item), Key);
+    if (!Unknown.empty()) {
+        const auto& [Line, Key] = *std::min_element(Unknown.begin(), Unknown.end());
+        Fail(Line, "unbekannter Schlüssel \"" + Key + "\" in [hotwire]");
+    }
+    const auto Find = [&](const std::string& Key) -> const TValue* {
+        const auto It = Table.find(Key);
+        return It == Table.end() ? nullptr : &It->second;
+    };
+    const auto Need = [&](const std::string& Key) -> const TValue& {
+        if (const TValue* V = Find(Key)) return *V;
+        Fail(LineOf(Value), "der Schlüssel \"" + Key + "\" fehlt in [hotwire]");
+    };
+    const auto Length = [&](const TValue& V, const std::string& Key, bool Positive) {
+        return Bounded(Number(
+                           V, Key, [Positive](double N) { return Positive ? N > 0 : N >= 0; },
+                           Positive ? "eine Zahl über 0" : "eine Zahl ab 0"),
+                       V, Key);
+    };
+    THotwire H;
+    H.TowerDistance = Length(Need("tower_distance"), "tower_distance", true);
+    H.BlockLeft = Length(Need("block_left"), "block_left", false);
+    if (H.BlockLeft + Set.HalfSpan > H.TowerDistance)
+        Fail(LineOf(Need("block_left")),
+             "\"block_left\" + half_span (" + Shortest(H.BlockLeft + Set.HalfSpan) +
+                 ") reicht über \"tower_distance\" (" + Shortest(H.TowerDistance) +
+                 ") hinaus: der Block muss zwischen den Türmen liegen");
+    H.Kerf = Length(Need("kerf"), "kerf", false);
+    H.TipKerf = H.Kerf;
+    if (const TValue* V = Find("tip_kerf")) {
+        H.TipKerf = Length(*V, "tip_kerf", false);
+        H.TipKerfGiven = true;
+    }
+    H.Feed = Number(
+        Need("feed"), "feed", [](double N) { return N > 0 && N <= MaxLength; },
+        "eine Zahl über 0 (höchstens " + IntToStr(static_cast<int64_t>(MaxLength)) + ")");
+    if (const TValue* V = Find("feed_mode")) {
+        const std::string Mode = Text(*V, "feed_mode");
+        if (Mode != "units_per_minute" && Mode != "inverse_time")
+            Fail(LineOf(*V), "\"feed_mode\" muss \"units_per_minute\" oder \"inverse_time\" sein");
+        H.FeedMode =
+            Mode == "inverse_time" ? THotwire::TFeedMode::InverseTime : THotwire::TFeedMode::UnitsPerMinute;
+    }
+    if (const TValue* V = Find("axes")) {
+        const std::string Axes = Text(*V, "axes");
+        if (Axes != "XYUV" && Axes != "XYZA") Fail(LineOf(*V), "\"axes\" muss \"XYUV\" oder \"XYZA\" sein");
+        H.Axes = Axes == "XYZA" ? THotwire::TAxes::XYZA : THotwire::TAxes::XYUV;
+    }
+    H.LeadIn = Set.Unit == TUnit::Inch ? 0.4 : 10;
+    if (const TValue* V = Find("lead_in")) {
+        H.LeadIn = Length(*V, "lead_in", false);
+        H.LeadInGiven = true;
+    }
+    // A switching line is one line of G-code: no line break, no comment that would swallow what follows.
+    const auto Line = [&](const char* Key, std::string& Into) {
+        if (const TValue* V = Find(Key)) {
+            Into = Text(*V, Key);
+            if (Into.empty() || Into.size() > 200 || Into.find_first_of("\r\n;(") != std::string::npos)
+                Fail(LineOf(*V),
+                     "\"" + std::string(Key) +
+                         "\" muss eine G-Code-Zeile sein (1 bis 200 Zeichen, ohne Zeilenende, ; und ()");
+        }
+    };
+    Line("heat_on", H.HeatOn);
+    Line("heat_off", H.HeatOff);
+    if (const TValue* V = Find("heat_delay"))
+        H.HeatDelay = Number(
+            *V, "heat_delay", [](double N) { return N >= 0 && N <= 3600; },
+            "eine Zahl von 0 bis 3600 (Sekunden)");
+    return H;
+}
+
 } // namespace
 
 TRibSet ReadRibSet(const std::string& Path) {
@@ -164,7 +252,8 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
     // Every key known; an unknown one (a typo) is an error, the first in the file named.
     static const std::vector<std::string> Known = {
         "root",   "tip",     "unit",  "half_span", "ribs",   "stations",     "root_chord",      "tip_chord",
-        "chords", "washout", "pivot", "sweep",     "points", "sheeting_top", "sheeting_bottom", "notch"};
+        "chords", "washout", "pivot", "sweep",     "points", "sheeting_top", "sheeting_bottom", "notch",
+        "hotwire"};
     const auto& Table = Data.as_table();
     std::vector<std::pair<int64_t, std::string>> Unknown;
     for (const auto& [Key, Value] : Table)
@@ -329,6 +418,7 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
             Set.Notches.push_back(Notch);
         }
     }
+    if (const TValue* V = Find("hotwire")) Set.Hotwire = ReadHotwire(*V, Set);
     // Each limit alone is not enough: ten thousand ribs of a hundred thousand points would need 50 GB.
     const double Total = static_cast<double>(Set.Stations.size()) * static_cast<double>(Set.Points);
     if (Total > MaxSetPoints) {
@@ -338,6 +428,48 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
                  IntToStr(MaxSetPoints) + " gehen (\"points\" mal Zahl der Rippen)");
     }
     return Set;
+}
+
+namespace {
+
+// The rib's section at its chord, in its frame (the set's unit, the nose at the origin).
+std::vector<Tkoordi> AtChord(const TRib& Rib) {
+    std::vector<Tkoordi> Points;
+    Points.reserve(Rib.Section.Points.size());
+    for (const Tkoordi& P : Rib.Section.Points) Points.push_back({P.x * Rib.Chord, P.y * Rib.Chord, 0});
+    return Points;
+}
+
+} // namespace
+
+std::vector<Tkoordi> PlaceOnRib(const TRibSet& Set, const TRib& Rib, const std::vector<Tkoordi>& Points) {
+    const double T = Rib.Station / Set.HalfSpan;
+    const double Angle = Set.Washout * T * std::numbers::pi / 180; // nose down: counter-clockwise
+    double Sin = 0, Cos = 0;
+    shape::SinCos(Angle, Sin, Cos);
+    const double PivotX = Set.Pivot * Rib.Chord, Shift = Set.Sweep * T;
+    std::vector<Tkoordi> Placed;
+    Placed.reserve(Points.size());
+    for (const Tkoordi& P : Points) {
+        if (Angle == 0) {
+            Placed.push_back({P.x + Shift, P.y, 0});
+        } else {
+            const double Dx = P.x - PivotX;
+            Placed.push_back({PivotX + Dx * Cos - P.y * Sin + Shift, Dx * Sin + P.y * Cos, 0});
+        }
+    }
+    return Placed;
+}
+
+std::vector<Tkoordi> RibCore(const TRibSet& Set, const TRib& Rib) {
+    if (!(Set.SheetingTop > 0 || Set.SheetingBottom > 0)) return PlaceOnRib(Set, Rib, AtChord(Rib));
+    try {
+        return PlaceOnRib(Set, Rib,
+                          CutLine(Rib.Section, Rib.Chord, Set.SheetingTop, Set.SheetingBottom, {},
+                                  0.01 / (Set.Unit == TUnit::Inch ? 25.4 : 1.0)));
+    } catch (const EProfileError& Error) {
+        throw EProfileError("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " + Error.Message());
+    }
 }
 
 std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) {
@@ -366,10 +498,6 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) 
         Rib.Station = Set.Stations[I];
         Rib.Chord = Set.Chords[I];
         const double T = Rib.Station / Set.HalfSpan;
-        const double Angle = Set.Washout * T * std::numbers::pi / 180; // nose down: counter-clockwise
-        double Sin = 0, Cos = 0;
-        shape::SinCos(Angle, Sin, Cos);
-        const double PivotX = Set.Pivot * Rib.Chord, Shift = Set.Sweep * T;
         // With "." as the decimal mark, as every number the drawings write ("Profiltiefe 192.727 mm").
         std::string Station;
         AppendFixed(Station, Rib.Station, 1, '.');
@@ -412,25 +540,10 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) 
             for (const Tkoordi& P : Rib.Section.Points)
                 Shape.push_back({P.x * Rib.Chord, P.y * Rib.Chord, 0});
         }
-        const auto Place = [&](const std::vector<Tkoordi>& Points, TProf& Into) {
-            Into.Points.reserve(Points.size());
-            for (const Tkoordi& P : Points) {
-                if (Angle == 0) {
-                    Into.Points.push_back({P.x + Shift, P.y, 0});
-                } else {
-                    const double Dx = P.x - PivotX;
-                    Into.Points.push_back({PivotX + Dx * Cos - P.y * Sin + Shift, Dx * Sin + P.y * Cos, 0});
-                }
-            }
-        };
-        Place(Shape, Rib.Outline);
+        Rib.Outline.Points = PlaceOnRib(Set, Rib, Shape);
         if (Cut) {
-            std::vector<Tkoordi> Whole;
-            Whole.reserve(Rib.Section.Points.size());
-            for (const Tkoordi& P : Rib.Section.Points)
-                Whole.push_back({P.x * Rib.Chord, P.y * Rib.Chord, 0});
             Rib.Border.Name = Rib.Section.Name;
-            Place(Whole, Rib.Border);
+            Rib.Border.Points = PlaceOnRib(Set, Rib, AtChord(Rib));
         }
         Ribs.push_back(std::move(Rib));
     }
@@ -523,6 +636,18 @@ std::string RibSetText(const TRibSet& Set, const std::string& Folder) {
             (Notch.FromNose ? "from_nose = " + TomlNumber(Notch.At) : "at = " + TomlNumber(Notch.At, 100)) +
             "\nwidth = " + TomlNumber(Notch.Width) + "\ndepth = " + TomlNumber(Notch.Depth) + "\nside = \"" +
             (Notch.Top ? "top" : "bottom") + "\"\n";
+    if (const std::optional<THotwire>& H = Set.Hotwire) {
+        Out += "\n[hotwire]\ntower_distance = " + TomlNumber(H->TowerDistance) +
+               "\nblock_left = " + TomlNumber(H->BlockLeft) + "\nkerf = " + TomlNumber(H->Kerf) + "\n";
+        if (H->TipKerfGiven) Out += "tip_kerf = " + TomlNumber(H->TipKerf) + "\n";
+        Out += "feed = " + TomlNumber(H->Feed) + "\nfeed_mode = \"" +
+               (H->FeedMode == THotwire::TFeedMode::InverseTime ? "inverse_time" : "units_per_minute") +
+               "\"\naxes = \"" + (H->Axes == THotwire::TAxes::XYZA ? "XYZA" : "XYUV") + "\"\n";
+        if (H->LeadInGiven) Out += "lead_in = " + TomlNumber(H->LeadIn) + "\n";
+        Out += "heat_on = " + TomlString(H->HeatOn, "heat_on") +
+               "\nheat_off = " + TomlString(H->HeatOff, "heat_off") +
+               "\nheat_delay = " + TomlNumber(H->HeatDelay) + "\n";
+    }
     return Out;
 }
 

@@ -12,10 +12,29 @@
 #include "profile_unit.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace ribs {
+
+// How a four-axis hot-wire cutter cuts the set's core, from its [hotwire] table (lengths in the set's
+// unit). The block's root face lies BlockLeft from the plane of the carriages of the first axis pair, its
+// tip face half_span further; TowerDistance lies between the two carriage planes.
+struct THotwire {
+    enum class TAxes { XYUV, XYZA };
+    enum class TFeedMode { UnitsPerMinute, InverseTime };
+    double TowerDistance = 0, BlockLeft = 0;
+    double Kerf = 0, TipKerf = 0; // the full width of the melted gap at the root and the tip face
+    double Feed = 0;              // the faster wire end's speed in the foam, per minute
+    TFeedMode FeedMode = TFeedMode::UnitsPerMinute;
+    TAxes Axes = TAxes::XYUV;
+    double LeadIn = 10;                        // behind the trailing edge, at each face
+    std::string HeatOn = "M3", HeatOff = "M5"; // the lines that switch the wire
+    double HeatDelay = 2;                      // seconds of dwell after switching on
+    bool TipKerfGiven = false;                 // whether the file gave tip_kerf (written back only then)
+    bool LeadInGiven = false;
+};
 
 struct TRibSet {
     std::string Root, Tip; // the sections' paths, relative ones taken from the set file's folder
@@ -33,6 +52,7 @@ struct TRibSet {
     size_t Points = 161; // the points of every rib
     double SheetingTop = 0, SheetingBottom = 0;
     std::vector<TNotch> Notches;
+    std::optional<THotwire> Hotwire; // where the file has a [hotwire] table
 };
 
 // What a set may ask for in all: notches, and points over all its ribs.
@@ -65,6 +85,13 @@ struct TRib {
 
 // The ribs of Set. Notes says how the sections were read and edited. Errors name "root" or "tip".
 std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes);
+
+// Points in a rib's frame (the set's unit, the nose at the origin) placed as its drawings place them:
+// turned by its washout about the pivot and moved back by its sweep.
+std::vector<Tkoordi> PlaceOnRib(const TRibSet& Set, const TRib& Rib, const std::vector<Tkoordi>& Points);
+// The rib's core, placed: its cut line with the set's sheeting but without the notches (its outline where
+// the set asks for no sheeting), as a block of foam is cut to be sheeted. An error names the rib.
+std::vector<Tkoordi> RibCore(const TRibSet& Set, const TRib& Rib);
 
 // A rib's file name before its format's extension: "rib01" (three digits from 100 ribs on).
 std::string RibName(size_t Number, size_t Count);

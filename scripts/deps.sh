@@ -48,6 +48,7 @@ test=(
     locales             # the locale test: localedef's sources of de_DE, en_US, fr_FR and de_CH
     python3-ezdxf       # interop: reads our DXF files
     python3-shapely     # interop: measures how far a repanelled outline lies from the original
+    linuxcnc-uspace     # interop: LinuxCNC's G-code interpreter (Python module gcode) reads the hot-wire G-code
     gdal-bin            # interop: ogrinfo reads our DXF files
     librecad            # interop: dxf2pdf renders our DXF files
     poppler-utils       # interop: pdftoppm, pdfinfo and pdftotext read LibreCAD's and our PDF pages

@@ -15,11 +15,12 @@ LAYERS = {
     "drawing": ["profile"],
     "shape": ["drawing"],
     "ribs": ["shape"],
+    "hotwire": ["ribs"],
     "startup": [],
     # The front ends: each stands on the core, none on another.
-    "cli": ["ribs", "startup"],
-    "window": ["ribs", "startup"],
-    "web": ["ribs"],
+    "cli": ["hotwire", "startup"],
+    "window": ["hotwire", "startup"],
+    "web": ["hotwire"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 

@@ -36,6 +36,10 @@ try:
     import shapely.geometry
 except ImportError:  # reported per test
     shapely = None
+try:
+    import gcode  # LinuxCNC's G-code interpreter (linuxcnc-uspace)
+except ImportError:  # reported per test
+    gcode = None
 
 CONVERT = os.environ.get("VELMORA_CONVERT", "")
 SHIM = os.environ.get("XFOIL_SHIM", "")
@@ -848,6 +852,213 @@ class Database(Tool):
                             self.assertGreaterEqual(box.extmin.y, lo[1] - 1e-6)
                             self.assertLessEqual(box.extmax.x, hi[0] + 1e-6)
                             self.assertLessEqual(box.extmax.y, hi[1] + 1e-6)
+
+
+class LinuxCncCanon:
+    """What LinuxCNC's interpreter makes of a file: every straight move with the feed rate in force, in the
+    interpreter's own units (inches). Calls it makes that do not move the wire are taken and ignored."""
+
+    def __init__(self, mask, folder):
+        self.mask = mask
+        self.parameter_file = os.path.join(folder, "linuxcnc.var")
+        open(self.parameter_file, "a").close()
+        self.moves = []  # (G0 or G1, feed, x, y, z, a, b, c, u, v, w)
+        self.feed = 0.0
+
+    def __getattr__(self, name):
+        return lambda *args, **kwargs: None
+
+    def get_axis_mask(self):
+        return self.mask
+
+    def get_external_length_units(self):
+        return 1 / 25.4
+
+    def get_external_angular_units(self):
+        return 1.0
+
+    def get_tool(self, index):
+        return (-1,) + (0,) * 13
+
+    def get_block_delete(self):
+        return 0
+
+    def check_abort(self):
+        return False
+
+    def set_feed_rate(self, rate):
+        self.feed = rate
+
+    def straight_feed(self, *position):
+        self.moves.append(("G1", self.feed) + position)
+
+    def straight_traverse(self, *position):
+        self.moves.append(("G0", 0.0) + position)
+
+
+def read_moves(path):
+    """The moves of a G-code file as written, read on our own: (G0 or G1, F or None, {axis: value})."""
+    moves = []
+    with open(path) as f:
+        for line in f:
+            words = re.findall(r"([A-Z])(-?[0-9.]+)", line.split("(")[0])
+            if words and words[0] in (("G", "0"), ("G", "1")):
+                values = {k: float(v) for k, v in words[1:]}
+                moves.append(("G" + words[0][1], values.pop("F", None), values))
+    return moves
+
+
+@needs(gcode is None or shapely is None, "linuxcnc-uspace or python3-shapely is not installed")
+class HotWireCore(Tool):
+    """The G-code of a foam core read back by LinuxCNC's interpreter (and, for the XYZA naming and inverse
+    time, by a reading of its own), the wire traced through the block's two faces: the loops lie on each
+    face's core (Velmora's rib drawing of it) offset by half the kerf as Shapely offsets it, both faces reach
+    the nose on the same move, and the faster face moves at the feed."""
+
+    def setUp(self):
+        super().setUp()
+        if not os.path.exists(DATABASE):
+            self.skipTest(f"no database at {DATABASE}")
+        with zipfile.ZipFile(DATABASE) as z:
+            for name in ("clarky.dat", "e193.dat"):
+                with open(self.path(name), "wb") as f:
+                    f.write(z.read("coord_seligFmt/" + name))
+
+    def core(self, name, hotwire, unit="mm", tip="e193.dat", chords=(200, 120), washout=2.0, sweep=30.0,
+             sheeting=(1.5, 1.0), span=600):
+        k = 25.4 if unit == "in" else 1.0
+        text = (f'root = "clarky.dat"\ntip = "{tip}"\nunit = "{unit}"\nhalf_span = {span / k}\nribs = 5\n'
+                f"root_chord = {chords[0] / k}\ntip_chord = {chords[1] / k}\nwashout = {washout}\n"
+                f"sweep = {sweep / k}\nsheeting_top = {sheeting[0] / k}\nsheeting_bottom = {sheeting[1] / k}\n"
+                "\n[hotwire]\n" + "".join(f"{key} = {value}\n" for key, value in hotwire.items()))
+        with open(self.path(name + ".toml"), "w") as f:
+            f.write(text)
+        return self.path(name + ".toml")
+
+    def check(self, set_file, hotwire, unit="mm", washout=2.0):
+        k = 25.4 if unit == "in" else 1.0  # millimetres per unit of the set
+        r = convert("--ribs", set_file, "--to", "gcode", "-o", self.path("core"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        written = r.stdout.strip()
+        self.assertEqual(written, self.path("core.gcode"))
+        with open(written) as f:
+            text = f.read()
+        self.assertNotRegex(text, r"\bG(2|3|92)\b")
+        self.assertIn("G20\n" if unit == "in" else "G21\n", text)
+        xyza = hotwire.get("axes") == '"XYZA"'
+        inverse = hotwire.get("feed_mode") == '"inverse_time"'
+        # LinuxCNC's interpreter reads the whole file without an error.
+        canon = LinuxCncCanon(0x0F if xyza else 0x1C3, self.dir)
+        result, _ = gcode.parse(written, canon, "G20" if unit == "in" else "G21", "", "")
+        self.assertLess(result, gcode.MIN_ERROR, gcode.strerror(result))
+        names = ("X", "Y", "Z", "A") if xyza else ("X", "Y", "U", "V")
+        if xyza or inverse:
+            moves = [(g, f, [v[n] for n in names]) for g, f, v in read_moves(written)]
+        else:
+            # LinuxCNC's moves (x, y, z, a, b, c, u, v, w) and feeds in inches, in the set's unit.
+            moves = [(g, f * 25.4 / k, [m[i] * 25.4 / k for i in (0, 1, 6, 7)]) for g, f, *m in canon.moves]
+        self.assertEqual(moves[0][0], "G0")
+        self.assertTrue(all(g == "G1" for g, _, _ in moves[1:]))
+        distance = float(hotwire["tower_distance"])
+        root_z = float(hotwire["block_left"])
+        tip_z = root_z + 600 / k
+
+        def at(c, z):
+            return (c[0] + (c[2] - c[0]) * z / distance, c[1] + (c[3] - c[1]) * z / distance)
+
+        root = [at(c, root_z) for _, _, c in moves]
+        tip = [at(c, tip_z) for _, _, c in moves]
+        # Each face's loop (without the lead-in and -out) on its core offset by half its kerf.
+        out = self.path("ribs")
+        os.makedirs(out, exist_ok=True)
+        r = convert("--ribs", set_file, "--to", "csv", "-d", out)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        kerfs = (float(hotwire["kerf"]), float(hotwire.get("tip_kerf", hotwire["kerf"])))
+        for face, rib, kerf in ((root, "rib01.CSV", kerfs[0]), (tip, "rib05.CSV", kerfs[1])):
+            with open(os.path.join(out, rib)) as f:
+                core = shapely.geometry.Polygon([tuple(map(float, l.split(",")[:2])) for l in f if l.strip()])
+            want = core.buffer(kerf / 2, resolution=64) if kerf > 0 else core
+            # As lines: GEOS measures two rings of the same box as far apart as their extent (Shapely 1.8).
+            loop = shapely.geometry.LineString(face[1:-1] + face[1:2])
+            ring = shapely.geometry.LineString(want.exterior.coords)
+            apart = max(loop.hausdorff_distance(ring), ring.hausdorff_distance(loop))
+            self.assertLess(apart * k, 0.05, f"{rib}: the traced loop lies {apart * k:.4f} mm from the offset core")
+        # The nose, farthest forward along each face's chord, reached on one move by both.
+        angle = math.radians(washout)
+        root_nose = min(range(1, len(root) - 1), key=lambda i: root[i][0])
+        tip_nose = min(range(1, len(tip) - 1), key=lambda i: tip[i][0] * math.cos(angle) + tip[i][1] * math.sin(angle))
+        self.assertEqual(root_nose, tip_nose)
+        # The faster face at the feed on every cutting move, never above it.
+        feed = float(hotwire["feed"])
+        for i in range(1, len(moves)):
+            a, b = moves[i - 1][2], moves[i][2]
+            faces = max(math.dist(root[i - 1], root[i]), math.dist(tip[i - 1], tip[i]))
+            f = moves[i][1]
+            if inverse:
+                minutes = 1 / f
+            elif xyza:
+                minutes = math.dist(a, b) / f
+            else:
+                xy = math.dist(a[:2], b[:2])
+                minutes = (xy if xy > 0 else math.dist(a[2:], b[2:])) / f
+            speed = faces / minutes
+            self.assertLessEqual(speed, feed * (1 + 1e-9), f"move {i}")
+            self.assertGreaterEqual(speed, feed * 0.98, f"move {i}")
+        return text
+
+    TAPER = {"tower_distance": 1000, "block_left": 200, "kerf": 1.2, "feed": 300}
+
+    def test_tapered_wing_with_washout_and_sweep(self):
+        text = self.check(self.core("wing", self.TAPER), self.TAPER)
+        self.assertTrue(text.startswith("(Velmora: Schaumkern des Rippensatzes wing.toml)\n"))
+        self.assertIn("\nM3\nG4 P2\nG1 ", text)
+        self.assertTrue(text.endswith("\nM5\nM2\n"))
+
+    def test_the_same_in_inches(self):
+        hotwire = {"tower_distance": 1000 / 25.4, "block_left": 200 / 25.4, "kerf": 1.2 / 25.4, "feed": 12}
+        self.check(self.core("inch", hotwire, unit="in"), hotwire, unit="in")
+
+    def test_xyza_naming_and_inverse_time(self):
+        for extra in ({"axes": '"XYZA"'}, {"feed_mode": '"inverse_time"'},
+                      {"axes": '"XYZA"', "feed_mode": '"inverse_time"', "tip_kerf": 1.5}):
+            hotwire = dict(self.TAPER, **extra)
+            with self.subTest(extra):
+                text = self.check(self.core("named", hotwire), hotwire)
+                if "axes" in extra:
+                    self.assertRegex(text, r"\nG1 X\S+ Y\S+ Z\S+ A\S+ F")
+                if "feed_mode" in extra:
+                    self.assertIn("\nG93\n", text)
+
+    def test_constant_chord_panel(self):
+        hotwire = {"tower_distance": 800, "block_left": 100, "kerf": 1.0, "feed": 250}
+        self.check(self.core("panel", hotwire, tip="clarky.dat", chords=(180, 180), washout=0, sweep=0), hotwire, washout=0)
+
+    def test_strong_taper_past_the_apex(self):
+        # The lines of the wire meet 750 mm from the root face, before the far tower: its carriage runs the
+        # section upside down and backwards, and the faces are still cut as asked.
+        hotwire = {"tower_distance": 1000, "block_left": 100, "kerf": 1.2, "feed": 300}
+        self.check(self.core("apex", hotwire, chords=(300, 60), sweep=0), hotwire)
+
+    def test_bad_values_name_the_line_and_key(self):
+        cases = [
+            ({"tower_distance": 700, "block_left": 200, "kerf": 1, "feed": 300}, 'block_left'),
+            ({"tower_distance": 1000, "block_left": 200, "kerf": -1, "feed": 300}, '"kerf" muss eine Zahl ab 0 sein'),
+            ({"tower_distance": 1000, "block_left": 200, "kerf": 1, "feed": 0}, '"feed" muss eine Zahl über 0'),
+            ({"tower_distance": 1000, "block_left": 200, "kerf": 1, "feed": 300, "axes": '"XYZB"'},
+             '"axes" muss "XYUV" oder "XYZA" sein'),
+        ]
+        for hotwire, said in cases:
+            with self.subTest(said):
+                set_file = self.core("bad", hotwire)
+                with open(set_file) as f:
+                    lines = f.read().splitlines()
+                key = said.split('"')[1] if said.startswith('"') else said
+                line = next(i + 1 for i, l in enumerate(lines) if l.startswith(key + " ="))
+                r = convert("--ribs", set_file, "--to", "gcode", "-o", self.path("bad"))
+                self.assertNotEqual(r.returncode, 0)
+                self.assertIn(f"bad.toml:{line}: ", r.stderr)
+                self.assertIn(said, r.stderr)
+                self.assertFalse(os.path.exists(self.path("bad.gcode")))
 
 
 if __name__ == "__main__":

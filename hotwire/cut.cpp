@@ -1,0 +1,199 @@
+#include "cut.h"
+
+#include "errors.h"
+
+#include <boost/geometry.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace hotwire {
+
+namespace bg = boost::geometry;
+
+namespace {
+
+using TPoint = bg::model::d2::point_xy<double>;
+using TPolygon = bg::model::polygon<TPoint, false>; // counter-clockwise, closed
+using TShape = bg::model::multi_polygon<TPolygon>;
+
+double Dot(const Tkoordi& A, const Tkoordi& B) {
+    return A.x * B.x + A.y * B.y;
+}
+Tkoordi Minus(const Tkoordi& A, const Tkoordi& B) {
+    return {A.x - B.x, A.y - B.y, 0};
+}
+double Distance(const Tkoordi& A, const Tkoordi& B) {
+    return std::hypot(A.x - B.x, A.y - B.y);
+}
+
+// The part of the closed outline from index From to index To going forward, both ends included.
+std::vector<Tkoordi> Arc(const std::vector<Tkoordi>& Outline, size_t From, size_t To) {
+    std::vector<Tkoordi> Out;
+    for (size_t I = From;; I = (I + 1) % Outline.size()) {
+        Out.push_back(Outline[I]);
+        if (I == To) break;
+    }
+    return Out;
+}
+
+// The length along Line from its start to each of its points.
+std::vector<double> Lengths(const std::vector<Tkoordi>& Line) {
+    std::vector<double> L(Line.size(), 0.0);
+    for (size_t I = 1; I < Line.size(); ++I) L[I] = L[I - 1] + Distance(Line[I - 1], Line[I]);
+    return L;
+}
+
+// The point at the fraction F (0 to 1) of Line's length.
+Tkoordi At(const std::vector<Tkoordi>& Line, const std::vector<double>& L, double F) {
+    const double Want = F * L.back();
+    const size_t I = static_cast<size_t>(std::lower_bound(L.begin(), L.end(), Want) - L.begin());
+    if (I == 0) return Line.front();
+    if (I >= Line.size()) return Line.back();
+    const double Span = L[I] - L[I - 1];
+    const double T = Span > 0 ? (Want - L[I - 1]) / Span : 1.0;
+    return {Line[I - 1].x + (Line[I].x - Line[I - 1].x) * T, Line[I - 1].y + (Line[I].y - Line[I - 1].y) * T,
+            0};
+}
+
+// A face's path split at its landmarks: Upper from the trailing edge to the nose, Lower from the nose to the
+// trailing edge.
+struct TFace {
+    std::vector<Tkoordi> Core, Path, Upper, Lower;
+    Tkoordi Start; // lead_in behind the outline's trailing edge, on the chord line
+};
+
+TFace MakeFace(const ribs::TRibSet& Set, const ribs::TRib& Rib, double Kerf) {
+    TFace Face;
+    Face.Core = ribs::RibCore(Set, Rib);
+    Face.Path = Kerf > 0 ? Offset(Face.Core, Kerf / 2) : Face.Core;
+    const std::vector<Tkoordi> Ends = ribs::PlaceOnRib(Set, Rib, {{0, 0, 0}, {Rib.Chord, 0, 0}});
+    const Tkoordi Nose = Ends[0], Tail = Ends[1];
+    const double Chord = Distance(Nose, Tail);
+    const Tkoordi Along = {(Tail.x - Nose.x) / Chord, (Tail.y - Nose.y) / Chord, 0};
+    const Tkoordi Up = {-Along.y, Along.x, 0};
+    Face.Start = {Tail.x + Along.x * Set.Hotwire->LeadIn, Tail.y + Along.y * Set.Hotwire->LeadIn, 0};
+    // The landmarks: the points of the path farthest back and farthest forward along the chord.
+    size_t Back = 0, Front = 0;
+    for (size_t I = 1; I < Face.Path.size(); ++I) {
+        const double S = Dot(Minus(Face.Path[I], Nose), Along);
+        if (S > Dot(Minus(Face.Path[Back], Nose), Along)) Back = I;
+        if (S < Dot(Minus(Face.Path[Front], Nose), Along)) Front = I;
+    }
+    if (Back == Front)
+        throw EProfileError("Rippe " + std::to_string(Rib.Number) + ": kein Kern zu schneiden");
+    std::vector<Tkoordi> A = Arc(Face.Path, Back, Front), B = Arc(Face.Path, Front, Back);
+    // The upper surface is the arc that lies above the chord line on the whole.
+    const auto Height = [&](const std::vector<Tkoordi>& Line) {
+        double Sum = 0;
+        for (const Tkoordi& P : Line) Sum += Dot(Minus(P, Nose), Up);
+        return Sum / static_cast<double>(Line.size());
+    };
+    if (Height(A) >= Height(B)) {
+        Face.Upper = std::move(A);
+        Face.Lower = std::move(B);
+    } else {
+        // The other way round: the upper surface from the trailing edge to the nose.
+        std::reverse(B.begin(), B.end());
+        std::reverse(A.begin(), A.end());
+        Face.Upper = std::move(B);
+        Face.Lower = std::move(A);
+    }
+    return Face;
+}
+
+// Both lines at the fractions of their lengths where either has a vertex: each line keeps all its own
+// vertices, and the two have as many points. Fractions closer than MinSegment on both lines are one.
+void Divide(const std::vector<Tkoordi>& A, const std::vector<Tkoordi>& B, double MinSegment,
+            std::vector<Tkoordi>& OutA, std::vector<Tkoordi>& OutB) {
+    const std::vector<double> La = Lengths(A), Lb = Lengths(B);
+    std::vector<double> F;
+    F.reserve(A.size() + B.size());
+    for (const double L : La) F.push_back(La.back() > 0 ? L / La.back() : 0);
+    for (const double L : Lb) F.push_back(Lb.back() > 0 ? L / Lb.back() : 0);
+    std::sort(F.begin(), F.end());
+    const double Longer = std::max(La.back(), Lb.back());
+    std::vector<double> Kept;
+    for (const double Fi : F) {
+        if (!Kept.empty() && (Fi - Kept.back()) * Longer < MinSegment) continue;
+        Kept.push_back(Fi);
+    }
+    // The ends are the landmarks themselves.
+    if (Kept.size() < 2) Kept = {0.0, 1.0};
+    Kept.front() = 0.0;
+    if ((1.0 - Kept.back()) * Longer < MinSegment && Kept.size() > 2) Kept.pop_back();
+    Kept.back() = 1.0;
+    for (const double Fi : Kept) {
+        OutA.push_back(Fi == 1.0 ? A.back() : At(A, La, Fi));
+        OutB.push_back(Fi == 1.0 ? B.back() : At(B, Lb, Fi));
+    }
+}
+
+} // namespace
+
+std::vector<Tkoordi> Offset(const std::vector<Tkoordi>& Outline, double By) {
+    TPolygon Shape;
+    for (const Tkoordi& P : Outline) bg::append(Shape.outer(), TPoint(P.x, P.y));
+    bg::correct(Shape);
+    // Round joins whose chords stay within half a thousandth of the offset's unit of the arc.
+    const double Tolerance = 5e-4;
+    const int Points = static_cast<int>(
+        std::clamp(std::ceil(std::numbers::pi / std::acos(std::max(-1.0, 1 - Tolerance / By))), 8.0, 3600.0));
+    namespace buffer = bg::strategy::buffer;
+    TShape Out;
+    bg::buffer(Shape, Out, buffer::distance_symmetric<double>(By), buffer::side_straight(),
+               buffer::join_round(static_cast<std::size_t>(Points)),
+               buffer::end_round(static_cast<std::size_t>(Points)),
+               buffer::point_circle(static_cast<std::size_t>(Points)));
+    if (Out.size() != 1) throw EProfileError("der Kern lässt sich nicht um die halbe Schnittfuge versetzen");
+    std::vector<Tkoordi> Result;
+    for (const TPoint& P : Out.front().outer()) Result.push_back({P.x(), P.y(), 0});
+    if (Result.size() > 1 && Distance(Result.front(), Result.back()) == 0) Result.pop_back();
+    return Result;
+}
+
+TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
+    const ribs::THotwire& H = *Set.Hotwire;
+    const ribs::TRib& RootRib = Ribs.front();
+    const ribs::TRib& TipRib = Ribs.back();
+    const TFace Root = MakeFace(Set, RootRib, H.Kerf), Tip = MakeFace(Set, TipRib, H.TipKerf);
+    TCut Cut;
+    Cut.RootCore = Root.Core;
+    Cut.TipCore = Tip.Core;
+    Cut.RootPath = Root.Path;
+    Cut.TipPath = Tip.Path;
+    Cut.RootFace = H.BlockLeft + RootRib.Station;
+    Cut.TipFace = H.BlockLeft + TipRib.Station;
+    Cut.TowerDistance = H.TowerDistance;
+    const double MinSegment = 0.01 / (Set.Unit == TUnit::Inch ? 25.4 : 1.0);
+    std::vector<Tkoordi> RootUpper, TipUpper, RootLower, TipLower;
+    Divide(Root.Upper, Tip.Upper, MinSegment, RootUpper, TipUpper);
+    Divide(Root.Lower, Tip.Lower, MinSegment, RootLower, TipLower);
+    const auto Add = [&](const Tkoordi& R, const Tkoordi& T) {
+        Cut.Root.push_back(R);
+        Cut.Tip.push_back(T);
+    };
+    Add(Root.Start, Tip.Start);
+    Cut.TrailingEdge = Cut.Root.size();
+    for (size_t I = 0; I < RootUpper.size(); ++I) Add(RootUpper[I], TipUpper[I]);
+    Cut.Nose = Cut.Root.size() - 1;
+    for (size_t I = 1; I < RootLower.size(); ++I) Add(RootLower[I], TipLower[I]);
+    Cut.Back = Cut.Root.size() - 1;
+    Add(Root.Start, Tip.Start);
+    // The carriages: the wire's line through the two faces met with the two tower planes.
+    const double Span = Cut.TipFace - Cut.RootFace;
+    for (size_t I = 0; I < Cut.Root.size(); ++I) {
+        const Tkoordi& R = Cut.Root[I];
+        const Tkoordi& T = Cut.Tip[I];
+        const auto OnPlane = [&](double Z) {
+            const double K = (Z - Cut.RootFace) / Span;
+            return Tkoordi{R.x + (T.x - R.x) * K, R.y + (T.y - R.y) * K, Z};
+        };
+        Cut.First.push_back(OnPlane(0));
+        Cut.Second.push_back(OnPlane(H.TowerDistance));
+    }
+    return Cut;
+}
+
+} // namespace hotwire

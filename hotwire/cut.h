@@ -1,0 +1,42 @@
+// The core of a half wing as a four-axis hot-wire cutter cuts it from a block of foam: the wire's path at
+// the block's two faces and the carriages' paths at the two towers.
+//
+// The frame is the drawings': the set's unit, the origin at the root rib's nose on its chord line, the
+// first axis along the root chord towards the trailing edge, the second up; the span runs from the tower
+// of the first axis pair (0) to the other (tower_distance), the root face at block_left, the tip face
+// half_span further. Each face's path is its rib's core (the cut line with sheeting, without notches)
+// offset outward by half that face's kerf with round joins. The two paths are divided alike between their
+// landmarks (the trailing edge, the nose, the trailing edge again), so that the wire reaches them on the
+// same moves at both faces and no more twists than the wing does; every vertex of either path is a point
+// of both, so that each face's path is its polygon exactly.
+#pragma once
+
+#include "ribset.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace hotwire {
+
+struct TCut {
+    // The wire at move I is the line through Root[I] (at the root face) and Tip[I] (at the tip face): from
+    // the start lead_in behind the trailing edge, to the trailing edge, over the upper surface to the nose,
+    // under the lower surface back to the trailing edge and out to the start.
+    std::vector<Tkoordi> Root, Tip;
+    size_t TrailingEdge = 0, Nose = 0, Back = 0; // the moves that reach the landmarks
+    // The carriages at the towers of the first (X/Y) and the second axis pair, at every move.
+    std::vector<Tkoordi> First, Second;
+    // The cores and the faces' paths as closed outlines (first point not repeated), for pictures.
+    std::vector<Tkoordi> RootCore, TipCore, RootPath, TipPath;
+    double RootFace = 0, TipFace = 0, TowerDistance = 0; // along the span
+};
+
+// The cut of the set's core between its first and its last rib. Set.Hotwire must be given. Throws
+// EProfileError where a core cannot be made (the rib's words) or the wire cannot be placed.
+TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs);
+
+// The same outline offset outward (Distance > 0) with round joins, closed, its first point not repeated,
+// counter-clockwise.
+std::vector<Tkoordi> Offset(const std::vector<Tkoordi>& Outline, double Distance);
+
+} // namespace hotwire
