@@ -191,7 +191,7 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             O.GCode = F == "gcode";
             if (!Format && !O.GCode)
                 throw TUsageError{"unbekanntes Format \"" + F +
-                                  "\" (selig, konopka, wiechers, dxf, svg, pdf, csv oder gcode)"};
+                                  "\" (selig, konopka, wiechers, dxf, svg, pdf oder csv)"};
             if (Format) O.Target = Format->Format;
             HaveTarget = true;
         } else if (A == "--from") {

@@ -254,6 +254,10 @@ TEST_F(Cli, UsageErrors) {
         {{"--to", "svg", "--max-pages", "9", "a.dat"}, "\"--max-pages\" gilt nur für \"--to pdf\""},
         {{"--to", "pdf", "--max-pages", "0", "a.dat"},
          "ungültige Seitenzahl \"0\" für --max-pages (eine ganze Zahl ab 1)"},
+        {{"--to", "gcode", "a.dat"}, "\"--to gcode\" gilt nur mit \"--ribs\": der Kern eines Rippensatzes"},
+        {{"--ribs", "set.toml", "--to", "gcode", "-d", "."},
+         "\"--to gcode\" schreibt den Kern in eine Datei: -o AUSGABE (ohne -d, --page, --max-pages und "
+         "DXF-Elemente)"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Message);

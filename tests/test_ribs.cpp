@@ -629,3 +629,62 @@ TEST_F(RibSet, EntriesShowAndReadTheSet) {
         }
     }
 }
+
+// The [hotwire] table: read with its defaults, written back as read, and no change to the ribs; a wrong
+// value names its line and key.
+TEST_F(RibSet, HotwireTableIsReadAndKept) {
+    const std::string Table =
+        "\n[hotwire]\ntower_distance = 1000\nblock_left = 200\nkerf = 1.2\nfeed = 300\n";
+    const ribs::TRibSet With = ribs::ReadRibSet(Set(Example + Table));
+    ASSERT_TRUE(With.Hotwire.has_value());
+    const ribs::THotwire& H = *With.Hotwire;
+    EXPECT_EQ(H.TowerDistance, 1000);
+    EXPECT_EQ(H.BlockLeft, 200);
+    EXPECT_EQ(H.Kerf, 1.2);
+    EXPECT_EQ(H.TipKerf, 1.2);
+    EXPECT_EQ(H.Feed, 300);
+    EXPECT_EQ(H.LeadIn, 10);
+    EXPECT_EQ(H.HeatOn, "M3");
+    EXPECT_EQ(H.HeatOff, "M5");
+    EXPECT_EQ(H.HeatDelay, 2);
+    EXPECT_EQ(H.Axes, ribs::THotwire::TAxes::XYUV);
+    EXPECT_EQ(H.FeedMode, ribs::THotwire::TFeedMode::UnitsPerMinute);
+    const ribs::TRibSet Back =
+        ribs::ParseRibSet(ribs::RibSetText(With, Dir.string()), Dir.string(), "x.toml");
+    EXPECT_EQ(ribs::RibSetText(Back, Dir.string()), ribs::RibSetText(With, Dir.string()));
+    EXPECT_NE(ribs::RibSetText(With, Dir.string()).find("\n[hotwire]\ntower_distance = 1000\n"),
+              std::string::npos);
+    std::vector<std::string> Notes;
+    const std::vector<ribs::TRib> A = ribs::MakeRibs(With, Notes);
+    const std::vector<ribs::TRib> B = ribs::MakeRibs(ribs::ReadRibSet(Set(Example)), Notes);
+    ASSERT_EQ(A.size(), B.size());
+    for (size_t I = 0; I < A.size(); ++I)
+        EXPECT_EQ(0, std::memcmp(A[I].Outline.Points.data(), B[I].Outline.Points.data(),
+                                 A[I].Outline.Points.size() * sizeof(Tkoordi)));
+
+    const int TableLine = 11; // the Example's 10 lines and an empty one: "[hotwire]" on line 12
+    const struct {
+        std::string Change;
+        int Line;
+        std::string Message;
+    } Cases[] = {
+        {"tower_distance = 700\nblock_left = 200\nkerf = 1\nfeed = 300\n", TableLine + 3,
+         "\"block_left\" + half_span (800) reicht über \"tower_distance\" (700) hinaus"},
+        {"tower_distance = 1000\nblock_left = 200\nkerf = 1\nfeed = 300\nheat_on = \"M3\\nM5\"\n",
+         TableLine + 6, "\"heat_on\" muss eine G-Code-Zeile sein"},
+        {"tower_distance = 1000\nblock_left = 200\nkerf = 1\nfeed = 300\nwire = 1\n", TableLine + 6,
+         "unbekannter Schlüssel \"wire\" in [hotwire]"},
+        {"tower_distance = 1000\nblock_left = 200\nkerf = 1\n", TableLine + 1,
+         "der Schlüssel \"feed\" fehlt"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Change);
+        try {
+            ribs::ReadRibSet(Set(Example + "\n[hotwire]\n" + C.Change));
+            ADD_FAILURE();
+        } catch (const EProfileError& Error) {
+            EXPECT_EQ(Error.FileLine + 1, C.Line);
+            EXPECT_EQ(Error.Message().rfind(C.Message, 0), 0u) << Error.Message();
+        }
+    }
+}
