@@ -181,8 +181,14 @@ TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
     for (size_t I = 1; I < RootLower.size(); ++I) Add(RootLower[I], TipLower[I]);
     Cut.Back = Cut.Root.size() - 1;
     Add(Root.Start, Tip.Start);
-    // The carriages: the wire's line through the two faces met with the two tower planes.
+    // The carriages: the wire's line through the two faces met with the two tower planes. Faces closer than
+    // a millimetre would swing the carriages out of any machine, and do not make a core.
     const double Span = Cut.TipFace - Cut.RootFace;
+    const double Millimetre = Set.Unit == TUnit::Inch ? 1 / 25.4 : 1.0;
+    if (!(Span >= Millimetre))
+        throw EProfileError(
+            "die erste und die letzte Rippe liegen weniger als 1 mm auseinander: kein Kern zu "
+            "schneiden");
     for (size_t I = 0; I < Cut.Root.size(); ++I) {
         const Tkoordi& R = Cut.Root[I];
         const Tkoordi& T = Cut.Tip[I];
@@ -192,6 +198,11 @@ TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
         };
         Cut.First.push_back(OnPlane(0));
         Cut.Second.push_back(OnPlane(H.TowerDistance));
+        for (const Tkoordi& P : {Cut.First.back(), Cut.Second.back()})
+            if (!(std::fabs(P.x) <= 10 * ribs::MaxLength && std::fabs(P.y) <= 10 * ribs::MaxLength))
+                throw EProfileError("die Wagen müssten weiter als " +
+                                    std::to_string(static_cast<int64_t>(10 * ribs::MaxLength)) +
+                                    " fahren: der Draht steht zu schräg (Block, Türme und Rippen prüfen)");
     }
     return Cut;
 }

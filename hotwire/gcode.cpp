@@ -24,7 +24,7 @@ std::string Coordinate(double Value, int Decimals) {
 
 // A feed rounded down to six significant digits: the move is never faster than the feed it stands for.
 std::string FeedText(double F) {
-    const int Decimals = std::clamp(5 - static_cast<int>(std::floor(std::log10(F))), 0, 9);
+    const int Decimals = std::clamp(5 - static_cast<int>(std::floor(std::log10(F))), 0, 15);
     const double Scale = std::pow(10.0, Decimals);
     return Coordinate(std::floor(F * Scale) / Scale, Decimals);
 }

@@ -183,8 +183,9 @@ THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
         H.TipKerfGiven = true;
     }
     H.Feed = Number(
-        Need("feed"), "feed", [](double N) { return N > 0 && N <= MaxLength; },
-        "eine Zahl über 0 (höchstens " + IntToStr(static_cast<int64_t>(MaxLength)) + ")");
+        // Slower than a hundredth of the unit a minute no wire cuts: the machine would stand still.
+        Need("feed"), "feed", [](double N) { return N >= 0.01 && N <= MaxLength; },
+        "eine Zahl von 0.01 bis " + IntToStr(static_cast<int64_t>(MaxLength)) + " (je Minute)");
     if (const TValue* V = Find("feed_mode")) {
         const std::string Mode = Text(*V, "feed_mode");
         if (Mode != "units_per_minute" && Mode != "inverse_time")

@@ -1043,7 +1043,7 @@ class HotWireCore(Tool):
         cases = [
             ({"tower_distance": 700, "block_left": 200, "kerf": 1, "feed": 300}, 'block_left'),
             ({"tower_distance": 1000, "block_left": 200, "kerf": -1, "feed": 300}, '"kerf" muss eine Zahl ab 0 sein'),
-            ({"tower_distance": 1000, "block_left": 200, "kerf": 1, "feed": 0}, '"feed" muss eine Zahl über 0'),
+            ({"tower_distance": 1000, "block_left": 200, "kerf": 1, "feed": 0}, '"feed" muss eine Zahl von 0.01 bis 100000 (je Minute) sein'),
             ({"tower_distance": 1000, "block_left": 200, "kerf": 1, "feed": 300, "axes": '"XYZB"'},
              '"axes" muss "XYUV" oder "XYZA" sein'),
         ]
