@@ -1,6 +1,8 @@
-// Speed of a rib set: 20 ribs from two 200-point sections (a NACA 2412 root, the same section thinned to
-// 9 % at the tip), with sheeting and a spar notch; read and made, and written whole as each drawing.
+// Speed of a rib set (and of a foam core's G-code): 20 ribs from two 200-point sections (a NACA 2412 root,
+// the same section thinned to 9 % at the tip), with sheeting and a spar notch; read and made, and written
+// whole as each drawing.
 #include "edits.h"
+#include "gcode.h"
 #include "naca.h"
 #include "ribset.h"
 #include "sheet.h"
@@ -86,8 +88,29 @@ void BM_RibSetPoints(benchmark::State& State) {
     }
 }
 
+// A 600 mm foam core from two 400-point sections (the two ribs, a kerf, sheeting) to its G-code: read,
+// made, planned and written, as "--ribs core.toml --to gcode -o core" does.
+void BM_HotwireGCode(benchmark::State& State) {
+    const std::string Path = Files().Path("core.toml");
+    std::ofstream(Path)
+        << "root = \"root.dat\"\ntip = \"tip.dat\"\nhalf_span = 600\nribs = 2\nroot_chord = 200\n"
+           "tip_chord = 120\nwashout = 2\nsweep = 30\npoints = 400\nsheeting_top = 1.5\n"
+           "sheeting_bottom = 1.0\n[hotwire]\ntower_distance = 1000\nblock_left = 200\n"
+           "kerf = 1.2\nfeed = 300\n";
+    size_t Moves = 0;
+    for (auto _ : State) {
+        std::vector<std::string> Notes;
+        const ribs::TRibSet Set = ribs::ReadRibSet(Path);
+        const hotwire::TCut Cut = hotwire::PlanCut(Set, ribs::MakeRibs(Set, Notes));
+        hotwire::SaveGCode(Cut, Set, "core.toml", Files().Path("core.gcode"));
+        Moves = Cut.Root.size();
+    }
+    State.counters["moves"] = static_cast<double>(Moves);
+}
+
 } // namespace
 
+BENCHMARK(BM_HotwireGCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibSetMake)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibSetPoints)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibSetToFile)

@@ -495,9 +495,7 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
                 throw EProfileError("der Rippensatz hat keine Tabelle [hotwire]: Turmabstand, Block, "
                                     "Schnittfuge und Vorschub fehlen");
             TResult R;
-            R.Path = (fs::path(Options.Output).extension() == ".gcode" ? fs::path(Options.Output)
-                                                                       : fs::path(Options.Output + ".gcode"))
-                         .string();
+            R.Path = hotwire::GCodeName(Options.Output);
             hotwire::SaveGCode(hotwire::PlanCut(Set, Ribs), Set, fs::path(Options.Ribs).filename().string(),
                                R.Path);
             R.Written = true;

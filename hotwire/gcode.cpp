@@ -115,6 +115,14 @@ std::string GCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& 
     return Out;
 }
 
+std::string GCodeName(const std::string& Chosen) {
+    const std::string Extension = ".gcode";
+    return Chosen.size() >= Extension.size() &&
+                   Chosen.compare(Chosen.size() - Extension.size(), Extension.size(), Extension) == 0
+               ? Chosen
+               : Chosen + Extension;
+}
+
 void SaveGCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& SetName,
                const std::string& Path) {
     TSafeFile File(Path);

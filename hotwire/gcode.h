@@ -16,6 +16,10 @@ namespace hotwire {
 // The whole file for the set named SetName (its file's name), lines ending in LF.
 std::string GCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& SetName);
 
+// The name a G-code file chosen as Chosen is written under: Chosen where it ends in ".gcode", else with
+// ".gcode" added.
+std::string GCodeName(const std::string& Chosen);
+
 // The file written safely to Path.
 void SaveGCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& SetName,
                const std::string& Path);

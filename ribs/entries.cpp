@@ -12,7 +12,7 @@ namespace ribs {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, const char*>, 15> Labels = {{
+constexpr std::array<std::pair<const char*, const char*>, 26> Labels = {{
     {"root", "Wurzelprofil"},
     {"tip", "Endprofil"},
     {"half_span", "Halbspannweite"},
@@ -28,6 +28,17 @@ constexpr std::array<std::pair<const char*, const char*>, 15> Labels = {{
     {"sheeting_top", "Beplankung oben"},
     {"sheeting_bottom", "Beplankung unten"},
     {"notch", "Ausschnitte"},
+    {"block_left", "Block ab Turm X/Y"},
+    {"tower_distance", "Turmabstand"},
+    {"tip_kerf", "Schnittfuge am Ende"},
+    {"kerf", "Schnittfuge"},
+    {"feed_mode", "Vorschub als"},
+    {"feed", "Vorschub"},
+    {"axes", "Achsen"},
+    {"lead_in", "Einlauf"},
+    {"heat_on", "Heizung an"},
+    {"heat_off", "Heizung aus"},
+    {"heat_delay", "Wartezeit"},
 }};
 
 [[noreturn]] void Fail(const std::string& Key, const std::string& Why) {
@@ -122,6 +133,24 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
         Notch.Top = N.Top;
         Set.Notches.push_back(Notch);
     }
+    if (E.Hotwire.Given) {
+        const THotwireEntries& H = E.Hotwire;
+        THotwire Hw;
+        Hw.TowerDistance = Value("tower_distance", H.TowerDistance);
+        Hw.BlockLeft = Value("block_left", H.BlockLeft);
+        Hw.Kerf = Value("kerf", H.Kerf);
+        Hw.TipKerfGiven = !Trimmed(H.TipKerf).empty();
+        Hw.TipKerf = Hw.TipKerfGiven ? Value("tip_kerf", H.TipKerf) : Hw.Kerf;
+        Hw.Feed = Value("feed", H.Feed);
+        Hw.FeedMode = H.InverseTime ? THotwire::TFeedMode::InverseTime : THotwire::TFeedMode::UnitsPerMinute;
+        Hw.Axes = H.Xyza ? THotwire::TAxes::XYZA : THotwire::TAxes::XYUV;
+        Hw.LeadInGiven = !Trimmed(H.LeadIn).empty();
+        Hw.LeadIn = Hw.LeadInGiven ? Value("lead_in", H.LeadIn) : Set.Unit == TUnit::Inch ? 0.4 : 10;
+        Hw.HeatOn = Trimmed(H.HeatOn);
+        Hw.HeatOff = Trimmed(H.HeatOff);
+        Hw.HeatDelay = Value("heat_delay", H.HeatDelay);
+        Set.Hotwire = Hw;
+    }
     // Checked as the file is: the set as its file would have it, read back. An error names its key, the
     // message the entry as well.
     try {
@@ -160,6 +189,21 @@ TRibEntries EntriesFromSet(const TRibSet& Set, char Decimal) {
     for (const TNotch& N : Set.Notches)
         E.Notches.push_back(
             {Num(N.FromNose ? N.At : N.At * 100), Num(N.Width), Num(N.Depth), N.FromNose, N.Top});
+    if (const std::optional<THotwire>& H = Set.Hotwire) {
+        THotwireEntries& Hw = E.Hotwire;
+        Hw.Given = true;
+        Hw.TowerDistance = Num(H->TowerDistance);
+        Hw.BlockLeft = Num(H->BlockLeft);
+        Hw.Kerf = Num(H->Kerf);
+        Hw.TipKerf = H->TipKerfGiven ? Num(H->TipKerf) : std::string();
+        Hw.Feed = Num(H->Feed);
+        Hw.InverseTime = H->FeedMode == THotwire::TFeedMode::InverseTime;
+        Hw.Xyza = H->Axes == THotwire::TAxes::XYZA;
+        Hw.LeadIn = H->LeadInGiven ? Num(H->LeadIn) : std::string();
+        Hw.HeatOn = H->HeatOn;
+        Hw.HeatOff = H->HeatOff;
+        Hw.HeatDelay = Num(H->HeatDelay);
+    }
     return E;
 }
 

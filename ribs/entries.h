@@ -17,6 +17,15 @@ struct TNotchEntries {
     bool Top = true;
 };
 
+// The [hotwire] table as typed; Given false: the set has none.
+struct THotwireEntries {
+    bool Given = false;
+    std::string TowerDistance = "1000", BlockLeft = "200", Kerf = "1", TipKerf, Feed = "300";
+    std::string LeadIn; // empty: the default (10 mm, 0.4 in)
+    bool InverseTime = false, Xyza = false;
+    std::string HeatOn = "M3", HeatOff = "M5", HeatDelay = "2";
+};
+
 struct TRibEntries {
     std::string Root, Tip; // Tip empty: as the root
     TUnit Unit = TUnit::Millimetre;
@@ -29,6 +38,7 @@ struct TRibEntries {
     size_t Points = 161;
     std::string SheetingTop = "0", SheetingBottom = "0";
     std::vector<TNotchEntries> Notches;
+    THotwireEntries Hotwire;
 };
 
 // The label an entry has in the dialogs, by the key the rib-set file gives its value ("half_span":

@@ -5,6 +5,7 @@
 #include "errors.h"
 #include "filenames.h"
 #include "format.h"
+#include "gcode.h"
 #include "numbers.h"
 #include "safefile.h"
 #include "sheet.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -175,6 +177,59 @@ void TRibView::paintEvent(QPaintEvent*) {
     Draw(FRib->Outline.Points, QPen(Qt::black, 1.5));
 }
 
+THotwireView::THotwireView(QWidget* Parent) : TPicture({320, 160}, Parent) {}
+
+void THotwireView::SetCut(const hotwire::TCut* Cut) {
+    FCut = Cut;
+    update();
+}
+
+void THotwireView::paintEvent(QPaintEvent*) {
+    if (!FCut) return;
+    QPainter P(this);
+    P.setRenderHint(QPainter::Antialiasing);
+    const hotwire::TCut& C = *FCut;
+    // Above, a third of the height: the towers at the sides, the block between them, the wire at the nose
+    // and at the trailing edge (the moves that reach them), along the span across and the chord down.
+    const int TopHeight = height() / 3;
+    double MinX = INFINITY, MaxX = -INFINITY, MinY = INFINITY, MaxY = -INFINITY;
+    for (const auto* Line : {&C.Root, &C.Tip, &C.First, &C.Second})
+        for (const Tkoordi& Q : *Line) {
+            MinX = std::min(MinX, Q.x), MaxX = std::max(MaxX, Q.x);
+            MinY = std::min(MinY, Q.y), MaxY = std::max(MaxY, Q.y);
+        }
+    const TFit Top = Fit(QSize(width(), TopHeight), 0, MinX, C.TowerDistance, MaxX, true);
+    P.setPen(QPen(QColor(120, 120, 120), 2));
+    for (const double Z : {0.0, C.TowerDistance}) P.drawLine(Top.Map(Z, MinX), Top.Map(Z, MaxX));
+    const auto Extent = [](const std::vector<Tkoordi>& Core) {
+        double Lo = INFINITY, Hi = -INFINITY;
+        for (const Tkoordi& Q : Core) Lo = std::min(Lo, Q.x), Hi = std::max(Hi, Q.x);
+        return std::pair{Lo, Hi};
+    };
+    const auto [RootLo, RootHi] = Extent(C.RootCore);
+    const auto [TipLo, TipHi] = Extent(C.TipCore);
+    P.setPen(QPen(QColor(200, 170, 60), 1.5));
+    P.setBrush(QColor(250, 235, 170));
+    P.drawPolygon(QPolygonF({Top.Map(C.RootFace, RootLo), Top.Map(C.TipFace, TipLo),
+                             Top.Map(C.TipFace, TipHi), Top.Map(C.RootFace, RootHi)}));
+    P.setBrush(Qt::NoBrush);
+    P.setPen(QPen(QColor(60, 60, 60), 1, Qt::DashLine));
+    for (const size_t I : {C.Nose, C.TrailingEdge})
+        P.drawLine(Top.Map(0, C.First[I].x), Top.Map(C.TowerDistance, C.Second[I].x));
+    // Below: the faces' paths and the carriages' paths in the chord plane.
+    const TFit Faces = Fit(QSize(width(), height() - TopHeight), MinX, MinY, MaxX, MaxY, false);
+    const auto Draw = [&](const std::vector<Tkoordi>& Points, const QPen& Pen) {
+        QPolygonF Line;
+        for (const Tkoordi& Q : Points) Line << Faces.Map(Q.x, Q.y) + QPointF(0, TopHeight);
+        P.setPen(Pen);
+        P.drawPolyline(Line);
+    };
+    Draw(C.First, QPen(QColor(150, 150, 150), 1));
+    Draw(C.Second, QPen(QColor(150, 150, 150), 1, Qt::DashLine));
+    Draw(C.Root, QPen(QColor(220, 0, 0), 1.5));
+    Draw(C.Tip, QPen(QColor(0, 70, 200), 1.5));
+}
+
 // ---- the dialog ----
 
 TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog(Parent) {
@@ -254,6 +309,33 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     NotchBox->addLayout(NotchButtons);
     Form->addRow(QStringLiteral("Ausschnitte"), NotchBox);
 
+    // The foam core: the [hotwire] table of the set, where it is ticked.
+    FHotwire = new QGroupBox(QStringLiteral("Schaumkern (Heißdraht)"), this);
+    FHotwire->setCheckable(true);
+    FHotwire->setChecked(false);
+    auto* Hot = new QFormLayout(FHotwire);
+    Hot->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    AddField(Hot, "tower_distance", "Turmabstand", "Einheit")->setText(QStringLiteral("1000"));
+    AddField(Hot, "block_left", "Block ab Turm X/Y", "Einheit")->setText(QStringLiteral("200"));
+    AddField(Hot, "kerf", "Schnittfuge", "Einheit")->setText(QStringLiteral("1"));
+    AddField(Hot, "tip_kerf", "Schnittfuge am Ende", "Einheit")
+        ->setPlaceholderText(QStringLiteral("wie an der Wurzel"));
+    AddField(Hot, "feed", "Vorschub je Minute", "Einheit")->setText(QStringLiteral("300"));
+    FFeedMode = new QComboBox(this);
+    FFeedMode->addItems({QStringLiteral("Einheit je Minute (G94)"), QStringLiteral("inverse Zeit (G93)")});
+    Hot->addRow(QStringLiteral("Vorschub als"), FFeedMode);
+    FAxes = new QComboBox(this);
+    FAxes->addItems({QStringLiteral("XYUV (LinuxCNC)"), QStringLiteral("XYZA (GRBL)")});
+    Hot->addRow(QStringLiteral("Achsen"), FAxes);
+    AddField(Hot, "lead_in", "Einlauf", "Einheit")->setPlaceholderText(QStringLiteral("10 mm, 0,4 in"));
+    AddField(Hot, "heat_on", "Heizung an", "")->setText(QStringLiteral("M3"));
+    AddField(Hot, "heat_off", "Heizung aus", "")->setText(QStringLiteral("M5"));
+    AddField(Hot, "heat_delay", "Wartezeit", "s")->setText(QStringLiteral("2"));
+    Form->addRow(FHotwire);
+    connect(FHotwire, &QGroupBox::toggled, this, &TRibSetDialog::Changed);
+    connect(FFeedMode, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
+    connect(FAxes, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
+
     FPaper = new QComboBox(this);
     FPaper->addItems({QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("Letter")});
     Form->addRow(QStringLiteral("Papier (PDF)"), FPaper);
@@ -295,6 +377,9 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     Chosen->addWidget(FRibText, 1);
     Pictures->addLayout(Chosen);
     Pictures->addWidget(FRibView, 2);
+    FHotwireView = new THotwireView(this);
+    FHotwireView->setVisible(false);
+    Pictures->addWidget(FHotwireView, 2);
     Pictures->addWidget(FMessage);
 
     auto* Buttons = new QDialogButtonBox(this);
@@ -303,6 +388,7 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
         {"Speichern …", &TRibSetDialog::SaveSet},
         {"Exportieren …", &TRibSetDialog::ExportWhole},
         {"Je Rippe exportieren …", &TRibSetDialog::ExportEach},
+        {"G-Code exportieren …", &TRibSetDialog::ExportGCode},
     };
     for (const auto& Entry : Commands) {
         // A copy to capture: a structured binding may be captured only from C++20 compilers on (clang 16).
@@ -324,7 +410,7 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     Whole->addLayout(Body, 1);
     Whole->addWidget(Buttons);
 
-    for (QFileDialog* D : {&FSetDialog, &FExportDialog, &FFolderDialog, &FSectionDialog}) {
+    for (QFileDialog* D : {&FSetDialog, &FExportDialog, &FFolderDialog, &FSectionDialog, &FGCodeDialog}) {
         D->setParent(this, D->windowFlags());
         D->setOption(QFileDialog::DontUseNativeDialog);
         D->setOption(QFileDialog::HideNameFilterDetails);
@@ -341,6 +427,10 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     FFolderDialog.setWindowTitle(QStringLiteral("Ordner für die Rippen"));
     FFolderDialog.setFileMode(QFileDialog::Directory);
     FFolderDialog.setOption(QFileDialog::ShowDirsOnly);
+    FGCodeDialog.setWindowTitle(QStringLiteral("G-Code exportieren"));
+    FGCodeDialog.setAcceptMode(QFileDialog::AcceptSave);
+    FGCodeDialog.setFileMode(QFileDialog::AnyFile);
+    FGCodeDialog.setNameFilters({QStringLiteral("G-Code (*.gcode)")});
     FSectionDialog.setWindowTitle(QStringLiteral("Profil wählen"));
     FSectionDialog.setFileMode(QFileDialog::ExistingFile);
 
@@ -362,6 +452,13 @@ QStringList TRibSetDialog::Entries() const {
     for (const char* Key : {"root", "tip", "half_span", "stations", "root_chord", "tip_chord", "chords",
                             "washout", "pivot", "sweep", "sheeting_top", "sheeting_bottom"})
         All << FFields[QLatin1String(Key)]->text();
+    All << QString::number(FHotwire->isChecked());
+    if (FHotwire->isChecked()) {
+        for (const char* Key : {"tower_distance", "block_left", "kerf", "tip_kerf", "feed", "lead_in",
+                                "heat_on", "heat_off", "heat_delay"})
+            All << FFields[QLatin1String(Key)]->text();
+        All << QString::number(FFeedMode->currentIndex()) << QString::number(FAxes->currentIndex());
+    }
     All << QString::number(FUnit->currentIndex()) << QString::number(FCount->value())
         << QString::number(FPoints->value());
     for (int Row = 0; Row < FNotches->rowCount(); ++Row)
@@ -456,6 +553,19 @@ ribs::TRibSet TRibSetDialog::FieldSet() const {
                              qobject_cast<QComboBox*>(FNotches->cellWidget(Row, 1))->currentIndex() == 1,
                              qobject_cast<QComboBox*>(FNotches->cellWidget(Row, 4))->currentIndex() == 0});
     }
+    ribs::THotwireEntries& H = E.Hotwire;
+    H.Given = FHotwire->isChecked();
+    H.TowerDistance = Text("tower_distance");
+    H.BlockLeft = Text("block_left");
+    H.Kerf = Text("kerf");
+    H.TipKerf = Text("tip_kerf");
+    H.Feed = Text("feed");
+    H.InverseTime = FFeedMode->currentIndex() == 1;
+    H.Xyza = FAxes->currentIndex() == 1;
+    H.LeadIn = Text("lead_in");
+    H.HeatOn = Text("heat_on");
+    H.HeatOff = Text("heat_off");
+    H.HeatDelay = Text("heat_delay");
     return ribs::SetFromEntries(E, Folder());
 }
 
@@ -468,7 +578,15 @@ void TRibSetDialog::Update() {
         FRibs = ribs::MakeRibs(Set, Notes);
         FMessage->setStyleSheet(QString());
         FMessage->setText(QString::number(FRibs.size()) + QStringLiteral(" Rippen"));
+        FCut.reset();
+        FSet = Set;
+        if (Set.Hotwire) {
+            FCut = hotwire::PlanCut(Set, FRibs);
+            FMessage->setText(FMessage->text() +
+                              QStringLiteral("; Schaumkern: %1 Schnitte").arg(FCut->Root.size() - 1));
+        }
     } catch (const EProfileError& Error) {
+        FCut.reset();
         FMessage->setStyleSheet(QStringLiteral("color: #c00000"));
         FMessage->setText(DisplayText(Error.Message()));
     }
@@ -476,6 +594,8 @@ void TRibSetDialog::Update() {
         const QSignalBlocker Quiet(FShown);
         FShown->setRange(1, std::max<int>(1, static_cast<int>(FRibs.size())));
     }
+    FHotwireView->SetCut(FCut ? &*FCut : nullptr);
+    FHotwireView->setVisible(FHotwire->isChecked());
     ShowRib(FShown->value());
 }
 
@@ -509,6 +629,23 @@ void TRibSetDialog::ShowSet(const ribs::TRibSet& Set) {
                                                                 {"sheeting_bottom", &E.SheetingBottom}};
     for (const auto& [Key, Value] : Texts)
         FFields[QLatin1String(Key)]->setText(QString::fromStdString(*Value));
+    FHotwire->setChecked(E.Hotwire.Given);
+    if (E.Hotwire.Given) {
+        const ribs::THotwireEntries& H = E.Hotwire;
+        const std::pair<const char*, const std::string*> Hot[] = {{"tower_distance", &H.TowerDistance},
+                                                                  {"block_left", &H.BlockLeft},
+                                                                  {"kerf", &H.Kerf},
+                                                                  {"tip_kerf", &H.TipKerf},
+                                                                  {"feed", &H.Feed},
+                                                                  {"lead_in", &H.LeadIn},
+                                                                  {"heat_on", &H.HeatOn},
+                                                                  {"heat_off", &H.HeatOff},
+                                                                  {"heat_delay", &H.HeatDelay}};
+        for (const auto& [Key, Value] : Hot)
+            FFields[QLatin1String(Key)]->setText(QString::fromStdString(*Value));
+        FFeedMode->setCurrentIndex(H.InverseTime ? 1 : 0);
+        FAxes->setCurrentIndex(H.Xyza ? 1 : 0);
+    }
     FCount->setValue(static_cast<int>(E.Count));
     FPoints->setValue(static_cast<int>(E.Points));
     FNotches->setRowCount(0);
@@ -590,6 +727,25 @@ void TRibSetDialog::ExportWhole() {
     const std::string Saved = ribs::SaveRibs(FRibs, Title, Format, Options, SaveName(Format, Chosen));
     FMessage->setStyleSheet(QString());
     FMessage->setText(QStringLiteral("Geschrieben: ") + PathText(Saved));
+}
+
+void TRibSetDialog::ExportGCode() {
+    Update();
+    if (!FCut)
+        throw EProfileError(
+            FHotwire->isChecked()
+                ? FMessage->text().toStdString()
+                : std::string("kein Schaumkern: \"Schaumkern (Heißdraht)\" ankreuzen und Türme, "
+                              "Block, Schnittfuge und Vorschub angeben"));
+    FGCodeDialog.setDirectory(PathText(Folder()));
+    if (!ExecFileDialog(FGCodeDialog) || FGCodeDialog.selectedFiles().isEmpty()) return;
+    const std::string Chosen = PathBytes(FGCodeDialog.selectedFiles().first());
+    const std::string Path = hotwire::GCodeName(Chosen);
+    if (!MayReplace(this, Chosen, Path)) return;
+    const QString Named = FSetPath.isEmpty() ? FFields["root"]->text() : FSetPath;
+    hotwire::SaveGCode(*FCut, FSet, std::filesystem::path(PathBytes(Named)).filename().string(), Path);
+    FMessage->setStyleSheet(QString());
+    FMessage->setText(QStringLiteral("Geschrieben: ") + PathText(Path));
 }
 
 void TRibSetDialog::ExportEach() {

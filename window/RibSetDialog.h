@@ -6,6 +6,7 @@
 // per rib into a folder, in any format.
 #pragma once
 
+#include "cut.h"
 #include "ribset.h"
 
 #include <QDialog>
@@ -13,9 +14,11 @@
 #include <QHash>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class QComboBox;
+class QGroupBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -71,6 +74,21 @@ private:
     const ribs::TRib* FRib = nullptr;
 };
 
+// The foam core from above and at its faces: above, the block between the two towers (the carriage planes
+// at the sides) with the wire at the nose and the trailing edge; below, the paths of the wire at the root
+// face (red) and the tip face (blue) and the carriages' paths at the towers (grey), one scale on both axes.
+class THotwireView : public TPicture {
+public:
+    explicit THotwireView(QWidget* Parent = nullptr);
+    void SetCut(const hotwire::TCut* Cut);
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    const hotwire::TCut* FCut = nullptr;
+};
+
 class TRibSetDialog : public QDialog {
     Q_OBJECT
 
@@ -120,6 +138,14 @@ public:
     void SaveSet();
     void ExportWhole();
     void ExportEach();
+    void ExportGCode();
+    // The core's cut as the fields make it (none without a [hotwire] table or while they hold a mistake).
+    const std::optional<hotwire::TCut>& Cut() const { return FCut; }
+    QGroupBox* HotwireBox() const { return FHotwire; }
+    QComboBox* FeedMode() const { return FFeedMode; }
+    QComboBox* Axes() const { return FAxes; }
+    THotwireView* HotwirePicture() const { return FHotwireView; }
+    QFileDialog& GCodeDialog() { return FGCodeDialog; }
 
 private:
     QLineEdit* AddField(QFormLayout* Form, const QString& Key, const QString& Label, const QString& Unit);
@@ -145,11 +171,16 @@ private:
     QLabel* FRibText;
     QLabel* FMessage;
     QLabel* FNote;
-    QStringList FKept; // the entries as opened, saved or first shown
+    QGroupBox* FHotwire;
+    QComboBox *FFeedMode, *FAxes;
+    THotwireView* FHotwireView;
+    std::optional<hotwire::TCut> FCut;
+    ribs::TRibSet FSet; // the set the fields made last
+    QStringList FKept;  // the entries as opened, saved or first shown
     QComboBox* FPaper;
     QComboBox* FEachFormat;
     QTimer* FUpdate;
-    QFileDialog FSetDialog, FExportDialog, FFolderDialog, FSectionDialog;
+    QFileDialog FSetDialog, FExportDialog, FFolderDialog, FSectionDialog, FGCodeDialog;
     QString FSetPath; // the set file opened or saved last
     std::vector<ribs::TRib> FRibs;
 };

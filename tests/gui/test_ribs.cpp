@@ -4,10 +4,12 @@
 #include "guitest.h"
 
 #include "RibSetDialog.h"
+#include "gcode.h"
 #include "numbers.h"
 #include "sheet.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -374,6 +376,52 @@ private slots:
         });
         SetLocaleSeparators(Decimal, Thousands);
         QCOMPARE(F->Errors, QStringList());
+    }
+
+    // The foam core: ticked and filled in, the picture shows both faces' paths; a wrong value names its
+    // field; the G-code written is the one the set file, saved and read again, makes.
+    void hotwireCoreExportedAsItsSetMakesIt() {
+        const QString SetPath = F->Dir.filePath(QStringLiteral("kern.toml"));
+        Run([&](TRibSetDialog& D) {
+            QVERIFY(!D.HotwirePicture()->isVisible());
+            D.HotwireBox()->setChecked(true);
+            Fill(D, {{"washout", "2"},
+                     {"sweep", "30"},
+                     {"sheeting_top", "1,5"},
+                     {"kerf", "1,2"},
+                     {"feed", "300"}});
+            QVERIFY2(D.Cut().has_value(), qPrintable(D.Message()->text()));
+            QVERIFY(D.HotwirePicture()->isVisible());
+            QTest::qWait(50);
+            const QImage Image = D.HotwirePicture()->grab().toImage();
+            int Red = 0, Blue = 0;
+            for (int Y = 0; Y < Image.height(); ++Y)
+                for (int X = 0; X < Image.width(); ++X) {
+                    const QColor C = Image.pixelColor(X, Y);
+                    Red += C.red() > 180 && C.green() < 90 && C.blue() < 90;
+                    Blue += C.blue() > 150 && C.red() < 60 && C.green() < 120;
+                }
+            QVERIFY2(Red > 50 && Blue > 50, qPrintable(QStringLiteral("%1 red, %2 blue").arg(Red).arg(Blue)));
+            Fill(D, {{"kerf", "-1"}});
+            QCOMPARE(D.Message()->text(), QStringLiteral("Schnittfuge: \"kerf\" muss eine Zahl ab 0 sein"));
+            QVERIFY(!D.Cut().has_value());
+            Fill(D, {{"kerf", "1,2"}});
+            D.Axes()->setCurrentIndex(1);
+            D.Update();
+            F->FileAnswers.push_back({true, SetPath, 0});
+            D.SaveSet();
+            F->FileAnswers.push_back({true, F->Dir.filePath(QStringLiteral("kern")), 0});
+            D.ExportGCode();
+        });
+        QCOMPARE(F->Errors, QStringList());
+        const ribs::TRibSet Saved = ribs::ReadRibSet(PathBytes(SetPath));
+        QVERIFY(Saved.Hotwire && Saved.Hotwire->Axes == ribs::THotwire::TAxes::XYZA &&
+                Saved.Hotwire->Kerf == 1.2);
+        std::vector<std::string> Notes;
+        const std::string Want =
+            hotwire::GCode(hotwire::PlanCut(Saved, ribs::MakeRibs(Saved, Notes)), Saved, "kern.toml");
+        QCOMPARE(TGuiFixture::Read(F->Dir.filePath(QStringLiteral("kern.gcode"))),
+                 QByteArray::fromStdString(Want));
     }
 
     // The dialog fits the screen with all its parts, at any scale (also run at twice the scale).
