@@ -1,8 +1,7 @@
 #include "cut.h"
 
 #include "errors.h"
-
-#include <boost/geometry.hpp>
+#include "portable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,13 +9,7 @@
 
 namespace hotwire {
 
-namespace bg = boost::geometry;
-
 namespace {
-
-using TPoint = bg::model::d2::point_xy<double>;
-using TPolygon = bg::model::polygon<TPoint, false>; // counter-clockwise, closed
-using TShape = bg::model::multi_polygon<TPolygon>;
 
 double Dot(const Tkoordi& A, const Tkoordi& B) {
     return A.x * B.x + A.y * B.y;
@@ -25,7 +18,7 @@ Tkoordi Minus(const Tkoordi& A, const Tkoordi& B) {
     return {A.x - B.x, A.y - B.y, 0};
 }
 double Distance(const Tkoordi& A, const Tkoordi& B) {
-    return std::hypot(A.x - B.x, A.y - B.y);
+    return shape::Length(A.x - B.x, A.y - B.y);
 }
 
 // The part of the closed outline from index From to index To going forward, both ends included.
@@ -67,7 +60,9 @@ struct TFace {
 TFace MakeFace(const ribs::TRibSet& Set, const ribs::TRib& Rib, double Kerf) {
     TFace Face;
     Face.Core = ribs::RibCore(Set, Rib);
-    Face.Path = Kerf > 0 ? Offset(Face.Core, Kerf / 2) : Face.Core;
+    // The round joins within half a micrometre of their arcs.
+    Face.Path = Kerf > 0 ? ribs::Grown(Face.Core, Kerf / 2, Set.Unit == TUnit::Inch ? 0.0005 / 25.4 : 0.0005)
+                         : Face.Core;
     const std::vector<Tkoordi> Ends = ribs::PlaceOnRib(Set, Rib, {{0, 0, 0}, {Rib.Chord, 0, 0}});
     const Tkoordi Nose = Ends[0], Tail = Ends[1];
     const double Chord = Distance(Nose, Tail);
@@ -131,27 +126,6 @@ void Divide(const std::vector<Tkoordi>& A, const std::vector<Tkoordi>& B, double
 }
 
 } // namespace
-
-std::vector<Tkoordi> Offset(const std::vector<Tkoordi>& Outline, double By) {
-    TPolygon Shape;
-    for (const Tkoordi& P : Outline) bg::append(Shape.outer(), TPoint(P.x, P.y));
-    bg::correct(Shape);
-    // Round joins whose chords stay within half a thousandth of the offset's unit of the arc.
-    const double Tolerance = 5e-4;
-    const int Points = static_cast<int>(
-        std::clamp(std::ceil(std::numbers::pi / std::acos(std::max(-1.0, 1 - Tolerance / By))), 8.0, 3600.0));
-    namespace buffer = bg::strategy::buffer;
-    TShape Out;
-    bg::buffer(Shape, Out, buffer::distance_symmetric<double>(By), buffer::side_straight(),
-               buffer::join_round(static_cast<std::size_t>(Points)),
-               buffer::end_round(static_cast<std::size_t>(Points)),
-               buffer::point_circle(static_cast<std::size_t>(Points)));
-    if (Out.size() != 1) throw EProfileError("der Kern lässt sich nicht um die halbe Schnittfuge versetzen");
-    std::vector<Tkoordi> Result;
-    for (const TPoint& P : Out.front().outer()) Result.push_back({P.x(), P.y(), 0});
-    if (Result.size() > 1 && Distance(Result.front(), Result.back()) == 0) Result.pop_back();
-    return Result;
-}
 
 TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
     const ribs::THotwire& H = *Set.Hotwire;

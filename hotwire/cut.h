@@ -5,10 +5,10 @@
 // first axis along the root chord towards the trailing edge, the second up; the span runs from the tower
 // of the first axis pair (0) to the other (tower_distance), the root face at block_left, the tip face
 // half_span further. Each face's path is its rib's core (the cut line with sheeting, without notches)
-// offset outward by half that face's kerf with round joins. The two paths are divided alike between their
-// landmarks (the trailing edge, the nose, the trailing edge again), so that the wire reaches them on the
-// same moves at both faces and no more twists than the wing does; every vertex of either path is a point
-// of both, so that each face's path is its polygon exactly.
+// grown outward by half that face's kerf with round joins (ribs::Grown). The two paths are divided alike
+// between their landmarks (the trailing edge, the nose, the trailing edge again), so that the wire reaches
+// them on the same moves at both faces and no more twists than the wing does; every vertex of either path is
+// a point of both, so that each face's path is its polygon exactly.
 #pragma once
 
 #include "ribset.h"
@@ -34,9 +34,5 @@ struct TCut {
 // The cut of the set's core between its first and its last rib. Set.Hotwire must be given. Throws
 // EProfileError where a core cannot be made (the rib's words) or the wire cannot be placed.
 TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs);
-
-// The same outline offset outward (Distance > 0) with round joins, closed, its first point not repeated,
-// counter-clockwise.
-std::vector<Tkoordi> Offset(const std::vector<Tkoordi>& Outline, double Distance);
 
 } // namespace hotwire

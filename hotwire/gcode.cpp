@@ -1,6 +1,7 @@
 #include "gcode.h"
 
 #include "numbers.h"
+#include "portable.h"
 #include "safefile.h"
 
 #include <algorithm>
@@ -24,8 +25,12 @@ std::string Coordinate(double Value, int Decimals) {
 
 // A feed rounded down to six significant digits: the move is never faster than the feed it stands for.
 std::string FeedText(double F) {
-    const int Decimals = std::clamp(5 - static_cast<int>(std::floor(std::log10(F))), 0, 15);
-    const double Scale = std::pow(10.0, Decimals);
+    // The decimals that leave six significant digits, by powers of ten that are exact in every build.
+    int Decimals = 5;
+    for (double Ten = 10; F >= Ten && Decimals > 0; Ten *= 10) --Decimals;
+    for (double Tenth = 1; F < Tenth && Decimals < 15; Tenth /= 10) ++Decimals;
+    double Scale = 1;
+    for (int K = 0; K < Decimals; ++K) Scale *= 10;
     return Coordinate(std::floor(F * Scale) / Scale, Decimals);
 }
 
@@ -95,8 +100,8 @@ std::string GCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& 
     for (size_t I = 1; I < Moves.size(); ++I) {
         const TWritten &A = Moves[I - 1], &B = Moves[I];
         // The move's minutes: the faster face end at the feed.
-        const double Faces = std::max(std::hypot(B.Root.x - A.Root.x, B.Root.y - A.Root.y),
-                                      std::hypot(B.Tip.x - A.Tip.x, B.Tip.y - A.Tip.y));
+        const double Faces = std::max(shape::Length(B.Root.x - A.Root.x, B.Root.y - A.Root.y),
+                                      shape::Length(B.Tip.x - A.Tip.x, B.Tip.y - A.Tip.y));
         if (!(Faces > 0)) continue;
         const double Minutes = Faces / H.Feed;
         const double Dx = B.V[0] - A.V[0], Dy = B.V[1] - A.V[1], Du = B.V[2] - A.V[2], Dv = B.V[3] - A.V[3];
@@ -106,7 +111,7 @@ std::string GCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& 
         else if (Xyza)
             Path = std::sqrt(Dx * Dx + Dy * Dy + Du * Du + Dv * Dv);
         else
-            Path = std::hypot(Dx, Dy) > 0 ? std::hypot(Dx, Dy) : std::hypot(Du, Dv);
+            Path = shape::Length(Dx, Dy) > 0 ? shape::Length(Dx, Dy) : shape::Length(Du, Dv);
         Line("G1 " + B.Text + " F" + FeedText(Path / Minutes));
     }
     Line(H.HeatOff);

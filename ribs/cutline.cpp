@@ -133,11 +133,9 @@ private:
 
 // The points within By of the open line Line (simplified within Tolerance): its band, round at its joins
 // and ends, the round parts within a thousandth of the unit of their circles.
-TShape Band(const TLine& Line, double By, double Tolerance) {
-    if (By == 0 || Line.size() < 2) return {};
-    // The fewest points a circle of radius By needs so that its chords stay within Arc of it: By (1 - cos
-    // (pi / Points)) <= Arc, found by halving.
-    constexpr double Arc = 0.001;
+// The fewest points a circle of radius By needs so that its chords stay within Arc of it: By (1 - cos
+// (pi / Points)) <= Arc, found by halving.
+std::size_t PointsPerCircle(double By, double Arc) {
     const auto Within = [&](std::size_t N) {
         double Sin = 0, Cos = 0;
         shape::SinCos(std::numbers::pi / static_cast<double>(N), Sin, Cos);
@@ -149,7 +147,12 @@ TShape Band(const TLine& Line, double By, double Tolerance) {
         const std::size_t Mid = Low + (High - Low) / 2;
         (Within(Mid) ? High : Low) = Mid;
     }
-    const std::size_t Points = High;
+    return High;
+}
+
+TShape Band(const TLine& Line, double By, double Tolerance) {
+    if (By == 0 || Line.size() < 2) return {};
+    const std::size_t Points = PointsPerCircle(By, 0.001);
     namespace buffer = bg::strategy::buffer;
     TShape Out;
     bg::buffer(Line, Out, TDistance(By, Tolerance), buffer::side_straight(), TJoinRound(Points),
@@ -348,6 +351,29 @@ std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, double Top,
 }
 
 } // namespace
+
+std::vector<Tkoordi> Grown(const std::vector<Tkoordi>& Outline, double By, double Arc) {
+    for (const Tkoordi& P : Outline)
+        if (!(std::fabs(P.x) <= 10 * MaxLength && std::fabs(P.y) <= 10 * MaxLength))
+            throw EProfileError("ein Punkt liegt jenseits dessen, was sich rechnen lässt");
+    if (!(By > 0 && By <= MaxLength))
+        throw EProfileError("der Abstand muss über 0 und höchstens 100000 sein");
+    TPolygon Shape;
+    for (const Tkoordi& P : Outline) bg::append(Shape.outer(), TPoint(P.x, P.y));
+    bg::correct(Shape);
+    const std::size_t Points = PointsPerCircle(By, Arc);
+    namespace buffer = bg::strategy::buffer;
+    TShape Out;
+    bg::buffer(Shape, Out, TDistance(By, By / 1000), buffer::side_straight(), TJoinRound(Points),
+               TEndRound(Points), buffer::point_circle(Points));
+    if (Out.size() != 1 || !Out.front().inners().empty())
+        throw EProfileError("der Umriss lässt sich nicht als ein Stück versetzen");
+    std::vector<Tkoordi> Result;
+    for (const TPoint& P : Out.front().outer()) Result.push_back({P.x(), P.y(), 0});
+    if (Result.size() > 1 && Result.front().x == Result.back().x && Result.front().y == Result.back().y)
+        Result.pop_back();
+    return Result;
+}
 
 std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, double Bottom,
                              const std::vector<TNotch>& Notches, double MinSegment) {

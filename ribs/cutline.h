@@ -40,4 +40,10 @@ struct TNotch {
 std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, double Bottom,
                              const std::vector<TNotch>& Notches, double MinSegment);
 
+// The closed Outline (in any order, its first point not repeated) grown outward by By with round joins,
+// whose chords stay within Arc (over 0) of their circles: counter-clockwise, closed, its first point not
+// repeated. Computed alike to the bit in every build. Throws EProfileError where By is not over
+// 0 or beyond MaxLength, a point lies beyond ten times MaxLength, or the result is not one piece.
+std::vector<Tkoordi> Grown(const std::vector<Tkoordi>& Outline, double By, double Arc);
+
 } // namespace ribs

@@ -665,6 +665,7 @@
   // ---- "Rippensatz …": the window's dialog: the set's entries, its pictures, its file and drawings ----
 
   let ribs = []; // the set's ribs as the entries make them, for the pictures
+  let ribCut = null; // the set's foam core, where it has a [hotwire] table
   let ribSetFile = ''; // the name of the set's file, once opened or saved
   const ribGiven = new Map(); // the section files the set may name: name → bytes
   let ribKept = ''; // the entries as opened, saved or first shown
@@ -678,6 +679,8 @@
     const e = { root: $('ribRoot').value, tip: $('ribTip').dataset.name || '', unit: Number(ribField('unit').value),
                 ribs: Number(ribField('ribs').value), points: Number(ribField('points').value), notches: [] };
     for (const key of TEXT_KEYS) e[key] = ribField(key).value;
+    e.hotwire = { given: $('ribHotwireOn').checked, inverseTime: $('ribFeedMode').value === '1', xyza: $('ribAxes').value === '1' };
+    for (const input of document.querySelectorAll('#ribFields [data-hot]')) e.hotwire[input.dataset.hot] = input.value;
     for (const row of $('ribNotches').tBodies[0].rows) {
       const [at, from, width, depth, side] = [...row.querySelectorAll('input, select')];
       e.notches.push({ at: at.value, width: width.value, depth: depth.value, fromNose: from.value === '1', top: side.value === '0' });
@@ -710,6 +713,13 @@
     for (const key of TEXT_KEYS) ribField(key).value = e[key];
     $('ribNotches').tBodies[0].textContent = '';
     for (const n of e.notches) addNotch(n);
+    $('ribHotwireOn').checked = e.hotwire.given;
+    $('ribHotwireFields').hidden = !e.hotwire.given;
+    if (e.hotwire.given) {
+      for (const input of document.querySelectorAll('#ribFields [data-hot]')) input.value = e.hotwire[input.dataset.hot];
+      $('ribFeedMode').value = e.hotwire.inverseTime ? '1' : '0';
+      $('ribAxes').value = e.hotwire.xyza ? '1' : '0';
+    }
     showRibUnit();
   }
 
@@ -723,7 +733,9 @@
   // The ribs as the entries make them now, shown with what is wrong or how many there are.
   function ribResult(r, title) {
     ribs = r.error === undefined ? M.ribSetRibs() : [];
+    ribCut = r.error === undefined ? M.ribSetCut() : null;
     $('ribExport').disabled = $('ribExportEach').disabled = ribs.length === 0;
+    $('ribExportGCode').disabled = !ribCut;
     const picked = Math.min(Number($('ribPick').value) || 0, Math.max(ribs.length - 1, 0));
     $('ribPick').textContent = '';
     ribs.forEach((rib, i) => $('ribPick').add(new Option(`${rib.number}`, String(i))));
@@ -742,6 +754,7 @@
   $('ribFields').addEventListener('input', e => { if (e.target.type !== 'file') ribEdited(); });
   $('ribFields').addEventListener('change', e => {
     if (e.target === ribField('unit')) showRibUnit();
+    if (e.target === $('ribHotwireOn')) $('ribHotwireFields').hidden = !e.target.checked;
     if (e.target.type !== 'file') ribEdited();
   });
   $('ribNotchAdd').addEventListener('click', () => { addNotch(); ribEdited(); });
@@ -796,12 +809,53 @@
     picture($('ribPlanform'), lines, boxOf(lines.map(l => l[0])));
     const r = ribs[Number($('ribPick').value) || 0];
     $('ribText').value = r ? `Station ${shown(r.station, 6)}, Tiefe ${shown(r.chord, 3)} ${ribField('unit').value === '1' ? 'in' : 'mm'}` : '';
+    showCore();
     if (!r) { picture($('ribPicture'), [], null); return; }
     const outlines = [[r.outline, '#e00000']];
     if (r.border.length) outlines.push([r.border, 'rgb(150, 150, 150)']);
     picture($('ribPicture'), outlines, boxOf(outlines.map(o => o[0])));
   }
   $('ribPick').addEventListener('change', showRibs);
+
+  // The foam core: above, the block between the towers with the wire at the nose and the trailing edge;
+  // below, the wire's path at the root face (red) and the tip face (blue) and the carriages' (grey).
+  function showCore() {
+    $('ribCore').hidden = !ribCut;
+    if (!ribCut) return;
+    const { g, w, h } = blank($('ribCore'));
+    const c = ribCut, top = h / 3;
+    const all = [c.root, c.tip, c.first, c.second];
+    const box = boxOf(all);
+    const fit = (x0, x1, y0, y1, W, H) => {
+      const s = Math.min((W - 24) / Math.max(x1 - x0, 1e-12), (H - 24) / Math.max(y1 - y0, 1e-12));
+      return { s, ox: (W - (x1 - x0) * s) / 2 - x0 * s, oy: (H - (y1 - y0) * s) / 2 - y0 * s };
+    };
+    // Above: the span across, the chord down.
+    const a = fit(0, c.towerDistance, box.x0, box.x1, w, top);
+    const A = (z, x) => [a.ox + z * a.s, a.oy + x * a.s];
+    const extent = p => { let lo = Infinity, hi = -Infinity; for (let i = 0; i < p.length; i += 2) { lo = Math.min(lo, p[i]); hi = Math.max(hi, p[i]); } return [lo, hi]; };
+    g.strokeStyle = 'rgb(120, 120, 120)'; g.lineWidth = 2;
+    for (const z of [0, c.towerDistance]) { g.beginPath(); g.moveTo(...A(z, box.x0)); g.lineTo(...A(z, box.x1)); g.stroke(); }
+    const [r0, r1] = extent(c.rootCore), [t0, t1] = extent(c.tipCore);
+    g.fillStyle = 'rgb(250, 235, 170)'; g.strokeStyle = 'rgb(200, 170, 60)'; g.lineWidth = 1.5;
+    g.beginPath(); g.moveTo(...A(c.rootFace, r0)); g.lineTo(...A(c.tipFace, t0)); g.lineTo(...A(c.tipFace, t1)); g.lineTo(...A(c.rootFace, r1)); g.closePath(); g.fill(); g.stroke();
+    g.strokeStyle = 'rgb(60, 60, 60)'; g.lineWidth = 1; g.setLineDash([4, 3]);
+    for (const i of [c.nose, c.trailingEdge]) { g.beginPath(); g.moveTo(...A(0, c.first[2 * i])); g.lineTo(...A(c.towerDistance, c.second[2 * i])); g.stroke(); }
+    // Below: the faces and the carriages in the chord plane, y up.
+    const b = fit(box.x0, box.x1, box.y0, box.y1, w, h - top);
+    const line = (p, colour, dash) => {
+      g.strokeStyle = colour; g.setLineDash(dash); g.beginPath();
+      for (let i = 0; i < p.length; i += 2) (i ? g.lineTo : g.moveTo).call(g, b.ox + p[i] * b.s, top + (h - top) - (b.oy + p[i + 1] * b.s));
+      g.stroke();
+    };
+    g.lineWidth = 1;
+    line(c.first, 'rgb(150, 150, 150)', []);
+    line(c.second, 'rgb(150, 150, 150)', [4, 3]);
+    g.lineWidth = 1.5;
+    line(c.root, 'rgb(220, 0, 0)', []);
+    line(c.tip, 'rgb(0, 70, 200)', []);
+    g.setLineDash([]);
+  }
 
   // The dialog: the set's root is the section shown, by the file that holds it; edits not saved yet are
   // saved first where the builder agrees. A set with a file of its own keeps its root.
@@ -863,6 +917,13 @@
       keepRibEntries();
     }
     ribResult(r, `${sets[0].name}: `);
+  });
+
+  // "G-Code exportieren …": the core's G-code, with the converter's bytes, named after the set.
+  $('ribExportGCode').addEventListener('click', () => {
+    const r = M.ribSetGCode();
+    if (r.error !== undefined) { $('ribError').textContent = r.error; return; }
+    download(r.name, r.bytes);
   });
 
   // "Speichern …": the set's file, downloaded; it names the sections by their file names.

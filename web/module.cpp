@@ -9,6 +9,7 @@
 #include "filenames.h"
 #include "format.h"
 #include "forms.h"
+#include "gcode.h"
 #include "linelist.h"
 #include "load.h"
 #include "numbers.h"
@@ -317,6 +318,7 @@ const std::string SetFolder = "/velmora-set";
 std::string SetName;
 ribs::TRibSet OpenSet;
 std::vector<ribs::TRib> SetRibs;
+std::optional<hotwire::TCut> SetCut; // the open set's foam core, where it has a [hotwire] table
 
 // Where the set names a section by a path that is not among the files given (a folder on another
 // computer), the file of the same name given beside the set.
@@ -377,6 +379,21 @@ val EntriesOf(const ribs::TRibSet& Set) {
         Notches.call<void>("push", Notch);
     }
     Out.set("notches", Notches);
+    const ribs::THotwireEntries& H = E.Hotwire;
+    val Hot = val::object();
+    Hot.set("given", H.Given);
+    Hot.set("tower_distance", H.TowerDistance);
+    Hot.set("block_left", H.BlockLeft);
+    Hot.set("kerf", H.Kerf);
+    Hot.set("tip_kerf", H.TipKerf);
+    Hot.set("feed", H.Feed);
+    Hot.set("inverseTime", H.InverseTime);
+    Hot.set("xyza", H.Xyza);
+    Hot.set("lead_in", H.LeadIn);
+    Hot.set("heat_on", H.HeatOn);
+    Hot.set("heat_off", H.HeatOff);
+    Hot.set("heat_delay", H.HeatDelay);
+    Out.set("hotwire", Hot);
     return Out;
 }
 
@@ -384,6 +401,8 @@ val EntriesOf(const ribs::TRibSet& Set) {
 void MakeSetRibs(val& Out) {
     std::vector<std::string> Notes;
     SetRibs = ribs::MakeRibs(OpenSet, Notes);
+    SetCut.reset();
+    if (OpenSet.Hotwire) SetCut = hotwire::PlanCut(OpenSet, SetRibs);
     val NoteList = val::array();
     for (const std::string& Note : Notes) NoteList.call<void>("push", "Hinweis: " + Note);
     Out.set("notes", NoteList);
@@ -398,6 +417,7 @@ void MakeSetRibs(val& Out) {
 val RibSetFromEntries(const val& Given, const val& Files, const std::string& SetFile) {
     val Out = val::object();
     SetRibs.clear();
+    SetCut.reset();
     try {
         PutFiles(Files);
         ribs::TRibEntries E;
@@ -424,16 +444,71 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
                                  N["depth"].as<std::string>(), N["fromNose"].as<bool>(),
                                  N["top"].as<bool>()});
         }
+        const val Hot = Given["hotwire"];
+        ribs::THotwireEntries& H = E.Hotwire;
+        H.Given = Hot["given"].as<bool>();
+        H.TowerDistance = Hot["tower_distance"].as<std::string>();
+        H.BlockLeft = Hot["block_left"].as<std::string>();
+        H.Kerf = Hot["kerf"].as<std::string>();
+        H.TipKerf = Hot["tip_kerf"].as<std::string>();
+        H.Feed = Hot["feed"].as<std::string>();
+        H.InverseTime = Hot["inverseTime"].as<bool>();
+        H.Xyza = Hot["xyza"].as<bool>();
+        H.LeadIn = Hot["lead_in"].as<std::string>();
+        H.HeatOn = Hot["heat_on"].as<std::string>();
+        H.HeatOff = Hot["heat_off"].as<std::string>();
+        H.HeatDelay = Hot["heat_delay"].as<std::string>();
         OpenSet = ribs::SetFromEntries(E, SetFolder);
         SetName = SetFile.empty() ? std::filesystem::path(Text("root")).filename().string() : SetFile;
         MakeSetRibs(Out);
     } catch (const EProfileError& Error) {
         SetRibs.clear();
+        SetCut.reset();
         Out.set("error", ShortMessage(Error.Message()));
     } catch (const std::bad_alloc&) {
         SetRibs.clear();
+        SetCut.reset();
         Out.set("error", std::string("nicht genug Speicher"));
     }
+    return Out;
+}
+
+// The open set's foam core for the picture: {root, tip, first, second} (points as x, y, …), the cores'
+// extents along the chord, the faces' and the towers' places along the span, and the moves that reach the
+// nose and the trailing edge; null where the set has no [hotwire] table.
+val RibSetCut() {
+    if (!SetCut) return val::null();
+    const hotwire::TCut& C = *SetCut;
+    val Out = val::object();
+    const auto Flat = [](const std::vector<Tkoordi>& Points) {
+        TProf P;
+        P.Points = Points;
+        return PointsOf(P);
+    };
+    Out.set("root", Flat(C.Root));
+    Out.set("tip", Flat(C.Tip));
+    Out.set("first", Flat(C.First));
+    Out.set("second", Flat(C.Second));
+    Out.set("rootCore", Flat(C.RootCore));
+    Out.set("tipCore", Flat(C.TipCore));
+    Out.set("rootFace", C.RootFace);
+    Out.set("tipFace", C.TipFace);
+    Out.set("towerDistance", C.TowerDistance);
+    Out.set("nose", static_cast<double>(C.Nose));
+    Out.set("trailingEdge", static_cast<double>(C.TrailingEdge));
+    return Out;
+}
+
+// The open set's foam core as G-code, named as the converter's -o names it after the set: {name, bytes};
+// or the error.
+val RibSetGCode() {
+    val Out = val::object();
+    if (!SetCut) {
+        Out.set("error", std::string("kein Schaumkern: die Tabelle [hotwire] fehlt"));
+        return Out;
+    }
+    Out.set("name", hotwire::GCodeName(std::filesystem::path(SetName).stem().string()));
+    Out.set("bytes", Bytes(hotwire::GCode(*SetCut, OpenSet, SetName)));
     return Out;
 }
 
@@ -448,6 +523,7 @@ val RibSetFile() {
 val OpenRibSet(const std::string& Data, const std::string& Name, const val& Files) {
     val Out = val::object();
     SetRibs.clear();
+    SetCut.reset();
     try {
         PutFiles(Files);
         SetName = std::filesystem::path(Name).filename().string();
@@ -458,12 +534,14 @@ val OpenRibSet(const std::string& Data, const std::string& Name, const val& File
         MakeSetRibs(Out);
     } catch (const EProfileError& Error) {
         SetRibs.clear();
+        SetCut.reset();
         std::string Text = ShortMessage(Error.Message());
         if (Error.FileLine >= 0) Text += "\n" + SetName + ", Zeile " + IntToStr(Error.FileLine + 1);
         Out.set("error", Text);
         Out.set("line", static_cast<double>(Error.FileLine));
     } catch (const std::bad_alloc&) {
         SetRibs.clear();
+        SetCut.reset();
         Out.set("error", std::string("nicht genug Speicher"));
     }
     return Out;
@@ -558,4 +636,6 @@ EMSCRIPTEN_BINDINGS(velmora) {
     emscripten::function("ribSetRibs", &RibSetRibs);
     emscripten::function("ribSetFromEntries", &RibSetFromEntries);
     emscripten::function("ribSetFile", &RibSetFile);
+    emscripten::function("ribSetCut", &RibSetCut);
+    emscripten::function("ribSetGCode", &RibSetGCode);
 }

@@ -402,6 +402,28 @@ async function served() {
       for (const n of names)
         assert.ok(fs.readFileSync(path.join(unpacked, n)).equals(fs.readFileSync(path.join(cli, n))), `${n}: other bytes`);
     }
+    // A set with a foam core: its picture, and "G-Code exportieren …" with the converter's bytes.
+    const coreFile = path.join(work, 'kern.toml');
+    fs.writeFileSync(coreFile, fs.readFileSync(setFile, 'utf8').replace(/\[\[notch\]\][^]*$/, '') +
+      '\n[hotwire]\ntower_distance = 1000\nblock_left = 150\nkerf = 1.2\nfeed = 300\naxes = "XYZA"\n');
+    await page.setInputFiles('#ribFiles', [coreFile, path.join(work, 'root.dat'), path.join(work, 'tip.dat')]);
+    await page.waitForFunction(() => !document.getElementById('ribExportGCode').disabled);
+    assert.ok(await page.$eval('#ribHotwireOn', c => c.checked));
+    assert.equal(await page.$eval('#ribAxes', c => c.value), '1');
+    const coreInk = await page.evaluate(() => {
+      const c = document.getElementById('ribCore');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let red = 0, blue = 0;
+      for (let i = 0; i < d.length; i += 4) { red += d[i] > 180 && d[i + 1] < 90 && d[i + 2] < 90; blue += d[i + 2] > 150 && d[i] < 60 && d[i + 1] < 120; }
+      return [red, blue];
+    });
+    assert.ok(coreInk.every(n => n > 50), `core picture without ink: ${coreInk}`);
+    const [gcodeDownload] = await Promise.all([page.waitForEvent('download'), page.click('#ribExportGCode')]);
+    assert.equal(gcodeDownload.suggestedFilename(), 'kern.gcode');
+    await gcodeDownload.saveAs(path.join(work, 'page.gcode'));
+    const cliCore = spawnSync(convert, ['--ribs', coreFile, '--to', 'gcode', '-o', path.join(work, 'cli-kern')], { encoding: 'utf8' });
+    assert.equal(cliCore.status, 0, cliCore.stderr);
+    assert.ok(fs.readFileSync(path.join(work, 'page.gcode')).equals(fs.readFileSync(cliCore.stdout.trim())), 'G-code: other bytes');
     await page.setInputFiles('#ribFiles', [setFile, path.join(work, 'root.dat')]);
     await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
     assert.match(await page.textContent('#ribError'), /tip\.dat/);
