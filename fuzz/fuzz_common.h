@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,6 +21,24 @@ namespace fuzz {
     std::fprintf(stderr, "FINDING: %s (%.17g, %.17g)\n", What, A, B);
     std::abort();
 }
+
+// The input read as raw doubles from its start, one after the other: any double at all, NaN and the
+// infinities included.
+class TRawDoubles {
+public:
+    explicit TRawDoubles(const uint8_t* Data) : FData(Data) {}
+    double Next() {
+        double V = 0;
+        std::memcpy(&V, FData + FAt, sizeof V);
+        FAt += sizeof V;
+        return V;
+    }
+    size_t Used() const { return FAt; }
+
+private:
+    const uint8_t* FData;
+    size_t FAt = 0;
+};
 
 // A private file for write-and-read-back checks, on a memory file system where there is one.
 inline const std::string& ScratchPath() {

@@ -12,19 +12,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     constexpr size_t Values = 7;
     if (Size < Values * sizeof(double) + 2) return 0;
-    size_t I = 0;
-    const auto Raw = [&] {
-        double V = 0;
-        std::memcpy(&V, Data + I, sizeof V);
-        I += sizeof V;
-        return V;
-    };
-    const double Chord = Raw(), Top = Raw(), Bottom = Raw();
+    fuzz::TRawDoubles Raw(Data);
+    const double Chord = Raw.Next(), Top = Raw.Next(), Bottom = Raw.Next();
     ribs::TNotch Notch;
-    Notch.At = Raw();
-    Notch.Width = Raw();
-    Notch.Depth = Raw();
-    const double MinSegment = std::fabs(Raw());
+    Notch.At = Raw.Next();
+    Notch.Width = Raw.Next();
+    Notch.Depth = Raw.Next();
+    const double MinSegment = std::fabs(Raw.Next());
+    size_t I = Raw.Used();
     Notch.Top = Data[I] & 1;
     Notch.FromNose = Data[I] & 2;
     const bool WithNotch = Data[I] & 4;

@@ -12,13 +12,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     constexpr size_t Values = 13;
     if (Size < Values * sizeof(double) + 1) return 0;
-    size_t I = 0;
+    fuzz::TRawDoubles Doubles(Data);
+    // Each as the TOML file would have it.
     const auto Raw = [&] {
-        double V = 0;
-        std::memcpy(&V, Data + I, sizeof V);
-        I += sizeof V;
         char Text[40];
-        std::snprintf(Text, sizeof Text, "%.17g", V);
+        std::snprintf(Text, sizeof Text, "%.17g", Doubles.Next());
         std::string S = Text;
         // TOML's own spelling of the values that are no numbers (the reader refuses them).
         if (S == "nan" || S == "-nan") return std::string("nan");
@@ -34,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
                       "\n[hotwire]\ntower_distance = " + Raw() + "\nblock_left = " + Raw() +
                       "\nkerf = " + Raw() + "\ntip_kerf = " + Raw() + "\nfeed = " + Raw() +
                       "\nlead_in = " + Raw() + "\n";
+    size_t I = Doubles.Used();
     const uint8_t Flags = Data[I++];
     Set += std::string("axes = \"") + (Flags & 1 ? "XYZA" : "XYUV") + "\"\nfeed_mode = \"" +
            (Flags & 2 ? "inverse_time" : "units_per_minute") + "\"\n";

@@ -84,6 +84,32 @@ std::string Number(double V, char Decimal) {
 
 } // namespace
 
+std::string& EntryText(TRibEntries& E, std::string_view Key) {
+    THotwireEntries& H = E.Hotwire;
+    const std::pair<const char*, std::string*> Texts[] = {{"half_span", &E.HalfSpan},
+                                                          {"stations", &E.Stations},
+                                                          {"root_chord", &E.RootChord},
+                                                          {"tip_chord", &E.TipChord},
+                                                          {"chords", &E.Chords},
+                                                          {"washout", &E.Washout},
+                                                          {"pivot", &E.Pivot},
+                                                          {"sweep", &E.Sweep},
+                                                          {"sheeting_top", &E.SheetingTop},
+                                                          {"sheeting_bottom", &E.SheetingBottom},
+                                                          {"tower_distance", &H.TowerDistance},
+                                                          {"block_left", &H.BlockLeft},
+                                                          {"kerf", &H.Kerf},
+                                                          {"tip_kerf", &H.TipKerf},
+                                                          {"feed", &H.Feed},
+                                                          {"lead_in", &H.LeadIn},
+                                                          {"heat_on", &H.HeatOn},
+                                                          {"heat_off", &H.HeatOff},
+                                                          {"heat_delay", &H.HeatDelay}};
+    for (const auto& [K, Text] : Texts)
+        if (Key == K) return *Text;
+    throw EProfileError("kein Eintrag \"" + std::string(Key) + "\"");
+}
+
 std::string EntryLabel(const std::string& Key) {
     for (const auto& [K, Label] : Labels)
         if (Key == K) return Label;

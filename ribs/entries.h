@@ -6,7 +6,9 @@
 
 #include "ribset.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ribs {
@@ -40,6 +42,17 @@ struct TRibEntries {
     std::vector<TNotchEntries> Notches;
     THotwireEntries Hotwire;
 };
+
+// The entries typed as text, by the keys of the set file: those of the set, and those of its [hotwire]
+// table.
+inline constexpr std::array<const char*, 10> SetTextKeys = {
+    "half_span", "stations", "root_chord", "tip_chord",    "chords",
+    "washout",   "pivot",    "sweep",      "sheeting_top", "sheeting_bottom"};
+inline constexpr std::array<const char*, 9> HotwireTextKeys = {"tower_distance", "block_left", "kerf",
+                                                               "tip_kerf",       "feed",       "lead_in",
+                                                               "heat_on",        "heat_off",   "heat_delay"};
+// The text entry of E by one of those keys.
+std::string& EntryText(TRibEntries& E, std::string_view Key);
 
 // The label an entry has in the dialogs, by the key the rib-set file gives its value ("half_span":
 // "Halbspannweite"; "ribs", "points" and "notch" too); empty for an unknown key.

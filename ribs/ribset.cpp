@@ -139,6 +139,20 @@ void RefuseDeepNesting(std::string_view Text) {
     }
 }
 
+// Every key of Table among Known; the first unknown one in the file (a typo) is an error, its message
+// ending in Where.
+void RefuseUnknownKeys(const toml::table& Table, const std::vector<std::string>& Known,
+                       const std::string& Where) {
+    std::vector<std::pair<int64_t, std::string>> Unknown;
+    for (const auto& [Key, Item] : Table)
+        if (std::find(Known.begin(), Known.end(), Key) == Known.end())
+            Unknown.emplace_back(LineOf(Item), Key);
+    if (!Unknown.empty()) {
+        const auto& [Line, Key] = *std::min_element(Unknown.begin(), Unknown.end());
+        Fail(Line, "unbekannter Schlüssel \"" + Key + "\"" + Where);
+    }
+}
+
 // The [hotwire] table: every key known, each value checked against the set's span.
 THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
     if (!Value.is_table()) Fail(LineOf(Value), "\"hotwire\" muss eine Tabelle sein ([hotwire])");
@@ -146,14 +160,7 @@ THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
     static const std::vector<std::string> Known = {"tower_distance", "block_left", "kerf",      "tip_kerf",
                                                    "feed",           "feed_mode",  "axes",      "lead_in",
                                                    "heat_on",        "heat_off",   "heat_delay"};
-    std::vector<std::pair<int64_t, std::string>> Unknown;
-    for (const auto& [Key, Item] : Table)
-        if (std::find(Known.begin(), Known.end(), Key) == Known.end())
-            Unknown.emplace_back(LineOf(Item), Key);
-    if (!Unknown.empty()) {
-        const auto& [Line, Key] = *std::min_element(Unknown.begin(), Unknown.end());
-        Fail(Line, "unbekannter Schlüssel \"" + Key + "\" in [hotwire]");
-    }
+    RefuseUnknownKeys(Table, Known, " in [hotwire]");
     const auto Find = [&](const std::string& Key) -> const TValue* {
         const auto It = Table.find(Key);
         return It == Table.end() ? nullptr : &It->second;
@@ -256,14 +263,7 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
         "chords", "washout", "pivot", "sweep",     "points", "sheeting_top", "sheeting_bottom", "notch",
         "hotwire"};
     const auto& Table = Data.as_table();
-    std::vector<std::pair<int64_t, std::string>> Unknown;
-    for (const auto& [Key, Value] : Table)
-        if (std::find(Known.begin(), Known.end(), Key) == Known.end())
-            Unknown.emplace_back(LineOf(Value), Key);
-    if (!Unknown.empty()) {
-        const auto& [Line, Key] = *std::min_element(Unknown.begin(), Unknown.end());
-        Fail(Line, "unbekannter Schlüssel \"" + Key + "\"");
-    }
+    RefuseUnknownKeys(Table, Known, "");
     const auto Find = [&](const std::string& Key) -> const TValue* {
         const auto It = Table.find(Key);
         return It == Table.end() ? nullptr : &It->second;
@@ -374,14 +374,7 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
             if (Set.Notches.size() == static_cast<size_t>(MaxNotches))
                 Fail(LineOf(Item), "mehr als " + IntToStr(MaxNotches) + " Ausschnitte ([[notch]])");
             static const std::vector<std::string> Keys = {"at", "from_nose", "width", "depth", "side"};
-            std::vector<std::pair<int64_t, std::string>> Strange;
-            for (const auto& [Key, Value] : Item.as_table())
-                if (std::find(Keys.begin(), Keys.end(), Key) == Keys.end())
-                    Strange.emplace_back(LineOf(Value), Key);
-            if (!Strange.empty()) {
-                const auto& [Line, Key] = *std::min_element(Strange.begin(), Strange.end());
-                Fail(Line, "unbekannter Schlüssel \"" + Key + "\" in [[notch]]");
-            }
+            RefuseUnknownKeys(Item.as_table(), Keys, " in [[notch]]");
             const auto Get = [&](const std::string& Key) -> const TValue& {
                 const auto It = Item.as_table().find(Key);
                 if (It == Item.as_table().end()) Fail(LineOf(Item), "[[notch]] ohne \"" + Key + "\"");

@@ -348,7 +348,7 @@ void PutFiles(const val& Files) {
 // The set's entries as the page's dialog shows them: numbers with the decimal comma, the sections by
 // their file names.
 val EntriesOf(const ribs::TRibSet& Set) {
-    const ribs::TRibEntries E = ribs::EntriesFromSet(Set, ',');
+    ribs::TRibEntries E = ribs::EntriesFromSet(Set, ',');
     val Out = val::object();
     const auto Name = [](const std::string& Path) {
         return Path.empty() ? Path : std::filesystem::path(Path).filename().string();
@@ -356,18 +356,9 @@ val EntriesOf(const ribs::TRibSet& Set) {
     Out.set("root", Name(E.Root));
     Out.set("tip", Name(E.Tip));
     Out.set("unit", E.Unit == TUnit::Inch ? 1 : 0);
-    Out.set("half_span", E.HalfSpan);
     Out.set("ribs", static_cast<double>(E.Count));
-    Out.set("stations", E.Stations);
-    Out.set("root_chord", E.RootChord);
-    Out.set("tip_chord", E.TipChord);
-    Out.set("chords", E.Chords);
-    Out.set("washout", E.Washout);
-    Out.set("pivot", E.Pivot);
-    Out.set("sweep", E.Sweep);
     Out.set("points", static_cast<double>(E.Points));
-    Out.set("sheeting_top", E.SheetingTop);
-    Out.set("sheeting_bottom", E.SheetingBottom);
+    for (const char* Key : ribs::SetTextKeys) Out.set(Key, ribs::EntryText(E, Key));
     val Notches = val::array();
     for (const ribs::TNotchEntries& N : E.Notches) {
         val Notch = val::object();
@@ -379,20 +370,11 @@ val EntriesOf(const ribs::TRibSet& Set) {
         Notches.call<void>("push", Notch);
     }
     Out.set("notches", Notches);
-    const ribs::THotwireEntries& H = E.Hotwire;
     val Hot = val::object();
-    Hot.set("given", H.Given);
-    Hot.set("tower_distance", H.TowerDistance);
-    Hot.set("block_left", H.BlockLeft);
-    Hot.set("kerf", H.Kerf);
-    Hot.set("tip_kerf", H.TipKerf);
-    Hot.set("feed", H.Feed);
-    Hot.set("inverseTime", H.InverseTime);
-    Hot.set("xyza", H.Xyza);
-    Hot.set("lead_in", H.LeadIn);
-    Hot.set("heat_on", H.HeatOn);
-    Hot.set("heat_off", H.HeatOff);
-    Hot.set("heat_delay", H.HeatDelay);
+    Hot.set("given", E.Hotwire.Given);
+    Hot.set("inverseTime", E.Hotwire.InverseTime);
+    Hot.set("xyza", E.Hotwire.Xyza);
+    for (const char* Key : ribs::HotwireTextKeys) Hot.set(Key, ribs::EntryText(E, Key));
     Out.set("hotwire", Hot);
     return Out;
 }
@@ -425,18 +407,9 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
         E.Root = Text("root").empty() ? std::string() : SetFolder + "/" + Text("root");
         E.Tip = Text("tip").empty() ? std::string() : SetFolder + "/" + Text("tip");
         E.Unit = Given["unit"].as<int>() == 1 ? TUnit::Inch : TUnit::Millimetre;
-        E.HalfSpan = Text("half_span");
         E.Count = static_cast<size_t>(std::max(0.0, Given["ribs"].as<double>()));
-        E.Stations = Text("stations");
-        E.RootChord = Text("root_chord");
-        E.TipChord = Text("tip_chord");
-        E.Chords = Text("chords");
-        E.Washout = Text("washout");
-        E.Pivot = Text("pivot");
-        E.Sweep = Text("sweep");
         E.Points = static_cast<size_t>(std::max(0.0, Given["points"].as<double>()));
-        E.SheetingTop = Text("sheeting_top");
-        E.SheetingBottom = Text("sheeting_bottom");
+        for (const char* Key : ribs::SetTextKeys) ribs::EntryText(E, Key) = Text(Key);
         const val Notches = Given["notches"];
         for (unsigned I = 0; I < Notches["length"].as<unsigned>(); ++I) {
             const val N = Notches[I];
@@ -445,19 +418,10 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
                                  N["top"].as<bool>()});
         }
         const val Hot = Given["hotwire"];
-        ribs::THotwireEntries& H = E.Hotwire;
-        H.Given = Hot["given"].as<bool>();
-        H.TowerDistance = Hot["tower_distance"].as<std::string>();
-        H.BlockLeft = Hot["block_left"].as<std::string>();
-        H.Kerf = Hot["kerf"].as<std::string>();
-        H.TipKerf = Hot["tip_kerf"].as<std::string>();
-        H.Feed = Hot["feed"].as<std::string>();
-        H.InverseTime = Hot["inverseTime"].as<bool>();
-        H.Xyza = Hot["xyza"].as<bool>();
-        H.LeadIn = Hot["lead_in"].as<std::string>();
-        H.HeatOn = Hot["heat_on"].as<std::string>();
-        H.HeatOff = Hot["heat_off"].as<std::string>();
-        H.HeatDelay = Hot["heat_delay"].as<std::string>();
+        E.Hotwire.Given = Hot["given"].as<bool>();
+        E.Hotwire.InverseTime = Hot["inverseTime"].as<bool>();
+        E.Hotwire.Xyza = Hot["xyza"].as<bool>();
+        for (const char* Key : ribs::HotwireTextKeys) ribs::EntryText(E, Key) = Hot[Key].as<std::string>();
         OpenSet = ribs::SetFromEntries(E, SetFolder);
         SetName = SetFile.empty() ? std::filesystem::path(Text("root")).filename().string() : SetFile;
         MakeSetRibs(Out);

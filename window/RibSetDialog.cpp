@@ -449,14 +449,11 @@ void TRibSetDialog::SetNote(const QString& Note) {
 
 QStringList TRibSetDialog::Entries() const {
     QStringList All;
-    for (const char* Key : {"root", "tip", "half_span", "stations", "root_chord", "tip_chord", "chords",
-                            "washout", "pivot", "sweep", "sheeting_top", "sheeting_bottom"})
-        All << FFields[QLatin1String(Key)]->text();
+    All << FFields["root"]->text() << FFields["tip"]->text();
+    for (const char* Key : ribs::SetTextKeys) All << FFields[QLatin1String(Key)]->text();
     All << QString::number(FHotwire->isChecked());
     if (FHotwire->isChecked()) {
-        for (const char* Key : {"tower_distance", "block_left", "kerf", "tip_kerf", "feed", "lead_in",
-                                "heat_on", "heat_off", "heat_delay"})
-            All << FFields[QLatin1String(Key)]->text();
+        for (const char* Key : ribs::HotwireTextKeys) All << FFields[QLatin1String(Key)]->text();
         All << QString::number(FFeedMode->currentIndex()) << QString::number(FAxes->currentIndex());
     }
     All << QString::number(FUnit->currentIndex()) << QString::number(FCount->value())
@@ -532,18 +529,9 @@ ribs::TRibSet TRibSetDialog::FieldSet() const {
     E.Tip = PathBytes(FFields["tip"]->text());
     E.Unit = FieldUnit();
     const auto Text = [this](const char* Key) { return FFields[QLatin1String(Key)]->text().toStdString(); };
-    E.HalfSpan = Text("half_span");
+    for (const char* Key : ribs::SetTextKeys) ribs::EntryText(E, Key) = Text(Key);
     E.Count = static_cast<size_t>(FCount->value());
-    E.Stations = Text("stations");
-    E.RootChord = Text("root_chord");
-    E.TipChord = Text("tip_chord");
-    E.Chords = Text("chords");
-    E.Washout = Text("washout");
-    E.Pivot = Text("pivot");
-    E.Sweep = Text("sweep");
     E.Points = static_cast<size_t>(FPoints->value());
-    E.SheetingTop = Text("sheeting_top");
-    E.SheetingBottom = Text("sheeting_bottom");
     for (int Row = 0; Row < FNotches->rowCount(); ++Row) {
         const auto Cell = [&](int Column) {
             const QTableWidgetItem* Item = FNotches->item(Row, Column);
@@ -555,17 +543,9 @@ ribs::TRibSet TRibSetDialog::FieldSet() const {
     }
     ribs::THotwireEntries& H = E.Hotwire;
     H.Given = FHotwire->isChecked();
-    H.TowerDistance = Text("tower_distance");
-    H.BlockLeft = Text("block_left");
-    H.Kerf = Text("kerf");
-    H.TipKerf = Text("tip_kerf");
-    H.Feed = Text("feed");
+    for (const char* Key : ribs::HotwireTextKeys) ribs::EntryText(E, Key) = Text(Key);
     H.InverseTime = FFeedMode->currentIndex() == 1;
     H.Xyza = FAxes->currentIndex() == 1;
-    H.LeadIn = Text("lead_in");
-    H.HeatOn = Text("heat_on");
-    H.HeatOff = Text("heat_off");
-    H.HeatDelay = Text("heat_delay");
     return ribs::SetFromEntries(E, Folder());
 }
 
@@ -613,38 +593,18 @@ void TRibSetDialog::ShowRib(int Number) {
 
 void TRibSetDialog::ShowSet(const ribs::TRibSet& Set) {
     const QSignalBlocker Quiet(this);
-    const ribs::TRibEntries E = ribs::EntriesFromSet(Set, LocaleDecimalSeparator());
+    ribs::TRibEntries E = ribs::EntriesFromSet(Set, LocaleDecimalSeparator());
     FFields["root"]->setText(PathText(E.Root));
     FFields["tip"]->setText(PathText(E.Tip));
     FUnit->setCurrentIndex(E.Unit == TUnit::Inch ? 1 : 0);
-    const std::pair<const char*, const std::string*> Texts[] = {{"half_span", &E.HalfSpan},
-                                                                {"stations", &E.Stations},
-                                                                {"root_chord", &E.RootChord},
-                                                                {"tip_chord", &E.TipChord},
-                                                                {"chords", &E.Chords},
-                                                                {"washout", &E.Washout},
-                                                                {"pivot", &E.Pivot},
-                                                                {"sweep", &E.Sweep},
-                                                                {"sheeting_top", &E.SheetingTop},
-                                                                {"sheeting_bottom", &E.SheetingBottom}};
-    for (const auto& [Key, Value] : Texts)
-        FFields[QLatin1String(Key)]->setText(QString::fromStdString(*Value));
+    for (const char* Key : ribs::SetTextKeys)
+        FFields[QLatin1String(Key)]->setText(QString::fromStdString(ribs::EntryText(E, Key)));
     FHotwire->setChecked(E.Hotwire.Given);
     if (E.Hotwire.Given) {
-        const ribs::THotwireEntries& H = E.Hotwire;
-        const std::pair<const char*, const std::string*> Hot[] = {{"tower_distance", &H.TowerDistance},
-                                                                  {"block_left", &H.BlockLeft},
-                                                                  {"kerf", &H.Kerf},
-                                                                  {"tip_kerf", &H.TipKerf},
-                                                                  {"feed", &H.Feed},
-                                                                  {"lead_in", &H.LeadIn},
-                                                                  {"heat_on", &H.HeatOn},
-                                                                  {"heat_off", &H.HeatOff},
-                                                                  {"heat_delay", &H.HeatDelay}};
-        for (const auto& [Key, Value] : Hot)
-            FFields[QLatin1String(Key)]->setText(QString::fromStdString(*Value));
-        FFeedMode->setCurrentIndex(H.InverseTime ? 1 : 0);
-        FAxes->setCurrentIndex(H.Xyza ? 1 : 0);
+        for (const char* Key : ribs::HotwireTextKeys)
+            FFields[QLatin1String(Key)]->setText(QString::fromStdString(ribs::EntryText(E, Key)));
+        FFeedMode->setCurrentIndex(E.Hotwire.InverseTime ? 1 : 0);
+        FAxes->setCurrentIndex(E.Hotwire.Xyza ? 1 : 0);
     }
     FCount->setValue(static_cast<int>(E.Count));
     FPoints->setValue(static_cast<int>(E.Points));
