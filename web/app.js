@@ -741,7 +741,8 @@
     ribs.forEach((rib, i) => $('ribPick').add(new Option(`${rib.number}`, String(i))));
     $('ribPick').value = String(picked);
     $('ribError').textContent = r.error === undefined ? '' : r.error;
-    $('ribSummary').textContent = r.error === undefined ? [`${title}${r.ribs} Rippen`, ...r.notes].join('\n') : '';
+    const core = ribCut ? `; Schaumkern: ${ribCut.root.length / 2 - 1} Schnitte` : '';
+    $('ribSummary').textContent = r.error === undefined ? [`${title}${r.ribs} Rippen${core}`, ...r.notes].join('\n') : '';
     showRibs();
   }
   function updateRibs() {

@@ -424,6 +424,8 @@ async function served() {
     const cliCore = spawnSync(convert, ['--ribs', coreFile, '--to', 'gcode', '-o', path.join(work, 'cli-kern')], { encoding: 'utf8' });
     assert.equal(cliCore.status, 0, cliCore.stderr);
     assert.ok(fs.readFileSync(path.join(work, 'page.gcode')).equals(fs.readFileSync(cliCore.stdout.trim())), 'G-code: other bytes');
+    const cuts = fs.readFileSync(cliCore.stdout.trim(), 'latin1').split('\n').filter(l => l.startsWith('G1 ')).length;
+    assert.equal(await page.textContent('#ribSummary'), `kern.toml: 5 Rippen; Schaumkern: ${cuts} Schnitte`);
     await page.setInputFiles('#ribFiles', [setFile, path.join(work, 'root.dat')]);
     await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
     assert.match(await page.textContent('#ribError'), /tip\.dat/);
