@@ -750,13 +750,15 @@
     const files = [...ribGiven].map(([name, bytes]) => ({ name, bytes }));
     ribResult(M.ribSetFromEntries(ribEntries(), files, ribSetFile), '');
   }
-  // The pictures follow the entries shortly after the last change.
+  // The pictures follow the entries shortly after the last change; the export's paper and formats are no
+  // entries of the set.
   const ribEdited = () => { clearTimeout(updateRibs.timer); updateRibs.timer = setTimeout(updateRibs, 150); };
-  $('ribFields').addEventListener('input', e => { if (e.target.type !== 'file') ribEdited(); });
+  const isEntry = target => target.type !== 'file' && !['ribPaper', 'ribFormat', 'ribEachFormat'].includes(target.id);
+  $('ribFields').addEventListener('input', e => { if (isEntry(e.target)) ribEdited(); });
   $('ribFields').addEventListener('change', e => {
     if (e.target === ribField('unit')) showRibUnit();
     if (e.target === $('ribHotwireOn')) $('ribHotwireFields').hidden = !e.target.checked;
-    if (e.target.type !== 'file') ribEdited();
+    if (isEntry(e.target)) ribEdited();
   });
   $('ribNotchAdd').addEventListener('click', () => { addNotch(); ribEdited(); });
   $('ribNotchRemove').addEventListener('click', () => {
@@ -909,6 +911,7 @@
         : 'Mehr als ein Rippensatz gewählt: einen (.toml) mit seinen Profilen wählen.';
       return;
     }
+    clearTimeout(updateRibs.timer); // the entries typed before are replaced by the set's
     ribGiven.clear();
     for (const f of files) if (f !== sets[0]) ribGiven.set(f.name, new Uint8Array(await f.arrayBuffer()));
     const r = M.openRibSet(new Uint8Array(await sets[0].arrayBuffer()), sets[0].name, [...ribGiven].map(([name, bytes]) => ({ name, bytes })));
