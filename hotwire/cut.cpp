@@ -135,8 +135,6 @@ TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
     TCut Cut;
     Cut.RootCore = Root.Core;
     Cut.TipCore = Tip.Core;
-    Cut.RootPath = Root.Path;
-    Cut.TipPath = Tip.Path;
     Cut.RootFace = H.BlockLeft + RootRib.Station;
     Cut.TipFace = H.BlockLeft + TipRib.Station;
     Cut.TowerDistance = H.TowerDistance;
@@ -153,7 +151,6 @@ TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
     for (size_t I = 0; I < RootUpper.size(); ++I) Add(RootUpper[I], TipUpper[I]);
     Cut.Nose = Cut.Root.size() - 1;
     for (size_t I = 1; I < RootLower.size(); ++I) Add(RootLower[I], TipLower[I]);
-    Cut.Back = Cut.Root.size() - 1;
     Add(Root.Start, Tip.Start);
     // The carriages: the wire's line through the two faces met with the two tower planes. Faces closer than
     // a millimetre would swing the carriages out of any machine, and do not make a core.

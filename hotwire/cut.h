@@ -23,11 +23,11 @@ struct TCut {
     // the start lead_in behind the trailing edge, to the trailing edge, over the upper surface to the nose,
     // under the lower surface back to the trailing edge and out to the start.
     std::vector<Tkoordi> Root, Tip;
-    size_t TrailingEdge = 0, Nose = 0, Back = 0; // the moves that reach the landmarks
+    size_t TrailingEdge = 0, Nose = 0; // the moves that reach the trailing edge and the nose
     // The carriages at the towers of the first (X/Y) and the second axis pair, at every move.
     std::vector<Tkoordi> First, Second;
-    // The cores and the faces' paths as closed outlines (first point not repeated), for pictures.
-    std::vector<Tkoordi> RootCore, TipCore, RootPath, TipPath;
+    // The two cores as closed outlines (first point not repeated), for pictures.
+    std::vector<Tkoordi> RootCore, TipCore;
     double RootFace = 0, TipFace = 0, TowerDistance = 0; // along the span
 };
 
