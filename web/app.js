@@ -760,6 +760,12 @@
     if (e.target === $('ribHotwireOn')) $('ribHotwireFields').hidden = !e.target.checked;
     if (isEntry(e.target)) ribEdited();
   });
+  // Return in a field closes nothing (as in the window): it makes the ribs at once.
+  $('ribFields').addEventListener('keydown', e => {
+    if (e.key !== 'Enter' || e.target.tagName !== 'INPUT') return;
+    e.preventDefault();
+    updateRibs();
+  });
   $('ribNotchAdd').addEventListener('click', () => { addNotch(); ribEdited(); });
   $('ribNotchRemove').addEventListener('click', () => {
     const rows = $('ribNotches').tBodies[0].rows;

@@ -313,6 +313,10 @@ async function served() {
     const ribField = key => `#ribFields [data-key="${key}"]`;
     for (const [key, value] of [['half_span', '450'], ['tip_chord', '110,5'], ['washout', '2'], ['sheeting_top', '1,2']])
       await page.fill(ribField(key), value);
+    // Return in a field closes nothing, as in the window.
+    await page.focus(ribField('half_span'));
+    await page.keyboard.press('Enter');
+    assert.ok(await page.$eval('#ribDialog', d => d.open), 'Return in a field closed the rib-set dialog');
     await page.fill(ribField('ribs'), '6');
     await page.setInputFiles('#ribTipFile', path.join(work, 'tip.dat'));
     await page.click('#ribNotchAdd');
