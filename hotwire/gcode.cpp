@@ -54,7 +54,8 @@ std::string GCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& 
     std::string Name = SetName;
     for (char& C : Name)
         if (C == '(' || C == ')' || C == '\n' || C == '\r') C = '_';
-    Line("(Velmora: Schaumkern des Rippensatzes " + Name + ")");
+    Line(Name.empty() ? std::string("(Velmora: Schaumkern eines nicht gespeicherten Rippensatzes)")
+                      : "(Velmora: Schaumkern des Rippensatzes " + Name + ")");
     Line("(Einheit " + Unit + "; Achsen " +
          (Xyza ? "XYZA: X/Y Wurzelseite, Z/A Endseite" : "XYUV: X/Y Wurzelseite, U/V Endseite") + ")");
     Line("(Vorschub " + Plain(H.Feed) + " " + Unit + "/min an der schnelleren Drahtseite im Schaum; F " +
@@ -83,7 +84,8 @@ std::string GCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& 
         const double V[4] = {Cut.First[I].x, Cut.First[I].y, Cut.Second[I].x, Cut.Second[I].y};
         for (int K = 0; K < 4; ++K) {
             const std::string C = Coordinate(V[K], Decimals);
-            W.V[K] = StrToFloat(C);
+            // Read back as written, with "." as the point whatever the regional settings.
+            ReadDouble(C.data(), C.data() + C.size(), W.V[K]);
             W.Text += std::string(K ? " " : "") + Names[K] + C;
         }
         const auto Face = [&](double Z) {

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The window reads the regional separators through the toolkit, velmora-convert through the C library.
 For the locales that matter here (generated into a folder of the test's own where the machine lacks them),
-both readings give the same pair, but for the one difference named below; and under every one of them the
-converter writes the same bytes as under "C"."""
+both readings give the same pair, but for the one difference named below; and under every one of them every
+command of the converter that writes (each format after each edit, the readouts as JSON, rib sets whole and
+a file per rib in every format, foam cores in each G-code dialect) writes the same bytes, says the same and
+ends with the same status as under "C"."""
 import os
 import shutil
 import subprocess
@@ -60,27 +62,80 @@ def main():
         with open(os.path.join(data, "k.dat"), "w") as f:
             f.write("100.5,0.25\n50,-6.125\n")
         inputs = sorted(os.path.join(data, n) for n in os.listdir(data))
-        variants = [["--to", "selig"], ["--to", "konopka"], ["--to", "wiechers"],
-                    ["--to", "dxf", "--spline", "--scale", "200"], ["--to", "svg", "--scale", "200"],
-                    ["--to", "pdf", "--scale", "200"], ["--to", "csv", "--scale", "200"],
-                    ["--to", "dxf", "--lines", "--scale", "1,5", "--offset", "1.5", "2,5", "0"]]
+        # Every format a single file is written in, after every edit (and none).
+        formats = [["--to", "selig"], ["--to", "konopka"], ["--to", "wiechers"],
+                   ["--to", "dxf", "--lines", "--scale", "1,5", "--offset", "1.5", "2,5", "0"],
+                   ["--to", "dxf", "--polyline", "--scale", "200"], ["--to", "dxf", "--lwpolyline", "--scale", "200"],
+                   ["--to", "dxf", "--spline", "--scale", "200"], ["--to", "svg", "--scale", "200"],
+                   ["--to", "pdf", "--scale", "200"], ["--to", "csv", "--scale", "200", "--units", "in"]]
+        edits = [[], ["--normalise"], ["--thickness", "9,5"], ["--te-thickness", "0.5", "--scale", "200"],
+                 ["--te-close"], ["--repanel", "61"], ["--flip"], ["--rotate", "2,5", "--pivot", "30"]]
+        variants = [["--from", "auto", *f, *e] for e in edits for f in formats
+                    if not ("--scale" in e and "--scale" in f)]
+        variants += [["--from", "auto", "--info", "--json", *e] for e in edits]
+
+        # A rib set with sheeting, a notch and a foam core, in each of the G-code's dialects.
+        with open(os.path.join(data, "naca2412.dat"), "rb") as f:
+            root = f.read()
+        sets = os.path.join(work, "sets")
+        os.mkdir(sets)
+        with open(os.path.join(sets, "root.dat"), "wb") as f:
+            f.write(root)
+        core = ("root = \"root.dat\"\nunit = \"{unit}\"\nhalf_span = {span}\nribs = 5\nroot_chord = {root}\n"
+                "tip_chord = {tip}\nwashout = 1.5\npivot = 25\nsweep = {sweep}\nsheeting_top = {sheet}\n"
+                "sheeting_bottom = {sheet}\n[[notch]]\nat = 30\nwidth = {notch}\ndepth = {notch}\nside = \"top\"\n"
+                "[hotwire]\ntower_distance = {towers}\nblock_left = {left}\nkerf = {kerf}\nfeed = {feed}\n"
+                "feed_mode = \"{mode}\"\naxes = \"{axes}\"\n")
+        mm = dict(unit="mm", span=600, root=200, tip=120, sweep=30, sheet=1.5, notch=6, towers=1000, left=200,
+                  kerf=1.2, feed=300)
+        inch = dict(unit="in", span=24, root=8, tip=5, sweep=1.25, sheet=0.0625, notch=0.25, towers=40, left=8,
+                    kerf=0.05, feed=12)
+        for name, values, mode, axes in [("xyuv", mm, "units_per_minute", "XYUV"),
+                                         ("xyza", mm, "units_per_minute", "XYZA"),
+                                         ("inverse", mm, "inverse_time", "XYUV"),
+                                         ("inch", inch, "units_per_minute", "XYUV")]:
+            with open(os.path.join(sets, name + ".toml"), "w") as f:
+                f.write(core.format(mode=mode, axes=axes, **values))
+        set_runs = []
+        for name in ["xyuv", "xyza", "inverse", "inch"]:
+            toml = os.path.join(sets, name + ".toml")
+            set_runs.append(["--ribs", toml, "--to", "gcode", "-o", name])
+            for whole in ["svg", "dxf", "pdf"]:
+                set_runs.append(["--ribs", toml, "--to", whole, "-o", name + "-whole"])
+        for each in formats:
+            set_runs.append(["--ribs", os.path.join(sets, "xyuv.toml"),
+                             *[a for a in each if a not in ("--scale", "200", "--offset", "1.5", "2,5", "0", "1,5", "--units", "in")],
+                             "-d", "."])
 
         def convert(tag, env):
             outputs = {}
             for v, args in enumerate(variants):
                 out = os.path.join(work, tag, str(v))
                 os.makedirs(out)
-                run = subprocess.run([CONVERT, "--from", "auto", *args, "-d", out, *inputs], env=env,
-                                     capture_output=True)
-                outputs[v] = (run.returncode, run.stderr)
+                into = [] if "--info" in args else ["-d", out]
+                run = subprocess.run([CONVERT, *args, *into, *inputs], env=env, capture_output=True, cwd=out)
+                outputs[v] = (run.returncode, run.stdout.replace(out.encode(), b"OUT"), run.stderr)
                 for name in sorted(os.listdir(out)):
                     with open(os.path.join(out, name), "rb") as f:
                         outputs[(v, name)] = f.read()
-            info = subprocess.run([CONVERT, "--info", "--json", *inputs], env=env, capture_output=True)
-            outputs["info"] = info.stdout
+            for v, args in enumerate(set_runs):
+                out = os.path.join(work, tag, "set" + str(v))
+                os.makedirs(out)
+                run = subprocess.run([CONVERT, *args], env=env, capture_output=True, cwd=out)
+                outputs[("set", v)] = (run.returncode, run.stdout, run.stderr)
+                for name in sorted(os.listdir(out)):
+                    with open(os.path.join(out, name), "rb") as f:
+                        outputs[("set", v, name)] = f.read()
             return outputs
 
         reference = convert("C", dict(base, LC_ALL="C"))
+        # Every rib-set command worked under C, and every plain conversion (the edits refuse k.dat's two
+        # points): a locale cannot hide a command that fails everywhere.
+        failed = sorted(str(k) for k, v in reference.items()
+                        if (k in range(len(formats)) or isinstance(k, tuple) and k[0] == "set" and len(k) == 2)
+                        and v[0] != 0)
+        if failed:
+            failures.append(f"C: commands failed: {failed[:5]}")
         for name in [n + ".UTF-8" for n in LOCALES] + ["C", "nl_NL.UTF-8"]:
             env = dict(base, LC_ALL=name)
             got = readings(env)
@@ -91,7 +146,8 @@ def main():
                 outputs = convert(name.split(".")[0], env)
                 if outputs != reference:
                     differing = sorted(str(k) for k in outputs if outputs.get(k) != reference.get(k))
-                    failures.append(f"{name}: the converter wrote other bytes than under C: {differing[:5]}")
+                    failures.append(f"{name}: the converter wrote other bytes or ended otherwise than under C: "
+                                    f"{differing[:5]}")
             print(f"{name}: toolkit {got.get('toolkit')}, C library {got.get('library')}")
     finally:
         shutil.rmtree(work)
