@@ -643,7 +643,7 @@ std::string ReportLines(const std::string& Input, const TResult& Result) {
     if (!Result.Written) {
         Lines += Input;
         if (Result.ErrorLine > 0) Lines += ":" + IntToStr(Result.ErrorLine);
-        Lines += ": " + Result.Error + "\n";
+        Lines += ": " + ShownMessage(Result.Error) + "\n";
     }
     return Lines;
 }

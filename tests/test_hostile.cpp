@@ -92,7 +92,9 @@ TEST_F(Hostile, SmallFilesThroughCoreAndConverter) {
             const std::string Expected =
                 C.Message.empty() ? std::string("keine Koordinaten in der Datei") : C.Message;
             const std::string Where = C.Line > 0 ? ":" + std::to_string(C.Line) : "";
-            EXPECT_EQ(R.Err, std::string(C.Name) + Where + ": " + Expected + "\n");
+            // On the terminal the bytes of no text as \xNN: a NUL or an escape sequence of the file's
+            // never reaches it.
+            EXPECT_EQ(R.Err, std::string(C.Name) + Where + ": " + EscapeNonText(Expected) + "\n");
             EXPECT_EQ(ReadBytes(Dir / Out), Precious);
         }
     }

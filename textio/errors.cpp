@@ -1,5 +1,7 @@
 #include "errors.h"
 
+#include "numbers.h"
+
 std::string ShortMessage(std::string_view Message, size_t Limit) {
     if (Message.size() <= Limit) return std::string(Message);
     size_t Cut = Limit;
@@ -9,4 +11,32 @@ std::string ShortMessage(std::string_view Message, size_t Limit) {
          ++Back)
         --Cut;
     return std::string(Message.substr(0, Cut)) + "…";
+}
+
+std::string ShownMessage(std::string_view Message) {
+    const std::string Escaped = EscapeNonText(Message);
+    std::string Out;
+    Out.reserve(Escaped.size());
+    for (size_t Start = 0; Start <= Escaped.size();) {
+        size_t End = Escaped.find('\n', Start);
+        if (End == std::string::npos) End = Escaped.size();
+        std::string_view Line = std::string_view(Escaped).substr(Start, End - Start);
+        if (Line.size() > ShownLineLimit && Line.find("\\x") != std::string_view::npos) {
+            // Cut at a character: not inside a UTF-8 sequence, nor inside an escape "\xNN".
+            size_t Cut = ShownLineLimit;
+            while (Cut > 0 && (static_cast<unsigned char>(Line[Cut]) & 0xC0) == 0x80) --Cut;
+            for (size_t Back = 1; Back <= 3 && Back <= Cut; ++Back)
+                if (Line.compare(Cut - Back, 2, "\\x") == 0) {
+                    Cut -= Back;
+                    break;
+                }
+            Out.append(Line.substr(0, Cut)).append("…");
+        } else {
+            Out.append(Line);
+        }
+        if (End == Escaped.size()) break;
+        Out += '\n';
+        Start = End + 1;
+    }
+    return ShortMessage(Out);
 }

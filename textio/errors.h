@@ -32,6 +32,12 @@ public:
     using EProfileError::EProfileError;
 };
 
+// A typed number that reads two ways ("1.200" where the decimal mark is ","); the message names both.
+class EAmbiguousNumber : public EConvertError {
+public:
+    using EConvertError::EConvertError;
+};
+
 // A line asked for beyond the end of a list of lines: "List index (%d) out of bounds".
 class EListError : public EProfileError {
 public:
@@ -69,3 +75,9 @@ public:
 // A message cut to at most Limit bytes (at a character boundary of UTF-8 text) with "…" after the cut:
 // a message may quote a whole line of a file, and a line of a hundred megabytes is no message.
 std::string ShortMessage(std::string_view Message, size_t Limit = 2000);
+
+// A message as it is shown to the user, on a terminal or in a window: bytes that are no text written as
+// \xNN, and a line that holds such bytes (a line of a binary file quoted) cut to ShownLineLimit
+// characters with "…" after the cut; the whole at most ShortMessage's 2000 bytes.
+constexpr size_t ShownLineLimit = 120;
+std::string ShownMessage(std::string_view Message);
