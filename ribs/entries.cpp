@@ -54,7 +54,9 @@ std::string Trimmed(const std::string& S) {
 double Value(const std::string& Key, const std::string& Text) {
     const std::string T = Trimmed(Text);
     try {
-        return UserNumber(T);
+        return TypedNumber(T);
+    } catch (const EAmbiguousNumber& Error) {
+        Fail(Key, Error.Message());
     } catch (const EConvertError&) {
         Fail(Key, "\"" + T + "\" ist keine Zahl");
     }
@@ -64,7 +66,9 @@ std::vector<double> List(const std::string& Key, const std::string& Text) {
     std::vector<double> Values;
     for (const std::string& Item : SplitTokens(Text, " \t\r\n;")) {
         try {
-            Values.push_back(UserNumber(Item));
+            Values.push_back(TypedNumber(Item));
+        } catch (const EAmbiguousNumber& Error) {
+            Fail(Key, Error.Message());
         } catch (const EConvertError&) {
             Fail(Key, "\"" + Item + "\" ist keine Zahl (Zahlen durch Leerzeichen oder ; trennen)");
         }
@@ -146,7 +150,9 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
         const auto Cell = [&](const std::string& Text) {
             const std::string T = Trimmed(Text);
             try {
-                return UserNumber(T);
+                return TypedNumber(T);
+            } catch (const EAmbiguousNumber& Error) {
+                Fail("notch", "Zeile " + std::to_string(Row + 1) + ": " + Error.Message());
             } catch (const EConvertError&) {
                 Fail("notch", "Zeile " + std::to_string(Row + 1) + ": \"" + T + "\" ist keine Zahl");
             }

@@ -3,6 +3,7 @@
 #include "drawing.h"
 #include "numbers.h"
 
+#include <cmath>
 #include <string_view>
 
 namespace shape {
@@ -16,7 +17,9 @@ namespace {
 // The number typed into Field ("." or "," as the decimal mark).
 double Number(std::string_view Field, const std::string& Typed) {
     try {
-        return UserNumber(Typed);
+        return TypedNumber(Typed);
+    } catch (const EAmbiguousNumber& Error) {
+        Wrong(Field, Error.Message());
     } catch (const EProfileError&) {
         Wrong(Field, "\"" + Typed + "\" ist keine Zahl");
     }
@@ -81,7 +84,9 @@ TEdited RepanelForm(const TProf& Profile, const std::string& Points, const TRepo
 
 TEdited RotateForm(const TProf& Profile, const std::string& Angle, const std::string& Pivot) {
     const double Degrees = Number("Winkel", Angle), At = Number("Drehpunkt bei", Pivot) / 100;
-    return Checked("Winkel", [&] { return Rotate(Profile, Degrees, At); });
+    // A pivot beyond reach is the pivot's field, whatever the angle.
+    return Checked(std::fabs(At) > MaxPivot ? "Drehpunkt bei" : "Winkel",
+                   [&] { return Rotate(Profile, Degrees, At); });
 }
 
 } // namespace shape

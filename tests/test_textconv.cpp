@@ -163,6 +163,44 @@ TEST(StrToFloat, GermanSeparators) {
     ExpectInvalidFloats({"1.000,5", "0.5", "1,2,3", "1.5"});
 }
 
+// A typed number: either mark is the decimal mark, but where the regional mark is the comma a point before
+// three digits may be a thousands group, and is refused with both readings.
+TEST(TypedNumber, AThousandsGroupOrAPointIsAskedAbout) {
+    const struct {
+        const char* Text;
+        double English, German; // NaN: refused as ambiguous
+    } Cases[] = {
+        {"1.200", 1.2, NAN},   {"-12.500", -12.5, NAN},      {" 999.125 ", 999.125, NAN},
+        {"1,200", 1.2, 1.2},   {"0.125", 0.125, 0.125},      {"1.2", 1.2, 1.2},
+        {"1.2000", 1.2, 1.2},  {"1234.500", 1234.5, 1234.5}, {"1200", 1200, 1200},
+        {"1.5e3", 1500, 1500},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Text);
+        EXPECT_EQ(TypedNumber(C.Text), C.English);
+        LocaleGuard Guard(German);
+        if (std::isnan(C.German)) {
+            try {
+                TypedNumber(C.Text);
+                ADD_FAILURE();
+            } catch (const EAmbiguousNumber& E) {
+                EXPECT_NE(E.Message().find("ist mehrdeutig"), std::string::npos) << E.Message();
+            }
+        } else {
+            EXPECT_EQ(TypedNumber(C.Text), C.German);
+        }
+    }
+    LocaleGuard Guard(German);
+    try {
+        TypedNumber("-1.200");
+        ADD_FAILURE();
+    } catch (const EAmbiguousNumber& E) {
+        EXPECT_EQ(E.Message(),
+                  "\"-1.200\" ist mehrdeutig: -1,200 oder -1200? Das Dezimalzeichen ist hier das "
+                  "Komma: \"-1,200\" oder \"-1200\" eingeben");
+    }
+}
+
 TEST(StrToFloat, MessageShowsTheTextAsPassed) {
     try {
         StrToFloat(" x ");

@@ -606,3 +606,30 @@ double UserNumber(const std::string& Text) {
     if (!std::isfinite(Value)) throw EConvertError("\"" + Text + "\" is an invalid float");
     return Value;
 }
+
+double TypedNumber(const std::string& Text) {
+    if (LocaleDecimalSeparator() == ',') {
+        const size_t First = Text.find_first_not_of(" \t");
+        const size_t Last = Text.find_last_not_of(" \t");
+        std::string_view T = First == std::string::npos
+                                 ? std::string_view()
+                                 : std::string_view(Text).substr(First, Last - First + 1);
+        std::string_view Digits = T;
+        if (!Digits.empty() && (Digits.front() == '-' || Digits.front() == '+')) Digits.remove_prefix(1);
+        const size_t Point = Digits.find('.');
+        const auto AllDigits = [](std::string_view S) {
+            return !S.empty() && S.find_first_not_of("0123456789") == std::string_view::npos;
+        };
+        if (Point != std::string_view::npos && Point >= 1 && Point <= 3 && Digits.front() != '0' &&
+            Digits.size() == Point + 4 && AllDigits(Digits.substr(0, Point)) &&
+            AllDigits(Digits.substr(Point + 1))) {
+            const std::string Sign(T.substr(0, T.size() - Digits.size()));
+            const std::string Whole(Digits.substr(0, Point)), Group(Digits.substr(Point + 1));
+            throw EAmbiguousNumber("\"" + std::string(T) + "\" ist mehrdeutig: " + Sign + Whole + "," +
+                                   Group + " oder " + Sign + Whole + Group +
+                                   "? Das Dezimalzeichen ist hier das Komma: \"" + Sign + Whole + "," +
+                                   Group + "\" oder \"" + Sign + Whole + Group + "\" eingeben");
+        }
+    }
+    return UserNumber(Text);
+}

@@ -169,3 +169,8 @@ const char* ScanPlainFloat(const char* P, const char* End, TIsEnd IsEnd, double&
 // decimal mark, whatever the regional settings. Throws EConvertError like StrToFloat, also for a value
 // that is not finite (nan, inf).
 double UserNumber(const std::string& Text);
+// A number typed into a dialog: as UserNumber, but where the regional decimal mark is "," a number whose
+// only mark is one "." before exactly three digits, with one to three digits before it and no leading
+// zero ("1.200", "-12.500"), is refused by EAmbiguousNumber: it may be the decimal point or a thousands
+// group (1,2 or 1200), and a rib 1000 times too small is cut without a word.
+double TypedNumber(const std::string& Text);

@@ -60,7 +60,18 @@ void TEditDialog::accept() {
     try {
         if (Apply) Apply();
     } catch (const EProfileError& Error) {
-        Platform().ShowMessage(this, DisplayText(Error.Message()));
+        const QString Text = DisplayText(Error.Message());
+        Platform().ShowMessage(this, Text);
+        // The field the message names ("im Feld \"Dicke\""), else the first, selected for the correction.
+        QLineEdit* Field = FFirst;
+        const QString Named = QStringLiteral("im Feld \"");
+        if (const qsizetype At = Text.indexOf(Named); At >= 0) {
+            const qsizetype From = At + Named.size();
+            if (auto* Edit =
+                    findChild<QLineEdit*>(Text.mid(From, Text.indexOf(QLatin1Char('"'), From) - From)))
+                Field = Edit;
+        }
+        if (Field) SelectField(Field);
         return;
     }
     QDialog::accept();

@@ -31,8 +31,9 @@ const TDxfOptions& WorkshopEntries() {
 
 namespace {
 
+// With the regional decimal mark, as the user types it: a value shown is read back as it stands.
 QString NumberText(double Value) {
-    return QString::number(Value, 'g', 15);
+    return QString::number(Value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(LocaleDecimalSeparator()));
 }
 
 } // namespace
@@ -80,6 +81,12 @@ TExportDialog::TExportDialog(TFormat Format, QWidget* Parent) : QDialog(Parent),
     ShowUnit();
 }
 
+void TExportDialog::showEvent(QShowEvent* Event) {
+    QDialog::showEvent(Event);
+    // The chord proposed is selected: a chord typed replaces it.
+    SelectField(FChord);
+}
+
 void TExportDialog::ShowUnit() {
     FChordLabel->setText(
         QStringLiteral("Profiltiefe (Skalierung) in %1")
@@ -114,7 +121,7 @@ void TExportDialog::ShowPages() {
     try {
         if (FProfile && FProfile->Count() > 0) {
             TDxfOptions O = FOptions;
-            O.Scale = UserNumber(FChord->text().toStdString());
+            O.Scale = TypedNumber(FChord->text().toStdString());
             O.Unit = FUnit->currentIndex() == 1 ? TUnit::Inch : TUnit::Millimetre;
             O.Page = static_cast<TPage>(FChoice->currentIndex());
             Text = QString::fromStdString(drawing::PagesText(*FProfile, O));
@@ -128,15 +135,20 @@ void TExportDialog::ShowPages() {
 void TExportDialog::accept() {
     TDxfOptions O = FOptions;
     // Each field in turn; the first that holds no usable number is named.
-    const auto Read = [this](const QLineEdit* Edit, const QString& Field, double& Value) {
+    // The field refused is selected again, so that the correction replaces it.
+    const auto Refuse = [this](QLineEdit* Edit, const QString& Why) {
+        Platform().ShowMessage(this, QStringLiteral("Fehlerhafte Eingabe !!\n") + Why);
+        SelectField(Edit);
+        return false;
+    };
+    const auto Read = [&](QLineEdit* Edit, const QString& Field, double& Value) {
         try {
-            Value = UserNumber(Edit->text().toStdString());
+            Value = TypedNumber(Edit->text().toStdString());
             return true;
+        } catch (const EAmbiguousNumber& Error) {
+            return Refuse(Edit, Field + QStringLiteral(": ") + DisplayText(Error.Message()));
         } catch (const EProfileError&) {
-            Platform().ShowMessage(
-                this,
-                QStringLiteral("Fehlerhafte Eingabe !!\n%1: \"%2\" ist keine Zahl").arg(Field, Edit->text()));
-            return false;
+            return Refuse(Edit, QStringLiteral("%1: \"%2\" ist keine Zahl").arg(Field, Edit->text()));
         }
     };
     if (!Read(FChord, QStringLiteral("Profiltiefe (Skalierung)"), O.Scale) ||
@@ -146,9 +158,7 @@ void TExportDialog::accept() {
         return;
     if (!(O.Scale > 0)) {
         // A rib of 0 mm is a typo.
-        Platform().ShowMessage(this,
-                               QStringLiteral("Fehlerhafte Eingabe !!\nProfiltiefe (Skalierung): sie muss "
-                                              "größer als 0 sein"));
+        Refuse(FChord, QStringLiteral("Profiltiefe (Skalierung): sie muss größer als 0 sein"));
         return;
     }
     O.Unit = FUnit->currentIndex() == 1 ? TUnit::Inch : TUnit::Millimetre;

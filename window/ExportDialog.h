@@ -41,6 +41,9 @@ public:
     // Converts the entries; a field that holds no finite number keeps the dialog open with a message.
     void accept() override;
 
+protected:
+    void showEvent(QShowEvent* Event) override;
+
 private:
     TFormat FFormat;
     TDxfOptions FOptions;

@@ -1,6 +1,7 @@
 #include "Parameter_unit.h"
 
 #include "Platform.h"
+#include "errors.h"
 #include "numbers.h"
 #include "ui_Parameter_unit.h"
 
@@ -46,8 +47,13 @@ void TForm2::Button2Click() {
 }
 
 void TForm2::FormCloseQuery(bool& CanClose) {
-    // Either mark is read as the decimal mark, whatever the regional settings.
-    auto Value = [](const QLineEdit* Edit) { return UserNumber(Edit->text().toStdString()); };
+    // Either mark is read as the decimal mark, whatever the regional settings; a number that reads two
+    // ways under them ("1.200" where the mark is ",") is named. The field refused is selected again.
+    QLineEdit* At = nullptr;
+    auto Value = [&At](QLineEdit* Edit) {
+        At = Edit;
+        return TypedNumber(Edit->text().toStdString());
+    };
     try {
         FOptions.OffsetX = Value(FUi->Edit1);
         FOptions.OffsetY = Value(FUi->Edit2);
@@ -56,8 +62,14 @@ void TForm2::FormCloseQuery(bool& CanClose) {
         if (FUi->RadioButton1->isChecked()) FOptions.Entity = TDxfEntity::Lines;
         if (FUi->RadioButton2->isChecked()) FOptions.Entity = TDxfEntity::Polyline;
         CanClose = true;
+    } catch (const EAmbiguousNumber& Error) {
+        Platform().ShowMessage(this,
+                               QStringLiteral("Fehlerhafte Eingabe !!\n") + DisplayText(Error.Message()));
+        SelectField(At);
+        CanClose = false;
     } catch (const std::exception&) {
         Platform().ShowMessage(this, QStringLiteral("Fehlerhafte Eingabe !!"));
+        SelectField(At);
         CanClose = false;
     }
 }
