@@ -18,6 +18,17 @@ const std::array<TFormatInfo, 7> FormatTable = {{
     {TFormat::Csv, "csv", ".CSV"},
 }};
 
+const std::array<TSaveChoice, 8> SaveChoices = {{
+    {"Selig *.dat", "*.dat", TFormat::Selig, TDxfEntity::Polyline},
+    {"Konopka *.dat", "*.dat", TFormat::Konopka, TDxfEntity::Polyline},
+    {"Wiechers *.koo", "*.koo", TFormat::Wiechers, TDxfEntity::Polyline},
+    {"DXF-Datei *.dxf", "*.dxf", TFormat::Dxf, TDxfEntity::Polyline},
+    {"DXF R2000 mit Einheit *.dxf", "*.dxf", TFormat::Dxf, TDxfEntity::LwPolyline},
+    {"SVG 1:1 *.svg", "*.svg", TFormat::Svg, TDxfEntity::LwPolyline},
+    {"PDF-Schablone 1:1 *.pdf", "*.pdf", TFormat::Pdf, TDxfEntity::LwPolyline},
+    {"CSV-Punktliste *.csv", "*.csv", TFormat::Csv, TDxfEntity::LwPolyline},
+}};
+
 const TFormatInfo& FormatInfo(TFormat Format) {
     return *std::find_if(FormatTable.begin(), FormatTable.end(),
                          [Format](const TFormatInfo& Info) { return Info.Format == Format; });

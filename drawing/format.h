@@ -25,6 +25,18 @@ const TFormatInfo& FormatInfo(TFormat Format);
 // The format of that --to name, or nullptr.
 const TFormatInfo* FindFormat(std::string_view Name);
 
+// The entries of the save dialogs, in their order: "Speichern unter" in the window and the page, and a rib
+// set's "Format je Rippe" in both. The name as the dialogs show it, its pattern, the format, and the DXF
+// entity it writes where the choice leaves none open (the R12 dialog asks for lines or a polyline; a file
+// per rib is a polyline, as velmora-convert's default).
+struct TSaveChoice {
+    std::string_view Name;    // "DXF R2000 mit Einheit *.dxf"
+    std::string_view Pattern; // "*.dxf"
+    TFormat Format;
+    TDxfEntity Entity;
+};
+extern const std::array<TSaveChoice, 8> SaveChoices;
+
 // The name a save under ChosenName writes: ChosenName with the format's extension forced.
 std::string SaveName(TFormat Format, std::string_view ChosenName);
 

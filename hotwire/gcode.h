@@ -13,7 +13,8 @@
 
 namespace hotwire {
 
-// The whole file for the set named SetName (its file's name), lines ending in LF.
+// The whole file for the set named SetName (its file's name; empty for a set not saved yet, which the
+// header says), lines ending in LF.
 std::string GCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& SetName);
 
 // The name a G-code file chosen as Chosen is written under: Chosen where it ends in ".gcode", else with

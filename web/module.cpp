@@ -48,6 +48,16 @@ std::vector<TStep> Steps;
 size_t Done = 0;
 std::optional<size_t> Clean = 0;
 
+// A message as the page shows it: the module's own folders, where the page puts the files it is given,
+// left out of the paths it names (the user knows the file, not the folder), and bytes of no text
+// escaped as the window shows them.
+std::string PageMessage(std::string Message) {
+    for (const std::string_view Folder : {"/velmora-set/", "/velmora-out/", "/velmora-ribs/"})
+        for (size_t At = Message.find(Folder); At != std::string::npos; At = Message.find(Folder, At))
+            Message.erase(At, Folder.size());
+    return ShownMessage(Message);
+}
+
 // The x and y of every point, one after the other, as a Float64Array of the page's own (a copy).
 val PointsOf(const TProf& Section) {
     std::vector<double> Points;
@@ -96,7 +106,7 @@ val Load(const std::string& Data, const std::string& Name, int How) {
         Out.set("points", PointsOf(Shown));
     } catch (const EProfileError& Error) {
         Shown.Clear();
-        Out.set("error", LoadErrorText(ExtractFileName(Name), Error));
+        Out.set("error", PageMessage(LoadErrorText(ExtractFileName(Name), Error)));
         Out.set("line", static_cast<double>(Error.FileLine));
     } catch (const std::bad_alloc&) {
         Shown.Clear();
@@ -156,9 +166,9 @@ std::string WriteError() {
     try {
         throw;
     } catch (const EPageLimit& Error) {
-        return Error.Message();
+        return PageMessage(Error.Message());
     } catch (const EProfileError& Error) {
-        return ShortMessage(Error.Message());
+        return PageMessage(Error.Message());
     } catch (const std::bad_alloc&) {
         return "nicht genug Speicher";
     }
@@ -222,7 +232,7 @@ val Proposals(double Scale, int Unit) {
         Out.set("blend", P.Blend);
         Out.set("atChord", drawing::ChordText(Scale, Unit == 1 ? TUnit::Inch : TUnit::Millimetre));
     } catch (const EProfileError& Error) {
-        Out.set("error", Error.Message());
+        Out.set("error", PageMessage(Error.Message()));
     }
     return Out;
 }
@@ -287,7 +297,7 @@ val Edit(const std::string& Name, const val& Fields, double Scale, int Unit) {
         ++Done;
         Out.set("done", true);
     } catch (const EProfileError& Error) {
-        Out.set("error", ShortMessage(Error.Message()));
+        Out.set("error", PageMessage(Error.Message()));
     } catch (const std::bad_alloc&) {
         Out.set("error", std::string("nicht genug Speicher"));
     }
@@ -315,7 +325,8 @@ bool Redo() {
 // ---- Rib sets ----
 
 const std::string SetFolder = "/velmora-set";
-std::string SetName;
+std::string SetName;     // the set's file, else its root's: the name of the files written for it
+std::string SetFileName; // the set's own file, where it has one (opened or saved)
 ribs::TRibSet OpenSet;
 std::vector<ribs::TRib> SetRibs;
 std::optional<hotwire::TCut> SetCut; // the open set's foam core, where it has a [hotwire] table
@@ -424,11 +435,12 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
         for (const char* Key : ribs::HotwireTextKeys) ribs::EntryText(E, Key) = Hot[Key].as<std::string>();
         OpenSet = ribs::SetFromEntries(E, SetFolder);
         SetName = SetFile.empty() ? std::filesystem::path(Text("root")).filename().string() : SetFile;
+        SetFileName = SetFile;
         MakeSetRibs(Out);
     } catch (const EProfileError& Error) {
         SetRibs.clear();
         SetCut.reset();
-        Out.set("error", ShortMessage(Error.Message()));
+        Out.set("error", PageMessage(Error.Message()));
     } catch (const std::bad_alloc&) {
         SetRibs.clear();
         SetCut.reset();
@@ -472,7 +484,7 @@ val RibSetGCode() {
         return Out;
     }
     Out.set("name", hotwire::GCodeName(std::filesystem::path(SetName).stem().string()));
-    Out.set("bytes", Bytes(hotwire::GCode(*SetCut, OpenSet, SetName)));
+    Out.set("bytes", Bytes(hotwire::GCode(*SetCut, OpenSet, SetFileName)));
     return Out;
 }
 
@@ -491,6 +503,7 @@ val OpenRibSet(const std::string& Data, const std::string& Name, const val& File
     try {
         PutFiles(Files);
         SetName = std::filesystem::path(Name).filename().string();
+        SetFileName = SetName;
         OpenSet = ribs::ParseRibSet(Data, SetFolder, SetName);
         OpenSet.Root = Beside(OpenSet.Root);
         OpenSet.Tip = Beside(OpenSet.Tip);
@@ -499,7 +512,7 @@ val OpenRibSet(const std::string& Data, const std::string& Name, const val& File
     } catch (const EProfileError& Error) {
         SetRibs.clear();
         SetCut.reset();
-        std::string Text = ShortMessage(Error.Message());
+        std::string Text = PageMessage(Error.Message());
         if (Error.FileLine >= 0) Text += "\n" + SetName + ", Zeile " + IntToStr(Error.FileLine + 1);
         Out.set("error", Text);
         Out.set("line", static_cast<double>(Error.FileLine));

@@ -36,8 +36,11 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTimer>
 #include <QUndoStack>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -63,21 +66,18 @@ constexpr int ListBoxBottomGap = 10;
 constexpr int ChartRightGap = 24;
 constexpr int ChartBottomGap = 2;
 
-const QStringList SaveFilters = {
-    QStringLiteral("Selig *.dat (*.dat)"),
-    QStringLiteral("Konopka *.dat (*.dat)"),
-    QStringLiteral("Wiechers *.koo (*.koo)"),
-    QStringLiteral("DXF-Datei *.dxf (*.dxf)"),
-    // The workshop formats, each with its options dialog.
-    QStringLiteral("DXF R2000 mit Einheit *.dxf (*.dxf)"),
-    QStringLiteral("SVG 1:1 *.svg (*.svg)"),
-    QStringLiteral("PDF-Schablone 1:1 *.pdf (*.pdf)"),
-    QStringLiteral("CSV-Punktliste *.csv (*.csv)"),
-};
+// The save dialog's file types, as the page names them too: "Selig *.dat (*.dat)".
+QStringList SaveFilters() {
+    QStringList Filters;
+    for (const TSaveChoice& Choice : SaveChoices)
+        Filters << QString::fromUtf8(Choice.Name.data(), static_cast<qsizetype>(Choice.Name.size())) +
+                       QStringLiteral(" (") +
+                       QString::fromLatin1(Choice.Pattern.data(),
+                                           static_cast<qsizetype>(Choice.Pattern.size())) +
+                       QLatin1Char(')');
+    return Filters;
+}
 
-// The format of each file-type entry of the save dialog, in its order.
-constexpr TFormat SaveFormats[] = {TFormat::Selig, TFormat::Konopka, TFormat::Wiechers, TFormat::Dxf,
-                                   TFormat::Dxf,   TFormat::Svg,     TFormat::Pdf,      TFormat::Csv};
 // The entries from this one on are the workshop formats.
 constexpr qsizetype FirstWorkshopFilter = 4;
 
@@ -140,7 +140,7 @@ TForm1::TForm1(QWidget* Parent)
     FSaveDialog1.setAcceptMode(QFileDialog::AcceptSave);        // asks before replacing an existing file
     FSaveDialog1.setFileMode(QFileDialog::AnyFile);
     FSaveDialog1.setViewMode(QFileDialog::Detail);
-    FSaveDialog1.setNameFilters(SaveFilters);
+    FSaveDialog1.setNameFilters(SaveFilters());
 
     FImportDialog.setParent(this, FImportDialog.windowFlags());
     FImportDialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -166,10 +166,19 @@ TForm1::TForm1(QWidget* Parent)
     FUi->MenuItem4->setEnabled(false);
     // The notes stand in the status bar in a label of their own, whole and wrapped: the menus' status tips,
     // which replace the bar's message as the pointer passes over them, leave it alone.
-    FNotes = new QLabel(this);
+    // They take at most MaxNoteLines lines and scroll beyond, the newest in view: the plot keeps its room
+    // however many edits are reported.
+    FNotes = new QLabel;
     FNotes->setWordWrap(true);
     FNotes->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    StatusBar1()->addWidget(FNotes, 1);
+    FNotes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FNotesArea = new QScrollArea(this);
+    FNotesArea->setWidget(FNotes);
+    FNotesArea->setWidgetResizable(true);
+    FNotesArea->setFrameShape(QFrame::NoFrame);
+    FNotesArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FNotesArea->setFixedHeight(0);
+    StatusBar1()->addWidget(FNotesArea, 1);
     FPointer = new QLabel(this);
     StatusBar1()->addPermanentWidget(FPointer);
     connect(FUi->Chart1, &TProfileChart::PointerMoved, this, &TForm1::ShowPointer);
@@ -192,12 +201,8 @@ TForm1::TForm1(QWidget* Parent)
     menuBar()->insertMenu(FUi->MenuItem5, FEdits->Menu());
     connect(FEdits, &TEditCommands::Changed, this, [this] { ShowEdits(); });
     connect(FEdits, &TEditCommands::CleanChanged, this, [this] { ShowCaption(); });
-    // The error report's Cancel ends the program: with edits not saved, after asking.
-    SetEndCheck([this] {
-        return MayDiscard(
-            QStringLiteral("Das bearbeitete Profil ist nicht gespeichert. Programm beenden und die "
-                           "Änderungen verwerfen?"));
-    });
+    // The error report's Cancel ends the program: with work not saved, after asking, as Ctrl+Q does.
+    SetEndCheck([this] { return MayEnd(); });
     FReadouts = new QLabel(FUi->centralwidget);
     FReadouts->setWordWrap(true);
     FReadouts->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -342,7 +347,7 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
     FLoadNotes.clear();
     FEdits->Stack()->clear();
     ReleaseFreedMemory();
-    FNotes->clear();
+    ShowNotes({});
     FReadouts->clear();
     FEdits->Enable(false);
     FUi->MenuItem4->setEnabled(false);
@@ -380,7 +385,7 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
         ShowChart(Profile, Chart1());
     for (QString& Note : Notes) Note.prepend(QStringLiteral("Hinweis: "));
     FLoadNotes = Notes;
-    FNotes->setText(Notes.join(QLatin1Char('\n')));
+    ShowNotes(Notes);
     ShowReadouts();
     FEdits->Enable(Profile.Count() > 0);
 
@@ -396,13 +401,16 @@ bool TForm1::MayDiscard(const QString& Question) {
     return FEdits->Stack()->isClean() || Platform().Ask(this, Question);
 }
 
+bool TForm1::MayEnd() {
+    return MayDiscard(QStringLiteral("Das bearbeitete Profil ist nicht gespeichert. Programm beenden und die "
+                                     "Änderungen verwerfen?")) &&
+           (!FRibSetDialog || !FRibSetDialog->SetChanged() ||
+            Platform().Ask(this, QStringLiteral("Der Rippensatz ist geändert und nicht gespeichert. Programm "
+                                                "beenden und die Änderungen verwerfen?")));
+}
+
 void TForm1::closeEvent(QCloseEvent* Event) {
-    if (MayDiscard(QStringLiteral("Das bearbeitete Profil ist nicht gespeichert. Programm beenden und die "
-                                  "Änderungen verwerfen?")) &&
-        (!FRibSetDialog || !FRibSetDialog->SetChanged() ||
-         Platform().Ask(this,
-                        QStringLiteral("Der Rippensatz ist geändert und nicht gespeichert. Programm beenden "
-                                       "und die Änderungen verwerfen?"))))
+    if (MayEnd())
         Event->accept();
     else
         Event->ignore();
@@ -455,6 +463,18 @@ void TForm1::ShowReadouts() {
         QtConcurrent::run([Section = Profile, At = WorkshopEntries()] { return ReadoutsText(Section, At); }));
 }
 
+void TForm1::ShowNotes(const QStringList& Notes) {
+    FNotes->setText(Notes.join(QLatin1Char('\n')));
+    const int Line = FNotes->fontMetrics().lineSpacing();
+    const int Width = std::max(FNotesArea->viewport()->width(), 20 * Line);
+    const int Needed = Notes.isEmpty() ? 0 : FNotes->heightForWidth(Width);
+    FNotesArea->setFixedHeight(std::min(Needed, MaxNoteLines * Line));
+    // The newest note, the last, in view once the area has taken its size.
+    QTimer::singleShot(0, FNotesArea, [this] {
+        FNotesArea->verticalScrollBar()->setValue(FNotesArea->verticalScrollBar()->maximum());
+    });
+}
+
 void TForm1::ShowEdits() {
     if (Profile.Count() == 0) return;
     TProfileChart* Chart = Chart1();
@@ -469,7 +489,7 @@ void TForm1::ShowEdits() {
         Chart->AddBackdrop(std::move(Points));
     }
     AddOutline(Profile, Chart);
-    FNotes->setText(Notes.join(QLatin1Char('\n')));
+    ShowNotes(Notes);
     ShowCaption();
     ShowReadouts();
 }
@@ -512,7 +532,7 @@ void TForm1::MenuItem4Click() {
     LastDir = ExtractFilePath(Chosen);
     const qsizetype FilterIndex = SelectedFilter(FSaveDialog1);
     if (FilterIndex < 0) return;
-    const TFormat Format = SaveFormats[FilterIndex];
+    const TFormat Format = SaveChoices[static_cast<size_t>(FilterIndex)].Format;
     if (!MayReplace(this, Chosen, SaveName(Format, Chosen))) return;
 
     TDxfOptions Options;

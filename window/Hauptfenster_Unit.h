@@ -23,6 +23,7 @@ class TForm1;
 }
 
 class QLabel;
+class QScrollArea;
 class QMenu;
 class QUndoStack;
 class QAction;
@@ -115,6 +116,8 @@ private:
     QFileDialog FImportDialog;
     std::array<std::unique_ptr<TExportDialog>, 7> FExportDialogs;
     QLabel* FNotes = nullptr;
+    QScrollArea* FNotesArea = nullptr; // holds FNotes, at most MaxNoteLines high
+    static constexpr int MaxNoteLines = 4;
     QLabel* FPointer = nullptr;
     TRecentFiles* FRecent = nullptr;
     QAction* FPrint = nullptr;
@@ -133,9 +136,14 @@ private:
     // caption, readouts, notes.
     void ShowEdits();
     void ShowCaption();
+    // The notes under the plot, one per line: the area grows with them up to MaxNoteLines, then scrolls.
+    void ShowNotes(const QStringList& Notes);
     void ShowReadouts();
     // True when nothing unsaved would be lost, or the user agrees to lose it (Question says how).
     bool MayDiscard(const QString& Question);
+    // True when nothing unsaved (the edited section, a changed rib set) would be lost by ending the
+    // program, or the user agrees to lose it.
+    bool MayEnd();
 };
 
 extern TForm1* Form1;

@@ -40,6 +40,8 @@ std::unique_ptr<QMessageBox> ErrorBox(QWidget* Parent, const QString& Text) {
     auto Box = std::make_unique<QMessageBox>(QMessageBox::Critical, QString(), Shown,
                                              QMessageBox::Ok | QMessageBox::Cancel, Parent);
     Box->setDefaultButton(QMessageBox::Ok);
+    // Escape goes on, as closing a message does everywhere else: only Cancel itself ends the program.
+    Box->setEscapeButton(QMessageBox::Ok);
     return Box;
 }
 
@@ -82,8 +84,8 @@ void ResetPlatform() {
 
 QString ErrorText(const std::exception& Error) {
     const auto* Core = dynamic_cast<const EProfileError*>(&Error);
-    return QString::fromStdString(EscapeNonText(
-        ShortMessage(Core ? std::string_view(Core->Message()) : std::string_view(Error.what()))));
+    return QString::fromStdString(
+        ShownMessage(Core ? std::string_view(Core->Message()) : std::string_view(Error.what())));
 }
 
 namespace {
@@ -134,6 +136,11 @@ void RunGuarded(QWidget* Parent, const std::function<void()>& Command) {
         Message = QStringLiteral("Unbekannter Fehler");
     }
     if (!Platform().ShowError(Parent, Message) && (!EndCheck() || EndCheck()())) Platform().Terminate();
+}
+
+void SelectField(QLineEdit* Field) {
+    Field->setFocus(Qt::OtherFocusReason);
+    Field->selectAll();
 }
 
 QString DisplayText(std::string_view Bytes) {

@@ -15,6 +15,7 @@
 #include <string_view>
 
 class QDialog;
+class QLineEdit;
 class QLocale;
 class QMessageBox;
 class QFileDialog;
@@ -66,6 +67,9 @@ void SetEndCheck(std::function<bool()> Check);
 QString ErrorText(const std::exception& Error);
 // The box the error Text is shown in, Ok and Cancel under it: a word longer than a line breaks inside it.
 std::unique_ptr<QMessageBox> ErrorBox(QWidget* Parent, const QString& Text);
+
+// Gives Field the focus with its whole text selected, so that what is typed next replaces it.
+void SelectField(QLineEdit* Field);
 
 // Bytes from a file or from the core, as text to show: UTF-8 where valid, else Latin-1.
 QString DisplayText(std::string_view Bytes);

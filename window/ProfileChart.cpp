@@ -1,5 +1,7 @@
 #include "ProfileChart.h"
 
+#include "numbers.h"
+
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -218,12 +220,14 @@ void TProfileChart::PlaceTickLabels() {
         if (!(Last - First < 1000)) return;
         for (double K = First; K <= Last; ++K) {
             const double Value = K == 0 ? 0.0 : K * FTickStep;
-            // As the chart wrote them: no trailing zeros ("0.2", "0").
+            // As the chart wrote them, no trailing zeros ("0.2", "0"), with the regional decimal mark as
+            // the window's other numbers ("0,2").
             QString Text = QString::number(Value, 'f', Decimals);
             if (Text.contains(QLatin1Char('.'))) {
                 while (Text.endsWith(QLatin1Char('0'))) Text.chop(1);
                 if (Text.endsWith(QLatin1Char('.'))) Text.chop(1);
             }
+            Text.replace(QLatin1Char('.'), QLatin1Char(LocaleDecimalSeparator()));
             auto* Item = new QGraphicsSimpleTextItem(Text);
             Item->setFont(FAxisX->labelsFont());
             Item->setBrush(FLabelBrush);

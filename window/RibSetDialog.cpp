@@ -251,8 +251,7 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
         Row->addWidget(Choose);
         Form->addRow(QString::fromUtf8(Label), Row);
         FFields.insert(QString::fromLatin1(Key), Edit);
-        connect(Choose, &QToolButton::clicked, this,
-                [this, Edit] { RunGuarded(this, [&] { ChooseSection(Edit); }); });
+        connect(Choose, &QToolButton::clicked, this, [this, Edit] { Guarded([&] { ChooseSection(Edit); }); });
         connect(Edit, &QLineEdit::textChanged, this, &TRibSetDialog::Changed);
     }
     FFields["root"]->setText(RootPath);
@@ -290,10 +289,12 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     FNotches->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     FNotches->verticalHeader()->setVisible(false);
     FNotches->setMinimumHeight(90);
+    // Tab leaves the table as it leaves a field (the arrow keys move between its cells).
+    FNotches->setTabKeyNavigation(false);
     connect(FNotches, &QTableWidget::itemChanged, this, &TRibSetDialog::Changed);
     auto* NotchButtons = new QHBoxLayout;
-    auto* Add = new QPushButton(QStringLiteral("Ausschnitt hinzufügen"), this);
-    auto* Remove = new QPushButton(QStringLiteral("Ausschnitt entfernen"), this);
+    auto* Add = new QPushButton(QStringLiteral("Ausschnitt &hinzufügen"), this);
+    auto* Remove = new QPushButton(QStringLiteral("Ausschnitt &entfernen"), this);
     NotchButtons->addWidget(Add);
     NotchButtons->addWidget(Remove);
     NotchButtons->addStretch();
@@ -340,8 +341,11 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     FPaper->addItems({QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("Letter")});
     Form->addRow(QStringLiteral("Papier (PDF)"), FPaper);
     FEachFormat = new QComboBox(this);
-    for (const TFormatInfo& Info : FormatTable) FEachFormat->addItem(QString::fromLatin1(Info.Name));
-    FEachFormat->setCurrentText(QStringLiteral("dxf"));
+    // The formats of "Speichern unter", by its names; each writes what velmora-convert -d writes for it.
+    for (const TSaveChoice& Choice : SaveChoices)
+        FEachFormat->addItem(
+            QString::fromUtf8(Choice.Name.data(), static_cast<qsizetype>(Choice.Name.size())));
+    FEachFormat->setCurrentText(QStringLiteral("DXF-Datei *.dxf"));
     Form->addRow(QStringLiteral("Format je Rippe"), FEachFormat);
 
     // The fields scroll where the screen is too small for them (a large scale factor).
@@ -384,11 +388,11 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
 
     auto* Buttons = new QDialogButtonBox(this);
     const std::pair<const char*, void (TRibSetDialog::*)()> Commands[] = {
-        {"Öffnen …", &TRibSetDialog::OpenSet},
-        {"Speichern …", &TRibSetDialog::SaveSet},
-        {"Exportieren …", &TRibSetDialog::ExportWhole},
-        {"Je Rippe exportieren …", &TRibSetDialog::ExportEach},
-        {"G-Code exportieren …", &TRibSetDialog::ExportGCode},
+        {"Ö&ffnen …", &TRibSetDialog::OpenSet},
+        {"&Speichern …", &TRibSetDialog::SaveSet},
+        {"E&xportieren …", &TRibSetDialog::ExportWhole},
+        {"&Je Rippe exportieren …", &TRibSetDialog::ExportEach},
+        {"&G-Code exportieren …", &TRibSetDialog::ExportGCode},
     };
     for (const auto& Entry : Commands) {
         // A copy to capture: a structured binding may be captured only from C++20 compilers on (clang 16).
@@ -397,10 +401,10 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
             Buttons->addButton(QString::fromUtf8(Entry.first), QDialogButtonBox::ActionRole);
         Button->setAutoDefault(false);
         connect(Button, &QPushButton::clicked, this,
-                [this, Command] { RunGuarded(this, [&] { (this->*Command)(); }); });
+                [this, Command] { Guarded([&] { (this->*Command)(); }); });
     }
     // Enter in a field closes nothing: no button is the default.
-    Buttons->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole)->setAutoDefault(false);
+    Buttons->addButton(QStringLiteral("S&chließen"), QDialogButtonBox::RejectRole)->setAutoDefault(false);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* Body = new QHBoxLayout;
@@ -440,6 +444,20 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     resize(Want);
     Update();
     KeepEntries();
+}
+
+void TRibSetDialog::Guarded(const std::function<void()>& Command) {
+    try {
+        Command();
+    } catch (const std::exception& Error) {
+        // Said where the entries are, in the dialog's own line: the dialog and its set stay as they are.
+        ShowError(ErrorText(Error));
+    }
+}
+
+void TRibSetDialog::ShowError(const QString& Text) {
+    FMessage->setStyleSheet(QStringLiteral("color: #c00000"));
+    FMessage->setText(Text);
 }
 
 void TRibSetDialog::SetNote(const QString& Note) {
@@ -567,8 +585,7 @@ void TRibSetDialog::Update() {
         }
     } catch (const EProfileError& Error) {
         FCut.reset();
-        FMessage->setStyleSheet(QStringLiteral("color: #c00000"));
-        FMessage->setText(DisplayText(Error.Message()));
+        ShowError(QString::fromStdString(ShownMessage(Error.Message())));
     }
     {
         const QSignalBlocker Quiet(FShown);
@@ -702,8 +719,10 @@ void TRibSetDialog::ExportGCode() {
     const std::string Chosen = PathBytes(FGCodeDialog.selectedFiles().first());
     const std::string Path = hotwire::GCodeName(Chosen);
     if (!MayReplace(this, Chosen, Path)) return;
-    const QString Named = FSetPath.isEmpty() ? FFields["root"]->text() : FSetPath;
-    hotwire::SaveGCode(*FCut, FSet, std::filesystem::path(PathBytes(Named)).filename().string(), Path);
+    // The set by its file; a set not saved has none, and the header says so.
+    const std::string SetName =
+        FSetPath.isEmpty() ? std::string() : std::filesystem::path(PathBytes(FSetPath)).filename().string();
+    hotwire::SaveGCode(*FCut, FSet, SetName, Path);
     FMessage->setStyleSheet(QString());
     FMessage->setText(QStringLiteral("Geschrieben: ") + PathText(Path));
 }
@@ -714,11 +733,12 @@ void TRibSetDialog::ExportEach() {
     FFolderDialog.setDirectory(PathText(Folder()));
     if (!ExecFileDialog(FFolderDialog) || FFolderDialog.selectedFiles().isEmpty()) return;
     const std::string Into = PathBytes(FFolderDialog.selectedFiles().first());
-    const TFormat Format = FormatTable[static_cast<size_t>(FEachFormat->currentIndex())].Format;
+    const TSaveChoice& Choice = SaveChoices[static_cast<size_t>(FEachFormat->currentIndex())];
+    const TFormat Format = Choice.Format;
     TDxfOptions Options;
     Options.Unit = FieldUnit();
     Options.Page = static_cast<TPage>(FPaper->currentIndex());
-    Options.Entity = TDxfEntity::LwPolyline;
+    Options.Entity = Choice.Entity;
     // Put in place together once every rib is written: an error leaves the folder as it was.
     TSafeFileSet Together;
     std::vector<std::string> Written;

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -96,6 +97,9 @@ public:
     // RootPath: the file of the section shown in the window, the root to begin with (may be empty).
     explicit TRibSetDialog(const QString& RootPath, QWidget* Parent = nullptr);
 
+    // Runs one of the dialog's commands; an error it raises is shown in the dialog's message line, where
+    // the field or the set file's line it names is read beside the entries.
+    void Guarded(const std::function<void()>& Command);
     // A line above the pictures (hidden where empty).
     void SetNote(const QString& Note);
     QLabel* Note() const { return FNote; }
@@ -151,6 +155,8 @@ private:
     QLineEdit* AddField(QFormLayout* Form, const QString& Key, const QString& Label, const QString& Unit);
     void ChooseSection(QLineEdit* Field);
     void Changed();
+    // The message line in red.
+    void ShowError(const QString& Text);
     // Shows rib Number (from 1) in red on the half wing and alone below it, with its station and chord.
     void ShowRib(int Number);
     TUnit FieldUnit() const;

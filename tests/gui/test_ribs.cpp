@@ -157,14 +157,18 @@ private slots:
                 Fill(D, {{QString::fromLatin1(C.Key), QString::fromLatin1(C.Value)}});
                 QCOMPARE(D.Message()->text(), C.Message);
                 QVERIFY(D.Ribs().empty());
-                // Nothing is exported while the numbers are wrong: the error report says why.
+                // Nothing is exported while the numbers are wrong: the dialog says why, beside the
+                // entries, and no error report comes up (its Cancel would end the program).
                 const int Dialogs = F->FileDialogs;
                 F->Errors.clear();
+                D.Message()->clear();
+                int Clicked = 0;
                 for (QPushButton* Button : D.findChildren<QPushButton*>())
-                    if (Button->text() == QStringLiteral("Exportieren …")) Button->click();
+                    if (Button->text() == QStringLiteral("E&xportieren …")) ++Clicked, Button->click();
+                QCOMPARE(Clicked, 1);
                 QCOMPARE(F->FileDialogs, Dialogs);
-                QCOMPARE(F->Errors.size(), 1);
-                QVERIFY2(F->Errors.front().contains(C.Message), qPrintable(F->Errors.front()));
+                QCOMPARE(F->Errors, QStringList());
+                QCOMPARE(D.Message()->text(), C.Message);
                 Fill(D, {{QString::fromLatin1(C.Key), Before}});
                 QVERIFY(!D.Ribs().empty());
             }
@@ -235,7 +239,7 @@ private slots:
                          TGuiFixture::Read(PathText(SaveName(Format, Reference))));
             }
             QVERIFY(QDir(F->Dir.path()).mkdir(QStringLiteral("je")));
-            D.EachFormat()->setCurrentText(QStringLiteral("selig"));
+            D.EachFormat()->setCurrentText(QStringLiteral("Selig *.dat"));
             F->FileAnswers.push_back({true, F->Dir.filePath(QStringLiteral("je")), 0});
             D.ExportEach();
             QCOMPARE(QDir(F->Dir.filePath(QStringLiteral("je"))).entryList(QDir::Files).size(), 6);
