@@ -89,7 +89,7 @@
       current.notes = r.notes;
       current.count = r.count;
       setCaption(`Velmora | ${name} | Anzahl Koordinaten=${r.count}`);
-      $('notes').textContent = r.notes.join('\n');
+      showNotes(r.notes);
       $('saveAs').disabled = r.count === 0;
       $('editButton').disabled = r.count === 0;
       showEditState(M.edits());
@@ -180,8 +180,9 @@
     const p = Math.pow(10, Math.floor(Math.log10(raw)));
     return [1, 2, 5, 10].map(k => k * p).find(k => k >= raw);
   }
-  // A tick's value without the sum's rounding: k times the step, written without trailing zeros.
-  const tick = (k, s) => Number((k * s).toPrecision(12)).toString();
+  // A tick's value without the sum's rounding: k times the step, written without trailing zeros, with the
+  // decimal comma as every number of the page.
+  const tick = (k, s) => Number((k * s).toPrecision(12)).toString().replace('.', ',');
 
   // A canvas as large as it shows, in device pixels (its store made anew only when that changes), and
   // white: its context in CSS pixels and its size.
@@ -405,10 +406,11 @@
     setTimeout(() => URL.revokeObjectURL(url), 10000);
   }
 
-  // A number as the window reads one: "." and "," both the decimal mark.
+  // A number typed into a field, read by the window's rule (the module's): "." and "," both the decimal
+  // mark, "1.200" asked about. NaN where it is none.
   function number(s) {
-    const t = s.trim().replace(',', '.');
-    return /^[-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$/.test(t) ? Number(t) : NaN;
+    const r = M.typedNumber(s);
+    return r.error === undefined ? r.value : NaN;
   }
 
   function showOptions() {
@@ -447,10 +449,13 @@
     if (e.submitter && e.submitter.value !== 'save') return;
     e.preventDefault();
     const f = $('format').value;
+    // The field refused is selected again, so that the correction replaces it.
     const read = (id, name) => {
-      const v = number($(id).value);
-      if (!Number.isFinite(v)) throw new Error(`Fehlerhafte Eingabe !!\n${name}: "${$(id).value}" ist keine Zahl`);
-      return v;
+      const r = M.typedNumber($(id).value);
+      if (r.error === undefined) return r.value;
+      $(id).focus();
+      $(id).select();
+      throw new Error(`Fehlerhafte Eingabe !!\n${name}: ${r.error || `"${$(id).value}" ist keine Zahl`}`);
     };
     let options;
     try {
@@ -486,13 +491,20 @@
 
   const edited = () => M !== null && M.edited();
 
+  // The notes under the plot: at most four lines high (the plot keeps its room), scrolled to the newest.
+  function showNotes(lines) {
+    const notes = $('notes');
+    notes.textContent = lines.join('\n');
+    notes.scrollTop = notes.scrollHeight;
+  }
+
   // The section, the caption, the notes and the menu as the edits have left them.
   function showEditState(state) {
     current.points = state.points;
     current.before = state.before;
     current.count = state.count;
     setCaption(`Velmora | ${current.name} | Anzahl Koordinaten=${state.count}${state.edited ? ' | bearbeitet' : ''}`);
-    $('notes').textContent = [...current.notes, ...state.notes].join('\n');
+    showNotes([...current.notes, ...state.notes]);
     $('undo').textContent = state.undo ? `Rückgängig ${state.undo}` : 'Rückgängig';
     $('redo').textContent = state.redo ? `Wiederholen ${state.redo}` : 'Wiederholen';
     $('undo').disabled = !state.undo;
@@ -608,6 +620,11 @@
     const error = runEdit(editing, fields);
     if (error) {
       $('editError').textContent = error;
+      // The field the message names ("im Feld "Dicke""), else the first, selected for the correction.
+      const inputs = [...$('editFields').querySelectorAll('input')];
+      const named = /im Feld "([^"]*)"/.exec(error);
+      const field = (named && inputs.find(i => i.dataset.label === named[1])) || inputs[0];
+      if (field) { field.focus(); field.select(); }
       return;
     }
     $('editDialog').close();
@@ -807,16 +824,53 @@
     return x0 <= x1 ? { x0, x1, y0, y1 } : null;
   }
 
-  // The half wing from above: each rib a line across the span at its station, from its nose to its
-  // trailing edge as placed; and the picked rib with its outline in grey where a cut line is drawn.
-  function showRibs() {
-    const lines = ribs.map(r => {
-      let x0 = Infinity, x1 = -Infinity;
-      for (let i = 0; i < r.outline.length; i += 2) { x0 = Math.min(x0, r.outline[i]); x1 = Math.max(x1, r.outline[i]); }
-      return [new Float64Array([r.station, -x0, r.station, -x1]), '#e00000'];
+  // The half wing from above, as the window draws it: the root at the left, the leading edge at the top,
+  // a line per rib from its nose to its trailing edge at its station (the picked one in red, thicker), the
+  // leading and the trailing edge through their ends; one scale on both axes. The nose and the trailing
+  // edge of a rib are the ends of its cut line where it has one, else of its outline.
+  function noseAndTail(r) {
+    const p = r.border.length ? r.border : r.outline;
+    let x0 = Infinity, x1 = -Infinity;
+    for (let i = 0; i < p.length; i += 2) { x0 = Math.min(x0, p[i]); x1 = Math.max(x1, p[i]); }
+    return [x0, x1];
+  }
+  function planformMap(w, h) {
+    const ends = ribs.map(noseAndTail);
+    const x0 = Math.min(...ends.map(e => e[0])), x1 = Math.max(...ends.map(e => e[1]));
+    const z0 = ribs[0].station, z1 = ribs[ribs.length - 1].station;
+    const s = Math.min((w - 24) / Math.max(z1 - z0, 1e-12), (h - 24) / Math.max(x1 - x0, 1e-12));
+    const ox = (w - (z1 - z0) * s) / 2, oy = (h - (x1 - x0) * s) / 2;
+    return { ends, at: (z, x) => [ox + (z - z0) * s, oy + (x - x0) * s] };
+  }
+  function showPlanform(picked) {
+    const { g, w, h } = blank($('ribPlanform'));
+    if (!ribs.length) return;
+    const { ends, at } = planformMap(w, h);
+    const edge = k => { g.beginPath(); ribs.forEach((r, i) => (i ? g.lineTo : g.moveTo).call(g, ...at(r.station, ends[i][k]))); g.stroke(); };
+    g.strokeStyle = '#000'; g.lineWidth = 1.5;
+    edge(0); edge(1);
+    ribs.forEach((r, i) => {
+      g.strokeStyle = i === picked ? '#ff0000' : '#000';
+      g.lineWidth = i === picked ? 2.5 : 1;
+      g.beginPath(); g.moveTo(...at(r.station, ends[i][0])); g.lineTo(...at(r.station, ends[i][1])); g.stroke();
     });
-    picture($('ribPlanform'), lines, boxOf(lines.map(l => l[0])));
-    const r = ribs[Number($('ribPick').value) || 0];
+  }
+  // A click on the half wing picks the rib nearest to it along the span.
+  $('ribPlanform').addEventListener('click', e => {
+    if (!ribs.length) return;
+    const c = $('ribPlanform');
+    const { at } = planformMap(c.clientWidth, c.clientHeight);
+    let best = 0;
+    ribs.forEach((r, i) => { if (Math.abs(at(r.station, 0)[0] - e.offsetX) < Math.abs(at(ribs[best].station, 0)[0] - e.offsetX)) best = i; });
+    $('ribPick').value = String(best);
+    showRibs();
+  });
+
+  // The half wing, and the picked rib with its outline in grey where a cut line is drawn.
+  function showRibs() {
+    const picked = Number($('ribPick').value) || 0;
+    showPlanform(picked);
+    const r = ribs[picked];
     $('ribText').value = r ? `Station ${shown(r.station, 6)}, Tiefe ${shown(r.chord, 3)} ${ribField('unit').value === '1' ? 'in' : 'mm'}` : '';
     showCore();
     if (!r) { picture($('ribPicture'), [], null); return; }
@@ -944,6 +998,7 @@
     download(name, M.ribSetFile());
     ribSetFile = name;
     keepRibEntries();
+    updateRibs(); // the set under its file's name now: the G-code's header names it
     $('ribSummary').textContent = `Gespeichert: ${name}`;
   });
 

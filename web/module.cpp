@@ -33,6 +33,10 @@ using emscripten::val;
 
 namespace {
 
+// The page shows every number with the decimal comma, as its texts are German: numbers typed into it are
+// read by the same rule as in a German window ("1.200" asked about).
+[[maybe_unused]] const bool PageSeparators = (SetLocaleSeparators(',', '.'), true);
+
 TProf Shown; // the section loaded last, as the edits have made it
 std::vector<uint32_t> Starts;
 
@@ -56,6 +60,20 @@ std::string PageMessage(std::string Message) {
         for (size_t At = Message.find(Folder); At != std::string::npos; At = Message.find(Folder, At))
             Message.erase(At, Folder.size());
     return ShownMessage(Message);
+}
+
+// A number typed into one of the page's fields, by the window's rule: {value}, or {error} with the
+// reason where it reads two ways ("1.200") and empty where it is no number.
+val TypedNumberOf(const std::string& Text) {
+    val Out = val::object();
+    try {
+        Out.set("value", TypedNumber(Text));
+    } catch (const EAmbiguousNumber& Error) {
+        Out.set("error", Error.Message());
+    } catch (const EProfileError&) {
+        Out.set("error", std::string());
+    }
+    return Out;
 }
 
 // The x and y of every point, one after the other, as a Float64Array of the page's own (a copy).
@@ -610,6 +628,7 @@ EMSCRIPTEN_BINDINGS(velmora) {
     emscripten::function("redo", &Redo);
     emscripten::function("openRibSet", &OpenRibSet);
     emscripten::function("saveRibSet", &SaveRibSetFiles);
+    emscripten::function("typedNumber", &TypedNumberOf);
     emscripten::function("ribSetRibs", &RibSetRibs);
     emscripten::function("ribSetFromEntries", &RibSetFromEntries);
     emscripten::function("ribSetFile", &RibSetFile);

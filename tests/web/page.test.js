@@ -95,11 +95,151 @@ async function served() {
   }
 }
 
+// As a German builder types, in a browser whose locale is de-DE: "1.200" asked about in every field, a
+// refused field selected again, a wrong pivot named; sixty edits leave the plot its room; the half wing
+// drawn as the window draws it (edges, the picked rib in red, a click picks); a section that is no text named
+// in one short line without the page's folders; the G-code names the set by its file, or says it has none.
+async function german(browser) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true, locale: 'de-DE' });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', e => errors.push(e.message));
+  page.on('dialog', d => d.accept());
+  try {
+    await page.goto('file://' + path.resolve(pageDir, 'index.html'));
+    await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
+    assert.equal(await page.evaluate(() => navigator.language), 'de-DE');
+    const naca = path.join(work, 'naca2412.dat');
+    fs.copyFileSync(path.join(path.dirname(pageDir), '..', 'tests', 'data', 'naca2412.dat'), naca);
+    await page.setInputFiles('#openFile', naca);
+    await page.waitForFunction(() => document.title.includes('naca2412.dat | Anzahl'));
+    const selected = () => page.evaluate(() => {
+      const e = document.activeElement;
+      return { id: e.id || e.dataset.label || e.dataset.key, all: e.selectionStart === 0 && e.selectionEnd === e.value.length && e.value.length > 0 };
+    });
+
+    // "Speichern unter", DXF R2000: "1.200" refused with both readings and selected; "1200" saves.
+    await page.click('#saveAs');
+    await page.selectOption('#format', 'dxf2000');
+    await page.fill('#scale', '1.200');
+    await page.click('#saveOk');
+    assert.equal(await page.textContent('#saveError'), 'Fehlerhafte Eingabe !!\nProfiltiefe (Skalierung): "1.200" ist mehrdeutig: 1,200 oder 1200? Das Dezimalzeichen ist hier das Komma: "1,200" oder "1200" eingeben');
+    assert.deepEqual(await selected(), { id: 'scale', all: true });
+    await page.keyboard.type('1200');
+    const [big] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Enter')]);
+    await big.saveAs(path.join(work, 'de-1200.dxf'));
+    assert.ok(fs.readFileSync(path.join(work, 'de-1200.dxf')).equals(desktop(naca, ['--to', 'dxf', '--lwpolyline', '--scale', '1200']).bytes));
+
+    // "Drehen …": a pivot beyond reach names the pivot, selected for the correction.
+    await page.click('#editButton');
+    await page.click('#editEntries [data-edit="Drehen"]');
+    await page.keyboard.type('2');
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('5000');
+    await page.keyboard.press('Enter');
+    assert.match(await page.textContent('#editError'), /^Fehlerhafte Eingabe im Feld "Drehpunkt bei": /);
+    assert.deepEqual(await selected(), { id: 'Drehpunkt bei', all: true });
+    await page.keyboard.press('Escape');
+
+    // Sixty edits: the notes scroll in at most four lines, the newest in view; the plot keeps its height.
+    const flip = async () => { await page.click('#editButton'); await page.click('#editEntries [data-edit="Umdrehen"]'); };
+    const heights = [];
+    for (let i = 1; i <= 60; ++i) {
+      await flip();
+      await page.waitForFunction(n => document.getElementById('notes').textContent.split('\n').length === n, i);
+      if (i === 5 || i === 60) heights.push(await page.$eval('#plot', c => c.clientHeight));
+    }
+    assert.equal(heights[0], heights[1]);
+    assert.ok(heights[1] > 500, `plot ${heights[1]} px high`);
+    const notes = await page.$eval('#notes', n => ({ h: n.clientHeight, line: parseFloat(getComputedStyle(n).lineHeight), bottom: n.scrollHeight - n.scrollTop - n.clientHeight, lines: n.textContent.split('\n').length }));
+    assert.equal(notes.lines, 60);
+    assert.ok(notes.h <= 4 * notes.line + 10, `notes ${notes.h} px high`);
+    assert.ok(notes.bottom <= 1, 'the newest note is not in view');
+
+    // The rib set: the half wing as the window draws it, a click picks; "1.200" asked about; the G-code
+    // of a set not saved says so, after "Speichern …" it names the set's file.
+    await page.click('#saveAs');
+    await page.selectOption('#format', 'selig');
+    await Promise.all([page.waitForEvent('download'), page.click('#saveOk')]); // the root, saved
+    await page.click('#ribButton');
+    await page.waitForSelector('#ribDialog[open]');
+    const ribField = key => `#ribFields [data-key="${key}"]`;
+    for (const [key, value] of [['half_span', '600'], ['root_chord', '200'], ['tip_chord', '200'], ['washout', '0'], ['sweep', '0'], ['sheeting_top', '0'], ['sheeting_bottom', '0']])
+      await page.fill(ribField(key), value);
+    await page.fill(ribField('ribs'), '5');
+    await page.waitForFunction(() => document.getElementById('ribSummary').textContent.startsWith('5 Rippen'));
+    const planform = () => page.evaluate(() => {
+      const c = document.getElementById('ribPlanform');
+      const r = c.width / c.clientWidth, w = c.clientWidth, h = c.clientHeight;
+      const s = Math.min((w - 24) / 600, (h - 24) / 200), ox = (w - 600 * s) / 2, oy = (h - 200 * s) / 2;
+      const at = (z, x) => [ox + z * s, oy + x * s];
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      // The colour near (z, x): 'red', 'dark' or 'white', the strongest within 2 px.
+      const ink = (z, x) => {
+        const [px, py] = at(z, x);
+        let found = 'white';
+        for (let dy = -2; dy <= 2; ++dy)
+          for (let dx = -2; dx <= 2; ++dx) {
+            const i = 4 * (Math.round((py + dy) * r) * c.width + Math.round((px + dx) * r));
+            if (d[i] > 200 && d[i + 1] < 80) found = 'red';
+            else if (found === 'white' && Math.max(d[i], d[i + 1], d[i + 2]) < 170) found = 'dark';
+          }
+        return found;
+      };
+      return { at: at(450, 100), ribs: [0, 150, 300, 450, 600].map(z => ink(z, 100)), edges: [ink(75, 0), ink(375, 0), ink(75, 200), ink(525, 200)] };
+    });
+    const before = await planform();
+    assert.deepEqual(before.ribs, ['red', 'dark', 'dark', 'dark', 'dark']);
+    assert.deepEqual(before.edges, ['dark', 'dark', 'dark', 'dark'], 'no leading or trailing edge');
+    const box = await page.$eval('#ribPlanform', c => { const b = c.getBoundingClientRect(); return [b.left, b.top]; });
+    await page.mouse.click(box[0] + before.at[0], box[1] + before.at[1]);
+    assert.equal(await page.$eval('#ribPick', p => p.value), '3');
+    assert.deepEqual((await planform()).ribs, ['dark', 'dark', 'dark', 'red', 'dark']);
+    await page.fill(ribField('half_span'), '1.200');
+    await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
+    assert.equal(await page.textContent('#ribError'), 'Halbspannweite: "1.200" ist mehrdeutig: 1,200 oder 1200? Das Dezimalzeichen ist hier das Komma: "1,200" oder "1200" eingeben');
+    await page.fill(ribField('half_span'), '600');
+    await page.check('#ribHotwireOn');
+    await page.waitForFunction(() => !document.getElementById('ribExportGCode').disabled);
+    const gcode = async () => {
+      const [d] = await Promise.all([page.waitForEvent('download'), page.click('#ribExportGCode')]);
+      const file = path.join(work, `de-${Math.random().toString(36).slice(2)}.gcode`);
+      await d.saveAs(file);
+      return fs.readFileSync(file, 'latin1').split('\n')[0];
+    };
+    assert.equal(await gcode(), '(Velmora: Schaumkern eines nicht gespeicherten Rippensatzes)');
+    const [setDownload] = await Promise.all([page.waitForEvent('download'), page.click('#ribSave')]);
+    assert.equal(await gcode(), `(Velmora: Schaumkern des Rippensatzes ${setDownload.suggestedFilename()})`);
+
+    // A tip that is no text: named by its file, in one short line of \xNN, without the page's folders.
+    const binary = path.join(work, 'binär.dat');
+    fs.writeFileSync(binary, Buffer.concat([Buffer.from('Name\n'), Buffer.from(Array.from({ length: 3000 }, (_, i) => (i * 37 + 11) % 256 === 10 ? 1 : (i * 37 + 11) % 256))]));
+    await page.setInputFiles('#ribTipFile', binary);
+    await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
+    const tip = await page.textContent('#ribError');
+    assert.ok(tip.startsWith('tip (binär.dat, Zeile 2): ') && !tip.includes('/velmora'), tip);
+    await page.click('#ribDialog button[value=close]');
+    // Loaded as a Selig file, its line quoted: one short line of \xNN, no control character.
+    await page.setInputFiles('#openFile', binary);
+    await page.waitForSelector('#errorDialog[open]');
+    const said = await page.textContent('#errorText');
+    assert.ok(said.startsWith('Die Datei "binär.dat" ließ sich nicht laden:\n'), said);
+    assert.ok(!/[\x00-\x08\x0b-\x1f\x7f]/.test(said), 'control characters shown');
+    assert.ok(said.split('\n').every(l => l.length <= 200), said);
+    assert.equal(said.split('\n').filter(l => l.includes('\\x')).length, 1, said);
+    await page.click('#errorDialog button');
+    assert.deepEqual(errors, []);
+    console.log('page under de-DE: typed values, sixty edits, the half wing, the G-code\'s name, a binary tip');
+  } finally {
+    await context.close();
+  }
+}
+
 (async () => {
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: browserArgs });
   let failed = false;
   try {
-    const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, deviceScaleFactor: 2, acceptDownloads: true });
+    const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, deviceScaleFactor: 2, acceptDownloads: true, locale: 'de-DE' });
     const page = await context.newPage();
     const requests = [];
     page.on('request', r => requests.push(r.url()));
@@ -174,8 +314,12 @@ async function served() {
     const box = await page.$eval('#plot', c => { const r = c.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width }; });
     await page.mouse.move(box.x + box.w / 2, box.y + whole[1]);
     for (let i = 0; i < 40; ++i) await page.mouse.wheel(0, -120);
-    await page.waitForTimeout(100);
-    const zoomed = await redColumns();
+    // Drawn once per frame: the frame after the last step may come late on a busy machine.
+    let zoomed = [];
+    for (let i = 0; i < 40 && !(zoomed.length && zoomed.every(y => y >= 0)); ++i) {
+      await page.waitForTimeout(50);
+      zoomed = await redColumns();
+    }
     assert.ok(zoomed.every(y => y >= 0), `zoomed in, the outline does not cross the view: ${zoomed}`);
     await page.mouse.click(box.x + box.w / 2, box.y + whole[1]);
     await page.waitForTimeout(100);
@@ -468,6 +612,7 @@ async function served() {
     const network = requests.filter(u => !/^(file|data|blob):/.test(u));
     assert.deepEqual(network, [], 'the page asked a network');
     console.log(`page: ${formats.length} formats and 4 files checked, ${requests.length} requests, none to a network`);
+    await german(browser);
     await served();
   } catch (error) {
     failed = true;
