@@ -70,8 +70,12 @@ def main():
                    ["--to", "pdf", "--scale", "200"], ["--to", "csv", "--scale", "200", "--units", "in"]]
         edits = [[], ["--normalise"], ["--thickness", "9,5"], ["--te-thickness", "0.5", "--scale", "200"],
                  ["--te-close"], ["--repanel", "61"], ["--flip"], ["--rotate", "2,5", "--pivot", "30"]]
-        variants = [["--from", "auto", *f, *e] for e in edits for f in formats
-                    if not ("--scale" in e and "--scale" in f)]
+        def without_scale(args):
+            at = args.index("--scale") if "--scale" in args else len(args)
+            return args[:at] + args[at + 2:]
+
+        # An edit that names the chord (--te-thickness) gives the drawings theirs.
+        variants = [["--from", "auto", *(without_scale(f) if "--scale" in e else f), *e] for e in edits for f in formats]
         variants += [["--from", "auto", "--info", "--json", *e] for e in edits]
 
         # A rib set with sheeting, a notch and a foam core, in each of the G-code's dialects.
