@@ -117,6 +117,15 @@ public:
         Window->MenuItem(2)->trigger();
     }
 
+    // The test section (NACA 2412) copied into the test's folder and loaded by "Profil laden"; its path.
+    QString LoadTestSection() {
+        QFile Data(QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/naca2412.dat"));
+        const QString Path = File(QStringLiteral("naca2412.dat"),
+                                  Data.open(QIODevice::ReadOnly) ? Data.readAll() : QByteArray());
+        Load(Path);
+        return Path;
+    }
+
     // "Speichern unter" with this name and file-type entry.
     void SaveAs(const QString& Path, int FilterIndex) {
         FileAnswers.push_back({true, Path, FilterIndex});

@@ -92,11 +92,9 @@ private:
 private slots:
     void init() {
         F = std::make_unique<TGuiFixture>();
-        QFile Data(QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/naca2412.dat"));
-        QVERIFY(Data.open(QIODevice::ReadOnly));
-        Source = F->File(QStringLiteral("naca2412.dat"), Data.readAll());
-        F->Load(Source);
+        Source = F->LoadTestSection();
         QCOMPARE(F->Errors, QStringList());
+        QVERIFY(Profile.Count() > 0);
     }
     void cleanup() { F.reset(); }
 
