@@ -135,8 +135,9 @@ TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
     TCut Cut;
     Cut.RootCore = Root.Core;
     Cut.TipCore = Tip.Core;
-    Cut.RootFace = H.BlockLeft + RootRib.Station;
-    Cut.TipFace = H.BlockLeft + TipRib.Station;
+    // The block's faces at the first and the last rib, whatever the first rib's station.
+    Cut.RootFace = H.BlockLeft;
+    Cut.TipFace = H.BlockLeft + (TipRib.Station - RootRib.Station);
     Cut.TowerDistance = H.TowerDistance;
     const double MinSegment = 0.01 / (Set.Unit == TUnit::Inch ? 25.4 : 1.0);
     std::vector<Tkoordi> RootUpper, TipUpper, RootLower, TipLower;

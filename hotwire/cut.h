@@ -3,9 +3,10 @@
 //
 // The frame is the drawings': the set's unit, the origin at the root rib's nose on its chord line, the
 // first axis along the root chord towards the trailing edge, the second up; the span runs from the tower
-// of the first axis pair (0) to the other (tower_distance), the root face at block_left, the tip face
-// half_span further. Each face's path is its rib's core (the cut line with sheeting, without notches)
-// grown outward by half that face's kerf with round joins (ribs::Grown). The two paths are divided alike
+// of the first axis pair (0) to the other (tower_distance), the root face (the first rib) at block_left,
+// the tip face (the last rib) as much further as the last rib's station lies beyond the first's. Each
+// face's path is its rib's core (the cut line with sheeting, without notches) grown outward by half that
+// face's kerf with round joins (ribs::Grown). The two paths are divided alike
 // between their landmarks (the trailing edge, the nose, the trailing edge again), so that the wire reaches
 // them on the same moves at both faces and no more twists than the wing does; every vertex of either path is
 // a point of both, so that each face's path is its polygon exactly.

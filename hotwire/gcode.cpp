@@ -63,9 +63,10 @@ std::string GCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& 
           : Xyza  ? "über alle vier Achsen"
                   : "nach LinuxCNC: Weg von X/Y, wo X/Y fahren, sonst von U/V") +
          ")");
-    Line("(Block: Wurzelseite " + Plain(Cut.RootFace) + " " + Unit + ", Endseite " + Plain(Cut.TipFace) +
-         " " + Unit + " vom Turm X/Y; Turmabstand " + Plain(Cut.TowerDistance) + " " + Unit +
-         "; Schnittfuge " + Plain(H.Kerf) + " / " + Plain(H.TipKerf) + " " + Unit + ")");
+    Line("(Block: Wurzelseite an der ersten Rippe " + Plain(Cut.RootFace) + " " + Unit +
+         ", Endseite an der letzten Rippe " + Plain(Cut.TipFace) + " " + Unit +
+         " vom Turm X/Y; Turmabstand " + Plain(Cut.TowerDistance) + " " + Unit + "; Schnittfuge " +
+         Plain(H.Kerf) + " / " + Plain(H.TipKerf) + " " + Unit + ")");
     Line("(Ursprung: Nase der Wurzelrippe auf ihrer Sehne; erste Achse zur Hinterkante, zweite nach oben)");
     Line(Inch ? "G20" : "G21");
     Line("G90");

@@ -132,7 +132,7 @@ private:
 };
 
 // The points within By of the open line Line (simplified within Tolerance): its band, round at its joins
-// and ends, the round parts within a thousandth of the unit of their circles.
+// and ends, the round parts within Arc of their circles.
 // The fewest points a circle of radius By needs so that its chords stay within Arc of it: By (1 - cos
 // (pi / Points)) <= Arc, found by halving.
 std::size_t PointsPerCircle(double By, double Arc) {
@@ -150,9 +150,9 @@ std::size_t PointsPerCircle(double By, double Arc) {
     return High;
 }
 
-TShape Band(const TLine& Line, double By, double Tolerance) {
+TShape Band(const TLine& Line, double By, double Tolerance, double Arc) {
     if (By == 0 || Line.size() < 2) return {};
-    const std::size_t Points = PointsPerCircle(By, 0.001);
+    const std::size_t Points = PointsPerCircle(By, Arc);
     namespace buffer = bg::strategy::buffer;
     TShape Out;
     bg::buffer(Line, Out, TDistance(By, Tolerance), buffer::side_straight(), TJoinRound(Points),
@@ -309,9 +309,10 @@ std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, double Top,
         const double FirstBy = S.FirstIsUpper ? Top : Bottom, SecondBy = S.FirstIsUpper ? Bottom : Top;
         // The surfaces within a fiftieth of the shortest segment: the cut line stays within that of the
         // true offset.
-        const double Tolerance = MinSegment / 50;
-        Cut = Difference(Cut, Band(Simplified(First, Tolerance), FirstBy, Tolerance));
-        Cut = Difference(Cut, Band(Simplified(Second, Tolerance), SecondBy, Tolerance));
+        // The round joins within a tenth of it (a thousandth of a millimetre, in either unit).
+        const double Tolerance = MinSegment / 50, Arc = MinSegment / 10;
+        Cut = Difference(Cut, Band(Simplified(First, Tolerance), FirstBy, Tolerance, Arc));
+        Cut = Difference(Cut, Band(Simplified(Second, Tolerance), SecondBy, Tolerance, Arc));
         if (Cut.empty()) throw EProfileError("die Beplankung ist dicker als die Rippe");
         // A sheeting that pinches the rib off somewhere would leave it in pieces.
         if (Pieces(Cut) > 1)

@@ -31,7 +31,8 @@ struct TNotch {
 // The cut line keeps the upper sheeting's distance from the upper surface (from the nose to the trailing
 // edge) and the lower's from the lower surface, and ends where the two meet near a thin trailing edge.
 // No segment of it is shorter than MinSegment (in the set's unit): the ends of a shorter one become one
-// point, at the corner it cut off or at its middle.
+// point, at the corner it cut off or at its middle. The offsets' round joins keep within MinSegment / 10 of
+// their circles.
 // Throws EProfileError where nothing is left to cut (sheeting thicker than the rib), a notch misses it, the
 // rib would fall into pieces (a sheeting that pinches it off, a notch deeper than the rib, notches that
 // meet), a length is negative, not finite or beyond MaxLength, a coordinate lies beyond what can be

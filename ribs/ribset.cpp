@@ -178,11 +178,12 @@ THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
     THotwire H;
     H.TowerDistance = Length(Need("tower_distance"), "tower_distance", true);
     H.BlockLeft = Length(Need("block_left"), "block_left", false);
-    if (H.BlockLeft + Set.HalfSpan > H.TowerDistance)
+    // The block from its root face at block_left to its tip face at the last rib.
+    if (H.BlockLeft + CoreLength(Set) > H.TowerDistance)
         Fail(LineOf(Need("block_left")),
-             "\"block_left\" + half_span (" + Shortest(H.BlockLeft + Set.HalfSpan) +
-                 ") reicht über \"tower_distance\" (" + Shortest(H.TowerDistance) +
-                 ") hinaus: der Block muss zwischen den Türmen liegen");
+             "\"block_left\" + die Länge des Kerns von der ersten zur letzten Rippe (" +
+                 Shortest(H.BlockLeft + CoreLength(Set)) + ") reicht über \"tower_distance\" (" +
+                 Shortest(H.TowerDistance) + ") hinaus: der Block muss zwischen den Türmen liegen");
     H.Kerf = Length(Need("kerf"), "kerf", false);
     H.TipKerf = H.Kerf;
     if (const TValue* V = Find("tip_kerf")) {

@@ -24,6 +24,8 @@ namespace ribs {
 struct THotwire {
     enum class TAxes { XYUV, XYZA };
     enum class TFeedMode { UnitsPerMinute, InverseTime };
+    // The block lies between the towers from the first rib to the last: its root face BlockLeft from the
+    // X/Y tower's plane, at the first rib, its tip face CoreLength further, at the last.
     double TowerDistance = 0, BlockLeft = 0;
     double Kerf = 0, TipKerf = 0; // the full width of the melted gap at the root and the tip face
     double Feed = 0;              // the faster wire end's speed in the foam, per minute
@@ -54,6 +56,11 @@ struct TRibSet {
     std::vector<TNotch> Notches;
     std::optional<THotwire> Hotwire; // where the file has a [hotwire] table
 };
+
+// The core's length along the span: from the first rib's station to the last's (the block's two faces).
+inline double CoreLength(const TRibSet& Set) {
+    return Set.Stations.empty() ? Set.HalfSpan : Set.Stations.back() - Set.Stations.front();
+}
 
 // What a set may ask for in all: notches, and points over all its ribs.
 constexpr int64_t MaxNotches = 100;

@@ -669,7 +669,8 @@ TEST_F(RibSet, HotwireTableIsReadAndKept) {
         std::string Message;
     } Cases[] = {
         {"tower_distance = 700\nblock_left = 200\nkerf = 1\nfeed = 300\n", TableLine + 3,
-         "\"block_left\" + half_span (800) reicht über \"tower_distance\" (700) hinaus"},
+         "\"block_left\" + die Länge des Kerns von der ersten zur letzten Rippe (800) reicht über "
+         "\"tower_distance\" (700) hinaus"},
         {"tower_distance = 1000\nblock_left = 200\nkerf = 1\nfeed = 300\nheat_on = \"M3\\nM5\"\n",
          TableLine + 6, "\"heat_on\" muss eine G-Code-Zeile sein"},
         {"tower_distance = 1000\nblock_left = 200\nkerf = 1\nfeed = 300\nwire = 1\n", TableLine + 6,

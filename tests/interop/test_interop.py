@@ -664,6 +664,39 @@ class RibCutLine(Tool):
         self.assertLess(apart, 0.0005, f"{apart:.6f} mm apart on average")
         self.assertLess(want.hausdorff_distance(cut), 0.002)
 
+    def test_inch_set_keeps_the_millimetre_bounds(self):
+        # The same rib in millimetres and in inches, sheeted 1.5 mm on top and 1 mm below (the thicker
+        # sheeting's round end shapes the nose): no segment under 0.01 mm (0.01/25.4 in), and the cut line
+        # within 0.001 mm of Shapely's own construction of it, the outline less a band along each surface.
+        for unit, k in (("mm", 1.0), ("in", 25.4)):
+            with self.subTest(unit=unit):
+                def rib(extra):
+                    shutil.copy(SECTION, self.path("root.dat"))
+                    with open(self.path("set.toml"), "w") as f:
+                        f.write(f'root = "root.dat"\nunit = "{unit}"\nhalf_span = {300 / k}\nribs = 2\n'
+                                f'root_chord = {180 / k}\n' + extra)
+                    out = self.path("out-" + str(len(os.listdir(self.dir))))
+                    os.makedirs(out)
+                    r = convert("--ribs", self.path("set.toml"), "--to", "csv", "-d", out)
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    with open(os.path.join(out, "rib01.CSV")) as f:
+                        return [tuple(float(v) for v in line.split(",")[:2]) for line in f if line.strip()]
+                points = rib(f"sheeting_top = {1.5 / k}\nsheeting_bottom = {1.0 / k}\n")
+                cut = shapely.geometry.Polygon(points)
+                self.assertTrue(cut.is_valid)
+                # The CSV's last decimal (0.0001 mm, 0.000001 in) aside.
+                shortest = min(math.dist(a, b) for a, b in zip(points, points[1:] + points[:1])) * k
+                self.assertGreaterEqual(shortest, 0.01 - 0.0002, f"a segment of {shortest:.5f} mm")
+                section = rib("")
+                nose = min(range(len(section)), key=lambda i: section[i][0])
+                upper = shapely.geometry.LineString(section[:nose + 1]).buffer(1.5 / k, resolution=1024)
+                lower = shapely.geometry.LineString(section[nose:]).buffer(1.0 / k, resolution=1024)
+                want = shapely.geometry.Polygon(section).difference(upper).difference(lower)
+                # As lines: GEOS measures two rings of the same box as far apart as their extent (Shapely 1.8).
+                a, b = shapely.geometry.LineString(want.exterior.coords), shapely.geometry.LineString(cut.exterior.coords)
+                apart = max(a.hausdorff_distance(b), b.hausdorff_distance(a)) * k
+                self.assertLess(apart, 0.001, f"{apart:.5f} mm from Shapely's offset")
+
     def test_whole_set_in_one_svg(self):
         shutil.copy(SECTION, self.path("root.dat"))
         with open(self.path("set.toml"), "w") as f:
@@ -925,9 +958,10 @@ class HotWireCore(Tool):
                     f.write(z.read("coord_seligFmt/" + name))
 
     def core(self, name, hotwire, unit="mm", tip="e193.dat", chords=(200, 120), washout=2.0, sweep=30.0,
-             sheeting=(1.5, 1.0), span=600):
+             sheeting=(1.5, 1.0), span=600, stations=None):
         k = 25.4 if unit == "in" else 1.0
-        text = (f'root = "clarky.dat"\ntip = "{tip}"\nunit = "{unit}"\nhalf_span = {span / k}\nribs = 5\n'
+        ribs = f"stations = [{', '.join(str(s / k) for s in stations)}]" if stations else "ribs = 5"
+        text = (f'root = "clarky.dat"\ntip = "{tip}"\nunit = "{unit}"\nhalf_span = {span / k}\n{ribs}\n'
                 f"root_chord = {chords[0] / k}\ntip_chord = {chords[1] / k}\nwashout = {washout}\n"
                 f"sweep = {sweep / k}\nsheeting_top = {sheeting[0] / k}\nsheeting_bottom = {sheeting[1] / k}\n"
                 "\n[hotwire]\n" + "".join(f"{key} = {value}\n" for key, value in hotwire.items()))
@@ -935,7 +969,9 @@ class HotWireCore(Tool):
             f.write(text)
         return self.path(name + ".toml")
 
-    def check(self, set_file, hotwire, unit="mm", washout=2.0):
+    def check(self, set_file, hotwire, unit="mm", washout=2.0, stations=(0, 600), span=600):
+        """stations: the first and the last rib's, in millimetres: the block's faces are there; the last
+        rib has its share of the washout."""
         k = 25.4 if unit == "in" else 1.0  # millimetres per unit of the set
         r = convert("--ribs", set_file, "--to", "gcode", "-o", self.path("core"))
         self.assertEqual(r.returncode, 0, r.stderr)
@@ -960,8 +996,10 @@ class HotWireCore(Tool):
         self.assertEqual(moves[0][0], "G0")
         self.assertTrue(all(g == "G1" for g, _, _ in moves[1:]))
         distance = float(hotwire["tower_distance"])
+        # The block's root face at block_left, where the first rib is; its tip face at the last rib.
         root_z = float(hotwire["block_left"])
-        tip_z = root_z + 600 / k
+        tip_z = root_z + (stations[-1] - stations[0]) / k
+        self.assertIn("(Block: Wurzelseite an der ersten Rippe ", text)
 
         def at(c, z):
             return (c[0] + (c[2] - c[0]) * z / distance, c[1] + (c[3] - c[1]) * z / distance)
@@ -969,12 +1007,12 @@ class HotWireCore(Tool):
         root = [at(c, root_z) for _, _, c in moves]
         tip = [at(c, tip_z) for _, _, c in moves]
         # Each face's loop (without the lead-in and -out) on its core offset by half its kerf.
-        out = self.path("ribs")
-        os.makedirs(out, exist_ok=True)
+        out = tempfile.mkdtemp(dir=self.dir)
         r = convert("--ribs", set_file, "--to", "csv", "-d", out)
         self.assertEqual(r.returncode, 0, r.stderr)
         kerfs = (float(hotwire["kerf"]), float(hotwire.get("tip_kerf", hotwire["kerf"])))
-        for face, rib, kerf in ((root, "rib01.CSV", kerfs[0]), (tip, "rib05.CSV", kerfs[1])):
+        last = sorted(n for n in os.listdir(out) if n.startswith("rib"))[-1]
+        for face, rib, kerf in ((root, "rib01.CSV", kerfs[0]), (tip, last, kerfs[1])):
             with open(os.path.join(out, rib)) as f:
                 core = shapely.geometry.Polygon([tuple(map(float, l.split(",")[:2])) for l in f if l.strip()])
             want = core.buffer(kerf / 2, resolution=64) if kerf > 0 else core
@@ -984,10 +1022,13 @@ class HotWireCore(Tool):
             apart = max(loop.hausdorff_distance(ring), ring.hausdorff_distance(loop))
             self.assertLess(apart * k, 0.05, f"{rib}: the traced loop lies {apart * k:.4f} mm from the offset core")
         # The nose, farthest forward along each face's chord, reached on one move by both.
-        angle = math.radians(washout)
-        root_nose = min(range(1, len(root) - 1), key=lambda i: root[i][0])
-        tip_nose = min(range(1, len(tip) - 1), key=lambda i: tip[i][0] * math.cos(angle) + tip[i][1] * math.sin(angle))
-        self.assertEqual(root_nose, tip_nose)
+        # (Along each face's chord, which carries its rib's share of the washout; as the coordinates are
+        # written, points of the round nose a micrometre apart may swap places.)
+        angle, angle0 = (math.radians(washout * s / span) for s in (stations[-1], stations[0]))
+        root_forward = [p[0] * math.cos(angle0) + p[1] * math.sin(angle0) for p in root]
+        tip_forward = [p[0] * math.cos(angle) + p[1] * math.sin(angle) for p in tip]
+        tip_nose = min(range(1, len(tip) - 1), key=lambda i: tip_forward[i])
+        self.assertLess((root_forward[tip_nose] - min(root_forward[1:-1])) * k, 0.002)
         # The faster face at the feed on every cutting move, never above it.
         feed = float(hotwire["feed"])
         for i in range(1, len(moves)):
@@ -1028,6 +1069,27 @@ class HotWireCore(Tool):
                     self.assertRegex(text, r"\nG1 X\S+ Y\S+ Z\S+ A\S+ F")
                 if "feed_mode" in extra:
                     self.assertIn("\nG93\n", text)
+
+    def test_stations_anywhere_the_faces_at_the_first_and_last_rib(self):
+        # From 0, from 50, uneven; in millimetres and in inches: the faces where the README puts them, the
+        # feed at the faster face, and the block between the towers checked at its real faces (the last
+        # case ends at 870 of 900, though block_left + half_span would be 920).
+        cases = [
+            ("mm", None, 600, {"tower_distance": 1000, "block_left": 200}),
+            ("mm", [50, 150, 250, 400], 600, {"tower_distance": 1000, "block_left": 200}),
+            ("mm", [0, 40, 170, 330, 600], 600, {"tower_distance": 1000, "block_left": 150}),
+            ("in", [50, 150, 250, 400], 600, {"tower_distance": 1000, "block_left": 200}),
+            ("in", [30, 95, 410], 600, {"tower_distance": 1000, "block_left": 100}),
+            ("mm", [0, 100, 200, 350], 400, {"tower_distance": 900, "block_left": 520}),
+        ]
+        for unit, stations, span, place in cases:
+            with self.subTest(unit=unit, stations=stations):
+                k = 25.4 if unit == "in" else 1.0
+                hotwire = {key: value / k for key, value in place.items()}
+                hotwire.update({"kerf": 1.2 / k, "feed": 300 / k})
+                name = f"stations{len(os.listdir(self.dir))}"
+                set_file = self.core(name, hotwire, unit=unit, stations=stations, span=span)
+                self.check(set_file, hotwire, unit=unit, stations=(stations or [0, span]), span=span)
 
     def test_constant_chord_panel(self):
         hotwire = {"tower_distance": 800, "block_left": 100, "kerf": 1.0, "feed": 250}
