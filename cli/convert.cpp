@@ -175,8 +175,18 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
         if (I + 1 >= Args.size()) throw TUsageError{"\"" + Option + "\" braucht einen Wert"};
         return Args[++I];
     };
+    // An edit is asked once: a second value would silently replace the first.
+    static const std::vector<std::string> EditOptions = {"--normalise", "--flip",         "--te-close",
+                                                         "--thickness", "--te-thickness", "--te-blend",
+                                                         "--repanel",   "--rotate",       "--pivot"};
+    std::vector<std::string> EditsGiven;
     for (size_t I = 0; I < Args.size(); ++I) {
         const std::string& A = Args[I];
+        if (!OptionsEnded && std::find(EditOptions.begin(), EditOptions.end(), A) != EditOptions.end()) {
+            if (std::find(EditsGiven.begin(), EditsGiven.end(), A) != EditsGiven.end())
+                throw TUsageError{"\"" + A + "\" ist doppelt angegeben"};
+            EditsGiven.push_back(A);
+        }
         if (OptionsEnded || A.empty() || A[0] != '-' || A == "-") {
             O.Inputs.push_back(A);
         } else if (A == "--") {

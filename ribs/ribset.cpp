@@ -153,6 +153,34 @@ void RefuseUnknownKeys(const toml::table& Table, const std::vector<std::string>&
     }
 }
 
+// Whether Line is G-code words only: a letter and a number each ("M3", "S1000", "P0.5"), blanks between
+// and around them, at least one.
+bool IsGCodeWords(const std::string& Line) {
+    size_t I = 0, Words = 0;
+    const auto Blanks = [&] {
+        while (I < Line.size() && (Line[I] == ' ' || Line[I] == '\t')) ++I;
+    };
+    const auto Digits = [&] {
+        const size_t From = I;
+        while (I < Line.size() && Line[I] >= '0' && Line[I] <= '9') ++I;
+        return I - From;
+    };
+    for (Blanks(); I < Line.size(); Blanks(), ++Words) {
+        const char C = Line[I];
+        if (!((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'))) return false;
+        ++I;
+        Blanks();
+        if (I < Line.size() && (Line[I] == '-' || Line[I] == '+')) ++I;
+        size_t Count = Digits();
+        if (I < Line.size() && Line[I] == '.') {
+            ++I;
+            Count += Digits();
+        }
+        if (Count == 0) return false;
+    }
+    return Words > 0;
+}
+
 // The [hotwire] table: every key known, each value checked against the set's span.
 THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
     if (!Value.is_table()) Fail(LineOf(Value), "\"hotwire\" muss eine Tabelle sein ([hotwire])");
@@ -211,14 +239,25 @@ THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
         H.LeadIn = Length(*V, "lead_in", false);
         H.LeadInGiven = true;
     }
-    // A switching line is one line of G-code: no line break, no comment that would swallow what follows.
+    // The wire starts outside the gap it melts: behind the outline's trailing edge by more than half the
+    // kerf at either face.
+    if (!(H.LeadIn > std::max(H.Kerf, H.TipKerf) / 2)) {
+        const TValue* V = Find("lead_in");
+        Fail(LineOf(V ? *V : Need("kerf")),
+             "\"lead_in\" (" + Shortest(H.LeadIn) + ") muss größer als die halbe Schnittfuge (" +
+                 Shortest(std::max(H.Kerf, H.TipKerf) / 2) +
+                 ") sein: sonst beginnt der Draht in seiner eigenen Schmelzspur");
+    }
+    // A switching line is one line of G-code as every controller reads it: words of a letter and a number
+    // ("M3", "M3 S1000", "M64 P0"), nothing else (no comment, no "%", no byte beyond ASCII).
     const auto Line = [&](const char* Key, std::string& Into) {
         if (const TValue* V = Find(Key)) {
             Into = Text(*V, Key);
-            if (Into.empty() || Into.size() > 200 || Into.find_first_of("\r\n;(") != std::string::npos)
+            if (Into.size() > 200 || !IsGCodeWords(Into))
                 Fail(LineOf(*V),
                      "\"" + std::string(Key) +
-                         "\" muss eine G-Code-Zeile sein (1 bis 200 Zeichen, ohne Zeilenende, ; und ()");
+                         "\" muss eine G-Code-Zeile aus Wörtern wie \"M3\" oder \"M3 S1000\" sein "
+                         "(ein Buchstabe und eine Zahl je Wort, höchstens 200 Zeichen)");
         }
     };
     Line("heat_on", H.HeatOn);

@@ -251,6 +251,12 @@ TEST_F(Cli, UsageErrors) {
         {{"--to", "dxf", "--frobnicate", "a.dat"}, "unbekannte Option \"--frobnicate\""},
         {{"--to"}, "\"--to\" braucht einen Wert"},
         {{"--to", "dxf", "--from", "auto", "--from", "selig", "a.dat"}, "\"--from\" ist doppelt angegeben"},
+        // An edit asked twice: which value was meant?
+        {{"--to", "selig", "--flip", "--flip", "a.dat"}, "\"--flip\" ist doppelt angegeben"},
+        {{"--to", "selig", "--repanel", "50", "--repanel", "60", "a.dat"},
+         "\"--repanel\" ist doppelt angegeben"},
+        {{"--info", "--rotate", "2", "--pivot", "30", "--rotate", "3", "a.dat"},
+         "\"--rotate\" ist doppelt angegeben"},
         {{"--to", "svg", "--max-pages", "9", "a.dat"}, "\"--max-pages\" gilt nur für \"--to pdf\""},
         {{"--to", "pdf", "--max-pages", "0", "a.dat"},
          "ungültige Seitenzahl \"0\" für --max-pages (eine ganze Zahl ab 1)"},

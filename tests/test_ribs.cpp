@@ -662,6 +662,14 @@ TEST_F(RibSet, HotwireTableIsReadAndKept) {
         EXPECT_EQ(0, std::memcmp(A[I].Outline.Points.data(), B[I].Outline.Points.data(),
                                  A[I].Outline.Points.size() * sizeof(Tkoordi)));
 
+    // Switching lines as controllers take them, and a lead-in just outside the melt, are read.
+    for (const std::string Good : {"heat_on = \"M3 S1000\"\nheat_off = \"m5\"\nlead_in = 0.51\n",
+                                   "heat_on = \"M64P0\"\nheat_off = \" M65 P0 \"\n"}) {
+        SCOPED_TRACE(Good);
+        EXPECT_NO_THROW(ribs::ReadRibSet(
+            Set(Example + "\n[hotwire]\ntower_distance = 1000\nblock_left = 200\nkerf = 1\nfeed = 300\n" +
+                Good)));
+    }
     const int TableLine = 11; // the Example's 10 lines and an empty one: "[hotwire]" on line 12
     const struct {
         std::string Change;
@@ -671,8 +679,25 @@ TEST_F(RibSet, HotwireTableIsReadAndKept) {
         {"tower_distance = 700\nblock_left = 200\nkerf = 1\nfeed = 300\n", TableLine + 3,
          "\"block_left\" + die Länge des Kerns von der ersten zur letzten Rippe (800) reicht über "
          "\"tower_distance\" (700) hinaus"},
+        // A switching line is G-code words only: LinuxCNC refuses a file with ")" or "%" in it at load,
+        // and a NUL hid the move after it.
         {"tower_distance = 1000\nblock_left = 200\nkerf = 1\nfeed = 300\nheat_on = \"M3\\nM5\"\n",
-         TableLine + 6, "\"heat_on\" muss eine G-Code-Zeile sein"},
+         TableLine + 6, "\"heat_on\" muss eine G-Code-Zeile aus Wörtern"},
+        {"tower_distance = 1000\nblock_left = 200\nkerf = 1\nfeed = 300\nheat_off = \"M5)\"\n", TableLine + 6,
+         "\"heat_off\" muss eine G-Code-Zeile aus Wörtern"},
+        {"tower_distance = 1000\nblock_left = 200\nkerf = 1\nfeed = 300\nheat_on = \"%\"\n", TableLine + 6,
+         "\"heat_on\" muss eine G-Code-Zeile aus Wörtern"},
+        {"tower_distance = 1000\nblock_left = 200\nkerf = 1\nfeed = 300\nheat_on = \"M3 Säge\"\n",
+         TableLine + 6, "\"heat_on\" muss eine G-Code-Zeile aus Wörtern"},
+        {"tower_distance = 1000\nblock_left = 200\nkerf = 1\nfeed = 300\nheat_on = \"M3\\u0000G0 X0\"\n",
+         TableLine + 6, "\"heat_on\" muss eine G-Code-Zeile aus Wörtern"},
+        {"tower_distance = 1000\nblock_left = 200\nkerf = 1\nfeed = 300\nheat_on = \"M\"\n", TableLine + 6,
+         "\"heat_on\" muss eine G-Code-Zeile aus Wörtern"},
+        // The wire starts outside its own melt.
+        {"tower_distance = 1000\nblock_left = 200\nkerf = 1\ntip_kerf = 1.6\nfeed = 300\nlead_in = 0.75\n",
+         TableLine + 7, "\"lead_in\" (0.75) muss größer als die halbe Schnittfuge (0.8) sein"},
+        {"tower_distance = 1000\nblock_left = 200\nkerf = 1\nfeed = 300\nlead_in = 0\n", TableLine + 6,
+         "\"lead_in\" (0) muss größer als die halbe Schnittfuge (0.5) sein"},
         {"tower_distance = 1000\nblock_left = 200\nkerf = 1\nfeed = 300\nwire = 1\n", TableLine + 6,
          "unbekannter Schlüssel \"wire\" in [hotwire]"},
         {"tower_distance = 1000\nblock_left = 200\nkerf = 1\n", TableLine + 1,
