@@ -97,9 +97,16 @@ constexpr int MaxNesting = 64;
 // So are lists of more entries than a set has ribs: the TOML library's time grows with the square of the
 // entries on a line (20,000 take seconds).
 constexpr int64_t MaxEntries = 10000;
+// And so are more keys than a set can use (its keys, a hundred notches' and the [hotwire] table's): the
+// library's time grows with the square of the keys of one table (80,000 took 82 s, an inline table of
+// 10,000 keys 20 s).
+constexpr int64_t MaxKeys = 2000;
 
-void RefuseDeepNesting(std::string_view Text) {
-    int64_t Line = 1;
+void RefuseWhatTheParserCannotTake(std::string_view Text) {
+    if (Text.size() > MaxSetFileBytes)
+        Fail(1, "die Datei ist größer als " + IntToStr(MaxSetFileBytes) +
+                    " Bytes: zu groß für einen Rippensatz");
+    int64_t Line = 1, Keys = 0;
     int Depth = 0;
     std::vector<int64_t> Entries(MaxNesting + 1, 0); // commas seen in the list or table open at each depth
     for (size_t I = 0; I < Text.size(); ++I) {
@@ -135,6 +142,8 @@ void RefuseDeepNesting(std::string_view Text) {
             --Depth;
         } else if (C == ',' && Depth > 0 && ++Entries[static_cast<size_t>(Depth)] >= MaxEntries) {
             Fail(Line, "eine Liste mit mehr als " + IntToStr(MaxEntries) + " Einträgen");
+        } else if (C == '=' && ++Keys > MaxKeys) {
+            Fail(Line, "mehr als " + IntToStr(MaxKeys) + " Schlüssel: so viele hat kein Rippensatz");
         }
     }
 }
@@ -143,13 +152,18 @@ void RefuseDeepNesting(std::string_view Text) {
 // ending in Where.
 void RefuseUnknownKeys(const toml::table& Table, const std::vector<std::string>& Known,
                        const std::string& Where) {
-    std::vector<std::pair<int64_t, std::string>> Unknown;
+    // The first by its place in the file; its line is counted once (the library counts from the start).
+    const TValue* First = nullptr;
+    const std::string* FirstKey = nullptr;
+    std::ptrdiff_t FirstAt = 0;
     for (const auto& [Key, Item] : Table)
-        if (std::find(Known.begin(), Known.end(), Key) == Known.end())
-            Unknown.emplace_back(LineOf(Item), Key);
-    if (!Unknown.empty()) {
-        const auto& [Line, Key] = *std::min_element(Unknown.begin(), Unknown.end());
-        Fail(Line, "unbekannter Schlüssel \"" + Key + "\"" + Where);
+        if (std::find(Known.begin(), Known.end(), Key) == Known.end()) {
+            const auto* Region = dynamic_cast<const toml::detail::region*>(toml::detail::get_region(Item));
+            const std::ptrdiff_t At = Region ? Region->first() - Region->begin() : 0;
+            if (!First || At < FirstAt) First = &Item, FirstKey = &Key, FirstAt = At;
+        }
+    if (First) {
+        Fail(LineOf(*First), "unbekannter Schlüssel \"" + *FirstKey + "\"" + Where);
     }
 }
 
@@ -272,14 +286,14 @@ THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
 } // namespace
 
 TRibSet ReadRibSet(const std::string& Path) {
-    const TFileBytes Bytes = ReadFileBlock(Path);
-    return ParseRibSet(Bytes.View(), std::filesystem::path(Path).parent_path().string(),
-                       ExtractFileName(Path));
+    // No more than a set file can be: a hundred megabytes are not read to be refused.
+    const std::string Bytes = ReadFileHead(Path, MaxSetFileBytes + 1);
+    return ParseRibSet(Bytes, std::filesystem::path(Path).parent_path().string(), ExtractFileName(Path));
 }
 
 TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std::string& Name) {
     RefuseNonText(Bytes);
-    RefuseDeepNesting(Bytes);
+    RefuseWhatTheParserCannotTake(Bytes);
     TValue Data;
     try {
         std::istringstream In{std::string(Bytes)};

@@ -62,6 +62,9 @@ inline double CoreLength(const TRibSet& Set) {
     return Set.Stations.empty() ? Set.HalfSpan : Set.Stations.back() - Set.Stations.front();
 }
 
+// The largest set file read: a set of ten thousand stations and chords takes a quarter of it.
+constexpr int64_t MaxSetFileBytes = 1 << 20;
+
 // What a set may ask for in all: notches, and points over all its ribs.
 constexpr int64_t MaxNotches = 100;
 constexpr int64_t MaxSetPoints = 10'000'000;

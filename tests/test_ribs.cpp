@@ -166,6 +166,14 @@ TEST_F(RibSet, ErrorsNameTheLineAndTheKey) {
         {"root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 200\n" +
              Repeat("[[notch]]\nat = 30\nwidth = 1\ndepth = 1\nside = \"top\"\n", 101),
          5 + 5 * 100, "mehr als 100 Ausschnitte ([[notch]])"},
+        // What would cost the TOML library minutes or gigabytes, refused from the text: keys by the tens of
+        // thousands, an inline table of thousands, a string of a hundred megabytes.
+        {"root = \"root.dat\"\nhalf_span = 600\n" + Repeat("k = 1\n", 80000), 2001,
+         "mehr als 2000 Schlüssel: so viele hat kein Rippensatz"},
+        {"root = \"root.dat\"\nx = {" + Repeat("a = 1, ", 9000) + "b = 2}\n", 2,
+         "mehr als 2000 Schlüssel: so viele hat kein Rippensatz"},
+        {"root = \"" + std::string(100 << 20, 'x') + "\"\n", 1,
+         "die Datei ist größer als 1048576 Bytes: zu groß für einen Rippensatz"},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Message);
