@@ -126,6 +126,24 @@ int InterruptSave(const fs::path& Dir, const std::string& Input, const std::stri
     return Status;
 }
 
+// A whole set is put in place together, yet needs no descriptor per rib: 1,500 ribs under the usual
+// limit of open files cut to 256 (each rib kept its folder open before, and 1,018 were the most).
+TEST_F(NothingLost, AWholeSetNeedsNoDescriptorPerRib) {
+    WriteBytes(Dir / "root.dat", ReadBytes(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat"));
+    WriteBytes(Dir / "set.toml", "root = \"root.dat\"\nhalf_span = 600\nribs = 1500\nroot_chord = 200\n"
+                                 "tip_chord = 120\npoints = 11\n");
+    fs::create_directory(Dir / "out");
+    const std::string Command = "cd " + Quote(Dir.string()) + " && ulimit -n 256 && " +
+                                Quote(VELMORA_CONVERT) +
+                                " --ribs set.toml --to selig -d out > .out 2> .err < /dev/null";
+    const int Raw = std::system(Command.c_str());
+    ASSERT_TRUE(WIFEXITED(Raw) && WEXITSTATUS(Raw) == 0) << ReadBytes(Dir / ".err");
+    const std::vector<std::string> Written = Files(Dir / "out");
+    ASSERT_EQ(Written.size(), 1500u);
+    EXPECT_EQ(Written.front(), "rib0001.DAT");
+    EXPECT_EQ(Written.back(), "rib1500.DAT");
+}
+
 TEST_F(NothingLost, AnInterruptedSaveLeavesNothingBehind) {
     Section(Dir / "in.dat", 2000);
     fs::create_directory(Dir / "out");

@@ -69,33 +69,38 @@ namespace {
 }
 
 // The temporary names in use, for the signal handler: a fixed table, written with atomics only, so that
-// the handler may read it at any moment.
+// the handler may read it at any moment. Slot holds the folder's descriptor plus one (0: free), so that
+// the table is all zeros to begin with and costs no memory until used.
 struct TTemporary {
-    std::atomic<int> Folder{-1};
+    std::atomic<int> Slot{0};
     std::array<char, 64> Name{};
 };
-std::array<TTemporary, 1024> Temporaries; // a whole set of ribs kept for its Commit included
+// A whole set of ribs (at most 10,000) kept for its Commit, and the saves of other threads beside it.
+std::array<TTemporary, 10240> Temporaries;
 
 TTemporary* Register(int Folder, const std::string& Name) {
     if (Name.size() >= TTemporary{}.Name.size()) return nullptr;
     for (TTemporary& T : Temporaries) {
-        int Free = -1;
-        if (T.Folder.load() != -1) continue;
+        int Free = 0;
+        if (T.Slot.load() != 0) continue;
         std::memcpy(T.Name.data(), Name.c_str(), Name.size() + 1);
-        if (T.Folder.compare_exchange_strong(Free, Folder)) return &T;
+        if (T.Slot.compare_exchange_strong(Free, Folder + 1)) return &T;
     }
-    return nullptr; // more than 1024 files at once: that one is not removed on a signal
+    return nullptr; // more files at once than the table holds: that one is not removed on a signal
 }
 
 void Unregister(int Folder, const std::string& Name) {
     for (TTemporary& T : Temporaries)
-        if (T.Folder.load() == Folder && Name == T.Name.data()) T.Folder.store(-1);
+        if (T.Slot.load() == Folder + 1 && Name == T.Name.data()) {
+            T.Slot.store(0);
+            return; // the names in a folder are unique
+        }
 }
 
 extern "C" void RemoveTemporaries(int Signal) {
     for (TTemporary& T : Temporaries) {
-        const int Folder = T.Folder.load();
-        if (Folder != -1) ::unlinkat(Folder, T.Name.data(), 0);
+        const int Slot = T.Slot.load();
+        if (Slot != 0) ::unlinkat(Slot - 1, T.Name.data(), 0);
     }
     std::signal(Signal, SIG_DFL);
     std::raise(Signal);
@@ -266,25 +271,47 @@ TSafeFileSet::TSafeFileSet() : FOuter(CurrentSet) {
 
 TSafeFileSet::~TSafeFileSet() {
     CurrentSet = FOuter;
-    for (const TKept& K : FKept) {
-        ::unlinkat(K.Folder, K.Temporary.c_str(), 0);
-        Unregister(K.Folder, K.Temporary);
-        ::close(K.Folder);
+    for (size_t I = FPlaced; I < FKept.size(); ++I) {
+        const TKept& K = FKept[I];
+        ::unlinkat(FFolders[K.Folder].Descriptor, K.Temporary.c_str(), 0);
+        Unregister(FFolders[K.Folder].Descriptor, K.Temporary);
     }
+    for (const TFolder& F : FFolders) ::close(F.Descriptor);
+}
+
+int TSafeFileSet::Keep(int Folder, const std::string& Temporary, const std::string& Name,
+                       const std::string& Path) {
+    // One descriptor per folder, however many files go into it: a set of thousands of ribs must not need
+    // a descriptor each.
+    struct stat Seen {};
+    if (::fstat(Folder, &Seen) != 0) return errno;
+    size_t Index = 0;
+    while (Index < FFolders.size() &&
+           !(FFolders[Index].Device == Seen.st_dev && FFolders[Index].Inode == Seen.st_ino))
+        ++Index;
+    if (Index == FFolders.size()) {
+        const int Kept = ::dup(Folder);
+        if (Kept < 0) return errno;
+        FFolders.push_back({Kept, Seen.st_dev, Seen.st_ino});
+    }
+    // Registered with the folder the set keeps open: the file's own is closed by its owner.
+    Unregister(Folder, Temporary);
+    Register(FFolders[Index].Descriptor, Temporary);
+    FKept.push_back({Index, Temporary, Name, Path});
+    return 0;
 }
 
 void TSafeFileSet::Commit() {
     CurrentSet = FOuter;
-    while (!FKept.empty()) {
-        const TKept& K = FKept.front();
-        if (::renameat(K.Folder, K.Temporary.c_str(), K.Folder, K.Name.c_str()) != 0) {
+    for (; FPlaced < FKept.size(); ++FPlaced) {
+        const TKept& K = FKept[FPlaced];
+        const int Folder = FFolders[K.Folder].Descriptor;
+        if (::renameat(Folder, K.Temporary.c_str(), Folder, K.Name.c_str()) != 0) {
             EFCreateError Error(K.Path);
             Error.Explain(ErrnoCause(errno));
             throw Error; // the files not yet in place are removed with the set
         }
-        Unregister(K.Folder, K.Temporary);
-        ::close(K.Folder);
-        FKept.erase(FKept.begin());
+        Unregister(Folder, K.Temporary);
     }
 }
 
@@ -303,12 +330,7 @@ void TSafeFile::Commit() {
         const int Closed = ::close(FFile);
         FFile = -1;
         if (Closed != 0) WriteFailed(errno);
-        const int Folder = ::dup(FFolder);
-        if (Folder < 0) WriteFailed(errno);
-        // Registered with the folder the set keeps open: this file's own is closed below.
-        Unregister(FFolder, FTemp);
-        Register(Folder, FTemp);
-        CurrentSet->FKept.push_back({Folder, FTemp, FName, FPath});
+        if (const int Error = CurrentSet->Keep(FFolder, FTemp, FName, FPath)) WriteFailed(Error);
         FTemp.clear();
         FCommitted = true;
         Discard();

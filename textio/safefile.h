@@ -77,10 +77,19 @@ public:
 
 private:
     friend class TSafeFile;
+    // Takes over a committed file kept under Temporary in Folder (which stays its owner's); an errno value
+    // where it cannot, else 0.
+    int Keep(int Folder, const std::string& Temporary, const std::string& Name, const std::string& Path);
+    struct TFolder {
+        int Descriptor; // opened once for all the files kept in it
+        unsigned long long Device, Inode;
+    };
     struct TKept {
-        int Folder; // the target's folder, opened
+        size_t Folder; // in FFolders
         std::string Temporary, Name, Path;
     };
+    std::vector<TFolder> FFolders;
     std::vector<TKept> FKept;
+    size_t FPlaced = 0; // the files of FKept put in place by Commit so far
     TSafeFileSet* FOuter;
 };
