@@ -139,7 +139,7 @@ TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
     Cut.RootFace = H.BlockLeft;
     Cut.TipFace = H.BlockLeft + (TipRib.Station - RootRib.Station);
     Cut.TowerDistance = H.TowerDistance;
-    const double MinSegment = 0.01 / (Set.Unit == TUnit::Inch ? 25.4 : 1.0);
+    const double MinSegment = ribs::ShortestSegment(Set.Unit);
     std::vector<Tkoordi> RootUpper, TipUpper, RootLower, TipLower;
     Divide(Root.Upper, Tip.Upper, MinSegment, RootUpper, TipUpper);
     Divide(Root.Lower, Tip.Lower, MinSegment, RootLower, TipLower);

@@ -152,7 +152,9 @@ std::size_t PointsPerCircle(double By, double Arc) {
 
 TShape Band(const TLine& Line, double By, double Tolerance, double Arc) {
     if (By == 0 || Line.size() < 2) return {};
-    const std::size_t Points = PointsPerCircle(By, Arc);
+    // However fine the arc asked (none at all where no segment is too short), a circle of at most some
+    // seven hundred points: a sheeting up to 100 mm keeps its thousandth of a millimetre.
+    const std::size_t Points = PointsPerCircle(By, std::max(Arc, By * 1e-5));
     namespace buffer = bg::strategy::buffer;
     TShape Out;
     bg::buffer(Line, Out, TDistance(By, Tolerance), buffer::side_straight(), TJoinRound(Points),

@@ -415,12 +415,18 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
                  "\"points\" muss eine ganze Zahl von " + IntToStr(shape::MinRepanel) + " bis 100000 sein");
         Set.Points = static_cast<size_t>(V->as_integer());
     }
-    const auto NotNegative = [](double N) { return N >= 0; };
+    // No sheeting, or one the cut line can show: thinner than its shortest segment it would only leave
+    // slivers of the rib.
+    const double Thinnest = ShortestSegment(Set.Unit);
+    const auto Sheeting = [Thinnest](double N) { return N == 0 || N >= Thinnest; };
+    const std::string SheetingRange = std::string("0 oder mindestens ") +
+                                      (Set.Unit == TUnit::Inch ? "0.000394" : "0.01") +
+                                      " (dünner als 0,01 mm schneidet keine Maschine)";
     if (const TValue* V = Find("sheeting_top"))
-        Set.SheetingTop = Bounded(Number(*V, "sheeting_top", NotNegative, "0 oder mehr"), *V, "sheeting_top");
+        Set.SheetingTop = Bounded(Number(*V, "sheeting_top", Sheeting, SheetingRange), *V, "sheeting_top");
     if (const TValue* V = Find("sheeting_bottom"))
         Set.SheetingBottom =
-            Bounded(Number(*V, "sheeting_bottom", NotNegative, "0 oder mehr"), *V, "sheeting_bottom");
+            Bounded(Number(*V, "sheeting_bottom", Sheeting, SheetingRange), *V, "sheeting_bottom");
     if (const TValue* V = Find("notch")) {
         if (!V->is_array()) Fail(LineOf(*V), "\"notch\" muss als [[notch]] stehen");
         for (const TValue& Item : V->as_array()) {
@@ -514,7 +520,7 @@ std::vector<Tkoordi> RibCore(const TRibSet& Set, const TRib& Rib) {
     try {
         return PlaceOnRib(Set, Rib,
                           CutLine(Rib.Section, Rib.Chord, Set.SheetingTop, Set.SheetingBottom, {},
-                                  0.01 / (Set.Unit == TUnit::Inch ? 25.4 : 1.0)));
+                                  ShortestSegment(Set.Unit)));
     } catch (const EProfileError& Error) {
         throw EProfileError("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " + Error.Message());
     }
@@ -576,7 +582,7 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) 
             try {
                 // No segment shorter than a hundredth of a millimetre: what a controller can still move.
                 Shape = CutLine(Rib.Section, Rib.Chord, Set.SheetingTop, Set.SheetingBottom, Set.Notches,
-                                0.01 / (Set.Unit == TUnit::Inch ? 25.4 : 1.0));
+                                ShortestSegment(Set.Unit));
             } catch (const EProfileError& Error) {
                 EProfileError ForRib("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " +
                                      Error.Message());

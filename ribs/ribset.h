@@ -57,6 +57,12 @@ struct TRibSet {
     std::optional<THotwire> Hotwire; // where the file has a [hotwire] table
 };
 
+// The shortest segment of a cut line, in the set's unit: a hundredth of a millimetre, what a laser or a CNC
+// controller can still move; no sheeting is thinner.
+inline double ShortestSegment(TUnit Unit) {
+    return Unit == TUnit::Inch ? 0.01 / 25.4 : 0.01;
+}
+
 // The core's length along the span: from the first rib's station to the last's (the block's two faces).
 inline double CoreLength(const TRibSet& Set) {
     return Set.Stations.empty() ? Set.HalfSpan : Set.Stations.back() - Set.Stations.front();

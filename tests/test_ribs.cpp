@@ -145,6 +145,15 @@ TEST_F(RibSet, ErrorsNameTheLineAndTheKey) {
          "\"root_chord\" darf höchstens 100000 sein"},
         {"root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 200\nsheeting_top = 1e308\n", 5,
          "\"sheeting_top\" darf höchstens 100000 sein"},
+        // A sheeting thinner than the cut line's shortest segment left slivers ("teilt die Rippe in 5
+        // Teile").
+        {"root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 200\nsheeting_top = 1e-9\n", 5,
+         "\"sheeting_top\" muss 0 oder mindestens 0.01 (dünner als 0,01 mm schneidet keine Maschine) sein"},
+        {"root = \"root.dat\"\nunit = \"in\"\nhalf_span = 24\nribs = 3\nroot_chord = 8\nsheeting_bottom = "
+         "0.0003\n",
+         6,
+         "\"sheeting_bottom\" muss 0 oder mindestens 0.000394 (dünner als 0,01 mm schneidet keine Maschine) "
+         "sein"},
         {"root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 200\n[[notch]]\nat = 30\nwidth = "
          "1e13\n"
          "depth = 1\nside = \"top\"\n",
