@@ -333,6 +333,15 @@ std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, double Top,
             throw Error;
         }
         const double Half = Notch.Width / 2, Far = 2 * Chord;
+        // A notch over the whole rib would slice its side off flat: no spar is wider than the rib.
+        bg::model::box<TPoint> Extent;
+        bg::envelope(Cut, Extent);
+        if (X - Half <= Extent.min_corner().x() && X + Half >= Extent.max_corner().x()) {
+            EProfileError Error("Ausschnitt " + IntToStr(static_cast<int64_t>(N + 1)) +
+                                " ist breiter als die Rippe");
+            Error.FileLine = Notch.FileLine;
+            throw Error;
+        }
         const double Low = Notch.Top ? Y - Notch.Depth : Y - Far,
                      High = Notch.Top ? Y + Far : Y + Notch.Depth;
         TPolygon Box{{{X - Half, Low}, {X + Half, Low}, {X + Half, High}, {X - Half, High}, {X - Half, Low}}};

@@ -320,6 +320,16 @@ TEST_F(RibSet, CutLineKeepsTheSheetingAndCutsTheNotches) {
             EXPECT_EQ(E.Message(), "Rippe 1: Ausschnitt 1 liegt neben der Rippe");
             EXPECT_EQ(E.FileLine + 1, 7); // the line of its [[notch]]
         }
+        // Wider than the rib, it would slice its top off flat.
+        AtLength.Notches[0].At = 100;
+        AtLength.Notches[0].Width = 400;
+        try {
+            ribs::MakeRibs(AtLength, Notes);
+            ADD_FAILURE();
+        } catch (const EProfileError& E) {
+            EXPECT_EQ(E.Message(), "Rippe 1: Ausschnitt 1 ist breiter als die Rippe");
+            EXPECT_EQ(E.FileLine + 1, 7);
+        }
     }
     std::vector<Tkoordi> Outline;
     for (const Tkoordi& P : Rib.Section.Points) Outline.push_back({P.x * 200, P.y * 200, 0});
