@@ -642,10 +642,13 @@ class ShapeEdits(Tool):
 class RibCutLine(Tool):
     """A rib's cut line against Shapely's own inward buffer of the rib's outline."""
 
-    def rib(self, extra):
+    def rib(self, extra, unit="mm"):
+        """The first rib's points as the CSV has them, of a 180 mm rib (in the set's unit)."""
+        k = 25.4 if unit == "in" else 1.0
         shutil.copy(SECTION, self.path("root.dat"))
         with open(self.path("set.toml"), "w") as f:
-            f.write('root = "root.dat"\nhalf_span = 300\nribs = 2\nroot_chord = 180\n' + extra)
+            f.write(f'root = "root.dat"\nunit = "{unit}"\nhalf_span = {300 / k}\nribs = 2\nroot_chord = {180 / k}\n'
+                    + extra)
         out = self.path("out-" + str(len(os.listdir(self.dir))))
         os.makedirs(out)
         r = convert("--ribs", self.path("set.toml"), "--to", "csv", "-d", out)
@@ -670,24 +673,13 @@ class RibCutLine(Tool):
         # within 0.001 mm of Shapely's own construction of it, the outline less a band along each surface.
         for unit, k in (("mm", 1.0), ("in", 25.4)):
             with self.subTest(unit=unit):
-                def rib(extra):
-                    shutil.copy(SECTION, self.path("root.dat"))
-                    with open(self.path("set.toml"), "w") as f:
-                        f.write(f'root = "root.dat"\nunit = "{unit}"\nhalf_span = {300 / k}\nribs = 2\n'
-                                f'root_chord = {180 / k}\n' + extra)
-                    out = self.path("out-" + str(len(os.listdir(self.dir))))
-                    os.makedirs(out)
-                    r = convert("--ribs", self.path("set.toml"), "--to", "csv", "-d", out)
-                    self.assertEqual(r.returncode, 0, r.stderr)
-                    with open(os.path.join(out, "rib01.CSV")) as f:
-                        return [tuple(float(v) for v in line.split(",")[:2]) for line in f if line.strip()]
-                points = rib(f"sheeting_top = {1.5 / k}\nsheeting_bottom = {1.0 / k}\n")
+                points = self.rib(f"sheeting_top = {1.5 / k}\nsheeting_bottom = {1.0 / k}\n", unit)
                 cut = shapely.geometry.Polygon(points)
                 self.assertTrue(cut.is_valid)
                 # The CSV's last decimal (0.0001 mm, 0.000001 in) aside.
                 shortest = min(math.dist(a, b) for a, b in zip(points, points[1:] + points[:1])) * k
                 self.assertGreaterEqual(shortest, 0.01 - 0.0002, f"a segment of {shortest:.5f} mm")
-                section = rib("")
+                section = self.rib("", unit)
                 nose = min(range(len(section)), key=lambda i: section[i][0])
                 upper = shapely.geometry.LineString(section[:nose + 1]).buffer(1.5 / k, resolution=1024)
                 lower = shapely.geometry.LineString(section[nose:]).buffer(1.0 / k, resolution=1024)
