@@ -14,7 +14,8 @@ std::string ShortMessage(std::string_view Message, size_t Limit) {
 }
 
 std::string ShownMessage(std::string_view Message) {
-    const std::string Escaped = EscapeNonText(Message);
+    // Cut first: a message may quote a line of a hundred megabytes, which is not escaped whole.
+    const std::string Escaped = EscapeNonText(ShortMessage(Message));
     std::string Out;
     Out.reserve(Escaped.size());
     for (size_t Start = 0; Start <= Escaped.size();) {

@@ -625,10 +625,10 @@ double TypedNumber(const std::string& Text) {
             AllDigits(Digits.substr(Point + 1))) {
             const std::string Sign(T.substr(0, T.size() - Digits.size()));
             const std::string Whole(Digits.substr(0, Point)), Group(Digits.substr(Point + 1));
-            throw EAmbiguousNumber("\"" + std::string(T) + "\" ist mehrdeutig: " + Sign + Whole + "," +
-                                   Group + " oder " + Sign + Whole + Group +
-                                   "? Das Dezimalzeichen ist hier das Komma: \"" + Sign + Whole + "," +
-                                   Group + "\" oder \"" + Sign + Whole + Group + "\" eingeben");
+            const std::string AsDecimal = Sign + Whole + "," + Group, AsThousands = Sign + Whole + Group;
+            throw EAmbiguousNumber("\"" + std::string(T) + "\" ist mehrdeutig: " + AsDecimal + " oder " +
+                                   AsThousands + "? Das Dezimalzeichen ist hier das Komma: \"" + AsDecimal +
+                                   "\" oder \"" + AsThousands + "\" eingeben");
         }
     }
     return UserNumber(Text);

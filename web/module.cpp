@@ -183,8 +183,6 @@ TDxfOptions Options(const val& O) {
 std::string WriteError() {
     try {
         throw;
-    } catch (const EPageLimit& Error) {
-        return PageMessage(Error.Message());
     } catch (const EProfileError& Error) {
         return PageMessage(Error.Message());
     } catch (const std::bad_alloc&) {
