@@ -446,6 +446,13 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     KeepEntries();
 }
 
+void TRibSetDialog::showEvent(QShowEvent* Event) {
+    QDialog::showEvent(Event);
+    // The first field has the keyboard, its text selected: what is typed on opening lands there (the
+    // fields' scroll area took the focus and swallowed it).
+    SelectField(FFields["root"]);
+}
+
 void TRibSetDialog::Guarded(const std::function<void()>& Command) {
     try {
         Command();

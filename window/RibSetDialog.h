@@ -151,6 +151,9 @@ public:
     THotwireView* HotwirePicture() const { return FHotwireView; }
     QFileDialog& GCodeDialog() { return FGCodeDialog; }
 
+protected:
+    void showEvent(QShowEvent* Event) override;
+
 private:
     QLineEdit* AddField(QFormLayout* Form, const QString& Key, const QString& Label, const QString& Unit);
     void ChooseSection(QLineEdit* Field);

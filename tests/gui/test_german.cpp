@@ -247,7 +247,8 @@ private slots:
                     Wanted.insert(W);
             }
             QVERIFY(Wanted.size() > 30);
-            D.Field(QStringLiteral("root"))->setFocus(Qt::TabFocusReason);
+            // Opened, the first field has the keyboard, its text selected.
+            QVERIFY(Selected(D.Field(QStringLiteral("root"))));
             std::set<QWidget*> Reached;
             std::vector<QWidget*> Order;
             const auto AllReached = [&] {
