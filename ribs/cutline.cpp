@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <numbers>
+#include <optional>
 #include <string>
 
 namespace ribs {
@@ -267,6 +268,54 @@ std::vector<Tkoordi> Cleaned(const std::vector<TPoint>& Piece, double MinSegment
     return Out;
 }
 
+// The first reason Boost.Geometry finds a polygon invalid, and where (a crossing's point, a spike's apex).
+class TFirstFault : public bg::is_valid_default_policy<> {
+public:
+    bool Found = false, Placed = false;
+    TPoint Where{0, 0};
+
+    template <bg::validity_failure_type Failure> bool apply() { return Keep(is_valid(Failure)); }
+    template <bg::validity_failure_type Failure, typename TData> bool apply(const TData& Data) {
+        const bool Ok = Keep(is_valid(Failure));
+        if constexpr (Failure == bg::failure_self_intersections) {
+            if (!Ok && !Placed && !Data.empty()) Place(Data.front().point);
+        } else if constexpr (std::is_same_v<TData, TPoint>) {
+            if (!Ok && !Placed) Place(Data);
+        }
+        return Ok;
+    }
+    template <bg::validity_failure_type Failure, typename TData1, typename TData2>
+    bool apply(const TData1& Data1, const TData2& Data2) {
+        const bool Ok = Keep(is_valid(Failure, Data1));
+        if constexpr (std::is_same_v<TData2, TPoint>)
+            if (!Ok && !Placed) Place(Data2);
+        return Ok;
+    }
+
+private:
+    bool Keep(bool Ok) {
+        Found = Found || !Ok;
+        return Ok;
+    }
+    template <typename TAny> void Place(const TAny& P) {
+        Where = {bg::get<0>(P), bg::get<1>(P)};
+        Placed = true;
+    }
+};
+
+void Refuse(const TPolygon& Outline, double Chord) {
+    TFirstFault Fault;
+    if (bg::is_valid(Outline, Fault, bg::default_strategy())) return;
+    std::string Text = "der Umriss der Rippe überschneidet sich selbst";
+    if (Fault.Placed) {
+        Text += " bei ";
+        AppendFixed(Text, Fault.Where.x() / Chord * 100, 1, ',');
+        Text += " % der Tiefe";
+    }
+    throw EProfileError(Text + ": Beplankung, Ausschnitte und Schaumkern brauchen einen Umriss ohne "
+                               "Überschneidung; die Profildatei an dieser Stelle prüfen");
+}
+
 std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, double Top, double Bottom,
                                  const std::vector<TNotch>& Notches, double MinSegment) {
     const auto Length = [](double L) { return L >= 0 && L <= MaxLength; };
@@ -290,15 +339,8 @@ std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, double Top,
     if (Outline.outer().size() < 3) throw EProfileError("die Rippe hat weniger als drei Punkte");
     bg::correct(Outline); // closed, counter-clockwise
     TShape Cut{Outline};
-    const auto Valid = [&] {
-        std::string Why;
-        if (!bg::is_valid(Outline, Why))
-            throw EProfileError("der Umriss der Rippe überschneidet sich selbst (" + Why +
-                                "); die Schnittlinie ließe sich nicht rechnen");
-    };
-
     if (Top > 0 || Bottom > 0) {
-        Valid();
+        Refuse(Outline, Chord);
         // What lies inside the outline at least the upper sheeting away from the upper surface and the lower
         // sheeting away from the lower one: the outline less a band along each surface.
         const shape::TSection S = shape::Analyse(Section);
@@ -321,14 +363,25 @@ std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, double Top,
             throw EProfileError("die Beplankung teilt die Rippe in " +
                                 IntToStr(static_cast<int64_t>(Pieces(Cut))) + " Teile");
     }
-    if (!Notches.empty() && Top == 0 && Bottom == 0) Valid();
+    if (!Notches.empty() && Top == 0 && Bottom == 0) Refuse(Outline, Chord);
     for (size_t N = 0; N < Notches.size(); ++N) {
         const TNotch& Notch = Notches[N];
         const double X = Notch.FromNose ? Notch.At : Notch.At * Chord;
         double Y = 0;
         if (!Surface(Cut, X, Notch.Top, Y)) {
-            EProfileError Error("Ausschnitt " + IntToStr(static_cast<int64_t>(N + 1)) +
-                                " liegt neben der Rippe");
+            std::string Text =
+                "Ausschnitt " + IntToStr(static_cast<int64_t>(N + 1)) + " liegt neben der Rippe";
+            if (!Cut.empty() && (Top > 0 || Bottom > 0)) {
+                // Where the sheeting leaves the rib: a thin section keeps only part of its chord.
+                bg::model::box<TPoint> Left;
+                bg::envelope(Cut, Left);
+                Text += " (innerhalb der Beplankung reicht sie von ";
+                AppendFixed(Text, Left.min_corner().x() / Chord * 100, 1, ',');
+                Text += " % bis ";
+                AppendFixed(Text, Left.max_corner().x() / Chord * 100, 1, ',');
+                Text += " % der Tiefe)";
+            }
+            EProfileError Error(Text);
             Error.FileLine = Notch.FileLine;
             throw Error;
         }
@@ -363,6 +416,64 @@ std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, double Top,
 }
 
 } // namespace
+
+std::optional<double> MendTail(TProf& Section) {
+    const std::vector<Tkoordi>& P = Section.Points;
+    const size_t N = P.size();
+    if (N < 4) return std::nullopt;
+    // The two tails: the first points up to the first ahead of the zone, the last points from the last
+    // ahead of it.
+    const double From = 1 - TailZone;
+    size_t A = 0, B = N - 1;
+    while (A + 1 < N && P[A].x >= From) ++A;
+    while (B > A && P[B].x >= From) --B;
+    if (A == 0 || B == N - 1 || A >= B) return std::nullopt;
+    TLine First, Second;
+    for (size_t I = 0; I <= A; ++I) First.push_back({P[I].x, P[I].y});
+    for (size_t I = B; I < N; ++I) Second.push_back({P[I].x, P[I].y});
+    bg::model::multi_point<TPoint> Crossings;
+    bg::intersection(First, Second, Crossings);
+    // The crossing nearest the nose; a closed trailing edge, where the tails end at one point, is none.
+    const bool Closed = P.front().x == P.back().x && P.front().y == P.back().y;
+    std::optional<TPoint> At;
+    for (const TPoint& X : Crossings) {
+        if (!std::isfinite(X.x()) || !std::isfinite(X.y())) continue;
+        if (Closed && X.x() == P.front().x && X.y() == P.front().y) continue;
+        if (!At || X.x() < At->x()) At = X;
+    }
+    if (!At) return std::nullopt;
+    // The segment of each tail that holds it, the one nearest the nose where it lies on a point.
+    const auto Off = [&](size_t I, size_t J) {
+        const double Dx = P[J].x - P[I].x, Dy = P[J].y - P[I].y, Squared = Dx * Dx + Dy * Dy;
+        const double Px = At->x() - P[I].x, Py = At->y() - P[I].y;
+        const double T = Squared > 0 ? std::clamp((Px * Dx + Py * Dy) / Squared, 0.0, 1.0) : 0.0;
+        return shape::Length(Px - T * Dx, Py - T * Dy);
+    };
+    size_t OnFirst = 0, OnSecond = N - 1;
+    for (size_t I = 0; I < A; ++I)
+        if (Off(I, I + 1) <= Off(OnFirst, OnFirst + 1)) OnFirst = I;
+    for (size_t J = N - 1; J > B; --J)
+        if (Off(J - 1, J) <= Off(OnSecond - 1, OnSecond)) OnSecond = J;
+    std::vector<Tkoordi> Mended{{At->x(), At->y(), 0}};
+    Mended.insert(Mended.end(), P.begin() + static_cast<std::ptrdiff_t>(OnFirst + 1),
+                  P.begin() + static_cast<std::ptrdiff_t>(OnSecond));
+    Mended.push_back({At->x(), At->y(), 0});
+    Section.Points = std::move(Mended);
+    return std::max(0.0, 1 - At->x());
+}
+
+void RefuseCrossing(const std::vector<Tkoordi>& Outline, double Chord) {
+    TPolygon Polygon;
+    for (const Tkoordi& P : Outline) {
+        const TPoint Q{P.x, P.y};
+        if (Polygon.outer().empty() || !Same(Q, Polygon.outer().back())) Polygon.outer().push_back(Q);
+    }
+    if (Polygon.outer().size() > 1 && Same(Polygon.outer().front(), Polygon.outer().back()))
+        Polygon.outer().pop_back();
+    if (Polygon.outer().size() < 3) throw EProfileError("die Rippe hat weniger als drei Punkte");
+    bg::correct(Polygon);
+    Refuse(Polygon, Chord);
+}
 
 std::vector<Tkoordi> Grown(const std::vector<Tkoordi>& Outline, double By, double Arc) {
     for (const Tkoordi& P : Outline)

@@ -8,6 +8,7 @@
 #include "profile_unit.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace ribs {
@@ -36,10 +37,25 @@ struct TNotch {
 // Throws EProfileError where nothing is left to cut (sheeting thicker than the rib), a notch misses it, the
 // rib would fall into pieces (a sheeting that pinches it off, a notch deeper than the rib, notches that
 // meet), a length is negative, not finite or beyond MaxLength, a coordinate lies beyond what can be
-// computed, or the outline crosses itself where sheeting or notches are to be taken from it; an error that
+// computed, or the outline crosses itself (RefuseCrossing) where sheeting or notches are to be taken from it;
+// an error that
 // concerns a notch has its FileLine.
 std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, double Bottom,
                              const std::vector<TNotch>& Notches, double MinSegment);
+
+// A rib's outline may not cross itself: the sheeting, the notches and the core are taken from it.
+// Files often have the two surfaces pass each other by a hair at the trailing edge (the last points of the
+// upper surface a little below those of the lower), some over the last per cent or two of the chord.
+// Section (unit chord, nose at (0, 0), trailing edge at (1, 0)) with such a crossing within TailZone of the
+// trailing edge mended: both surfaces cut at the crossing nearest the nose, which becomes the first and
+// the last point (a closed trailing edge there). Returns the share of the chord cut off where it mended the
+// section.
+constexpr double TailZone = 0.05;
+std::optional<double> MendTail(TProf& Section);
+
+// Throws EProfileError where the closed Outline (in the rib's frame, Chord long) crosses or touches itself,
+// naming the place in per cent of the chord and what to do.
+void RefuseCrossing(const std::vector<Tkoordi>& Outline, double Chord);
 
 // The closed Outline (in any order, its first point not repeated) grown outward by By with round joins,
 // whose chords stay within Arc (over 0) of their circles: counter-clockwise, closed, its first point not

@@ -516,8 +516,12 @@ std::vector<Tkoordi> PlaceOnRib(const TRibSet& Set, const TRib& Rib, const std::
 }
 
 std::vector<Tkoordi> RibCore(const TRibSet& Set, const TRib& Rib) {
-    if (!(Set.SheetingTop > 0 || Set.SheetingBottom > 0)) return PlaceOnRib(Set, Rib, AtChord(Rib));
     try {
+        if (!(Set.SheetingTop > 0 || Set.SheetingBottom > 0)) {
+            std::vector<Tkoordi> Outline = AtChord(Rib);
+            RefuseCrossing(Outline, Rib.Chord);
+            return PlaceOnRib(Set, Rib, Outline);
+        }
         return PlaceOnRib(Set, Rib,
                           CutLine(Rib.Section, Rib.Chord, Set.SheetingTop, Set.SheetingBottom, {},
                                   ShortestSegment(Set.Unit)));
@@ -535,7 +539,20 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) 
             for (const TLoadNote& Note : Loaded.Notes) Notes.push_back(std::string(Key) + ": " + Note.Text);
             if (Section.Count() == 0) throw EProfileError("keine Koordinaten in der Datei");
             const shape::TEdited Normalised = shape::Normalise(Section);
-            return shape::Repanel(Normalised.Section, Set.Points, {}).Section;
+            shape::TEdited Repanelled = shape::Repanel(Normalised.Section, Set.Points, {});
+            std::string Deviation;
+            AppendFixed(Deviation, Repanelled.Deviation * 100, 3, ',');
+            // The ribs follow the spline through the file's points: where it runs far from them (a point out
+            // of place, a surface too sparse for its curve), the ribs would not be the section.
+            if (!(Repanelled.Deviation <= MaxRepanelDeviation))
+                throw EProfileError(
+                    "auf " + IntToStr(static_cast<int64_t>(Set.Points)) +
+                    " Punkte verteilt, weicht das Profil bis " + Deviation +
+                    " % der Tiefe von den Punkten der Datei ab (höchstens 1 %): einen Punkt an "
+                    "falscher Stelle berichtigen oder mehr Punkte verlangen (\"points\")");
+            Notes.push_back(std::string(Key) + ": auf " + IntToStr(static_cast<int64_t>(Set.Points)) +
+                            " Punkte verteilt, größte Abweichung " + Deviation + " % der Tiefe");
+            return std::move(Repanelled.Section);
         } catch (const EProfileError& Error) {
             std::string Where = std::string(Key) + " (" + Path;
             if (Error.FileLine >= 0) Where += ", Zeile " + IntToStr(Error.FileLine + 1);
@@ -546,6 +563,8 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) 
     const TProf Tip = Set.Tip == Set.Root ? Root : Prepare(Set.Tip, "tip");
 
     std::vector<TRib> Ribs;
+    std::vector<size_t> Mended; // the ribs whose surfaces crossed at the trailing edge
+    double Shortest = 0;        // the most of the chord cut off there
     for (size_t I = 0; I < Set.Stations.size(); ++I) {
         TRib Rib;
         Rib.Number = I + 1;
@@ -574,6 +593,10 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) 
         // Normalised once more: the blend's nose, found on its own spline, is at (0, 0) and its chord 1, so
         // that the rib's chord is the one asked for.
         Rib.Section.Points = shape::Normalise(Blend).Section.Points;
+        if (const std::optional<double> CutOff = MendTail(Rib.Section)) {
+            Mended.push_back(Rib.Number);
+            Shortest = std::max(Shortest, *CutOff);
+        }
         // The cut line where the set asks for one (in the rib's frame, the nose at the origin), else the
         // section at its chord; then turned and moved into place.
         std::vector<Tkoordi> Shape;
@@ -600,6 +623,17 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) 
             Rib.Border.Points = PlaceOnRib(Set, Rib, AtChord(Rib));
         }
         Ribs.push_back(std::move(Rib));
+    }
+    if (!Mended.empty()) {
+        std::string Note = Mended.size() == 1
+                               ? "Rippe " + IntToStr(static_cast<int64_t>(Mended.front()))
+                               : IntToStr(static_cast<int64_t>(Mended.size())) + " Rippen (Rippe " +
+                                     IntToStr(static_cast<int64_t>(Mended.front())) + " bis " +
+                                     IntToStr(static_cast<int64_t>(Mended.back())) + ")";
+        Note += ": Ober- und Unterseite kreuzen sich vor der Hinterkante; dort zusammengeführt, die Rippe ";
+        Note += Mended.size() == 1 ? "" : "bis zu ";
+        AppendFixed(Note, Shortest * 100, 3, ',');
+        Notes.push_back(Note + " % der Tiefe kürzer");
     }
     return Ribs;
 }

@@ -71,6 +71,11 @@ inline double CoreLength(const TRibSet& Set) {
 // The largest set file read: a set of ten thousand stations and chords takes a quarter of it.
 constexpr int64_t MaxSetFileBytes = 1 << 20;
 
+// The most a section may move when it is put on the set's points, as a fraction of its chord: the largest
+// distance between its points and the repanelled ones. Files of the usual kind stay below 0.6 %; beyond
+// 1 %, a point lies out of place or a surface has too few points for its curve.
+constexpr double MaxRepanelDeviation = 0.01;
+
 // What a set may ask for in all: notches, and points over all its ribs.
 constexpr int64_t MaxNotches = 100;
 constexpr int64_t MaxSetPoints = 10'000'000;

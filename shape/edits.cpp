@@ -186,21 +186,27 @@ TEdited SetTrailingEdge(const TProf& Profile, double Thickness, double Blend, co
                          LengthText(Before.Thickness.Value * S.Chord, S.Chord, At, 2) + ")");
     const TVec First = S.Local.front(), Last = S.Local.back();
     const double Gap = Distance(First, Last);
-    const double Sign = S.FirstIsUpper ? 1 : -1;
-    const TVec Way = Gap > 0 ? TVec{(First.X - Last.X) / Gap, (First.Y - Last.Y) / Gap} : TVec{0, Sign};
-    const double Half = (Thickness / S.Chord - Gap) / 2;
+    // The new ends lie square to the chord about the old ends' middle, the first surface's on its own side,
+    // however the file's last points lay (side by side along the chord, where a file closes its edge by a
+    // hair): each surface moves by the step from its old end to its new one.
+    const double Sign = S.FirstIsUpper ? 1 : -1, Half = Thickness / S.Chord / 2;
+    const TVec Middle{First.X / 2 + Last.X / 2, First.Y / 2 + Last.Y / 2};
+    const TVec MoveFirst{Middle.X - First.X, Middle.Y + Sign * Half - First.Y};
+    const TVec MoveLast{Middle.X - Last.X, Middle.Y - Sign * Half - Last.Y};
     const double Start = 1 - Blend;
     TEdited E{Like(Profile), {}};
     E.Section.Points.reserve(Profile.Points.size());
     for (size_t I = 0; I < S.Local.size(); ++I) {
         const TVec P = S.Local[I];
         const double T = (P.X - Start) / Blend;
-        const double Step = I == S.NoseIndex || T <= 0 ? 0 : T >= 1 ? 1 : T * T * (3 - 2 * T);
-        const double Move = (I < S.NoseIndex ? Half : -Half) * Step;
+        // The ends move all the way, wherever they lie along the chord.
+        const bool End = I == 0 || I + 1 == S.Local.size();
+        const double Step = End ? 1 : I == S.NoseIndex || T <= 0 ? 0 : T >= 1 ? 1 : T * T * (3 - 2 * T);
+        const TVec Move = I < S.NoseIndex ? MoveFirst : MoveLast;
         // A point the edit does not move keeps its bits.
         E.Section.Points.push_back(
             Step == 0 ? Profile.Points[I]
-                      : S.ToSection({P.X + Move * Way.X, P.Y + Move * Way.Y}, Profile.Points[I].z));
+                      : S.ToSection({P.X + Step * Move.X, P.Y + Step * Move.Y}, Profile.Points[I].z));
     }
     if (Thickness == 0) {
         Tkoordi& A = E.Section.Points.front();

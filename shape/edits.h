@@ -35,10 +35,11 @@ struct TEdited {
 TEdited Normalise(const TProf& Profile);
 
 // The trailing edge's thickness (the distance between the first and the last point) set to Thickness
-// (in the section's units, as its coordinates are; 0 closes it). The points of each surface move along the
-// trailing edge's line (square to the chord where it is closed), by the whole change at the trailing edge, by
-// none ahead of Blend (fraction of the chord from the trailing edge) and by a smooth step (3t^2 - 2t^3) in
-// between.
+// (in the section's units, as its coordinates are; 0 closes it), the gap square to the chord: the new
+// first and last point lie Thickness / 2 above and below the middle of the old ones (the upper surface's
+// above), however those lay. The points of each surface move by the step from their old end to their new
+// one: by all of it at the trailing edge, by none ahead of Blend (fraction of the chord from the trailing
+// edge) and by a smooth step (3t^2 - 2t^3) in between.
 TEdited SetTrailingEdge(const TProf& Profile, double Thickness, double Blend, const TReportScale& At);
 
 // Count points along the spline through the old ones, spaced by the cosine of equal steps along each

@@ -565,7 +565,10 @@ TEST_F(Cli, RibsWriteOneFilePerRib) {
     TRun R = Run({"--ribs", "wing.toml", "--to", "dxf", "--lwpolyline", "-d", "out"});
     EXPECT_EQ(R.Status, 0) << R.Err;
     EXPECT_EQ(R.Out, "out/rib01.DXF\nout/rib02.DXF\nout/rib03.DXF\nout/rib04.DXF\n");
-    EXPECT_EQ(R.Err, "");
+    // How far the section moved, put on the set's points.
+    const std::string Spread =
+        ": Hinweis: root: auf 161 Punkte verteilt, größte Abweichung 0,037 % der Tiefe\n";
+    EXPECT_EQ(R.Err, "wing.toml" + Spread);
     // The coordinate formats hold each rib's section at unit chord.
     R = Run({"--ribs", "wing.toml", "--to", "selig", "-d", "out"});
     EXPECT_EQ(R.Status, 0) << R.Err;
@@ -594,8 +597,10 @@ TEST_F(Cli, RibsWriteOneFilePerRib) {
     Make("big.toml", "root = \"root.dat\"\nhalf_span = 300\nribs = 4\nroot_chord = 300\n");
     R = Run({"--ribs", "big.toml", "--to", "pdf", "--max-pages", "7", "-o", "none"});
     EXPECT_EQ(R.Status, 1);
-    EXPECT_EQ(R.Err, "big.toml: die PDF-Schablone hätte 8 Seiten A4, mehr als die Grenze von 7 Seiten; mit "
-                     "--max-pages N mehr erlauben\n");
+    EXPECT_EQ(R.Err,
+              "big.toml" + Spread +
+                  "big.toml: die PDF-Schablone hätte 8 Seiten A4, mehr als die Grenze von 7 Seiten; mit "
+                  "--max-pages N mehr erlauben\n");
     EXPECT_FALSE(fs::exists(Dir / "none.PDF"));
 
     Make("bad.toml", "root = \"root.dat\"\nhalf_span = 300\nribs = 4\nroot_chord = 180\nwashot = 1\n");
@@ -610,7 +615,8 @@ TEST_F(Cli, RibsWriteOneFilePerRib) {
     fs::create_directory(Dir / "none");
     R = Run({"--ribs", "deep.toml", "--to", "svg", "-d", "none"});
     EXPECT_EQ(R.Status, 1);
-    EXPECT_EQ(R.Err, "deep.toml:6: Rippe 1: Ausschnitt 1 teilt die Rippe in 2 Teile\n");
+    EXPECT_EQ(R.Err,
+              "deep.toml" + Spread + "deep.toml:6: Rippe 1: Ausschnitt 1 teilt die Rippe in 2 Teile\n");
     EXPECT_TRUE(fs::is_empty(Dir / "none"));
 
     struct Case {
@@ -680,6 +686,7 @@ TEST_F(Cli, RibsAreWrittenTogetherOrNotAtAll) {
     R = Run({"--ribs", "nine.toml", "--to", "pdf", "-d", "out"});
     EXPECT_EQ(R.Status, 0) << R.Err;
     EXPECT_EQ(R.Err,
+              "nine.toml: Hinweis: root: auf 161 Punkte verteilt, größte Abweichung 0,037 % der Tiefe\n"
               "nine.toml: Hinweis: out enthält noch rib10 … rib12 (3 Dateien) aus einem anderen Lauf\n");
     EXPECT_NE(Folder().at("rib01.PDF"), Before.at("rib01.PDF"));
     // No hidden file of the set is left behind.

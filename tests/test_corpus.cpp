@@ -1,8 +1,10 @@
 // Real airfoil files written by other people, through the one load path. Every file gives points or one of
 // the core's errors; the layouts people really have are recognised, each with its note; the UIUC database
 // reads exactly as the Selig reader reads it, without a note, by extension and by content alike.
+#include "edits.h"
 #include "linelist.h"
 #include "load.h"
+#include "section.h"
 #include "testutil.h"
 
 #include <cstdlib>
@@ -211,6 +213,40 @@ TEST(Corpus, WholeUiucDatabase) {
     }
     EXPECT_GT(Files, 1000);
     EXPECT_GT(Read, Files * 9 / 10);
+}
+
+// Every section of the database whose trailing edge can take 0.5 mm at a chord of 200 mm (one thinner
+// than that cannot) has its gap square to the chord, 0.5 mm to a millionth, and its note says so; 48 of
+// them opened it along the chord before, where the file's last points lie side by side.
+TEST(Corpus, TrailingEdgeOpensSquareToTheChordOnEverySection) {
+    const fs::path& Dir = testutil::UiucDatabase();
+    if (Dir.empty())
+        GTEST_SKIP() << "no UIUC database in " << testutil::CorpusDir() << " (it lies beside the project)";
+    int Opened = 0;
+    for (const auto& Entry : fs::recursive_directory_iterator(Dir)) {
+        if (!Entry.is_regular_file()) continue;
+        SCOPED_TRACE(Entry.path().string());
+        TProf P;
+        try {
+            LoadProfileFile(P, Entry.path().string(), TReadAs::Auto);
+        } catch (const EProfileError&) {
+            continue;
+        }
+        shape::TEdited E;
+        try {
+            E = shape::SetTrailingEdge(P, 0.5 / 200, 0.8, {200, TUnit::Millimetre});
+        } catch (const EProfileError&) {
+            continue; // a section thinner than the edge, or none to measure
+        }
+        ++Opened;
+        const shape::TSection S = shape::Analyse(P);
+        const shape::TVec A = S.ToLocal(E.Section.Points.front().x, E.Section.Points.front().y);
+        const shape::TVec B = S.ToLocal(E.Section.Points.back().x, E.Section.Points.back().y);
+        EXPECT_NEAR((S.FirstIsUpper ? A.Y - B.Y : B.Y - A.Y) * S.Chord * 200, 0.5, 1e-6);
+        EXPECT_NEAR((A.X - B.X) * S.Chord * 200, 0, 1e-6);
+        EXPECT_NE(E.Report.find(" → 0,50 mm bei 200 mm Tiefe"), std::string::npos) << E.Report;
+    }
+    EXPECT_GT(Opened, 1500);
 }
 
 } // namespace

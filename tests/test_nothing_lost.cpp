@@ -131,7 +131,7 @@ int InterruptSave(const fs::path& Dir, const std::string& Input, const std::stri
 TEST_F(NothingLost, AWholeSetNeedsNoDescriptorPerRib) {
     WriteBytes(Dir / "root.dat", ReadBytes(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat"));
     WriteBytes(Dir / "set.toml", "root = \"root.dat\"\nhalf_span = 600\nribs = 1500\nroot_chord = 200\n"
-                                 "tip_chord = 120\npoints = 11\n");
+                                 "tip_chord = 120\npoints = 21\n");
     fs::create_directory(Dir / "out");
     const std::string Command = "cd " + Quote(Dir.string()) + " && ulimit -n 256 && " +
                                 Quote(VELMORA_CONVERT) +

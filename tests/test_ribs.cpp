@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <numbers>
 #include <sstream>
 
@@ -317,7 +318,9 @@ TEST_F(RibSet, CutLineKeepsTheSheetingAndCutsTheNotches) {
             ribs::MakeRibs(AtLength, Notes);
             ADD_FAILURE();
         } catch (const EProfileError& E) {
-            EXPECT_EQ(E.Message(), "Rippe 1: Ausschnitt 1 liegt neben der Rippe");
+            EXPECT_EQ(E.Message(), "Rippe 1: Ausschnitt 1 liegt neben der Rippe (innerhalb der Beplankung "
+                                   "reicht sie von 0,5 % bis "
+                                   "96,7 % der Tiefe)");
             EXPECT_EQ(E.FileLine + 1, 7); // the line of its [[notch]]
         }
         // Wider than the rib, it would slice its top off flat.
@@ -406,6 +409,103 @@ TEST_F(RibSet, CutLineKeepsTheSheetingAndCutsTheNotches) {
 }
 
 namespace {
+
+// Sections as files have them, which the cut line, the core and the ribs' points must take: surfaces that
+// pass each other by a hair at the trailing edge are joined where they cross, with a note; a crossing
+// elsewhere, or a point out of place that the spline would follow far from the file's points, is refused in
+// German, saying where and what to do. Before, the first made Boost's English error and the last a rib
+// with a spike, drawn and cut without a word.
+TEST_F(RibSet, SectionsThatCrossThemselves) {
+    // NACA 0012 in 61 points, Selig's order; Shift moves the upper surface's point at X down by Shift(X).
+    // Typo moves that point 5 % of the chord toward the nose (60020 for 65020).
+    const auto Section = [](const std::function<double(double)>& Shift, int Typo = -1) {
+        std::string Text = "NACA 0012\n";
+        for (int I = 0; I <= 60; ++I) {
+            const double Beta = 2 * std::numbers::pi * I / 60, X = (1 + std::cos(Beta)) / 2;
+            const double T = 0.6 * (0.2969 * std::sqrt(X) - 0.126 * X - 0.3516 * X * X + 0.2843 * X * X * X -
+                                    0.1015 * X * X * X * X);
+            char Line[80];
+            std::snprintf(Line, sizeof Line, "%.8f %.8f\n", I == Typo ? X - 0.05 : X,
+                          I <= 30 ? T - Shift(X) : -T);
+            Text += Line;
+        }
+        return Text;
+    };
+    const std::string Cut =
+        "half_span = 300\nribs = 3\nroot_chord = 200\nsheeting_top = 1.5\n"
+        "sheeting_bottom = 1.5\n[[notch]]\nat = 25\nwidth = 6\ndepth = 4\nside = \"top\"\n";
+    struct TCase {
+        const char* Name;
+        std::function<double(double)> Shift;
+        int Typo;
+        const char* Error; // what the refusal says, or nullptr: made, with the note
+    };
+    const TCase Cases[] = {
+        // The upper surface's last points a little below the lower's, over the last 2 % of the chord (as
+        // MH 150 has it; SD7003 by a hair).
+        {"tails crossed", [](double X) { return X > 0.97 ? 0.3 * (X - 0.97) : 0.0; }, -1, nullptr},
+        // The upper surface below the lower from 40 % to 60 % of the chord.
+        {"crossed midway",
+         [](double X) {
+             return X > 0.35 && X < 0.65 ? 0.12 * std::pow(std::sin((X - 0.35) / 0.3 * std::numbers::pi), 2)
+                                         : 0.0;
+         },
+         -1, "Rippe 1: der Umriss der Rippe überschneidet sich selbst bei "},
+        // A point at 65 % of the chord typed as 60 % (as NACA 63-206 has one).
+        {"point out of place", [](double) { return 0.0; }, 8,
+         "odd.dat): auf 161 Punkte verteilt, weicht das Profil bis "},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        WriteBytes(Dir / "odd.dat", Section(Case.Shift, Case.Typo));
+        std::vector<std::string> Notes;
+        const ribs::TRibSet Set = ribs::ReadRibSet(this->Set("root = \"odd.dat\"\n" + Cut));
+        if (Case.Error) {
+            try {
+                ribs::MakeRibs(Set, Notes);
+                ADD_FAILURE() << "made";
+            } catch (const EProfileError& E) {
+                EXPECT_NE(E.Message().find(Case.Error), std::string::npos) << E.Message();
+                EXPECT_EQ(E.Message().find("Geometry"), std::string::npos) << E.Message();
+            }
+            continue;
+        }
+        const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(Set, Notes);
+        ASSERT_EQ(Ribs.size(), 3u);
+        ASSERT_EQ(Notes.size(), 2u);
+        EXPECT_EQ(Notes[0], "root: auf 161 Punkte verteilt, größte Abweichung 0,061 % der Tiefe");
+        EXPECT_EQ(Notes[1].rfind("3 Rippen (Rippe 1 bis 3): Ober- und Unterseite kreuzen sich vor der "
+                                 "Hinterkante; dort zusammengeführt, die Rippe bis zu 1,",
+                                 0),
+                  0u)
+            << Notes[1];
+        for (const ribs::TRib& Rib : Ribs) {
+            // Closed at the crossing, ahead of the old trailing edge, and the core takes it too.
+            const Tkoordi A = Rib.Section.Points.front(), B = Rib.Section.Points.back();
+            EXPECT_EQ(A.x, B.x);
+            EXPECT_EQ(A.y, B.y);
+            EXPECT_GT(A.x, 0.97);
+            EXPECT_LT(A.x, 1);
+            EXPECT_FALSE(Rib.Outline.Points.empty());
+            EXPECT_NO_THROW(ribs::RibCore(Set, Rib));
+        }
+    }
+
+    // The core of a section crossed midway, without sheeting (the outline itself): refused, not a wire
+    // path that crosses itself.
+    WriteBytes(Dir / "odd.dat", Section(Cases[1].Shift));
+    std::vector<std::string> Notes;
+    const ribs::TRibSet Plain =
+        ribs::ReadRibSet(Set("root = \"odd.dat\"\nhalf_span = 300\nribs = 2\nroot_chord = 200\n"));
+    const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(Plain, Notes); // drawn as the file has it
+    try {
+        ribs::RibCore(Plain, Ribs.front());
+        ADD_FAILURE() << "a core";
+    } catch (const EProfileError& E) {
+        EXPECT_EQ(E.Message().rfind("Rippe 1: der Umriss der Rippe überschneidet sich selbst bei ", 0), 0u)
+            << E.Message();
+    }
+}
 
 // A part as a page of a PDF draws it: the points of its paths mapped to millimetres of the paper.
 struct TDrawnPart {

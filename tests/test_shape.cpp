@@ -222,6 +222,34 @@ TEST(TrailingEdge, TakesTheAskedThicknessOrCloses) {
     EXPECT_EQ(Closed.Section.Points.front().y, Closed.Section.Points.back().y);
     EXPECT_EQ(shape::Measure(Closed.Section).TeThickness, 0);
 
+    // However the file's last points lie, the gap opens square to the chord, the upper surface's end above:
+    // side by side along the chord (as SD7003's 1.00000 and 1.00001 lie; before, the gap opened along the
+    // chord and the note said 0.5 mm), crossed, slanted, and in the other order.
+    struct TEnds {
+        const char* Name;
+        Tkoordi First, Last;
+        bool Reverse;
+    };
+    for (const TEnds& Case : {TEnds{"side by side", {1, 0, 0}, {1.00001, 0, 0}, false},
+                              TEnds{"crossed", {1, -0.0004, 0}, {1, 0.0004, 0}, false},
+                              TEnds{"slanted", {0.999, 0.001, 0}, {1.001, -0.001, 0}, false},
+                              TEnds{"lower first", {1, 0, 0}, {1.00001, 0, 0}, true}}) {
+        SCOPED_TRACE(Case.Name);
+        TProf Odd = Knife;
+        Odd.Points.front() = Case.First;
+        Odd.Points.back() = Case.Last;
+        if (Case.Reverse) std::reverse(Odd.Points.begin(), Odd.Points.end());
+        const shape::TSection S = shape::Analyse(Odd);
+        const shape::TEdited Opened = shape::SetTrailingEdge(Odd, 0.5 / 180, 0.8, At);
+        const shape::TVec A = S.ToLocal(Opened.Section.Points.front().x, Opened.Section.Points.front().y);
+        const shape::TVec B = S.ToLocal(Opened.Section.Points.back().x, Opened.Section.Points.back().y);
+        const double Upper = Case.Reverse ? B.Y - A.Y : A.Y - B.Y;
+        EXPECT_NEAR(Upper * S.Chord * 180, 0.5, 1e-9);
+        EXPECT_NEAR((A.X - B.X) * S.Chord * 180, 0, 1e-9);
+        EXPECT_EQ(Opened.Report.rfind("Hinterkante 0,", 0), 0u) << Opened.Report;
+        EXPECT_NE(Opened.Report.find(" → 0,50 mm"), std::string::npos) << Opened.Report;
+    }
+
     EXPECT_THROW(shape::SetTrailingEdge(Knife, -0.001, 0.8, At), shape::EEditValue);
     EXPECT_THROW(shape::SetTrailingEdge(Knife, 0.2, 0.8, At), shape::EEditValue); // thicker than 12 %
     EXPECT_THROW(shape::SetTrailingEdge(Knife, 0.01, 0, At), shape::EEditValue);

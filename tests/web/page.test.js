@@ -453,7 +453,9 @@ async function german(browser) {
     await page.waitForSelector('#ribDialog[open]');
     assert.equal(await page.$eval('#ribRoot', o => o.value), rootName);
     assert.equal(await page.textContent('#ribNote'), `Das gezeigte Profil ist die Datei ${rootName}`);
-    await page.waitForFunction(() => document.getElementById('ribSummary').textContent === '9 Rippen');
+    await page.waitForFunction(() => document.getElementById('ribSummary').textContent.split('\n')[0] === '9 Rippen');
+    // Under the count, how far the section moved on the set's points, as the converter says it.
+    assert.match((await page.textContent('#ribSummary')).split('\n')[1], /^Hinweis: root: auf 161 Punkte verteilt, größte Abweichung \d+,\d{3} % der Tiefe$/);
     const ribField = key => `#ribFields [data-key="${key}"]`;
     for (const [key, value] of [['half_span', '450'], ['tip_chord', '110,5'], ['washout', '2'], ['sheeting_top', '1,2']])
       await page.fill(ribField(key), value);
@@ -464,7 +466,7 @@ async function german(browser) {
     await page.fill(ribField('ribs'), '6');
     await page.setInputFiles('#ribTipFile', path.join(work, 'tip.dat'));
     await page.click('#ribNotchAdd');
-    await page.waitForFunction(() => document.getElementById('ribSummary').textContent === '6 Rippen');
+    await page.waitForFunction(() => document.getElementById('ribSummary').textContent.split('\n')[0] === '6 Rippen');
     assert.equal(await page.$eval('#ribText', o => o.value), 'Station 0, Tiefe 200 mm');
     // A wrong value names its field, as in the window; put right, the ribs are back.
     await page.fill(ribField('tip_chord'), '0');
@@ -472,7 +474,7 @@ async function german(browser) {
     assert.equal(await page.textContent('#ribError'), 'Endtiefe: "tip_chord" muss eine Zahl über 0 sein');
     assert.ok(await page.$eval('#ribExport', b => b.disabled));
     await page.fill(ribField('tip_chord'), '110,5');
-    await page.waitForFunction(() => document.getElementById('ribSummary').textContent === '6 Rippen');
+    await page.waitForFunction(() => document.getElementById('ribSummary').textContent.split('\n')[0] === '6 Rippen');
     const [setDownload] = await Promise.all([page.waitForEvent('download'), page.click('#ribSave')]);
     const typedSet = path.join(typed, setDownload.suggestedFilename());
     assert.equal(setDownload.suggestedFilename(), rootName.replace(/\.[^.]*$/, '.toml'));
