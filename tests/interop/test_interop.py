@@ -34,6 +34,7 @@ except ImportError:  # reported per test
     ezdxf = None
 try:
     import shapely.geometry
+    import shapely.validation
 except ImportError:  # reported per test
     shapely = None
 try:
@@ -839,6 +840,41 @@ class Database(Tool):
                     else:
                         self.assertEqual(len(entities), 1)
                         self.assertEqual(len(entities[0].vertices), count)
+
+    @needs(shapely is None, "python3-shapely is not installed")
+    def test_every_section_makes_a_rib_or_says_why(self):
+        """Each section as the root of a set with sheeting 1.5 mm and a spar notch: a rib whose cut line is
+        one valid closed contour in Shapely, or a refusal in German that says why (no English of a
+        geometry library)."""
+        files = self.database()
+        def rib(source):
+            name = os.path.basename(source)
+            folder = self.path("ribs-" + name)
+            os.makedirs(folder)
+            with open(os.path.join(folder, "set.toml"), "w", encoding="utf-8") as f:
+                f.write(f'root = "{source}"\nhalf_span = 300\nribs = 2\nroot_chord = 200\nsheeting_top = 1.5\n'
+                        'sheeting_bottom = 1.5\n[[notch]]\nat = 25\nwidth = 6\ndepth = 6\nside = "top"\n')
+            r = convert("--ribs", os.path.join(folder, "set.toml"), "--to", "csv", "-d", folder)
+            return name, folder, r
+        with concurrent.futures.ThreadPoolExecutor(2) as pool:
+            results = list(pool.map(rib, files))
+        made = 0
+        for name, folder, r in results:
+            with self.subTest(file=name):
+                if r.returncode != 0:
+                    self.assertEqual(r.returncode, 1, r.stderr)
+                    error = r.stderr.splitlines()[-1]
+                    self.assertRegex(error, r"set\.toml(:\d+)?: (Rippe \d: |root \()", error)
+                    self.assertNotRegex(error, r"Geometry|invalid|self-intersection", error)
+                    continue
+                made += 1
+                for n in (1, 2):
+                    with open(os.path.join(folder, f"rib0{n}.CSV"), encoding="ascii") as f:
+                        points = [tuple(float(v) for v in line.split(",")[:2]) for line in f if line.strip()]
+                    outline = shapely.geometry.Polygon(points)
+                    self.assertTrue(outline.is_valid, shapely.validation.explain_validity(outline))
+                    self.assertGreater(outline.area, 100)
+        self.assertGreater(made, 1550)
 
     def test_workshop_details_over_the_database(self):
         """R2000 drawings of every file at a 200 mm chord: no zero-length entity, no repeated closing vertex,
