@@ -1,6 +1,7 @@
 #include "cut.h"
 
 #include "errors.h"
+#include "numbers.h"
 #include "portable.h"
 
 #include <algorithm>
@@ -175,6 +176,34 @@ TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
                 throw EProfileError("die Wagen müssten weiter als " +
                                     std::to_string(static_cast<int64_t>(10 * ribs::MaxLength)) +
                                     " fahren: der Draht steht zu schräg (Block, Türme und Rippen prüfen)");
+    }
+    // Each carriage within the machine's travel along each of its axes.
+    const bool Xyza = H.Axes == ribs::THotwire::TAxes::XYZA;
+    const char* Names[4] = {"X", "Y", Xyza ? "Z" : "U", Xyza ? "A" : "V"};
+    const std::string Unit = Set.Unit == TUnit::Inch ? " in" : " mm";
+    const auto Length = [&](double V) { // with a German decimal comma, no trailing zeros
+        std::string S;
+        AppendFixed(S, V, Set.Unit == TUnit::Inch ? 3 : 1, ',');
+        while (S.back() == '0') S.pop_back();
+        if (S.back() == ',') S.pop_back();
+        return S + Unit;
+    };
+    for (int Axis = 0; Axis < 4; ++Axis) {
+        const std::vector<Tkoordi>& Carriage = Axis < 2 ? Cut.First : Cut.Second;
+        const auto Along = [&](const Tkoordi& P) { return Axis % 2 == 0 ? P.x : P.y; };
+        double Low = Along(Carriage.front()), High = Low;
+        for (const Tkoordi& P : Carriage) {
+            Low = std::min(Low, Along(P));
+            High = std::max(High, Along(P));
+        }
+        Cut.Used[Axis] = High - Low;
+        const double Travel = Axis % 2 == 0 ? H.TravelX : H.TravelY;
+        if (!(Cut.Used[Axis] <= Travel))
+            throw EProfileError("die Achse " + std::string(Names[Axis]) + " müsste " +
+                                Length(Cut.Used[Axis]) + " weit fahren, " + Length(Cut.Used[Axis] - Travel) +
+                                " mehr als der Verfahrweg der Maschine (" + Length(Travel) +
+                                ", \"travel\" in [hotwire]): Turmabstand, Block und Rippen prüfen, oder den "
+                                "Verfahrweg der Maschine angeben");
     }
     return Cut;
 }

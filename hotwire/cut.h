@@ -30,10 +30,14 @@ struct TCut {
     // The two cores as closed outlines (first point not repeated), for pictures.
     std::vector<Tkoordi> RootCore, TipCore;
     double RootFace = 0, TipFace = 0, TowerDistance = 0; // along the span
+    // How far each carriage moves along each axis, from its farthest back to its farthest forward: the first
+    // pair's two axes, then the second pair's.
+    double Used[4] = {0, 0, 0, 0};
 };
 
 // The cut of the set's core between its first and its last rib. Set.Hotwire must be given. Throws
-// EProfileError where a core cannot be made (the rib's words) or the wire cannot be placed.
+// EProfileError where a core cannot be made (the rib's words), the wire cannot be placed, or a carriage
+// would move farther along an axis than the machine's travel (naming the axis and by how much).
 TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs);
 
 } // namespace hotwire

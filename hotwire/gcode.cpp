@@ -67,6 +67,12 @@ std::string GCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& 
          ", Endseite an der letzten Rippe " + Plain(Cut.TipFace) + " " + Unit +
          " vom Turm X/Y; Turmabstand " + Plain(Cut.TowerDistance) + " " + Unit + "; Schnittfuge " +
          Plain(H.Kerf) + " / " + Plain(H.TipKerf) + " " + Unit + ")");
+    const auto Used = [&](int Axis) {
+        return std::string(Names[Axis]) + " " + Coordinate(Cut.Used[Axis], Inch ? 3 : 1);
+    };
+    Line("(Verfahrweg der Maschine " + Plain(H.TravelX) + " x " + Plain(H.TravelY) + " " + Unit +
+         " je Turm; die Schlitten fahren " + Used(0) + ", " + Used(1) + ", " + Used(2) + ", " + Used(3) +
+         " " + Unit + ")");
     Line("(Ursprung: Nase der Wurzelrippe auf ihrer Sehne; erste Achse zur Hinterkante, zweite nach oben)");
     Line(Inch ? "G20" : "G21");
     Line("G90");

@@ -12,7 +12,7 @@ namespace ribs {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, const char*>, 26> Labels = {{
+constexpr std::array<std::pair<const char*, const char*>, 27> Labels = {{
     {"root", "Wurzelprofil"},
     {"tip", "Endprofil"},
     {"half_span", "Halbspannweite"},
@@ -39,6 +39,7 @@ constexpr std::array<std::pair<const char*, const char*>, 26> Labels = {{
     {"heat_on", "Heizung an"},
     {"heat_off", "Heizung aus"},
     {"heat_delay", "Wartezeit"},
+    {"travel", "Verfahrweg"},
 }};
 
 [[noreturn]] void Fail(const std::string& Key, const std::string& Why) {
@@ -108,7 +109,8 @@ std::string& EntryText(TRibEntries& E, std::string_view Key) {
                                                           {"lead_in", &H.LeadIn},
                                                           {"heat_on", &H.HeatOn},
                                                           {"heat_off", &H.HeatOff},
-                                                          {"heat_delay", &H.HeatDelay}};
+                                                          {"heat_delay", &H.HeatDelay},
+                                                          {"travel", &H.Travel}};
     for (const auto& [K, Text] : Texts)
         if (Key == K) return *Text;
     throw EProfileError("kein Eintrag \"" + std::string(Key) + "\"");
@@ -181,6 +183,14 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
         Hw.HeatOn = Trimmed(H.HeatOn);
         Hw.HeatOff = Trimmed(H.HeatOff);
         Hw.HeatDelay = Value("heat_delay", H.HeatDelay);
+        const std::vector<double> Travel = List("travel", H.Travel);
+        Hw.TravelGiven = !Travel.empty();
+        if (Hw.TravelGiven && Travel.size() != 2)
+            Fail("travel", "zwei Zahlen, die erste und die zweite Achse (durch Leerzeichen oder ; getrennt)");
+        if (Hw.TravelGiven) {
+            Hw.TravelX = Travel[0];
+            Hw.TravelY = Travel[1];
+        }
         Set.Hotwire = Hw;
     }
     // Checked as the file is: the set as its file would have it, read back. An error names its key, the
@@ -235,6 +245,7 @@ TRibEntries EntriesFromSet(const TRibSet& Set, char Decimal) {
         Hw.HeatOn = H->HeatOn;
         Hw.HeatOff = H->HeatOff;
         Hw.HeatDelay = Num(H->HeatDelay);
+        Hw.Travel = H->TravelGiven ? Num(H->TravelX) + " " + Num(H->TravelY) : std::string();
     }
     return E;
 }

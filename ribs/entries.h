@@ -24,6 +24,8 @@ struct THotwireEntries {
     bool Given = false;
     std::string TowerDistance = "1000", BlockLeft = "200", Kerf = "1", TipKerf, Feed = "300";
     std::string LeadIn; // empty: the default (10 mm, 0.4 in)
+    std::string
+        Travel; // two numbers, "1000 500" or "1000; 500"; empty: the default (1000 x 500 mm, 40 x 20 in)
     bool InverseTime = false, Xyza = false;
     std::string HeatOn = "M3", HeatOff = "M5", HeatDelay = "2";
 };
@@ -48,9 +50,9 @@ struct TRibEntries {
 inline constexpr std::array<const char*, 10> SetTextKeys = {
     "half_span", "stations", "root_chord", "tip_chord",    "chords",
     "washout",   "pivot",    "sweep",      "sheeting_top", "sheeting_bottom"};
-inline constexpr std::array<const char*, 9> HotwireTextKeys = {"tower_distance", "block_left", "kerf",
-                                                               "tip_kerf",       "feed",       "lead_in",
-                                                               "heat_on",        "heat_off",   "heat_delay"};
+inline constexpr std::array<const char*, 10> HotwireTextKeys = {
+    "tower_distance", "block_left", "kerf",     "tip_kerf",   "feed",
+    "lead_in",        "heat_on",    "heat_off", "heat_delay", "travel"};
 // The text entry of E by one of those keys.
 std::string& EntryText(TRibEntries& E, std::string_view Key);
 

@@ -199,9 +199,9 @@ bool IsGCodeWords(const std::string& Line) {
 THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
     if (!Value.is_table()) Fail(LineOf(Value), "\"hotwire\" muss eine Tabelle sein ([hotwire])");
     const auto& Table = Value.as_table();
-    static const std::vector<std::string> Known = {"tower_distance", "block_left", "kerf",      "tip_kerf",
-                                                   "feed",           "feed_mode",  "axes",      "lead_in",
-                                                   "heat_on",        "heat_off",   "heat_delay"};
+    static const std::vector<std::string> Known = {"tower_distance", "block_left", "kerf",       "tip_kerf",
+                                                   "feed",           "feed_mode",  "axes",       "lead_in",
+                                                   "heat_on",        "heat_off",   "heat_delay", "travel"};
     RefuseUnknownKeys(Table, Known, " in [hotwire]");
     const auto Find = [&](const std::string& Key) -> const TValue* {
         const auto It = Table.find(Key);
@@ -261,6 +261,23 @@ THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
              "\"lead_in\" (" + Shortest(H.LeadIn) + ") muss größer als die halbe Schnittfuge (" +
                  Shortest(std::max(H.Kerf, H.TipKerf) / 2) +
                  ") sein: sonst beginnt der Draht in seiner eigenen Schmelzspur");
+    }
+    if (Set.Unit == TUnit::Inch) {
+        H.TravelX = 40;
+        H.TravelY = 20;
+    }
+    if (const TValue* V = Find("travel")) {
+        const std::string Why = "\"travel\" muss eine Liste aus zwei Zahlen über 0 sein: der Verfahrweg der "
+                                "Schlitten in der ersten und der zweiten Achse, [x, y]";
+        if (!V->is_array() || V->as_array().size() != 2) Fail(LineOf(*V), Why);
+        const auto Axis = [&](const TValue& A) {
+            return Bounded(Number(
+                               A, "travel", [](double N) { return N > 0; }, "eine Zahl über 0"),
+                           A, "travel");
+        };
+        H.TravelX = Axis(V->as_array()[0]);
+        H.TravelY = Axis(V->as_array()[1]);
+        H.TravelGiven = true;
     }
     // A switching line is one line of G-code as every controller reads it: words of a letter and a number
     // ("M3", "M3 S1000", "M64 P0"), nothing else (no comment, no "%", no byte beyond ASCII).
@@ -593,7 +610,8 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) 
         // Normalised once more: the blend's nose, found on its own spline, is at (0, 0) and its chord 1, so
         // that the rib's chord is the one asked for.
         Rib.Section.Points = shape::Normalise(Blend).Section.Points;
-        if (const std::optional<double> CutOff = MendTail(Rib.Section)) {
+        // Said where it shows: ends that meet within a rounding of their trailing edge are joined silently.
+        if (const std::optional<double> CutOff = MendTail(Rib.Section); CutOff && *CutOff >= 5e-6) {
             Mended.push_back(Rib.Number);
             Shortest = std::max(Shortest, *CutOff);
         }
@@ -732,6 +750,8 @@ std::string RibSetText(const TRibSet& Set, const std::string& Folder) {
                (H->FeedMode == THotwire::TFeedMode::InverseTime ? "inverse_time" : "units_per_minute") +
                "\"\naxes = \"" + (H->Axes == THotwire::TAxes::XYZA ? "XYZA" : "XYUV") + "\"\n";
         if (H->LeadInGiven) Out += "lead_in = " + TomlNumber(H->LeadIn) + "\n";
+        if (H->TravelGiven)
+            Out += "travel = [" + TomlNumber(H->TravelX) + ", " + TomlNumber(H->TravelY) + "]\n";
         Out += "heat_on = " + TomlString(H->HeatOn, "heat_on") +
                "\nheat_off = " + TomlString(H->HeatOff, "heat_off") +
                "\nheat_delay = " + TomlNumber(H->HeatDelay) + "\n";

@@ -34,8 +34,12 @@ struct THotwire {
     double LeadIn = 10;                        // behind the trailing edge, at each face
     std::string HeatOn = "M3", HeatOff = "M5"; // the lines that switch the wire
     double HeatDelay = 2;                      // seconds of dwell after switching on
-    bool TipKerfGiven = false;                 // whether the file gave tip_kerf (written back only then)
+    // The machine's travel, each tower's carriage along its first and its second axis; unless the file gives
+    // it, that of a common hobby cutter: 1000 x 500 mm (40 x 20 in).
+    double TravelX = 1000, TravelY = 500;
+    bool TipKerfGiven = false; // whether the file gave tip_kerf (written back only then)
     bool LeadInGiven = false;
+    bool TravelGiven = false;
 };
 
 struct TRibSet {

@@ -776,6 +776,28 @@ TEST_F(RibSet, HotwireTableIsReadAndKept) {
     EXPECT_EQ(H.HeatDelay, 2);
     EXPECT_EQ(H.Axes, ribs::THotwire::TAxes::XYUV);
     EXPECT_EQ(H.FeedMode, ribs::THotwire::TFeedMode::UnitsPerMinute);
+    EXPECT_EQ(H.TravelX, 1000); // a common cutter's, unless the file gives the machine's
+    EXPECT_EQ(H.TravelY, 500);
+    EXPECT_FALSE(H.TravelGiven);
+    const ribs::TRibSet Machine = ribs::ReadRibSet(Set(Example + Table + "travel = [1300.5, 0.1]\n"));
+    EXPECT_EQ(Machine.Hotwire->TravelX, 1300.5);
+    EXPECT_EQ(Machine.Hotwire->TravelY, 0.1);
+    EXPECT_NE(ribs::RibSetText(Machine, Dir.string()).find("\ntravel = [1300.5, 0.1]\n"), std::string::npos);
+    // In the dialogs' entry, either decimal mark; two numbers or none.
+    ribs::TRibEntries Entries = ribs::EntriesFromSet(Machine, ',');
+    EXPECT_EQ(Entries.Hotwire.Travel, "1300,5 0,1");
+    Entries.Hotwire.Travel = "1300,5; 0,1";
+    EXPECT_EQ(ribs::RibSetText(ribs::SetFromEntries(Entries, Dir.string()), Dir.string()),
+              ribs::RibSetText(Machine, Dir.string()));
+    Entries.Hotwire.Travel = "1300";
+    try {
+        ribs::SetFromEntries(Entries, Dir.string());
+        ADD_FAILURE();
+    } catch (const EProfileError& E) {
+        EXPECT_EQ(E.Message(),
+                  "Verfahrweg: zwei Zahlen, die erste und die zweite Achse (durch Leerzeichen oder ; "
+                  "getrennt)");
+    }
     const ribs::TRibSet Back =
         ribs::ParseRibSet(ribs::RibSetText(With, Dir.string()), Dir.string(), "x.toml");
     EXPECT_EQ(ribs::RibSetText(Back, Dir.string()), ribs::RibSetText(With, Dir.string()));
@@ -829,6 +851,15 @@ TEST_F(RibSet, HotwireTableIsReadAndKept) {
          "unbekannter Schlüssel \"wire\" in [hotwire]"},
         {"tower_distance = 1000\nblock_left = 200\nkerf = 1\n", TableLine + 1,
          "der Schlüssel \"feed\" fehlt"},
+        // The machine's travel: two lengths over 0.
+        {"tower_distance = 1000\nblock_left = 200\nkerf = 1\nfeed = 300\ntravel = 1000\n", TableLine + 6,
+         "\"travel\" muss eine Liste aus zwei Zahlen über 0 sein"},
+        {"tower_distance = 1000\nblock_left = 200\nkerf = 1\nfeed = 300\ntravel = [1000, 500, 300]\n",
+         TableLine + 6, "\"travel\" muss eine Liste aus zwei Zahlen über 0 sein"},
+        {"tower_distance = 1000\nblock_left = 200\nkerf = 1\nfeed = 300\ntravel = [1000, 0]\n", TableLine + 6,
+         "\"travel\" muss eine Zahl über 0 sein"},
+        {"tower_distance = 1000\nblock_left = 200\nkerf = 1\nfeed = 300\ntravel = [1e9, 500]\n",
+         TableLine + 6, "\"travel\""},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Change);

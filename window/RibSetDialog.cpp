@@ -317,6 +317,8 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     auto* Hot = new QFormLayout(FHotwire);
     Hot->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     AddField(Hot, "tower_distance", "Turmabstand", "Einheit")->setText(QStringLiteral("1000"));
+    AddField(Hot, "travel", "Verfahrweg", "Einheit")
+        ->setPlaceholderText(QStringLiteral("1000 500 mm, 40 20 in"));
     AddField(Hot, "block_left", "Block ab Turm X/Y", "Einheit")->setText(QStringLiteral("200"));
     AddField(Hot, "kerf", "Schnittfuge", "Einheit")->setText(QStringLiteral("1"));
     AddField(Hot, "tip_kerf", "Schnittfuge am Ende", "Einheit")

@@ -408,6 +408,13 @@ private slots:
             QCOMPARE(D.Message()->text(), QStringLiteral("Schnittfuge: \"kerf\" muss eine Zahl ab 0 sein"));
             QVERIFY(!D.Cut().has_value());
             Fill(D, {{"kerf", "1,2"}});
+            // The machine's travel: too short an axis is named; the machine's own, typed, is kept.
+            Fill(D, {{"travel", "1000 20"}});
+            QVERIFY2(D.Message()->text().startsWith(QStringLiteral("die Achse Y müsste ")),
+                     qPrintable(D.Message()->text()));
+            QVERIFY(!D.Cut().has_value());
+            Fill(D, {{"travel", "1200; 450,5"}});
+            QVERIFY2(D.Cut().has_value(), qPrintable(D.Message()->text()));
             D.Axes()->setCurrentIndex(1);
             D.Update();
             F->FileAnswers.push_back({true, SetPath, 0});
@@ -418,7 +425,8 @@ private slots:
         QCOMPARE(F->Errors, QStringList());
         const ribs::TRibSet Saved = ribs::ReadRibSet(PathBytes(SetPath));
         QVERIFY(Saved.Hotwire && Saved.Hotwire->Axes == ribs::THotwire::TAxes::XYZA &&
-                Saved.Hotwire->Kerf == 1.2);
+                Saved.Hotwire->Kerf == 1.2 && Saved.Hotwire->TravelX == 1200 &&
+                Saved.Hotwire->TravelY == 450.5);
         std::vector<std::string> Notes;
         const std::string Want =
             hotwire::GCode(hotwire::PlanCut(Saved, ribs::MakeRibs(Saved, Notes)), Saved, "kern.toml");

@@ -1028,6 +1028,16 @@ class HotWireCore(Tool):
         root_z = float(hotwire["block_left"])
         tip_z = root_z + (stations[-1] - stations[0]) / k
         self.assertIn("(Block: Wurzelseite an der ersten Rippe ", text)
+        # The header states the machine's travel, and how far each axis moves as LinuxCNC reads the moves.
+        said = re.search(r"\(Verfahrweg der Maschine (\S+) x (\S+) (mm|in) je Turm; die Schlitten fahren "
+                         r"(\w) (\S+), (\w) (\S+), (\w) (\S+), (\w) (\S+) (mm|in)\)\n", text)
+        self.assertIsNotNone(said, text[:800])
+        self.assertEqual([said.group(i) for i in (4, 6, 8, 10)], list(names))
+        for axis in range(4):
+            values = [c[axis] for _, _, c in moves]
+            self.assertAlmostEqual(float(said.group(5 + 2 * axis)), max(values) - min(values),
+                                   delta=0.06 if unit == "mm" else 0.0006)
+            self.assertLessEqual(max(values) - min(values), float(said.group(1 + axis % 2)))
 
         def at(c, z):
             return (c[0] + (c[2] - c[0]) * z / distance, c[1] + (c[3] - c[1]) * z / distance)
@@ -1128,6 +1138,23 @@ class HotWireCore(Tool):
         # section upside down and backwards, and the faces are still cut as asked.
         hotwire = {"tower_distance": 1000, "block_left": 100, "kerf": 1.2, "feed": 300}
         self.check(self.core("apex", hotwire, chords=(300, 60), sweep=0), hotwire)
+
+    def test_a_core_beyond_the_machines_travel_is_refused(self):
+        # A typo of a zero: the far carriage would swing 1.2 m, past a common cutter's metre.
+        typo = dict(self.TAPER, tower_distance=10000)
+        r = convert("--ribs", self.core("typo", typo), "--to", "gcode", "-o", self.path("typo"))
+        self.assertEqual(r.returncode, 1)
+        self.assertRegex(r.stderr, r'typo\.toml: die Achse U müsste 1\d\d\d,\d mm weit fahren, \d+,\d mm mehr als '
+                                   r'der Verfahrweg der Maschine \(1000 mm, "travel" in \[hotwire\]\)')
+        self.assertFalse(os.path.exists(self.path("typo.gcode")))
+        # A machine that long takes it, and says so.
+        wide = dict(typo, travel="[1500, 500]")
+        self.check(self.core("wide", wide), wide)
+        # One too short in the second axis: named by its axis.
+        low = dict(self.TAPER, travel="[1000, 20]")
+        r = convert("--ribs", self.core("low", low), "--to", "gcode", "-o", self.path("low"))
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("die Achse Y müsste ", r.stderr)
 
     def test_bad_values_name_the_line_and_key(self):
         cases = [

@@ -555,11 +555,12 @@ async function german(browser) {
     // A set with a foam core: its picture, and "G-Code exportieren …" with the converter's bytes.
     const coreFile = path.join(work, 'kern.toml');
     fs.writeFileSync(coreFile, fs.readFileSync(setFile, 'utf8').replace(/\[\[notch\]\][^]*$/, '') +
-      '\n[hotwire]\ntower_distance = 1000\nblock_left = 150\nkerf = 1.2\nfeed = 300\naxes = "XYZA"\n');
+      '\n[hotwire]\ntower_distance = 1000\nblock_left = 150\nkerf = 1.2\nfeed = 300\naxes = "XYZA"\ntravel = [1200, 450.5]\n');
     await page.setInputFiles('#ribFiles', [coreFile, path.join(work, 'root.dat'), path.join(work, 'tip.dat')]);
     await page.waitForFunction(() => !document.getElementById('ribExportGCode').disabled);
     assert.ok(await page.$eval('#ribHotwireOn', c => c.checked));
     assert.equal(await page.$eval('#ribAxes', c => c.value), '1');
+    assert.equal(await page.$eval('#ribFields [data-hot="travel"]', i => i.value), '1200 450,5');
     const coreInk = await page.evaluate(() => {
       const c = document.getElementById('ribCore');
       const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
@@ -575,7 +576,8 @@ async function german(browser) {
     assert.equal(cliCore.status, 0, cliCore.stderr);
     assert.ok(fs.readFileSync(path.join(work, 'page.gcode')).equals(fs.readFileSync(cliCore.stdout.trim())), 'G-code: other bytes');
     const cuts = fs.readFileSync(cliCore.stdout.trim(), 'latin1').split('\n').filter(l => l.startsWith('G1 ')).length;
-    assert.equal(await page.textContent('#ribSummary'), `kern.toml: 5 Rippen; Schaumkern: ${cuts} Schnitte`);
+    assert.equal((await page.textContent('#ribSummary')).split('\n')[0], `kern.toml: 5 Rippen; Schaumkern: ${cuts} Schnitte`);
+    assert.match(fs.readFileSync(cliCore.stdout.trim(), 'latin1'), /\n\(Verfahrweg der Maschine 1200 x 450\.5 mm je Turm; die Schlitten fahren X [\d.]+, Y [\d.]+, Z [\d.]+, A [\d.]+ mm\)\n/);
     await page.setInputFiles('#ribFiles', [setFile, path.join(work, 'root.dat')]);
     await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
     assert.match(await page.textContent('#ribError'), /tip\.dat/);
