@@ -1,6 +1,7 @@
 // Speed of a rib set (and of a foam core's G-code): 20 ribs from two 200-point sections (a NACA 2412 root,
 // the same section thinned to 9 % at the tip), with sheeting and a spar notch; read and made, and written
 // whole as each drawing.
+#include "cut.h"
 #include "edits.h"
 #include "gcode.h"
 #include "naca.h"
@@ -108,8 +109,62 @@ void BM_HotwireGCode(benchmark::State& State) {
     State.counters["moves"] = static_cast<double>(Moves);
 }
 
+// The worst sets within the bounds, each made once as MakeRibs makes it (or refused): what a typo or a
+// file at the limits costs.
+//   0: 10,000 ribs of 1,000 points, no sheeting: the most points a set may have.
+//   1: 9,000 ribs of 161 points at 200 mm with 1.5 mm sheeting and a notch: near the cut lines' bound.
+//   2: 3 ribs of 5,000 points at 100 m with 3 m sheeting: thick sheeting at many points, near the bound.
+//   3: 10,000 ribs of 1,000 points with sheeting: refused from its numbers, before any geometry.
+//   4: the same as a foam core's G-code, which takes only the two end ribs' cores.
+void BM_WorstSet(benchmark::State& State) {
+    static const char* Sets[] = {
+        "half_span = 6000\nribs = 10000\nroot_chord = 200\npoints = 1000\n",
+        "half_span = 6000\nribs = 9000\nroot_chord = 200\npoints = 161\nsheeting_top = 1.5\n"
+        "sheeting_bottom = 1.5\n[[notch]]\nat = 25\nwidth = 6\ndepth = 4\nside = \"top\"\n",
+        "half_span = 600\nribs = 3\nroot_chord = 100000\npoints = 5000\nsheeting_top = 3000\n"
+        "sheeting_bottom = 3000\n",
+        "half_span = 6000\nribs = 10000\nroot_chord = 200\npoints = 1000\nsheeting_top = 1.5\n"
+        "sheeting_bottom = 1.5\n",
+        "half_span = 600\nribs = 10000\nroot_chord = 200\ntip_chord = 120\npoints = 1000\nsheeting_top = "
+        "1.5\n"
+        "sheeting_bottom = 1.5\n[hotwire]\ntower_distance = 1000\nblock_left = 200\nkerf = 1.2\nfeed = "
+        "300\n"};
+    const int Kind = static_cast<int>(State.range(0));
+    const std::string Path = Files().Path("worst.toml");
+    std::ofstream(Path) << "root = \"root.dat\"\n" << Sets[Kind];
+    for (auto _ : State) {
+        std::vector<std::string> Notes;
+        const ribs::TRibSet Set = ribs::ReadRibSet(Path);
+        try {
+            if (Kind == 4)
+                hotwire::SaveGCode(hotwire::PlanCut(Set, ribs::MakeRibs(Set, Notes, ribs::TMake::Sections)),
+                                   Set, "worst.toml", Files().Path("worst.gcode"));
+            else
+                benchmark::DoNotOptimize(ribs::MakeRibs(Set, Notes));
+        } catch (const EProfileError& Error) {
+            State.SetLabel("refused: " + Error.Message().substr(0, 40));
+        }
+    }
+    State.counters["work"] = ribs::CutLineWork(ribs::ReadRibSet(Path));
+}
+
+// A set file of 2,000 keys (the most one may have: a long stations and chords list and many notches),
+// read.
+void BM_SetFileKeys(benchmark::State& State) {
+    std::string Text = "root = \"root.dat\"\nhalf_span = 600\nstations = [";
+    for (int I = 0; I < 10000; ++I) Text += (I ? ", " : "") + std::to_string(I * 0.06);
+    Text += "]\nroot_chord = 200\n";
+    for (int I = 0; I < 100; ++I) Text += "[[notch]]\nat = 25\nwidth = 6\ndepth = 4\nside = \"top\"\n";
+    const std::string Path = Files().Path("keys.toml");
+    std::ofstream(Path) << Text;
+    for (auto _ : State) benchmark::DoNotOptimize(ribs::ReadRibSet(Path));
+    State.counters["bytes"] = static_cast<double>(Text.size());
+}
+
 } // namespace
 
+BENCHMARK(BM_WorstSet)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetFileKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HotwireGCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibSetMake)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibSetPoints)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

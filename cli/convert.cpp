@@ -497,7 +497,9 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
     std::vector<std::string> Notes;
     try {
         const ribs::TRibSet Set = ribs::ReadRibSet(Options.Ribs);
-        const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(Set, Notes);
+        // A core takes the ribs' sections only: its two faces make their own cores.
+        const std::vector<ribs::TRib> Ribs =
+            ribs::MakeRibs(Set, Notes, Options.GCode ? ribs::TMake::Sections : ribs::TMake::Drawings);
         TDxfOptions At = Options.Dxf; // entity, paper and page limit as asked; the place is the rib's own
         At.Unit = Set.Unit;
         if (Options.GCode) {

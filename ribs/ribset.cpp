@@ -547,7 +547,30 @@ std::vector<Tkoordi> RibCore(const TRibSet& Set, const TRib& Rib) {
     }
 }
 
-std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) {
+double CutLineWork(const TRibSet& Set) {
+    const double Sheeting = std::max(Set.SheetingTop, Set.SheetingBottom);
+    if (!(Sheeting > 0) && Set.Notches.empty()) return 0;
+    // The offsets keep the points a curve needs within their tolerance: about twice the square root of its
+    // length over eight times the tolerance, per surface.
+    const double Tolerance = ShortestSegment(Set.Unit) / 50;
+    double Work = 0;
+    for (const double Chord : Set.Chords) {
+        // A sheeting thicker than the rib is refused before any offset is made.
+        if (!(Set.SheetingTop + Set.SheetingBottom < Chord)) continue;
+        const double Kept = std::min(static_cast<double>(Set.Points), 4 * std::sqrt(Chord / (8 * Tolerance)));
+        Work += Kept * (1 + Sheeting * Kept / Chord);
+    }
+    return Work;
+}
+
+std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes, TMake What) {
+    const bool Cut =
+        What == TMake::Drawings && (Set.SheetingTop > 0 || Set.SheetingBottom > 0 || !Set.Notches.empty());
+    if (Cut && !(CutLineWork(Set) <= MaxCutLineWork))
+        throw EProfileError("die Schnittlinien von " + IntToStr(static_cast<int64_t>(Set.Chords.size())) +
+                            " Rippen zu je " + IntToStr(static_cast<int64_t>(Set.Points)) +
+                            " Punkten wären zu viel Arbeit (geschätzt über 10 s): weniger Rippen, weniger "
+                            "Punkte (\"points\") oder eine dünnere Beplankung");
     // The two sections on one distribution of points.
     const auto Prepare = [&](const std::string& Path, const char* Key) {
         try {
@@ -618,7 +641,6 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes) 
         // The cut line where the set asks for one (in the rib's frame, the nose at the origin), else the
         // section at its chord; then turned and moved into place.
         std::vector<Tkoordi> Shape;
-        const bool Cut = Set.SheetingTop > 0 || Set.SheetingBottom > 0 || !Set.Notches.empty();
         if (Cut) {
             try {
                 // No segment shorter than a hundredth of a millimetre: what a controller can still move.

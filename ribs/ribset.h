@@ -108,8 +108,23 @@ struct TRib {
     TProf Border;  // where Outline is a cut line, the rib's outline placed alike; else empty
 };
 
-// The ribs of Set. Notes says how the sections were read and edited. Errors name "root" or "tip".
-std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes);
+// The work the cut lines of Set take, from its numbers before any geometry: per rib, the surface points
+// the offsets keep (at most what a curve of the rib's chord needs within the offsets' tolerance) times the
+// neighbours each offset segment overlaps (the sheeting over a segment's length). 0 where the set asks for
+// no cut line. Measured here at 0.4 to 3.4 microseconds a unit (thin sheeting to sheeting thicker than the
+// nose is round): two ribs of 4,000 points at 100 m with 3 m of sheeting are some 970,000 units and take
+// 3.2 s; ten thousand ribs of 161 points at 200 mm with 1.5 mm, some 3,500,000 and 12 s.
+double CutLineWork(const TRibSet& Set);
+// The most a set may ask of it: ten seconds at the most.
+constexpr double MaxCutLineWork = 3e6;
+
+// What MakeRibs makes: the ribs' drawings (their outlines or cut lines), or only their sections, which is
+// all a foam core takes (its two faces make their cores themselves).
+enum class TMake { Drawings, Sections };
+
+// The ribs of Set. Notes says how the sections were read and edited. Errors name "root" or "tip"; a set
+// whose cut lines would take more than MaxCutLineWork is refused before any is made.
+std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes, TMake What = TMake::Drawings);
 
 // Points in a rib's frame (the set's unit, the nose at the origin) placed as its drawings place them:
 // turned by its washout about the pivot and moved back by its sweep.

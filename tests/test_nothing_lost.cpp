@@ -144,6 +144,48 @@ TEST_F(NothingLost, AWholeSetNeedsNoDescriptorPerRib) {
     EXPECT_EQ(Written.back(), "rib1500.DAT");
 }
 
+// A set killed where no handler runs (SIGKILL) leaves its ribs' temporaries behind; the next run into the
+// folder removes them, and leaves alone those of a process that still runs (this test's own, planted).
+TEST_F(NothingLost, TheNextSetRemovesWhatAKilledOneLeft) {
+    WriteBytes(Dir / "root.dat", ReadBytes(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat"));
+    WriteBytes(Dir / "set.toml", "root = \"root.dat\"\nhalf_span = 600\nribs = 20\nroot_chord = 200\n");
+    fs::create_directory(Dir / "out");
+    const auto Temporaries = [&] {
+        std::vector<std::string> Names;
+        for (const std::string& Name : Files(Dir / "out"))
+            if (Name.rfind(".velmora-", 0) == 0) Names.push_back(Name);
+        return Names;
+    };
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+        ::chdir(Dir.c_str());
+        ::setenv("VELMORA_TEST_HOLD_SAVE", "1", 1); // a second at each rib
+        const int Null = ::open("/dev/null", O_RDWR);
+        ::dup2(Null, 1);
+        ::dup2(Null, 2);
+        ::execl(VELMORA_CONVERT, VELMORA_CONVERT, "--ribs", "set.toml", "--to", "selig", "-d", "out",
+                nullptr);
+        ::_exit(127);
+    }
+    for (int Wait = 0; Wait < 1000 && Temporaries().size() < 2; ++Wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::kill(Child, SIGKILL);
+    int Status = 0;
+    ::waitpid(Child, &Status, 0);
+    const std::vector<std::string> Left = Temporaries();
+    ASSERT_GE(Left.size(), 2u) << "no temporaries left by the killed run";
+    // One of a process that runs: this test's, named alike.
+    std::string Live = Left.front();
+    Live.replace(9, Live.find('-', 9) - 9, std::to_string(::getpid()));
+    WriteBytes(Dir / "out" / Live, "still being written");
+    const std::string Command = "cd " + Quote(Dir.string()) + " && " + Quote(VELMORA_CONVERT) +
+                                " --ribs set.toml --to selig -d out > .out 2> .err < /dev/null";
+    const int Raw = std::system(Command.c_str());
+    ASSERT_TRUE(WIFEXITED(Raw) && WEXITSTATUS(Raw) == 0) << ReadBytes(Dir / ".err");
+    EXPECT_EQ(Temporaries(), std::vector<std::string>{Live});
+    EXPECT_EQ(Files(Dir / "out").size(), 21u);
+}
+
 TEST_F(NothingLost, AnInterruptedSaveLeavesNothingBehind) {
     Section(Dir / "in.dat", 2000);
     fs::create_directory(Dir / "out");

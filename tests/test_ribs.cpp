@@ -581,6 +581,25 @@ TEST_F(RibSet, CutLinesAreCleanForMachines) {
                     << B.x << ", " << B.y << ")";
             }
         }
+        // Ten thousand ribs of 1,000 points with sheeting: refused from its numbers, before any cut line.
+        // A foam core takes the sections only, of as many ribs as the set has.
+        ribs::TRibSet Many = S;
+        Many.Points = 1000;
+        Many.Stations.resize(10000);
+        Many.Chords.assign(10000, Chord);
+        try {
+            ribs::MakeRibs(Many, Notes);
+            ADD_FAILURE();
+        } catch (const EProfileError& E) {
+            EXPECT_EQ(E.Message(),
+                      "die Schnittlinien von 10000 Rippen zu je 1000 Punkten wären zu viel Arbeit "
+                      "(geschätzt über 10 s): weniger Rippen, weniger Punkte (\"points\") oder "
+                      "eine dünnere Beplankung");
+        }
+        const std::vector<ribs::TRib> Sections = ribs::MakeRibs(S, Notes, ribs::TMake::Sections);
+        ASSERT_EQ(Sections.size(), 4u);
+        EXPECT_TRUE(Sections[0].Border.Points.empty()); // no cut line: the outline as placed
+        EXPECT_EQ(Sections[0].Outline.Points.size(), 2000u);
         ribs::TRibSet Thick = S;
         Thick.SheetingTop = Chord;
         try {

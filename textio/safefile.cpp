@@ -6,11 +6,13 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -106,10 +108,50 @@ extern "C" void RemoveTemporaries(int Signal) {
     std::raise(Signal);
 }
 
+// This machine, as eight hexadecimal digits of its host name: a folder shared over the network holds the
+// temporaries of other machines' processes, whose numbers mean nothing here.
+unsigned HostMark() {
+    static const unsigned Mark = [] {
+        char Host[256] = {};
+        ::gethostname(Host, sizeof Host - 1);
+        unsigned Hash = 2166136261u; // FNV-1a
+        for (const char* C = Host; *C; ++C) Hash = (Hash ^ static_cast<unsigned char>(*C)) * 16777619u;
+        return Hash;
+    }();
+    return Mark;
+}
+
+// ".velmora-PID-HOST-RANDOM.tmp": whose it is, so that a later run can remove what a killed one left.
 std::string TemporaryName() {
     static thread_local std::mt19937 Random(std::random_device{}());
+    char Name[64];
     // Short, so that it fits wherever the target's own name just fits.
-    return ".velmora-" + std::to_string(Random()) + ".tmp";
+    std::snprintf(Name, sizeof Name, ".velmora-%ld-%08x-%u.tmp", static_cast<long>(::getpid()), HostMark(),
+                  static_cast<unsigned>(Random()));
+    return Name;
+}
+
+// Removes the temporaries in Folder that a process of this machine left which no longer runs (killed where
+// no handler runs, as by SIGKILL or a power cut). Another run's, still writing, are left alone.
+void RemoveStaleTemporaries(int Folder) {
+    // The folder is held as a path only (O_PATH): opened again to be read.
+    const int Listed = ::openat(Folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Listed < 0) return;
+    DIR* Dir = ::fdopendir(Listed);
+    if (!Dir) {
+        ::close(Listed);
+        return;
+    }
+    while (const dirent* Entry = ::readdir(Dir)) {
+        long Pid = 0;
+        unsigned Host = 0, Any = 0;
+        char End[8] = {};
+        if (std::sscanf(Entry->d_name, ".velmora-%ld-%8x-%u.%4s", &Pid, &Host, &Any, End) != 4 ||
+            std::strcmp(End, "tmp") != 0 || Host != HostMark() || Pid <= 0)
+            continue;
+        if (::kill(static_cast<pid_t>(Pid), 0) != 0 && errno == ESRCH) ::unlinkat(Folder, Entry->d_name, 0);
+    }
+    ::closedir(Dir);
 }
 
 } // namespace
@@ -293,6 +335,7 @@ int TSafeFileSet::Keep(int Folder, const std::string& Temporary, const std::stri
         const int Kept = ::dup(Folder);
         if (Kept < 0) return errno;
         FFolders.push_back({Kept, Seen.st_dev, Seen.st_ino});
+        RemoveStaleTemporaries(Kept);
     }
     // Registered with the folder the set keeps open: the file's own is closed by its owner.
     Unregister(Folder, Temporary);

@@ -64,7 +64,8 @@ private:
 // Files that are put in place together or not at all, such as the ribs of a set: while a set lives, every
 // TSafeFile committed on its thread is written whole but kept under a temporary name beside its target, and
 // the set's Commit() renames them all into place. A set destroyed without Commit() removes them, and every
-// target stays as it was.
+// target stays as it was. The first file a set keeps in a folder removes the temporaries there of a process
+// of this machine that no longer runs (one killed while it wrote a set).
 class TSafeFileSet {
 public:
     TSafeFileSet();
