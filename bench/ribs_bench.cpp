@@ -112,14 +112,14 @@ void BM_HotwireGCode(benchmark::State& State) {
 // The worst sets within the bounds, each made once as MakeRibs makes it (or refused): what a typo or a
 // file at the limits costs.
 //   0: 10,000 ribs of 1,000 points, no sheeting: the most points a set may have.
-//   1: 9,000 ribs of 161 points at 200 mm with 1.5 mm sheeting and a notch: near the cut lines' bound.
+//   1: 8,000 ribs of 161 points at 200 mm with 1.5 mm sheeting and a notch: near the cut lines' bound.
 //   2: 3 ribs of 5,000 points at 100 m with 3 m sheeting: thick sheeting at many points, near the bound.
 //   3: 10,000 ribs of 1,000 points with sheeting: refused from its numbers, before any geometry.
 //   4: the same as a foam core's G-code, which takes only the two end ribs' cores.
 void BM_WorstSet(benchmark::State& State) {
     static const char* Sets[] = {
         "half_span = 6000\nribs = 10000\nroot_chord = 200\npoints = 1000\n",
-        "half_span = 6000\nribs = 9000\nroot_chord = 200\npoints = 161\nsheeting_top = 1.5\n"
+        "half_span = 6000\nribs = 8000\nroot_chord = 200\npoints = 161\nsheeting_top = 1.5\n"
         "sheeting_bottom = 1.5\n[[notch]]\nat = 25\nwidth = 6\ndepth = 4\nside = \"top\"\n",
         "half_span = 600\nribs = 3\nroot_chord = 100000\npoints = 5000\nsheeting_top = 3000\n"
         "sheeting_bottom = 3000\n",

@@ -563,7 +563,8 @@ double CutLineWork(const TRibSet& Set) {
     return Work;
 }
 
-std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes, TMake What) {
+std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes, TMake What,
+                           const TProgress& Progress) {
     const bool Cut =
         What == TMake::Drawings && (Set.SheetingTop > 0 || Set.SheetingBottom > 0 || !Set.Notches.empty());
     if (Cut && !(CutLineWork(Set) <= MaxCutLineWork))
@@ -663,6 +664,7 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes, 
             Rib.Border.Points = PlaceOnRib(Set, Rib, AtChord(Rib));
         }
         Ribs.push_back(std::move(Rib));
+        if (Progress && !Progress(Ribs.size(), Set.Stations.size())) throw ECancelled();
     }
     if (!Mended.empty()) {
         std::string Note = Mended.size() == 1

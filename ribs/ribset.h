@@ -12,6 +12,7 @@
 #include "profile_unit.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -122,9 +123,18 @@ constexpr double MaxCutLineWork = 3e6;
 // all a foam core takes (its two faces make their cores themselves).
 enum class TMake { Drawings, Sections };
 
+// Told after each rib how many of how many are made; false stops the work (MakeRibs then throws
+// ECancelled).
+using TProgress = std::function<bool(size_t Done, size_t Of)>;
+class ECancelled : public EProfileError {
+public:
+    ECancelled() : EProfileError("die Berechnung wurde abgebrochen") {}
+};
+
 // The ribs of Set. Notes says how the sections were read and edited. Errors name "root" or "tip"; a set
 // whose cut lines would take more than MaxCutLineWork is refused before any is made.
-std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes, TMake What = TMake::Drawings);
+std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes, TMake What = TMake::Drawings,
+                           const TProgress& Progress = {});
 
 // Points in a rib's frame (the set's unit, the nose at the origin) placed as its drawings place them:
 // turned by its washout about the pivot and moved back by its sweep.

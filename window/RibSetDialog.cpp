@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -22,6 +23,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -33,9 +35,12 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -576,22 +581,82 @@ ribs::TRibSet TRibSetDialog::FieldSet() const {
     return ribs::SetFromEntries(E, Folder());
 }
 
+namespace {
+
+struct TMade {
+    std::vector<ribs::TRib> Ribs;
+    std::optional<hotwire::TCut> Cut;
+};
+
+// The ribs of Set and its core. A set that takes a noticeable time (from its numbers: a quarter of a second
+// or more) is made on a worker thread while a progress dialog counts the ribs and offers to cancel: the
+// window stays drawn and answers. Cancelled: ECancelled.
+TMade MakeSet(const ribs::TRibSet& Set, std::vector<std::string>& Notes, QWidget* Parent) {
+    std::atomic<size_t> Done{0};
+    std::atomic<bool> Stop{false};
+    const auto Work = [&] {
+        TMade Made;
+        Made.Ribs = ribs::MakeRibs(Set, Notes, ribs::TMake::Drawings, [&](size_t Ribs, size_t) {
+            Done = Ribs;
+            return !Stop.load();
+        });
+        if (Set.Hotwire) Made.Cut = hotwire::PlanCut(Set, Made.Ribs);
+        return Made;
+    };
+    // About a microsecond a point of a plain rib, a few a unit of a cut line's work.
+    const double Seconds = ribs::CutLineWork(Set) * 3e-6 +
+                           static_cast<double>(Set.Points) * static_cast<double>(Set.Stations.size()) * 1e-6;
+    if (Seconds < 0.25) return Work();
+    QProgressDialog Progress(QStringLiteral("Die Rippen werden berechnet …"), QStringLiteral("Abbrechen"), 0,
+                             static_cast<int>(Set.Stations.size()), Parent);
+    Progress.setWindowTitle(QStringLiteral("Rippensatz"));
+    Progress.setWindowModality(Qt::WindowModal);
+    Progress.setMinimumDuration(0);
+    Progress.setAutoReset(false);
+    Progress.setValue(0); // shown at once
+    TMade Made;
+    std::exception_ptr Failed;
+    QEventLoop Loop;
+    std::thread Worker([&] {
+        try {
+            Made = Work();
+        } catch (...) {
+            Failed = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&Loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    QTimer Tick;
+    QObject::connect(&Tick, &QTimer::timeout, &Progress,
+                     [&] { Progress.setValue(static_cast<int>(Done.load())); });
+    QObject::connect(&Progress, &QProgressDialog::canceled, &Progress, [&] { Stop = true; });
+    Tick.start(50);
+    Loop.exec();
+    Worker.join();
+    if (Failed) std::rethrow_exception(Failed);
+    return Made;
+}
+
+} // namespace
+
 void TRibSetDialog::Update() {
     FUpdate->stop();
     FRibs.clear();
     try {
         const ribs::TRibSet Set = FieldSet();
         std::vector<std::string> Notes;
-        FRibs = ribs::MakeRibs(Set, Notes);
+        TMade Made = MakeSet(Set, Notes, this);
+        FRibs = std::move(Made.Ribs);
         FMessage->setStyleSheet(QString());
         FMessage->setText(QString::number(FRibs.size()) + QStringLiteral(" Rippen"));
-        FCut.reset();
+        FCut = std::move(Made.Cut);
         FSet = Set;
-        if (Set.Hotwire) {
-            FCut = hotwire::PlanCut(Set, FRibs);
+        if (FCut)
             FMessage->setText(FMessage->text() +
                               QStringLiteral("; Schaumkern: %1 Schnitte").arg(FCut->Root.size() - 1));
-        }
+        // Under the count, what the notes say: how far the sections moved, tails joined.
+        for (const std::string& Note : Notes)
+            FMessage->setText(FMessage->text() + QStringLiteral("\nHinweis: ") +
+                              QString::fromStdString(ShownMessage(Note)));
     } catch (const EProfileError& Error) {
         FCut.reset();
         ShowError(QString::fromStdString(ShownMessage(Error.Message())));

@@ -8,13 +8,16 @@
 #include "numbers.h"
 #include "sheet.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <cmath>
 #include <cstring>
@@ -432,6 +435,35 @@ private slots:
             hotwire::GCode(hotwire::PlanCut(Saved, ribs::MakeRibs(Saved, Notes)), Saved, "kern.toml");
         QCOMPARE(TGuiFixture::Read(F->Dir.filePath(QStringLiteral("kern.gcode"))),
                  QByteArray::fromStdString(Want));
+    }
+
+    // A set that takes a while is made on a worker: a progress dialog counts the ribs, Escape in it cancels
+    // (the dialog says so, no ribs), and left alone it ends with the ribs; the notes stand under the count.
+    void aLargeSetShowsProgressAndCanBeCancelled() {
+        Run([&](TRibSetDialog& D) {
+            D.RibCount()->setValue(150);
+            D.Points()->setValue(1000);
+            QString Seen;
+            QTimer::singleShot(100, [&] {
+                auto* Progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+                if (!Progress) return;
+                Seen = Progress->labelText();
+                QTest::keyClick(Progress, Qt::Key_Escape);
+            });
+            Fill(D, {{"sheeting_top", "1,5"}, {"sheeting_bottom", "1,5"}});
+            QCOMPARE(Seen, QStringLiteral("Die Rippen werden berechnet …"));
+            QCOMPARE(D.Message()->text(), QStringLiteral("die Berechnung wurde abgebrochen"));
+            QVERIFY(D.Ribs().empty());
+            D.Update();
+            QCOMPARE(D.Ribs().size(), size_t(150));
+            const QStringList Lines = D.Message()->text().split(QLatin1Char('\n'));
+            QCOMPARE(Lines.front(), QStringLiteral("150 Rippen"));
+            QVERIFY2(Lines.size() == 2 &&
+                         Lines[1].startsWith(QStringLiteral("Hinweis: root: auf 1000 Punkte verteilt, "
+                                                            "größte Abweichung ")),
+                     qPrintable(D.Message()->text()));
+        });
+        QCOMPARE(F->Errors, QStringList());
     }
 
     // The dialog fits the screen with all its parts, at any scale (also run at twice the scale).
