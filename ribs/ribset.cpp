@@ -563,11 +563,10 @@ double CutLineWork(const TRibSet& Set) {
     return Work;
 }
 
-std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes, TMake What,
-                           const TProgress& Progress) {
-    const bool Cut =
-        What == TMake::Drawings && (Set.SheetingTop > 0 || Set.SheetingBottom > 0 || !Set.Notches.empty());
-    if (Cut && !(CutLineWork(Set) <= MaxCutLineWork))
+TRibMaker::TRibMaker(const TRibSet& Set, TMake What)
+    : FSet(Set), FCut(What == TMake::Drawings &&
+                      (Set.SheetingTop > 0 || Set.SheetingBottom > 0 || !Set.Notches.empty())) {
+    if (FCut && !(CutLineWork(Set) <= MaxCutLineWork))
         throw EProfileError("die Schnittlinien von " + IntToStr(static_cast<int64_t>(Set.Chords.size())) +
                             " Rippen zu je " + IntToStr(static_cast<int64_t>(Set.Points)) +
                             " Punkten wären zu viel Arbeit (geschätzt über 10 s): weniger Rippen, weniger "
@@ -577,7 +576,7 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes, 
         try {
             TProf Section;
             const TLoadResult Loaded = LoadProfileFile(Section, Path, TReadAs::Auto);
-            for (const TLoadNote& Note : Loaded.Notes) Notes.push_back(std::string(Key) + ": " + Note.Text);
+            for (const TLoadNote& Note : Loaded.Notes) FNotes.push_back(std::string(Key) + ": " + Note.Text);
             if (Section.Count() == 0) throw EProfileError("keine Koordinaten in der Datei");
             const shape::TEdited Normalised = shape::Normalise(Section);
             shape::TEdited Repanelled = shape::Repanel(Normalised.Section, Set.Points, {});
@@ -591,8 +590,8 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes, 
                     " Punkte verteilt, weicht das Profil bis " + Deviation +
                     " % der Tiefe von den Punkten der Datei ab (höchstens 1 %): einen Punkt an "
                     "falscher Stelle berichtigen oder mehr Punkte verlangen (\"points\")");
-            Notes.push_back(std::string(Key) + ": auf " + IntToStr(static_cast<int64_t>(Set.Points)) +
-                            " Punkte verteilt, größte Abweichung " + Deviation + " % der Tiefe");
+            FNotes.push_back(std::string(Key) + ": auf " + IntToStr(static_cast<int64_t>(Set.Points)) +
+                             " Punkte verteilt, größte Abweichung " + Deviation + " % der Tiefe");
             return std::move(Repanelled.Section);
         } catch (const EProfileError& Error) {
             std::string Where = std::string(Key) + " (" + Path;
@@ -600,84 +599,98 @@ std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes, 
             throw EProfileError(Where + "): " + Error.Message());
         }
     };
-    const TProf Root = Prepare(Set.Root, "root");
-    const TProf Tip = Set.Tip == Set.Root ? Root : Prepare(Set.Tip, "tip");
+    FRoot = Prepare(Set.Root, "root");
+    FTip = Set.Tip == Set.Root ? FRoot : Prepare(Set.Tip, "tip");
+    FRibs.reserve(Set.Stations.size());
+}
 
-    std::vector<TRib> Ribs;
-    std::vector<size_t> Mended; // the ribs whose surfaces crossed at the trailing edge
-    double Shortest = 0;        // the most of the chord cut off there
-    for (size_t I = 0; I < Set.Stations.size(); ++I) {
-        TRib Rib;
-        Rib.Number = I + 1;
-        Rib.Station = Set.Stations[I];
-        Rib.Chord = Set.Chords[I];
-        const double T = Rib.Station / Set.HalfSpan;
-        // With "." as the decimal mark, as every number the drawings write ("Profiltiefe 192.727 mm").
-        std::string Station;
-        AppendFixed(Station, Rib.Station, 1, '.');
-        if (Station.size() > 2 && Station.compare(Station.size() - 2, 2, ".0") == 0)
-            Station.resize(Station.size() - 2);
-        Rib.Section.Name = Root.Name + " Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + " bei " +
-                           Station + (Set.Unit == TUnit::Inch ? " in" : " mm");
-        Rib.Section.FileName = RibName(Rib.Number, Set.Stations.size());
-        Rib.Outline.Name = Rib.Section.Name;
-        Rib.Outline.FileName = Rib.Section.FileName;
-        TProf Blend;
-        Blend.Points.reserve(Root.Points.size());
-        for (size_t K = 0; K < Root.Points.size(); ++K) {
-            const Tkoordi& A = Root.Points[K];
-            const Tkoordi& B = Tip.Points[K];
-            Blend.Points.push_back(T == 0   ? A
-                                   : T == 1 ? B
-                                            : Tkoordi{A.x + (B.x - A.x) * T, A.y + (B.y - A.y) * T, 0});
-        }
-        // Normalised once more: the blend's nose, found on its own spline, is at (0, 0) and its chord 1, so
-        // that the rib's chord is the one asked for.
-        Rib.Section.Points = shape::Normalise(Blend).Section.Points;
-        // Said where it shows: ends that meet within a rounding of their trailing edge are joined silently.
-        if (const std::optional<double> CutOff = MendTail(Rib.Section); CutOff && *CutOff >= 5e-6) {
-            Mended.push_back(Rib.Number);
-            Shortest = std::max(Shortest, *CutOff);
-        }
-        // The cut line where the set asks for one (in the rib's frame, the nose at the origin), else the
-        // section at its chord; then turned and moved into place.
-        std::vector<Tkoordi> Shape;
-        if (Cut) {
-            try {
-                // No segment shorter than a hundredth of a millimetre: what a controller can still move.
-                Shape = CutLine(Rib.Section, Rib.Chord, Set.SheetingTop, Set.SheetingBottom, Set.Notches,
-                                ShortestSegment(Set.Unit));
-            } catch (const EProfileError& Error) {
-                EProfileError ForRib("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " +
-                                     Error.Message());
-                ForRib.FileLine = Error.FileLine;
-                throw ForRib;
-            }
-        } else {
-            Shape.reserve(Rib.Section.Points.size());
-            for (const Tkoordi& P : Rib.Section.Points)
-                Shape.push_back({P.x * Rib.Chord, P.y * Rib.Chord, 0});
-        }
-        Rib.Outline.Points = PlaceOnRib(Set, Rib, Shape);
-        if (Cut) {
-            Rib.Border.Name = Rib.Section.Name;
-            Rib.Border.Points = PlaceOnRib(Set, Rib, AtChord(Rib));
-        }
-        Ribs.push_back(std::move(Rib));
-        if (Progress && !Progress(Ribs.size(), Set.Stations.size())) throw ECancelled();
+void TRibMaker::Next() {
+    const TRibSet& Set = FSet;
+    const TProf& Root = FRoot;
+    const TProf& Tip = FTip;
+    const size_t I = FRibs.size();
+    TRib Rib;
+    Rib.Number = I + 1;
+    Rib.Station = Set.Stations[I];
+    Rib.Chord = Set.Chords[I];
+    const double T = Rib.Station / Set.HalfSpan;
+    // With "." as the decimal mark, as every number the drawings write ("Profiltiefe 192.727 mm").
+    std::string Station;
+    AppendFixed(Station, Rib.Station, 1, '.');
+    if (Station.size() > 2 && Station.compare(Station.size() - 2, 2, ".0") == 0)
+        Station.resize(Station.size() - 2);
+    Rib.Section.Name = Root.Name + " Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + " bei " +
+                       Station + (Set.Unit == TUnit::Inch ? " in" : " mm");
+    Rib.Section.FileName = RibName(Rib.Number, Set.Stations.size());
+    Rib.Outline.Name = Rib.Section.Name;
+    Rib.Outline.FileName = Rib.Section.FileName;
+    TProf Blend;
+    Blend.Points.reserve(Root.Points.size());
+    for (size_t K = 0; K < Root.Points.size(); ++K) {
+        const Tkoordi& A = Root.Points[K];
+        const Tkoordi& B = Tip.Points[K];
+        Blend.Points.push_back(T == 0   ? A
+                               : T == 1 ? B
+                                        : Tkoordi{A.x + (B.x - A.x) * T, A.y + (B.y - A.y) * T, 0});
     }
-    if (!Mended.empty()) {
-        std::string Note = Mended.size() == 1
-                               ? "Rippe " + IntToStr(static_cast<int64_t>(Mended.front()))
-                               : IntToStr(static_cast<int64_t>(Mended.size())) + " Rippen (Rippe " +
-                                     IntToStr(static_cast<int64_t>(Mended.front())) + " bis " +
-                                     IntToStr(static_cast<int64_t>(Mended.back())) + ")";
+    // Normalised once more: the blend's nose, found on its own spline, is at (0, 0) and its chord 1, so
+    // that the rib's chord is the one asked for.
+    Rib.Section.Points = shape::Normalise(Blend).Section.Points;
+    // Said where it shows: ends that meet within a rounding of their trailing edge are joined silently.
+    if (const std::optional<double> CutOff = MendTail(Rib.Section); CutOff && *CutOff >= 5e-6) {
+        FMended.push_back(Rib.Number);
+        FShortest = std::max(FShortest, *CutOff);
+    }
+    // The cut line where the set asks for one (in the rib's frame, the nose at the origin), else the
+    // section at its chord; then turned and moved into place.
+    std::vector<Tkoordi> Shape;
+    if (FCut) {
+        try {
+            // No segment shorter than a hundredth of a millimetre: what a controller can still move.
+            Shape = CutLine(Rib.Section, Rib.Chord, Set.SheetingTop, Set.SheetingBottom, Set.Notches,
+                            ShortestSegment(Set.Unit));
+        } catch (const EProfileError& Error) {
+            EProfileError ForRib("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " +
+                                 Error.Message());
+            ForRib.FileLine = Error.FileLine;
+            throw ForRib;
+        }
+    } else {
+        Shape.reserve(Rib.Section.Points.size());
+        for (const Tkoordi& P : Rib.Section.Points) Shape.push_back({P.x * Rib.Chord, P.y * Rib.Chord, 0});
+    }
+    Rib.Outline.Points = PlaceOnRib(Set, Rib, Shape);
+    if (FCut) {
+        Rib.Border.Name = Rib.Section.Name;
+        Rib.Border.Points = PlaceOnRib(Set, Rib, AtChord(Rib));
+    }
+    FRibs.push_back(std::move(Rib));
+}
+
+std::vector<TRib> TRibMaker::Take(std::vector<std::string>& Notes) {
+    Notes.insert(Notes.end(), FNotes.begin(), FNotes.end());
+    if (!FMended.empty()) {
+        std::string Note = FMended.size() == 1
+                               ? "Rippe " + IntToStr(static_cast<int64_t>(FMended.front()))
+                               : IntToStr(static_cast<int64_t>(FMended.size())) + " Rippen (Rippe " +
+                                     IntToStr(static_cast<int64_t>(FMended.front())) + " bis " +
+                                     IntToStr(static_cast<int64_t>(FMended.back())) + ")";
         Note += ": Ober- und Unterseite kreuzen sich vor der Hinterkante; dort zusammengeführt, die Rippe ";
-        Note += Mended.size() == 1 ? "" : "bis zu ";
-        AppendFixed(Note, Shortest * 100, 3, ',');
+        Note += FMended.size() == 1 ? "" : "bis zu ";
+        AppendFixed(Note, FShortest * 100, 3, ',');
         Notes.push_back(Note + " % der Tiefe kürzer");
     }
-    return Ribs;
+    return std::move(FRibs);
+}
+
+std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes, TMake What,
+                           const TProgress& Progress) {
+    TRibMaker Maker(Set, What);
+    while (!Maker.Done()) {
+        Maker.Next();
+        if (Progress && !Progress(Maker.Made(), Maker.Count())) throw ECancelled();
+    }
+    return Maker.Take(Notes);
 }
 
 namespace {

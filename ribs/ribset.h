@@ -131,6 +131,29 @@ public:
     ECancelled() : EProfileError("die Berechnung wurde abgebrochen") {}
 };
 
+// The ribs of a set made one at a time, so that a caller without a thread to spare (the page) can show how
+// far it got and stop between them. Made, it checks the set's work and reads and repanels the sections.
+class TRibMaker {
+public:
+    TRibMaker(const TRibSet& Set, TMake What = TMake::Drawings);
+    bool Done() const { return FRibs.size() == FSet.Stations.size(); }
+    size_t Made() const { return FRibs.size(); }
+    size_t Count() const { return FSet.Stations.size(); }
+    // Makes the next rib; an error names it.
+    void Next();
+    // The ribs made, and the notes added to Notes: how the sections were read and moved, tails joined.
+    std::vector<TRib> Take(std::vector<std::string>& Notes);
+
+private:
+    TRibSet FSet;
+    bool FCut;
+    TProf FRoot, FTip;
+    std::vector<std::string> FNotes;
+    std::vector<TRib> FRibs;
+    std::vector<size_t> FMended; // the ribs whose surfaces crossed at the trailing edge
+    double FShortest = 0;        // the most of the chord cut off there
+};
+
 // The ribs of Set. Notes says how the sections were read and edited. Errors name "root" or "tip"; a set
 // whose cut lines would take more than MaxCutLineWork is refused before any is made.
 std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes, TMake What = TMake::Drawings,

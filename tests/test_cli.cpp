@@ -615,8 +615,7 @@ TEST_F(Cli, RibsWriteOneFilePerRib) {
     fs::create_directory(Dir / "none");
     R = Run({"--ribs", "deep.toml", "--to", "svg", "-d", "none"});
     EXPECT_EQ(R.Status, 1);
-    EXPECT_EQ(R.Err,
-              "deep.toml" + Spread + "deep.toml:6: Rippe 1: Ausschnitt 1 teilt die Rippe in 2 Teile\n");
+    EXPECT_EQ(R.Err, "deep.toml:6: Rippe 1: Ausschnitt 1 teilt die Rippe in 2 Teile\n");
     EXPECT_TRUE(fs::is_empty(Dir / "none"));
 
     struct Case {

@@ -747,8 +747,24 @@
   // A number as the dialog shows it: up to Decimals places, no trailing zeros, the decimal comma.
   const shown = (v, decimals) => v.toFixed(decimals).replace(/\.?0+$/, '').replace('.', ',');
 
-  // The ribs as the entries make them now, shown with what is wrong or how many there are.
+  // The ribs as the entries make them now, shown with what is wrong or how many there are. A set that takes
+  // a while comes in slices: between them the page draws and answers, shows how far it got, and "Abbrechen"
+  // stops it; a newer set (the entries changed) replaces one still being made.
   function ribResult(r, title) {
+    const making = ribResult.making = (ribResult.making || 0) + 1;
+    $('ribProgress').hidden = !r.pending;
+    if (r.pending) {
+      ribs = [];
+      ribCut = null;
+      $('ribExport').disabled = $('ribExportEach').disabled = $('ribExportGCode').disabled = true;
+      $('ribProgressBar').max = r.count;
+      $('ribProgressBar').value = r.made;
+      $('ribError').textContent = '';
+      $('ribSummary').textContent = `Die Rippen werden berechnet … ${r.made} von ${r.count}`;
+      $('ribCancel').onclick = () => ribResult(M.cancelRibSet(), title);
+      setTimeout(() => { if (ribResult.making === making) ribResult(M.continueRibSet(100), title); }, 0);
+      return;
+    }
     ribs = r.error === undefined ? M.ribSetRibs() : [];
     ribCut = r.error === undefined ? M.ribSetCut() : null;
     $('ribExport').disabled = $('ribExportEach').disabled = ribs.length === 0;

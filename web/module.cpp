@@ -20,6 +20,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -406,10 +407,27 @@ val EntriesOf(const ribs::TRibSet& Set) {
     return Out;
 }
 
-// Makes the ribs of the set now open; the result as OpenRibSet gives it.
-void MakeSetRibs(val& Out) {
+// The ribs of the open set while they are made: the page has no thread to spare, so they are made a slice
+// of time at a time, between which it draws and answers (and may cancel).
+std::optional<ribs::TRibMaker> Maker;
+
+// Makes ribs of the open set for up to Milliseconds; Out as OpenRibSet gives it once all are made (and the
+// core planned), else {pending: true, made, count}.
+void MakeSetRibs(val& Out, double Milliseconds) {
+    const auto Start = std::chrono::steady_clock::now();
+    const auto Spent = [&] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
+    };
+    while (!Maker->Done() && Spent() < Milliseconds) Maker->Next();
+    if (!Maker->Done()) {
+        Out.set("pending", true);
+        Out.set("made", static_cast<double>(Maker->Made()));
+        Out.set("count", static_cast<double>(Maker->Count()));
+        return;
+    }
     std::vector<std::string> Notes;
-    SetRibs = ribs::MakeRibs(OpenSet, Notes);
+    SetRibs = Maker->Take(Notes);
+    Maker.reset();
     SetCut.reset();
     if (OpenSet.Hotwire) SetCut = hotwire::PlanCut(OpenSet, SetRibs);
     val NoteList = val::array();
@@ -417,6 +435,48 @@ void MakeSetRibs(val& Out) {
     Out.set("notes", NoteList);
     Out.set("ribs", static_cast<double>(SetRibs.size()));
     Out.set("unit", OpenSet.Unit == TUnit::Inch ? 1 : 0);
+}
+
+// Starts making the ribs of the set now open, for a first slice of a tenth of a second.
+void StartSetRibs(val& Out) {
+    Maker.reset();
+    try {
+        Maker.emplace(OpenSet);
+        MakeSetRibs(Out, 100);
+    } catch (...) {
+        Maker.reset();
+        throw;
+    }
+}
+
+// Goes on making the open set's ribs for Milliseconds: the result as OpenRibSet gives it, or pending.
+val ContinueRibSet(double Milliseconds) {
+    val Out = val::object();
+    try {
+        if (!Maker) throw EProfileError("kein Rippensatz in Arbeit");
+        MakeSetRibs(Out, Milliseconds);
+    } catch (const EProfileError& Error) {
+        Maker.reset();
+        SetRibs.clear();
+        SetCut.reset();
+        Out.set("error", PageMessage(Error.Message()));
+    } catch (const std::bad_alloc&) {
+        Maker.reset();
+        SetRibs.clear();
+        SetCut.reset();
+        Out.set("error", std::string("nicht genug Speicher"));
+    }
+    return Out;
+}
+
+// Stops making the open set's ribs: none are shown.
+val CancelRibSet() {
+    Maker.reset();
+    SetRibs.clear();
+    SetCut.reset();
+    val Out = val::object();
+    Out.set("error", std::string("die Berechnung wurde abgebrochen"));
+    return Out;
 }
 
 // The set the dialog's entries describe (Given: its fields by the file's keys, the notches as
@@ -452,7 +512,7 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
         OpenSet = ribs::SetFromEntries(E, SetFolder);
         SetName = SetFile.empty() ? std::filesystem::path(Text("root")).filename().string() : SetFile;
         SetFileName = SetFile;
-        MakeSetRibs(Out);
+        StartSetRibs(Out);
     } catch (const EProfileError& Error) {
         SetRibs.clear();
         SetCut.reset();
@@ -524,7 +584,7 @@ val OpenRibSet(const std::string& Data, const std::string& Name, const val& File
         OpenSet.Root = Beside(OpenSet.Root);
         OpenSet.Tip = Beside(OpenSet.Tip);
         Out.set("entries", EntriesOf(OpenSet));
-        MakeSetRibs(Out);
+        StartSetRibs(Out);
     } catch (const EProfileError& Error) {
         SetRibs.clear();
         SetCut.reset();
@@ -632,4 +692,6 @@ EMSCRIPTEN_BINDINGS(velmora) {
     emscripten::function("ribSetFile", &RibSetFile);
     emscripten::function("ribSetCut", &RibSetCut);
     emscripten::function("ribSetGCode", &RibSetGCode);
+    emscripten::function("continueRibSet", &ContinueRibSet);
+    emscripten::function("cancelRibSet", &CancelRibSet);
 }

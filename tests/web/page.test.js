@@ -475,6 +475,21 @@ async function german(browser) {
     assert.ok(await page.$eval('#ribExport', b => b.disabled));
     await page.fill(ribField('tip_chord'), '110,5');
     await page.waitForFunction(() => document.getElementById('ribSummary').textContent.split('\n')[0] === '6 Rippen');
+    // A set that takes a while: made in slices, the page answers, shows how far it got, and "Abbrechen" stops
+    // it; asked again and left alone, it ends with its ribs.
+    await page.fill(ribField('ribs'), '300');
+    await page.fill(ribField('points'), '1000');
+    await page.waitForFunction(() => !document.getElementById('ribProgress').hidden);
+    assert.match(await page.textContent('#ribSummary'), /^Die Rippen werden berechnet … \d+ von 300$/);
+    assert.ok(await page.$eval('#ribExport', b => b.disabled));
+    await page.click('#ribCancel');
+    assert.equal(await page.textContent('#ribError'), 'die Berechnung wurde abgebrochen');
+    assert.ok(await page.$eval('#ribProgress', p => p.hidden));
+    await page.fill(ribField('points'), '999');
+    await page.waitForFunction(() => document.getElementById('ribSummary').textContent.split('\n')[0] === '300 Rippen', null, { timeout: 60000 });
+    await page.fill(ribField('ribs'), '6');
+    await page.fill(ribField('points'), '161');
+    await page.waitForFunction(() => document.getElementById('ribSummary').textContent.split('\n')[0] === '6 Rippen');
     const [setDownload] = await Promise.all([page.waitForEvent('download'), page.click('#ribSave')]);
     const typedSet = path.join(typed, setDownload.suggestedFilename());
     assert.equal(setDownload.suggestedFilename(), rootName.replace(/\.[^.]*$/, '.toml'));

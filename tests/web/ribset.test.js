@@ -35,10 +35,12 @@ const options = { offsetX: 0, offsetY: 0, offsetZ: 0, scale: 1, entity: 2, unit:
 // The WebAssembly given as bytes: Node has fetch, which the module would try on a path.
 const wasmBinary = fs.readFileSync(path.resolve(moduleJs).replace(/\.js$/, '.wasm'));
 require(path.resolve(moduleJs))({ wasmBinary }).then(M => {
+  // A set that takes more than a slice is made on, as the page does between its slices.
+  const whole = r => { while (r.pending) r = M.continueRibSet(1000); return r; };
   let compared = 0;
   for (const [name, text] of Object.entries(sets)) {
     fs.writeFileSync(path.join(work, name), text);
-    const opened = M.openRibSet(Buffer.from(text), name, given);
+    const opened = whole(M.openRibSet(Buffer.from(text), name, given));
     assert.equal(opened.error, undefined, `${name}: ${opened.error}`);
     // The whole set in one drawing.
     for (const format of ['svg', 'dxf', 'pdf']) {
@@ -72,7 +74,7 @@ require(path.resolve(moduleJs))({ wasmBinary }).then(M => {
   fs.writeFileSync(path.join(work, 'falsch.toml'), wrong);
   const said = spawnSync(convert, ['--ribs', path.join(work, 'falsch.toml'), '--to', 'svg', '-o', path.join(work, 'x')], { encoding: 'utf8' }).stderr;
   const [, line, message] = said.match(/:(\d+): (.*)\n/);
-  const refused = M.openRibSet(Buffer.from(wrong), 'falsch.toml', given);
+  const refused = whole(M.openRibSet(Buffer.from(wrong), 'falsch.toml', given));
   assert.equal(refused.error, `${message}\nfalsch.toml, Zeile ${line}`);
   assert.equal(M.saveRibSet('svg', false, options).error, 'kein Rippensatz geöffnet');
   const missing = M.openRibSet(Buffer.from('root = "fehlt.dat"\nhalf_span = 600\nribs = 3\nroot_chord = 200\n'), 'fehlt.toml', given);
