@@ -449,6 +449,14 @@ void StartSetRibs(val& Out) {
     }
 }
 
+// No ribs of the open set, none in the making: Out says why.
+void NoRibs(val& Out, const std::string& Why) {
+    Maker.reset();
+    SetRibs.clear();
+    SetCut.reset();
+    Out.set("error", Why);
+}
+
 // Goes on making the open set's ribs for Milliseconds: the result as OpenRibSet gives it, or pending.
 val ContinueRibSet(double Milliseconds) {
     val Out = val::object();
@@ -456,26 +464,17 @@ val ContinueRibSet(double Milliseconds) {
         if (!Maker) throw EProfileError("kein Rippensatz in Arbeit");
         MakeSetRibs(Out, Milliseconds);
     } catch (const EProfileError& Error) {
-        Maker.reset();
-        SetRibs.clear();
-        SetCut.reset();
-        Out.set("error", PageMessage(Error.Message()));
+        NoRibs(Out, PageMessage(Error.Message()));
     } catch (const std::bad_alloc&) {
-        Maker.reset();
-        SetRibs.clear();
-        SetCut.reset();
-        Out.set("error", std::string("nicht genug Speicher"));
+        NoRibs(Out, "nicht genug Speicher");
     }
     return Out;
 }
 
 // Stops making the open set's ribs: none are shown.
 val CancelRibSet() {
-    Maker.reset();
-    SetRibs.clear();
-    SetCut.reset();
     val Out = val::object();
-    Out.set("error", std::string("die Berechnung wurde abgebrochen"));
+    NoRibs(Out, "die Berechnung wurde abgebrochen");
     return Out;
 }
 
@@ -514,13 +513,9 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
         SetFileName = SetFile;
         StartSetRibs(Out);
     } catch (const EProfileError& Error) {
-        SetRibs.clear();
-        SetCut.reset();
-        Out.set("error", PageMessage(Error.Message()));
+        NoRibs(Out, PageMessage(Error.Message()));
     } catch (const std::bad_alloc&) {
-        SetRibs.clear();
-        SetCut.reset();
-        Out.set("error", std::string("nicht genug Speicher"));
+        NoRibs(Out, "nicht genug Speicher");
     }
     return Out;
 }
@@ -586,16 +581,12 @@ val OpenRibSet(const std::string& Data, const std::string& Name, const val& File
         Out.set("entries", EntriesOf(OpenSet));
         StartSetRibs(Out);
     } catch (const EProfileError& Error) {
-        SetRibs.clear();
-        SetCut.reset();
         std::string Text = PageMessage(Error.Message());
         if (Error.FileLine >= 0) Text += "\n" + SetName + ", Zeile " + IntToStr(Error.FileLine + 1);
-        Out.set("error", Text);
+        NoRibs(Out, Text);
         Out.set("line", static_cast<double>(Error.FileLine));
     } catch (const std::bad_alloc&) {
-        SetRibs.clear();
-        SetCut.reset();
-        Out.set("error", std::string("nicht genug Speicher"));
+        NoRibs(Out, "nicht genug Speicher");
     }
     return Out;
 }
