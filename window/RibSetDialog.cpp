@@ -613,6 +613,8 @@ TMade MakeSet(const ribs::TRibSet& Set, std::vector<std::string>& Notes, QWidget
     Progress.setWindowModality(Qt::WindowModal);
     Progress.setMinimumDuration(0);
     Progress.setAutoReset(false);
+    // Cancelled from the moment it shows (showing it lets events through).
+    QObject::connect(&Progress, &QProgressDialog::canceled, &Progress, [&] { Stop = true; });
     Progress.setValue(0); // shown at once
     TMade Made;
     std::exception_ptr Failed;
@@ -628,7 +630,6 @@ TMade MakeSet(const ribs::TRibSet& Set, std::vector<std::string>& Notes, QWidget
     QTimer Tick;
     QObject::connect(&Tick, &QTimer::timeout, &Progress,
                      [&] { Progress.setValue(static_cast<int>(Done.load())); });
-    QObject::connect(&Progress, &QProgressDialog::canceled, &Progress, [&] { Stop = true; });
     Tick.start(50);
     Loop.exec();
     Worker.join();

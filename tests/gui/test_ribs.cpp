@@ -444,13 +444,16 @@ private slots:
             D.RibCount()->setValue(150);
             D.Points()->setValue(1000);
             QString Seen;
-            QTimer::singleShot(100, [&] {
+            QTimer Poll; // as soon as the progress shows
+            QObject::connect(&Poll, &QTimer::timeout, [&] {
                 auto* Progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
-                if (!Progress) return;
+                if (!Progress || !Seen.isEmpty()) return;
                 Seen = Progress->labelText();
                 QTest::keyClick(Progress, Qt::Key_Escape);
             });
+            Poll.start(5);
             Fill(D, {{"sheeting_top", "1,5"}, {"sheeting_bottom", "1,5"}});
+            Poll.stop();
             QCOMPARE(Seen, QStringLiteral("Die Rippen werden berechnet …"));
             QCOMPARE(D.Message()->text(), QStringLiteral("die Berechnung wurde abgebrochen"));
             QVERIFY(D.Ribs().empty());

@@ -479,10 +479,16 @@ async function german(browser) {
     // it; asked again and left alone, it ends with its ribs.
     await page.fill(ribField('ribs'), '300');
     await page.fill(ribField('points'), '1000');
-    await page.waitForFunction(() => !document.getElementById('ribProgress').hidden);
-    assert.match(await page.textContent('#ribSummary'), /^Die Rippen werden berechnet … \d+ von 300$/);
-    assert.ok(await page.$eval('#ribExport', b => b.disabled));
-    await page.click('#ribCancel');
+    // Seen between two slices, and "Abbrechen" pressed there (a click from outside the page could come
+    // after the last slice on a fast machine).
+    const seen = await (await page.waitForFunction(() => {
+      if (document.getElementById('ribProgress').hidden) return false;
+      const shown = { summary: document.getElementById('ribSummary').textContent, exportOff: document.getElementById('ribExport').disabled };
+      document.getElementById('ribCancel').click();
+      return shown;
+    })).jsonValue();
+    assert.match(seen.summary, /^Die Rippen werden berechnet … \d+ von 300$/);
+    assert.ok(seen.exportOff);
     assert.equal(await page.textContent('#ribError'), 'die Berechnung wurde abgebrochen');
     assert.ok(await page.$eval('#ribProgress', p => p.hidden));
     await page.fill(ribField('points'), '999');
