@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -437,7 +438,7 @@ private slots:
                  QByteArray::fromStdString(Want));
     }
 
-    // A set that takes a while is made on a worker: a progress dialog counts the ribs, Escape in it cancels
+    // A set that takes a while is made on a worker: a progress dialog counts the ribs, "Abbrechen" cancels
     // (the dialog says so, no ribs), and left alone it ends with the ribs; the notes stand under the count.
     void aLargeSetShowsProgressAndCanBeCancelled() {
         Run([&](TRibSetDialog& D) {
@@ -449,7 +450,9 @@ private slots:
                 auto* Progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
                 if (!Progress || !Seen.isEmpty()) return;
                 Seen = Progress->labelText();
-                QTest::keyClick(Progress, Qt::Key_Escape);
+                auto* Cancel = Progress->findChild<QPushButton*>();
+                QVERIFY(Cancel && Cancel->text() == QStringLiteral("Abbrechen"));
+                QTest::mouseClick(Cancel, Qt::LeftButton);
             });
             Poll.start(5);
             Fill(D, {{"sheeting_top", "1,5"}, {"sheeting_bottom", "1,5"}});
