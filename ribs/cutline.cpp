@@ -163,6 +163,16 @@ TShape Band(const TLine& Line, double By, double Tolerance, double Arc) {
     return Out;
 }
 
+// The distance of P from the segment A-B.
+double Off(const TPoint& P, const TPoint& A, const TPoint& B) {
+    const double Dx = B.x() - A.x(), Dy = B.y() - A.y();
+    const double Px = P.x() - A.x(), Py = P.y() - A.y();
+    const double Squared = Dx * Dx + Dy * Dy;
+    if (!(Squared > 0)) return shape::Length(Px, Py);
+    const double T = std::clamp((Px * Dx + Py * Dy) / Squared, 0.0, 1.0);
+    return shape::Length(Px - T * Dx, Py - T * Dy);
+}
+
 // Line with the points left out that lie within Tolerance of the segment between the points kept around
 // them: the band's offset then costs time in proportion to the points kept, where a dense line (a hundred
 // thousand points) makes the offset overlap itself a hundred times over every point. Greedy from the first
@@ -170,14 +180,6 @@ TShape Band(const TLine& Line, double By, double Tolerance, double Arc) {
 // the last point are kept.
 TLine Simplified(const TLine& Line, double Tolerance) {
     if (Line.size() < 3) return Line;
-    const auto Off = [](const TPoint& P, const TPoint& A, const TPoint& B) {
-        const double Dx = B.x() - A.x(), Dy = B.y() - A.y();
-        const double Px = P.x() - A.x(), Py = P.y() - A.y();
-        const double Squared = Dx * Dx + Dy * Dy;
-        if (!(Squared > 0)) return shape::Length(Px, Py);
-        const double T = std::clamp((Px * Dx + Py * Dy) / Squared, 0.0, 1.0);
-        return shape::Length(Px - T * Dx, Py - T * Dy);
-    };
     constexpr size_t Span = 256;
     TLine Out{Line.front()};
     size_t A = 0;
@@ -268,15 +270,15 @@ std::vector<Tkoordi> Cleaned(const std::vector<TPoint>& Piece, double MinSegment
     return Out;
 }
 
-// The first reason Boost.Geometry finds a polygon invalid, and where (a crossing's point, a spike's apex).
+// Where Boost.Geometry first finds a polygon invalid (a crossing's point, a spike's apex), where it says.
 class TFirstFault : public bg::is_valid_default_policy<> {
 public:
-    bool Found = false, Placed = false;
+    bool Placed = false;
     TPoint Where{0, 0};
 
-    template <bg::validity_failure_type Failure> bool apply() { return Keep(is_valid(Failure)); }
+    template <bg::validity_failure_type Failure> bool apply() { return is_valid(Failure); }
     template <bg::validity_failure_type Failure, typename TData> bool apply(const TData& Data) {
-        const bool Ok = Keep(is_valid(Failure));
+        const bool Ok = is_valid(Failure);
         if constexpr (Failure == bg::failure_self_intersections) {
             if (!Ok && !Placed && !Data.empty()) Place(Data.front().point);
         } else if constexpr (std::is_same_v<TData, TPoint>) {
@@ -286,17 +288,13 @@ public:
     }
     template <bg::validity_failure_type Failure, typename TData1, typename TData2>
     bool apply(const TData1& Data1, const TData2& Data2) {
-        const bool Ok = Keep(is_valid(Failure, Data1));
+        const bool Ok = is_valid(Failure, Data1);
         if constexpr (std::is_same_v<TData2, TPoint>)
             if (!Ok && !Placed) Place(Data2);
         return Ok;
     }
 
 private:
-    bool Keep(bool Ok) {
-        Found = Found || !Ok;
-        return Ok;
-    }
     template <typename TAny> void Place(const TAny& P) {
         Where = {bg::get<0>(P), bg::get<1>(P)};
         Placed = true;
@@ -444,10 +442,7 @@ std::optional<double> MendTail(TProf& Section) {
     if (!At) return std::nullopt;
     // The segment of each tail that holds it, the one nearest the nose where it lies on a point.
     const auto Off = [&](size_t I, size_t J) {
-        const double Dx = P[J].x - P[I].x, Dy = P[J].y - P[I].y, Squared = Dx * Dx + Dy * Dy;
-        const double Px = At->x() - P[I].x, Py = At->y() - P[I].y;
-        const double T = Squared > 0 ? std::clamp((Px * Dx + Py * Dy) / Squared, 0.0, 1.0) : 0.0;
-        return shape::Length(Px - T * Dx, Py - T * Dy);
+        return ribs::Off(*At, TPoint(P[I].x, P[I].y), TPoint(P[J].x, P[J].y));
     };
     size_t OnFirst = 0, OnSecond = N - 1;
     for (size_t I = 0; I < A; ++I)
