@@ -1,0 +1,800 @@
+#include "setfile.h"
+
+#include "edits.h"
+#include "filebytes.h"
+#include "filenames.h"
+#include "load.h"
+#include "numbers.h"
+#include "portable.h"
+#include "safefile.h"
+
+#include <toml.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+#include <sstream>
+
+namespace ribs {
+
+namespace {
+
+using TValue = toml::value;
+
+// An error at Line (counted from 1) of the set file.
+[[noreturn]] void Fail(int64_t Line, const std::string& Message) {
+    EProfileError Error(Message);
+    Error.FileLine = Line - 1;
+    throw Error;
+}
+
+// Value in its shortest form, for messages.
+std::string Shortest(double Value) {
+    char Text[40];
+    return std::string(Text, WriteShortest(Text, Value));
+}
+
+int64_t LineOf(const TValue& Value) {
+    return static_cast<int64_t>(Value.location().line());
+}
+
+double Number(const TValue& Value, const std::string& Key) {
+    if (Value.is_integer()) return static_cast<double>(Value.as_integer());
+    if (Value.is_floating() && std::isfinite(Value.as_floating())) return Value.as_floating();
+    Fail(LineOf(Value), "\"" + Key + "\" muss eine Zahl sein");
+}
+
+// A number Check accepts; Range says which in the message ("über 0").
+template <typename TCheck>
+double Number(const TValue& Value, const std::string& Key, const TCheck& Check, const std::string& Range) {
+    const double N = Number(Value, Key);
+    if (!Check(N)) Fail(LineOf(Value), "\"" + Key + "\" muss " + Range + " sein");
+    return N;
+}
+
+// Length, where it is at most MaxLength either way.
+double Bounded(double Length, const TValue& Value, const std::string& Key) {
+    if (std::fabs(Length) > MaxLength)
+        Fail(LineOf(Value),
+             "\"" + Key + "\" darf höchstens " + IntToStr(static_cast<int64_t>(MaxLength)) + " sein");
+    return Length;
+}
+
+std::vector<double> Numbers(const TValue& Value, const std::string& Key) {
+    if (!Value.is_array()) Fail(LineOf(Value), "\"" + Key + "\" muss eine Liste von Zahlen sein");
+    std::vector<double> List;
+    for (const TValue& Item : Value.as_array()) List.push_back(Number(Item, Key));
+    if (List.empty()) Fail(LineOf(Value), "\"" + Key + "\" ist leer");
+    return List;
+}
+
+std::string Text(const TValue& Value, const std::string& Key) {
+    if (!Value.is_string()) Fail(LineOf(Value), "\"" + Key + "\" muss ein Text in Anführungszeichen sein");
+    return Value.as_string().str;
+}
+
+// TOML is UTF-8 text without control characters but tab and line ends. Anything else is refused here,
+// before the TOML library sees it: its literal strings read past their end on bytes that are not UTF-8.
+void RefuseNonText(std::string_view Bytes) {
+    int64_t Line = 1;
+    for (size_t I = 0; I < Bytes.size();) {
+        const auto B = static_cast<unsigned char>(Bytes[I]);
+        if (B == '\n') ++Line;
+        if ((B < 0x20 && B != '\t' && B != '\n' && B != '\r') || B == 0x7F)
+            Fail(Line, "kein gültiges TOML (ein Steuerzeichen, Byte " + IntToStr(B) + ")");
+        const size_t Length = Utf8Length(Bytes, I);
+        if (Length == 0) Fail(Line, "kein gültiges TOML (Bytes, die kein UTF-8 sind)");
+        I += Length;
+    }
+}
+
+// Arrays and inline tables nested deeper than this are refused before the TOML library sees them: it
+// reads them by recursion, and a small file nested ten thousand deep would overflow the stack. A set file
+// nests two deep.
+constexpr int MaxNesting = 64;
+// So are lists of more entries than a set has ribs: the TOML library's time grows with the square of the
+// entries on a line (20,000 take seconds).
+constexpr int64_t MaxEntries = 10000;
+// And so are more keys than a set can use (its keys, a hundred notches' and the [hotwire] table's): the
+// library's time grows with the square of the keys of one table (80,000 took 82 s, an inline table of
+// 10,000 keys 20 s).
+constexpr int64_t MaxKeys = 2000;
+
+void RefuseWhatTheParserCannotTake(std::string_view Text) {
+    if (Text.size() > MaxSetFileBytes)
+        Fail(1, "die Datei ist größer als " + IntToStr(MaxSetFileBytes) +
+                    " Bytes: zu groß für einen Rippensatz");
+    int64_t Line = 1, Keys = 0;
+    int Depth = 0;
+    std::vector<int64_t> Entries(MaxNesting + 1, 0); // commas seen in the list or table open at each depth
+    for (size_t I = 0; I < Text.size(); ++I) {
+        const char C = Text[I];
+        if (C == '\n') {
+            ++Line;
+        } else if (C == '#') { // a comment, to the end of its line
+            while (I + 1 < Text.size() && Text[I + 1] != '\n') ++I;
+        } else if (C == '"' || C == '\'') {
+            // A string: basic ("...", with escapes) or literal ('...'), on one line, or tripled on many.
+            const size_t Quotes = Text.substr(I, 3) == std::string(3, C) ? 3 : 1;
+            const std::string_view End = Text.substr(I, Quotes);
+            for (I += Quotes; I < Text.size(); ++I) {
+                if (Text.substr(I, Quotes) == End) {
+                    I += Quotes - 1;
+                    break;
+                }
+                if (Text[I] == '\n') {
+                    if (Quotes == 1) { // not closed on its line: the TOML library says so
+                        --I;
+                        break;
+                    }
+                    ++Line;
+                }
+                if (C == '"' && Text[I] == '\\') ++I;
+            }
+        } else if (C == '[' || C == '{') {
+            if (++Depth > MaxNesting)
+                Fail(Line, "kein gültiges TOML (Listen oder Tabellen mehr als " + IntToStr(MaxNesting) +
+                               " Ebenen tief ineinander)");
+            Entries[static_cast<size_t>(Depth)] = 0;
+        } else if ((C == ']' || C == '}') && Depth > 0) {
+            --Depth;
+        } else if (C == ',' && Depth > 0 && ++Entries[static_cast<size_t>(Depth)] >= MaxEntries) {
+            Fail(Line, "eine Liste mit mehr als " + IntToStr(MaxEntries) + " Einträgen");
+        } else if (C == '=' && ++Keys > MaxKeys) {
+            Fail(Line, "mehr als " + IntToStr(MaxKeys) + " Schlüssel: so viele hat kein Rippensatz");
+        }
+    }
+}
+
+// Every key of Table among Known; the first unknown one in the file (a typo) is an error, its message
+// ending in Where.
+void RefuseUnknownKeys(const toml::table& Table, const std::vector<std::string>& Known,
+                       const std::string& Where) {
+    // The first by its place in the file; its line is counted once (the library counts from the start).
+    const TValue* First = nullptr;
+    const std::string* FirstKey = nullptr;
+    std::ptrdiff_t FirstAt = 0;
+    for (const auto& [Key, Item] : Table)
+        if (std::find(Known.begin(), Known.end(), Key) == Known.end()) {
+            const auto* Region = dynamic_cast<const toml::detail::region*>(toml::detail::get_region(Item));
+            const std::ptrdiff_t At = Region ? Region->first() - Region->begin() : 0;
+            if (!First || At < FirstAt) First = &Item, FirstKey = &Key, FirstAt = At;
+        }
+    if (First) {
+        Fail(LineOf(*First), "unbekannter Schlüssel \"" + *FirstKey + "\"" + Where);
+    }
+}
+
+// Whether Line is G-code words only: a letter and a number each ("M3", "S1000", "P0.5"), blanks between
+// and around them, at least one.
+bool IsGCodeWords(const std::string& Line) {
+    size_t I = 0, Words = 0;
+    const auto Blanks = [&] {
+        while (I < Line.size() && (Line[I] == ' ' || Line[I] == '\t')) ++I;
+    };
+    const auto Digits = [&] {
+        const size_t From = I;
+        while (I < Line.size() && Line[I] >= '0' && Line[I] <= '9') ++I;
+        return I - From;
+    };
+    for (Blanks(); I < Line.size(); Blanks(), ++Words) {
+        const char C = Line[I];
+        if (!((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'))) return false;
+        ++I;
+        Blanks();
+        if (I < Line.size() && (Line[I] == '-' || Line[I] == '+')) ++I;
+        size_t Count = Digits();
+        if (I < Line.size() && Line[I] == '.') {
+            ++I;
+            Count += Digits();
+        }
+        if (Count == 0) return false;
+    }
+    return Words > 0;
+}
+
+// The [hotwire] table: every key known, each value checked against the set's span.
+THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
+    if (!Value.is_table()) Fail(LineOf(Value), "\"hotwire\" muss eine Tabelle sein ([hotwire])");
+    const auto& Table = Value.as_table();
+    static const std::vector<std::string> Known = {"tower_distance", "block_left", "kerf",       "tip_kerf",
+                                                   "feed",           "feed_mode",  "axes",       "lead_in",
+                                                   "heat_on",        "heat_off",   "heat_delay", "travel"};
+    RefuseUnknownKeys(Table, Known, " in [hotwire]");
+    const auto Find = [&](const std::string& Key) -> const TValue* {
+        const auto It = Table.find(Key);
+        return It == Table.end() ? nullptr : &It->second;
+    };
+    const auto Need = [&](const std::string& Key) -> const TValue& {
+        if (const TValue* V = Find(Key)) return *V;
+        Fail(LineOf(Value), "der Schlüssel \"" + Key + "\" fehlt in [hotwire]");
+    };
+    const auto Length = [&](const TValue& V, const std::string& Key, bool Positive) {
+        return Bounded(Number(
+                           V, Key, [Positive](double N) { return Positive ? N > 0 : N >= 0; },
+                           Positive ? "eine Zahl über 0" : "eine Zahl ab 0"),
+                       V, Key);
+    };
+    THotwire H;
+    H.TowerDistance = Length(Need("tower_distance"), "tower_distance", true);
+    H.BlockLeft = Length(Need("block_left"), "block_left", false);
+    // The block from its root face at block_left to its tip face at the last rib.
+    if (H.BlockLeft + CoreLength(Set) > H.TowerDistance)
+        Fail(LineOf(Need("block_left")),
+             "\"block_left\" + die Länge des Kerns von der ersten zur letzten Rippe (" +
+                 Shortest(H.BlockLeft + CoreLength(Set)) + ") reicht über \"tower_distance\" (" +
+                 Shortest(H.TowerDistance) + ") hinaus: der Block muss zwischen den Türmen liegen");
+    H.Kerf = Length(Need("kerf"), "kerf", false);
+    H.TipKerf = H.Kerf;
+    if (const TValue* V = Find("tip_kerf")) {
+        H.TipKerf = Length(*V, "tip_kerf", false);
+        H.TipKerfGiven = true;
+    }
+    H.Feed = Number(
+        // Slower than a hundredth of the unit a minute no wire cuts: the machine would stand still.
+        Need("feed"), "feed", [](double N) { return N >= 0.01 && N <= MaxLength; },
+        "eine Zahl von 0.01 bis " + IntToStr(static_cast<int64_t>(MaxLength)) + " (je Minute)");
+    if (const TValue* V = Find("feed_mode")) {
+        const std::string Mode = Text(*V, "feed_mode");
+        if (Mode != "units_per_minute" && Mode != "inverse_time")
+            Fail(LineOf(*V), "\"feed_mode\" muss \"units_per_minute\" oder \"inverse_time\" sein");
+        H.FeedMode =
+            Mode == "inverse_time" ? THotwire::TFeedMode::InverseTime : THotwire::TFeedMode::UnitsPerMinute;
+    }
+    if (const TValue* V = Find("axes")) {
+        const std::string Axes = Text(*V, "axes");
+        if (Axes != "XYUV" && Axes != "XYZA") Fail(LineOf(*V), "\"axes\" muss \"XYUV\" oder \"XYZA\" sein");
+        H.Axes = Axes == "XYZA" ? THotwire::TAxes::XYZA : THotwire::TAxes::XYUV;
+    }
+    H.LeadIn = Set.Unit == TUnit::Inch ? 0.4 : 10;
+    if (const TValue* V = Find("lead_in")) {
+        H.LeadIn = Length(*V, "lead_in", false);
+        H.LeadInGiven = true;
+    }
+    // The wire starts outside the gap it melts: behind the outline's trailing edge by more than half the
+    // kerf at either face.
+    if (!(H.LeadIn > std::max(H.Kerf, H.TipKerf) / 2)) {
+        const TValue* V = Find("lead_in");
+        Fail(LineOf(V ? *V : Need("kerf")),
+             "\"lead_in\" (" + Shortest(H.LeadIn) + ") muss größer als die halbe Schnittfuge (" +
+                 Shortest(std::max(H.Kerf, H.TipKerf) / 2) +
+                 ") sein: sonst beginnt der Draht in seiner eigenen Schmelzspur");
+    }
+    if (Set.Unit == TUnit::Inch) {
+        H.TravelX = 40;
+        H.TravelY = 20;
+    }
+    if (const TValue* V = Find("travel")) {
+        const std::string Why = "\"travel\" muss eine Liste aus zwei Zahlen über 0 sein: der Verfahrweg der "
+                                "Schlitten in der ersten und der zweiten Achse, [x, y]";
+        if (!V->is_array() || V->as_array().size() != 2) Fail(LineOf(*V), Why);
+        const auto Axis = [&](const TValue& A) {
+            return Bounded(Number(
+                               A, "travel", [](double N) { return N > 0; }, "eine Zahl über 0"),
+                           A, "travel");
+        };
+        H.TravelX = Axis(V->as_array()[0]);
+        H.TravelY = Axis(V->as_array()[1]);
+        H.TravelGiven = true;
+    }
+    // A switching line is one line of G-code as every controller reads it: words of a letter and a number
+    // ("M3", "M3 S1000", "M64 P0"), nothing else (no comment, no "%", no byte beyond ASCII).
+    const auto Line = [&](const char* Key, std::string& Into) {
+        if (const TValue* V = Find(Key)) {
+            Into = Text(*V, Key);
+            if (Into.size() > 200 || !IsGCodeWords(Into))
+                Fail(LineOf(*V),
+                     "\"" + std::string(Key) +
+                         "\" muss eine G-Code-Zeile aus Wörtern wie \"M3\" oder \"M3 S1000\" sein "
+                         "(ein Buchstabe und eine Zahl je Wort, höchstens 200 Zeichen)");
+        }
+    };
+    Line("heat_on", H.HeatOn);
+    Line("heat_off", H.HeatOff);
+    if (const TValue* V = Find("heat_delay"))
+        H.HeatDelay = Number(
+            *V, "heat_delay", [](double N) { return N >= 0 && N <= 3600; },
+            "eine Zahl von 0 bis 3600 (Sekunden)");
+    return H;
+}
+
+// A section's path as the set file gives it under Key: relative ones from Folder.
+std::string SectionPath(const TValue& V, const std::string& Key, const std::string& Folder) {
+    const std::string File = Text(V, Key);
+    if (File.empty()) Fail(LineOf(V), "\"" + Key + "\" nennt keine Datei");
+    const std::filesystem::path Given(File);
+    return (Given.is_absolute() ? Given : std::filesystem::path(Folder) / Given).string();
+}
+
+// The [[panel]] tables, from the root outwards, into Set (whose Root, Unit and RootChord are read): each
+// checked alone and against the panel inside it; then the ribs over all of them.
+void ReadPanels(const TValue& Tables, TRibSet& Set, const std::string& Folder) {
+    if (!Tables.is_array() || Tables.as_array().empty())
+        Fail(LineOf(Tables), "\"panel\" muss als [[panel]] stehen");
+    static const std::vector<std::string> Keys = {"span",      "ribs",      "stations", "tip",
+                                                  "tip_chord", "chord_law", "sweep",    "sweep_line",
+                                                  "dihedral",  "washout",   "break_rib"};
+    double InnerChord = Set.RootChord, Twist = 0;
+    size_t Ribs = 1;
+    for (const TValue& Item : Tables.as_array()) {
+        if (!Item.is_table()) Fail(LineOf(Item), "\"panel\" muss als [[panel]] stehen");
+        const int64_t Line = LineOf(Item);
+        if (Set.Panels.size() == MaxPanels)
+            Fail(Line, "mehr als " + IntToStr(static_cast<int64_t>(MaxPanels)) + " Abschnitte ([[panel]])");
+        const std::string Which = "Abschnitt " + IntToStr(static_cast<int64_t>(Set.Panels.size() + 1));
+        const auto& Table = Item.as_table();
+        RefuseUnknownKeys(Table, Keys, " in [[panel]]");
+        const auto Find = [&](const std::string& Key) -> const TValue* {
+            const auto It = Table.find(Key);
+            return It == Table.end() ? nullptr : &It->second;
+        };
+        TPanel Panel;
+        Panel.FileLine = Line - 1;
+        const TValue* Span = Find("span");
+        if (!Span) Fail(Line, "[[panel]] ohne \"span\"");
+        Panel.Span = Bounded(Number(
+                                 *Span, "span", [](double N) { return N > 0; }, "eine Zahl über 0"),
+                             *Span, "span");
+        const TValue* Count = Find("ribs");
+        const TValue* Stations = Find("stations");
+        if (Count && Stations) Fail(LineOf(*Stations), "\"ribs\" und \"stations\" schließen einander aus");
+        if (Count) {
+            if (!Count->is_integer() || Count->as_integer() < 2 || Count->as_integer() > 10000)
+                Fail(LineOf(*Count), "\"ribs\" muss eine ganze Zahl von 2 bis 10000 sein");
+            Panel.Count = static_cast<size_t>(Count->as_integer());
+        } else if (Stations) {
+            Panel.Stations = Numbers(*Stations, "stations");
+            const std::vector<double>& S = Panel.Stations;
+            if (S.size() < 2 || S.size() > 10000)
+                Fail(LineOf(*Stations), "\"stations\" braucht 2 bis 10000 Einträge (hier " +
+                                            IntToStr(static_cast<int64_t>(S.size())) + ")");
+            // The panel's ends are ribs: its sections stand there, and a core is cut between them.
+            if (S.front() != 0 || S.back() != Panel.Span)
+                Fail(LineOf(*Stations),
+                     "\"stations\" eines Abschnitts beginnen bei 0 und enden bei \"span\" (" +
+                         Shortest(Panel.Span) + "): an beiden Enden steht eine Rippe");
+            for (size_t I = 1; I < S.size(); ++I)
+                if (!(S[I] > S[I - 1]))
+                    Fail(LineOf(*Stations), "\"stations\" müssen von 0 bis \"span\" steigen (Eintrag " +
+                                                IntToStr(static_cast<int64_t>(I + 1)) + ")");
+        } else {
+            Fail(Line, "[[panel]] ohne \"ribs\" oder \"stations\"");
+        }
+        Ribs += (Panel.Count > 0 ? Panel.Count : Panel.Stations.size()) - 1;
+        if (Ribs > 10000) Fail(Line, "mehr als 10000 Rippen über alle Abschnitte");
+        if (const TValue* V = Find("tip")) Panel.Tip = SectionPath(*V, "tip", Folder);
+        Panel.TipChord = InnerChord;
+        if (const TValue* V = Find("tip_chord")) {
+            Panel.TipChord = Bounded(Number(
+                                         *V, "tip_chord", [](double N) { return N > 0; }, "eine Zahl über 0"),
+                                     *V, "tip_chord");
+            Panel.TipChordGiven = true;
+        }
+        if (const TValue* V = Find("chord_law")) {
+            const std::string Law = Text(*V, "chord_law");
+            if (Law != "linear" && Law != "elliptic")
+                Fail(LineOf(*V), "\"chord_law\" muss \"linear\" oder \"elliptic\" sein");
+            Panel.ChordLaw = Law == "elliptic" ? TChordLaw::Elliptic : TChordLaw::Linear;
+            // An ellipse falls from its inner chord: it meets only a smaller tip chord.
+            if (Panel.ChordLaw == TChordLaw::Elliptic && !(Panel.TipChord < InnerChord))
+                Fail(LineOf(*V), Which + ": eine elliptische Tiefe fällt von " + Shortest(InnerChord) +
+                                     " am inneren Ende und erreicht \"tip_chord\" (" +
+                                     Shortest(Panel.TipChord) +
+                                     ") nicht: eine kleinere Endtiefe oder \"linear\"");
+        }
+        if (const TValue* V = Find("sweep")) Panel.Sweep = Bounded(Number(*V, "sweep"), *V, "sweep");
+        if (const TValue* V = Find("sweep_line"))
+            Panel.SweepLine = Number(
+                                  *V, "sweep_line", [](double N) { return N >= 0 && N <= 100; },
+                                  "eine Zahl von 0 bis 100 (% der Tiefe)") /
+                              100;
+        if (const TValue* V = Find("dihedral"))
+            Panel.Dihedral = Number(
+                *V, "dihedral", [](double N) { return std::fabs(N) <= 90; },
+                "ein Winkel von -90 bis 90 Grad");
+        if (const TValue* V = Find("washout")) {
+            Panel.Washout = Number(
+                *V, "washout", [](double N) { return std::fabs(N) <= 45; }, "ein Winkel von -45 bis 45 Grad");
+            // Twists add up over the panels; the whole stays within what one set may have.
+            if (!(std::fabs(Twist + Panel.Washout) <= 45))
+                Fail(LineOf(*V), Which + ": die Schränkung wüchse am Ende auf " +
+                                     Shortest(Twist + Panel.Washout) + " Grad, höchstens 45 gehen");
+        }
+        if (const TValue* V = Find("break_rib")) {
+            const std::string How = Text(*V, "break_rib");
+            if (How != "bisector" && How != "square")
+                Fail(LineOf(*V), "\"break_rib\" muss \"bisector\" oder \"square\" sein");
+            Panel.BreakRib = How == "square" ? TBreakRib::Square : TBreakRib::Bisector;
+            Panel.BreakRibGiven = true;
+        }
+        InnerChord = Panel.TipChord;
+        Twist += Panel.Washout;
+        Set.Panels.push_back(std::move(Panel));
+    }
+    // The panels' ends: the sections' paths where they change, and the ribs over all of them.
+    for (size_t P = 0; P < Set.Panels.size(); ++P)
+        if (Set.Panels[P].Tip.empty()) Set.Panels[P].Tip = P == 0 ? Set.Root : Set.Panels[P - 1].Tip;
+    Set.HalfSpan = 0;
+    for (const TRibPlace& Place : PlaceRibs(Set.Panels, Set.RootChord)) {
+        Set.Stations.push_back(Place.Station);
+        Set.Chords.push_back(Place.Chord);
+    }
+    Set.HalfSpan = Set.Stations.back();
+    Set.Tip = Set.Panels.back().Tip;
+    Set.TipChord = Set.Panels.back().TipChord;
+}
+} // namespace
+
+TRibSet ReadRibSet(const std::string& Path) {
+    // No more than a set file can be: a hundred megabytes are not read to be refused.
+    const std::string Bytes = ReadFileHead(Path, MaxSetFileBytes + 1);
+    return ParseRibSet(Bytes, std::filesystem::path(Path).parent_path().string(), ExtractFileName(Path));
+}
+
+TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std::string& Name) {
+    RefuseNonText(Bytes);
+    RefuseWhatTheParserCannotTake(Bytes);
+    TValue Data;
+    try {
+        std::istringstream In{std::string(Bytes)};
+        Data = toml::parse(In, Name);
+    } catch (const toml::exception& Error) {
+        // toml11's own words stay in English after the German start: they point at the mistake.
+        std::string Detail = Error.what();
+        const size_t Start = Detail.find("] ");
+        Detail = Detail.substr(Start == std::string::npos ? 0 : Start + 2);
+        Detail = Detail.substr(0, Detail.find('\n'));
+        Fail(std::max<int64_t>(1, static_cast<int64_t>(Error.location().line())),
+             "kein gültiges TOML (" + Detail + ")");
+    } catch (const std::exception& Error) {
+        Fail(1, std::string("kein gültiges TOML (") + Error.what() + ")");
+    }
+    if (!Data.is_table()) Fail(1, "die Datei ist keine TOML-Tabelle");
+
+    // Every key known; an unknown one (a typo) is an error, the first in the file named.
+    static const std::vector<std::string> Known = {
+        "root",    "tip",     "unit",  "half_span", "ribs",   "stations",     "root_chord",      "tip_chord",
+        "chords",  "washout", "pivot", "sweep",     "points", "sheeting_top", "sheeting_bottom", "notch",
+        "hotwire", "panel"};
+    const auto& Table = Data.as_table();
+    RefuseUnknownKeys(Table, Known, "");
+    const auto Find = [&](const std::string& Key) -> const TValue* {
+        const auto It = Table.find(Key);
+        return It == Table.end() ? nullptr : &It->second;
+    };
+    const auto Need = [&](const std::string& Key) -> const TValue& {
+        if (const TValue* V = Find(Key)) return *V;
+        Fail(1, "der Schlüssel \"" + Key + "\" fehlt");
+    };
+
+    TRibSet Set;
+    const auto Section = [&](const std::string& Key) {
+        const TValue& V = Need(Key);
+        const std::string File = Text(V, Key);
+        if (File.empty()) Fail(LineOf(V), "\"" + Key + "\" nennt keine Datei");
+        const std::filesystem::path Given(File);
+        return (Given.is_absolute() ? Given : std::filesystem::path(Folder) / Given).string();
+    };
+    Set.Root = Section("root");
+    Set.Tip = Find("tip") ? Section("tip") : Set.Root;
+    if (const TValue* V = Find("unit")) {
+        const std::string Unit = Text(*V, "unit");
+        if (Unit != "mm" && Unit != "in") Fail(LineOf(*V), "\"unit\" muss \"mm\" oder \"in\" sein");
+        Set.Unit = Unit == "in" ? TUnit::Inch : TUnit::Millimetre;
+    }
+    // The ribs' line for the messages about all of them.
+    int64_t RibsLine = 1;
+    if (const TValue* PanelTables = Find("panel")) {
+        // A planform of panels says span, ribs, chords, sweep and washout per panel.
+        for (const char* Key :
+             {"half_span", "ribs", "stations", "tip", "tip_chord", "chords", "washout", "sweep"})
+            if (const TValue* V = Find(Key))
+                Fail(LineOf(*V),
+                     "\"" + std::string(Key) +
+                         "\" und [[panel]] schließen einander aus: die Abschnitte geben es je Abschnitt an");
+        Set.RootChord =
+            Bounded(Number(
+                        Need("root_chord"), "root_chord", [](double N) { return N > 0; }, "eine Zahl über 0"),
+                    Need("root_chord"), "root_chord");
+        ReadPanels(*PanelTables, Set, Folder);
+        RibsLine = Set.Panels.front().FileLine + 1;
+    } else {
+        Set.HalfSpan =
+            Bounded(Number(
+                        Need("half_span"), "half_span", [](double N) { return N > 0; }, "eine Zahl über 0"),
+                    Need("half_span"), "half_span");
+
+        const TValue* Count = Find("ribs");
+        const TValue* Stations = Find("stations");
+        if (Count && Stations) Fail(LineOf(*Stations), "\"ribs\" und \"stations\" schließen einander aus");
+        if (Count) {
+            if (!Count->is_integer() || Count->as_integer() < 2 || Count->as_integer() > 10000)
+                Fail(LineOf(*Count), "\"ribs\" muss eine ganze Zahl von 2 bis 10000 sein");
+            const auto N = static_cast<size_t>(Count->as_integer());
+            Set.Count = N;
+            for (size_t I = 0; I < N; ++I)
+                Set.Stations.push_back(I + 1 == N ? Set.HalfSpan
+                                                  : Set.HalfSpan * static_cast<double>(I) /
+                                                        static_cast<double>(N - 1));
+        } else if (Stations) {
+            Set.Stations = Numbers(*Stations, "stations");
+            if (Set.Stations.size() < 2 || Set.Stations.size() > 10000)
+                Fail(LineOf(*Stations), "\"stations\" braucht 2 bis 10000 Einträge (hier " +
+                                            IntToStr(static_cast<int64_t>(Set.Stations.size())) + ")");
+            for (size_t I = 0; I < Set.Stations.size(); ++I)
+                if (Set.Stations[I] < 0 || Set.Stations[I] > Set.HalfSpan ||
+                    (I > 0 && Set.Stations[I] <= Set.Stations[I - 1]))
+                    Fail(LineOf(*Stations), "\"stations\" müssen von 0 bis half_span steigen (Eintrag " +
+                                                IntToStr(static_cast<int64_t>(I + 1)) + ")");
+        } else {
+            Fail(1, "der Schlüssel \"ribs\" oder \"stations\" fehlt");
+        }
+
+        const TValue* Chords = Find("chords");
+        const TValue* RootChord = Find("root_chord");
+        const TValue* TipChord = Find("tip_chord");
+        const auto Positive = [](double N) { return N > 0; };
+        if (Chords && (RootChord || TipChord))
+            Fail(LineOf(*Chords), "\"chords\" und \"root_chord\"/\"tip_chord\" schließen einander aus");
+        if (Chords) {
+            Set.Chords = Numbers(*Chords, "chords");
+            if (Set.Chords.size() != Set.Stations.size())
+                Fail(LineOf(*Chords), "\"chords\" braucht eine Tiefe je Rippe (" +
+                                          IntToStr(static_cast<int64_t>(Set.Stations.size())) + ", nicht " +
+                                          IntToStr(static_cast<int64_t>(Set.Chords.size())) + ")");
+            for (double C : Set.Chords) {
+                if (!(C > 0)) Fail(LineOf(*Chords), "\"chords\" müssen Zahlen über 0 sein");
+                Bounded(C, *Chords, "chords");
+            }
+        } else {
+            const double Root =
+                Bounded(Number(Need("root_chord"), "root_chord", Positive, "eine Zahl über 0"),
+                        Need("root_chord"), "root_chord");
+            const double Tip = TipChord
+                                   ? Bounded(Number(*TipChord, "tip_chord", Positive, "eine Zahl über 0"),
+                                             *TipChord, "tip_chord")
+                                   : Root;
+            Set.RootChord = Root;
+            Set.TipChord = Tip;
+            for (double S : Set.Stations) Set.Chords.push_back(Root + (Tip - Root) * (S / Set.HalfSpan));
+        }
+        if (const TValue* V = Find("washout"))
+            Set.Washout = Number(
+                *V, "washout", [](double N) { return std::fabs(N) <= 45; }, "ein Winkel von -45 bis 45 Grad");
+        if (const TValue* V = Find("sweep")) Set.Sweep = Bounded(Number(*V, "sweep"), *V, "sweep");
+        RibsLine = LineOf(Count ? *Count : *Stations);
+    }
+    if (const TValue* V = Find("pivot"))
+        Set.Pivot = Number(
+                        *V, "pivot", [](double N) { return N >= 0 && N <= 100; },
+                        "eine Zahl von 0 bis 100 (% der Tiefe)") /
+                    100;
+    if (const TValue* V = Find("points")) {
+        if (!V->is_integer() || V->as_integer() < static_cast<int64_t>(shape::MinRepanel) ||
+            V->as_integer() > 100000)
+            Fail(LineOf(*V),
+                 "\"points\" muss eine ganze Zahl von " + IntToStr(shape::MinRepanel) + " bis 100000 sein");
+        Set.Points = static_cast<size_t>(V->as_integer());
+    }
+    // No sheeting, or one the cut line can show: thinner than its shortest segment it would only leave
+    // slivers of the rib.
+    const double Thinnest = ShortestSegment(Set.Unit);
+    const auto Sheeting = [Thinnest](double N) { return N == 0 || N >= Thinnest; };
+    const std::string SheetingRange = std::string("0 oder mindestens ") +
+                                      (Set.Unit == TUnit::Inch ? "0.000394" : "0.01") +
+                                      " (dünner als 0,01 mm schneidet keine Maschine)";
+    if (const TValue* V = Find("sheeting_top"))
+        Set.SheetingTop = Bounded(Number(*V, "sheeting_top", Sheeting, SheetingRange), *V, "sheeting_top");
+    if (const TValue* V = Find("sheeting_bottom"))
+        Set.SheetingBottom =
+            Bounded(Number(*V, "sheeting_bottom", Sheeting, SheetingRange), *V, "sheeting_bottom");
+    if (const TValue* V = Find("notch")) {
+        if (!V->is_array()) Fail(LineOf(*V), "\"notch\" muss als [[notch]] stehen");
+        for (const TValue& Item : V->as_array()) {
+            if (!Item.is_table()) Fail(LineOf(Item), "\"notch\" muss als [[notch]] stehen");
+            if (Set.Notches.size() == static_cast<size_t>(MaxNotches))
+                Fail(LineOf(Item), "mehr als " + IntToStr(MaxNotches) + " Ausschnitte ([[notch]])");
+            static const std::vector<std::string> Keys = {"at", "from_nose", "width", "depth", "side"};
+            RefuseUnknownKeys(Item.as_table(), Keys, " in [[notch]]");
+            const auto Get = [&](const std::string& Key) -> const TValue& {
+                const auto It = Item.as_table().find(Key);
+                if (It == Item.as_table().end()) Fail(LineOf(Item), "[[notch]] ohne \"" + Key + "\"");
+                return It->second;
+            };
+            TNotch Notch;
+            const auto At = Item.as_table().find("at"), FromNose = Item.as_table().find("from_nose");
+            if (At != Item.as_table().end() && FromNose != Item.as_table().end())
+                Fail(LineOf(FromNose->second), "[[notch]] mit \"at\" und \"from_nose\": nur eins von beiden");
+            if (FromNose != Item.as_table().end()) {
+                Notch.At = Bounded(
+                    Number(
+                        FromNose->second, "from_nose", [](double N) { return N > 0; }, "eine Zahl über 0"),
+                    FromNose->second, "from_nose");
+                Notch.FromNose = true;
+            } else {
+                Notch.At = Number(
+                               Get("at"), "at", [](double N) { return N > 0 && N < 100; },
+                               "über 0 und unter 100 (% der Tiefe)") /
+                           100;
+            }
+            Notch.Width =
+                Bounded(Number(
+                            Get("width"), "width", [](double N) { return N > 0; }, "eine Zahl über 0"),
+                        Get("width"), "width");
+            Notch.Depth =
+                Bounded(Number(
+                            Get("depth"), "depth", [](double N) { return N > 0; }, "eine Zahl über 0"),
+                        Get("depth"), "depth");
+            const std::string Side = Text(Get("side"), "side");
+            if (Side != "top" && Side != "bottom")
+                Fail(LineOf(Get("side")), "\"side\" muss \"top\" oder \"bottom\" sein");
+            Notch.Top = Side == "top";
+            Notch.FileLine = LineOf(Item) - 1;
+            Set.Notches.push_back(Notch);
+        }
+    }
+    if (const TValue* V = Find("hotwire")) Set.Hotwire = ReadHotwire(*V, Set);
+    // Each limit alone is not enough: ten thousand ribs of a hundred thousand points would need 50 GB.
+    const double Total = static_cast<double>(Set.Stations.size()) * static_cast<double>(Set.Points);
+    if (Total > MaxSetPoints) {
+        const TValue* Points = Find("points");
+        Fail(Points ? LineOf(*Points) : RibsLine,
+             "die Rippen hätten zusammen " + IntToStr(static_cast<int64_t>(Total)) + " Punkte, höchstens " +
+                 IntToStr(MaxSetPoints) + " gehen (\"points\" mal Zahl der Rippen)");
+    }
+    return Set;
+}
+
+namespace {
+
+// Value as the shortest TOML number that reads back as Value once divided by Per (100 for a percentage).
+std::string TomlNumber(double Value, double Per = 1) {
+    char Text[40];
+    const auto Back = [&](const char* End) {
+        double Read = 0;
+        ReadDouble(Text, End, Read);
+        return Read / Per == Value;
+    };
+    char* End = WriteShortest(Text, Value * Per);
+    for (int Digits = 1; !Back(End) && Digits <= 17; ++Digits)
+        End = WriteGeneralDigits(Text, Value * Per, Digits);
+    // A fraction no percentage divides back to (not one typed as a percentage): the nearest there is.
+    if (!Back(End)) End = WriteShortest(Text, Value * Per);
+    std::string Out(Text, End);
+    // Many digits and no point or exponent would be a TOML integer, which may not hold them.
+    if (Out.find_first_of(".e") == std::string::npos && Out.size() > 15) Out += ".0";
+    return Out;
+}
+
+std::string TomlString(const std::string& Text, const std::string& Key) {
+    std::string Out = "\"";
+    for (size_t I = 0; I < Text.size();) {
+        const auto B = static_cast<unsigned char>(Text[I]);
+        const size_t Length = Utf8Length(Text, I);
+        if (Length == 0)
+            throw EProfileError("\"" + Key + "\": der Pfad \"" + Text +
+                                "\" ist kein UTF-8-Text und kann nicht in "
+                                "der Datei stehen");
+        if (B == '"' || B == '\\') {
+            Out += '\\';
+            Out += static_cast<char>(B);
+        } else if (B < 0x20 || B == 0x7F) {
+            static const char Hex[] = "0123456789ABCDEF";
+            Out += "\\u00";
+            Out += Hex[B >> 4];
+            Out += Hex[B & 15];
+        } else {
+            Out.append(Text, I, Length);
+        }
+        I += Length;
+    }
+    return Out + "\"";
+}
+
+// Path as the file names it: relative to Folder where it lies in Folder or below, else absolute.
+std::string PathFrom(const std::string& Path, const std::string& Folder) {
+    namespace fs = std::filesystem;
+    const fs::path Full = fs::absolute(Path).lexically_normal();
+    const fs::path Relative = Full.lexically_relative(fs::absolute(Folder).lexically_normal());
+    if (!Relative.empty() && *Relative.begin() != "..") return Relative.generic_string();
+    return Full.string();
+}
+
+} // namespace
+
+// The keys every set has after its planform: points and sheeting; then its notches and [hotwire].
+std::string CutText(const TRibSet& Set) {
+    std::string Out = "points = " + IntToStr(static_cast<int64_t>(Set.Points)) +
+                      "\nsheeting_top = " + TomlNumber(Set.SheetingTop) +
+                      "\nsheeting_bottom = " + TomlNumber(Set.SheetingBottom) + "\n";
+    for (const TNotch& Notch : Set.Notches)
+        Out +=
+            "\n[[notch]]\n" +
+            (Notch.FromNose ? "from_nose = " + TomlNumber(Notch.At) : "at = " + TomlNumber(Notch.At, 100)) +
+            "\nwidth = " + TomlNumber(Notch.Width) + "\ndepth = " + TomlNumber(Notch.Depth) + "\nside = \"" +
+            (Notch.Top ? "top" : "bottom") + "\"\n";
+    if (const std::optional<THotwire>& H = Set.Hotwire) {
+        Out += "\n[hotwire]\ntower_distance = " + TomlNumber(H->TowerDistance) +
+               "\nblock_left = " + TomlNumber(H->BlockLeft) + "\nkerf = " + TomlNumber(H->Kerf) + "\n";
+        if (H->TipKerfGiven) Out += "tip_kerf = " + TomlNumber(H->TipKerf) + "\n";
+        Out += "feed = " + TomlNumber(H->Feed) + "\nfeed_mode = \"" +
+               (H->FeedMode == THotwire::TFeedMode::InverseTime ? "inverse_time" : "units_per_minute") +
+               "\"\naxes = \"" + (H->Axes == THotwire::TAxes::XYZA ? "XYZA" : "XYUV") + "\"\n";
+        if (H->LeadInGiven) Out += "lead_in = " + TomlNumber(H->LeadIn) + "\n";
+        if (H->TravelGiven)
+            Out += "travel = [" + TomlNumber(H->TravelX) + ", " + TomlNumber(H->TravelY) + "]\n";
+        Out += "heat_on = " + TomlString(H->HeatOn, "heat_on") +
+               "\nheat_off = " + TomlString(H->HeatOff, "heat_off") +
+               "\nheat_delay = " + TomlNumber(H->HeatDelay) + "\n";
+    }
+    return Out;
+}
+
+// A set of panels after its root: the keys of the whole set, then each [[panel]].
+std::string PanelSetText(const TRibSet& Set, const std::string& Folder) {
+    std::string Out = std::string("unit = \"") + (Set.Unit == TUnit::Inch ? "in" : "mm") + "\"\n" +
+                      "root_chord = " + TomlNumber(Set.RootChord) +
+                      "\npivot = " + TomlNumber(Set.Pivot, 100) + "\n" + CutText(Set);
+    std::string Panels;
+    std::string Inner = Set.Root;
+    for (const TPanel& Panel : Set.Panels) {
+        Panels += "\n[[panel]]\nspan = " + TomlNumber(Panel.Span) + "\n";
+        if (Panel.Count > 0) {
+            Panels += "ribs = " + IntToStr(static_cast<int64_t>(Panel.Count)) + "\n";
+        } else {
+            Panels += "stations = [";
+            for (size_t I = 0; I < Panel.Stations.size(); ++I)
+                Panels += (I ? ", " : "") + TomlNumber(Panel.Stations[I]);
+            Panels += "]\n";
+        }
+        if (Panel.Tip != Inner) Panels += "tip = " + TomlString(PathFrom(Panel.Tip, Folder), "tip") + "\n";
+        Inner = Panel.Tip;
+        if (Panel.TipChordGiven) Panels += "tip_chord = " + TomlNumber(Panel.TipChord) + "\n";
+        if (Panel.ChordLaw == TChordLaw::Elliptic) Panels += "chord_law = \"elliptic\"\n";
+        Panels +=
+            "sweep = " + TomlNumber(Panel.Sweep) + "\nsweep_line = " + TomlNumber(Panel.SweepLine, 100) +
+            "\ndihedral = " + TomlNumber(Panel.Dihedral) + "\nwashout = " + TomlNumber(Panel.Washout) + "\n";
+        if (Panel.BreakRibGiven)
+            Panels += std::string("break_rib = \"") +
+                      (Panel.BreakRib == TBreakRib::Square ? "square" : "bisector") + "\"\n";
+    }
+    // TOML's tables follow the keys of the whole: the panels before the notches and [hotwire].
+    const size_t Tables = Out.find("\n[");
+    if (Tables == std::string::npos) return Out + Panels;
+    return Out.substr(0, Tables) + Panels + Out.substr(Tables);
+}
+
+std::string RibSetText(const TRibSet& Set, const std::string& Folder) {
+    const auto List = [](const std::vector<double>& Values) {
+        std::string Out = "[";
+        for (size_t I = 0; I < Values.size(); ++I) Out += (I ? ", " : "") + TomlNumber(Values[I]);
+        return Out + "]";
+    };
+    std::string Out = "root = " + TomlString(PathFrom(Set.Root, Folder), "root") + "\n";
+    if (!Set.Panels.empty()) return Out + PanelSetText(Set, Folder);
+    if (Set.Tip != Set.Root) Out += "tip = " + TomlString(PathFrom(Set.Tip, Folder), "tip") + "\n";
+    Out += std::string("unit = \"") + (Set.Unit == TUnit::Inch ? "in" : "mm") + "\"\n";
+    Out += "half_span = " + TomlNumber(Set.HalfSpan) + "\n";
+    if (Set.Count > 0)
+        Out += "ribs = " + IntToStr(static_cast<int64_t>(Set.Count)) + "\n";
+    else
+        Out += "stations = " + List(Set.Stations) + "\n";
+    if (Set.RootChord > 0)
+        Out +=
+            "root_chord = " + TomlNumber(Set.RootChord) + "\ntip_chord = " + TomlNumber(Set.TipChord) + "\n";
+    else
+        Out += "chords = " + List(Set.Chords) + "\n";
+    Out += "washout = " + TomlNumber(Set.Washout) + "\npivot = " + TomlNumber(Set.Pivot, 100) +
+           "\nsweep = " + TomlNumber(Set.Sweep) + "\n";
+    return Out + CutText(Set);
+}
+
+void SaveRibSet(const TRibSet& Set, const std::string& Path) {
+    const std::string Text = RibSetText(Set, std::filesystem::path(Path).parent_path().string());
+    TSafeFile File(Path);
+    File.Write(Text);
+    File.Commit();
+}
+} // namespace ribs
