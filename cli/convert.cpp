@@ -6,6 +6,7 @@
 #include "filenames.h"
 #include "gcode.h"
 #include "numbers.h"
+#include "plan.h"
 #include "profile_unit.h"
 #include "ribset.h"
 #include "safefile.h"
@@ -41,7 +42,9 @@ const char* const HelpText =
     "                        --spline] [--page a4|a3|letter] [--max-pages N] -d ORDNER\n"
     "       velmora-convert --ribs RIPPENSATZ.toml --to svg|dxf|pdf [--page a4|a3|letter]\n"
     "                        [--max-pages N] -o AUSGABE\n"
-    "       velmora-convert --ribs RIPPENSATZ.toml --to gcode -o AUSGABE\n"
+    "       velmora-convert --ribs RIPPENSATZ.toml --plan --to svg|dxf|pdf [--page a4|a3|letter]\n"
+    "                        [--max-pages N] -o AUSGABE\n"
+    "       velmora-convert --ribs RIPPENSATZ.toml --to gcode -o AUSGABE | -d ORDNER\n"
     "\n"
     "Wandelt Profil-Koordinatendateien um. Jede Eingabe wird gelesen wie mit \"Profil laden\":\n"
     ".koo als Wiechers, .dat als Konopka, wenn ihre zweite Zeile ein Komma enthält, sonst als Selig.\n"
@@ -94,7 +97,14 @@ const char* const HelpText =
     "                    nebeneinander, pdf auf so wenige Seiten verteilt wie möglich\n"
     "  --to gcode        mit --ribs und -o: G-Code für eine Vierachs-Heißdrahtschneide, die den Kern\n"
     "                    des Halbflügels von der ersten bis zur letzten Rippe aus dem Block schneidet,\n"
-    "                    nach der Tabelle [hotwire] des Rippensatzes (AUSGABE.gcode)\n"
+    "                    nach der Tabelle [hotwire] des Rippensatzes (AUSGABE.gcode); ein Rippensatz\n"
+    "                    aus Abschnitten ([[panel]]) hat einen Kern je Abschnitt: AUSGABE-panel1.gcode,\n"
+    "                    ... mit -o, ORDNER/panel1.gcode, ... mit -d\n"
+    "  --plan            mit --ribs und -o: statt der Rippen der Bauplan des Halbflügels von oben in\n"
+    "                    1:1, jeder Abschnitt flach, wie er auf dem Baubrett liegt: Nasen- und\n"
+    "                    Endleiste, jede Rippe als Linie mit ihrer Nummer, die Holme, an jedem Knick\n"
+    "                    die V-Form mit der Höhe des Abschnittsendes; svg, dxf (R2000, Ebenen Kanten,\n"
+    "                    Rippen, Holme, Beschriftung) oder pdf (auf --page gekachelt)\n"
     "\n"
     "  --help            diese Hilfe\n"
     "  --version         Programmversion\n"
@@ -242,6 +252,8 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
         } else if (A == "--ribs") {
             O.Ribs = Value(I, A);
             if (O.Ribs.empty()) throw TUsageError{"\"--ribs\" braucht eine Datei"};
+        } else if (A == "--plan") {
+            O.Plan = true;
         } else if (A == "--info") {
             O.Info = true;
         } else if (A == "--json") {
@@ -328,9 +340,16 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             throw TUsageError{"mit \"--ribs\" bestimmt der Rippensatz Tiefe, Lage, Einheit und Profile "
                               "(ohne --info, --scale, --offset, --units, --from und Bearbeitungen)"};
         if (!O.Inputs.empty()) throw TUsageError{"mit \"--ribs\" keine weiteren Eingabedateien"};
-        if (O.GCode && (O.Output.empty() || O.Output == "-" || !Entities.empty() || HavePage || HaveMaxPages))
-            throw TUsageError{"\"--to gcode\" schreibt den Kern in eine Datei: -o AUSGABE (ohne -d, "
-                              "--page, --max-pages und DXF-Elemente)"};
+        if (O.Plan && (O.GCode || !ribs::WholeSetFormat(O.Target) || O.Output.empty() || O.Output == "-" ||
+                       !Entities.empty()))
+            throw TUsageError{"\"--plan\" schreibt den Bauplan in eine Datei: --to svg, dxf oder pdf und "
+                              "-o AUSGABE (ohne -d und DXF-Elemente)"};
+        if (O.GCode && (O.Output == "-" || !Entities.empty() || HavePage || HaveMaxPages ||
+                        O.Output.empty() == O.Directory.empty()))
+            throw TUsageError{
+                "\"--to gcode\" schreibt den Kern in eine Datei: -o AUSGABE (ein Rippensatz aus "
+                "Abschnitten: eine Datei je Abschnitt, mit -o AUSGABE-panelN.gcode oder -d ORDNER "
+                "panelN.gcode; ohne --page, --max-pages und DXF-Elemente)"};
         if (!O.Output.empty() && !O.GCode && !ribs::WholeSetFormat(O.Target))
             throw TUsageError{
                 "den ganzen Rippensatz in einer Datei (-o) gibt es als svg, dxf oder pdf; sonst eine Datei "
@@ -364,6 +383,7 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
     }
     if (!HaveTarget) throw TUsageError{"\"--to\" fehlt"};
     if (O.GCode) throw TUsageError{"\"--to gcode\" gilt nur mit \"--ribs\": der Kern eines Rippensatzes"};
+    if (O.Plan) throw TUsageError{"\"--plan\" gilt nur mit \"--ribs\": der Bauplan eines Rippensatzes"};
     const bool Drawing = O.Target == TFormat::Dxf || O.Target == TFormat::Svg || O.Target == TFormat::Pdf ||
                          O.Target == TFormat::Csv;
     if (Entities.size() > 1)
@@ -498,18 +518,51 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
     try {
         const ribs::TRibSet Set = ribs::ReadRibSet(Options.Ribs);
         // A core takes the ribs' sections only: its two faces make their own cores.
-        const std::vector<ribs::TRib> Ribs =
-            ribs::MakeRibs(Set, Notes, Options.GCode ? ribs::TMake::Sections : ribs::TMake::Drawings);
+        // A core and a plan take the ribs' sections only: a core's two faces make their own cores.
+        const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(
+            Set, Notes, Options.GCode || Options.Plan ? ribs::TMake::Sections : ribs::TMake::Drawings);
         TDxfOptions At = Options.Dxf; // entity, paper and page limit as asked; the place is the rib's own
         At.Unit = Set.Unit;
+        const std::string SetName = fs::path(Options.Ribs).filename().string();
         if (Options.GCode) {
             if (!Set.Hotwire)
                 throw EProfileError("der Rippensatz hat keine Tabelle [hotwire]: Turmabstand, Block, "
                                     "Schnittfuge und Vorschub fehlen");
+            const std::vector<hotwire::TCut> Cuts = hotwire::PlanCuts(Set, Ribs);
+            if (Set.Panels.empty()) {
+                if (Options.Output.empty())
+                    throw EProfileError("ein Rippensatz ohne Abschnitte hat einen Kern: -o AUSGABE statt -d");
+                TResult R;
+                R.Path = hotwire::GCodeName(Options.Output);
+                hotwire::SaveGCode(Cuts.front(), Set, SetName, R.Path);
+                R.Written = true;
+                R.Notes = std::move(Notes);
+                Results.push_back(std::move(R));
+                return Results;
+            }
+            // One core per panel, put in place together.
+            TSafeFileSet Together;
+            for (size_t P = 0; P < Cuts.size(); ++P) {
+                const std::string Panel = "panel" + IntToStr(static_cast<int64_t>(P + 1));
+                std::string Stem = Options.Output;
+                if (!Stem.empty() && Stem.size() > 6 && Stem.compare(Stem.size() - 6, 6, ".gcode") == 0)
+                    Stem.resize(Stem.size() - 6);
+                TResult R;
+                R.Path = Options.Output.empty() ? (fs::path(Options.Directory) / (Panel + ".gcode")).string()
+                                                : Stem + "-" + Panel + ".gcode";
+                hotwire::SaveGCode(Cuts[P], Set,
+                                   SetName + ", Abschnitt " + IntToStr(static_cast<int64_t>(P + 1)), R.Path);
+                R.Written = true;
+                Results.push_back(std::move(R));
+            }
+            Together.Commit();
+            Results.front().Notes = std::move(Notes);
+            return Results;
+        }
+        if (Options.Plan) {
             TResult R;
-            R.Path = hotwire::GCodeName(Options.Output);
-            hotwire::SaveGCode(hotwire::PlanCut(Set, Ribs), Set, fs::path(Options.Ribs).filename().string(),
-                               R.Path);
+            R.Path = ribs::SavePlan(Set, Ribs, "Bauplan " + fs::path(Options.Ribs).stem().string(),
+                                    Options.Target, At, SaveName(Options.Target, Options.Output));
             R.Written = true;
             R.Notes = std::move(Notes);
             Results.push_back(std::move(R));

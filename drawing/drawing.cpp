@@ -39,6 +39,29 @@ TBox Extent(const TPart& Part) {
     return Box;
 }
 
+TBox Extent(const std::vector<TLayer>& Layers) {
+    TBox Box{{INFINITY, INFINITY, 0}, {-INFINITY, -INFINITY, 0}};
+    const auto Take = [&](double X, double Y) {
+        if (!std::isfinite(X) || !std::isfinite(Y))
+            throw EProfileError("die Zeichnung hat einen Punkt au\xC3\x9F"
+                                "erhalb der Zahlen");
+        Box.Min = {std::min(Box.Min.X, X), std::min(Box.Min.Y, Y), 0};
+        Box.Max = {std::max(Box.Max.X, X), std::max(Box.Max.Y, Y), 0};
+    };
+    for (const TLayer& Layer : Layers) {
+        for (const std::vector<TPoint>& Line : Layer.Lines)
+            for (const TPoint& P : Line) Take(P.X, P.Y);
+        for (const TLayerText& T : Layer.Texts) {
+            const auto Characters =
+                std::count_if(T.Text.begin(), T.Text.end(), [](char C) { return (C & 0xC0) != 0x80; });
+            Take(T.X, T.Y - 0.3 * T.Height);
+            Take(T.X + 0.6 * T.Height * static_cast<double>(Characters), T.Y + T.Height);
+        }
+    }
+    if (Box.Min.X > Box.Max.X) throw EProfileError("die Zeichnung ist leer");
+    return Box;
+}
+
 TBox WorkshopExtent(const TProf& Profile, const TDxfOptions& Options, int Decimals) {
     if (!(Options.Scale > 0))
         throw EProfileError("Profiltiefe " + FormatFixed(Options.Scale, 3) +

@@ -134,6 +134,40 @@ std::string SavePartsDxf2000(const std::vector<TPart>& Parts, TUnit Unit, const 
 std::string SavePartsPdf(const std::vector<TPart>& Parts, const std::string& Title,
                          const TDxfOptions& Options, const std::string& Final);
 
+// A drawing of lines and texts at their true places in named layers, such as a wing's plan: lengths in the
+// drawing's unit, y up.
+struct TLayerText {
+    double X = 0, Y = 0; // the start of its baseline
+    double Height = 0;   // of its capitals, in the drawing's unit
+    std::string Text;    // UTF-8
+};
+struct TLayer {
+    std::string Name; // letters, digits and German letters, e.g. "Kanten"
+    int Colour = 7;   // DXF's colour number
+    // Lines of two points or more; a closed one returns to its first point.
+    std::vector<std::vector<TPoint>> Lines;
+    std::vector<bool> Closed; // one per line
+    std::vector<TLayerText> Texts;
+    void Add(std::vector<TPoint> Points, bool Close = false) {
+        Lines.push_back(std::move(Points));
+        Closed.push_back(Close);
+    }
+};
+// The box around every line and text (a text guessed 0.6 of its height wide a character); an error where a
+// number is not finite or nothing is drawn.
+TBox Extent(const std::vector<TLayer>& Layers);
+
+// Each writes Layers to Final (its extension forced already) and returns Final; Title names the whole.
+// DXF R2000: a line of two points as a LINE, longer ones as LWPOLYLINEs, the texts as TEXT, each layer a
+// DXF layer, the unit in the header. SVG: a group (an Inkscape layer) per layer, in the unit. PDF: at true
+// size on Options.Page, tiled with alignment crosses where larger than a page (only the tiles something
+// passes through), the calibration line on every page; EPageLimit above Options.MaxPages pages.
+std::string SaveLayersDxf2000(const std::vector<TLayer>& Layers, TUnit Unit, const std::string& Final);
+std::string SaveLayersSvg(const std::vector<TLayer>& Layers, const std::string& Title, TUnit Unit,
+                          const std::string& Final);
+std::string SaveLayersPdf(const std::vector<TLayer>& Layers, const std::string& Title,
+                          const TDxfOptions& Options, const std::string& Final);
+
 // Each writes Profile to Final (its extension forced already) and returns Final. A section of no points
 // is an error, as is a non-finite placed point; so are a chord of 0 or below and a PDF template of more
 // than Options.MaxPages pages (EPageLimit).

@@ -115,13 +115,14 @@ void Layout(TGroups& G, const char* Handle, std::string_view Name, int Order, co
 
 // A layer besides "0", with its colour number; the layers take their handles from FirstEntity on, the
 // entities theirs after them.
-struct TLayer {
+struct TTableLayer {
     std::string Name;
     int Colour;
 };
 
 // Everything before the entities: header, classes, tables, blocks.
-std::string Head(const TBox& Box, TUnit Unit, unsigned HandleSeed, const std::vector<TLayer>& Layers = {}) {
+std::string Head(const TBox& Box, TUnit Unit, unsigned HandleSeed,
+                 const std::vector<TTableLayer>& Layers = {}) {
     TGroups G;
     G(0, "SECTION")(2, "HEADER");
     G(9, "$ACADVER")(1, "AC1015");
@@ -367,7 +368,7 @@ void PartPolyline(TGroups& G, unsigned Handle, std::string_view Layer, const std
 std::string SavePartsDxf2000(const std::vector<TPart>& Parts, TUnit Unit, const std::string& Final) {
     const double PerMm = 1.0 / MillimetresPer(Unit);
     const double Gap = 10 * PerMm, TextHeight = 3.5 * PerMm, LineStep = 1.5 * TextHeight;
-    std::vector<TLayer> Layers;
+    std::vector<TTableLayer> Layers;
     for (const TPart& Part : Parts) Layers.push_back({Part.Layer, 7});
     if (std::any_of(Parts.begin(), Parts.end(), [](const TPart& Part) { return !Part.Reference.empty(); }))
         Layers.push_back({"Umriss", 8});
@@ -407,6 +408,43 @@ std::string SavePartsDxf2000(const std::vector<TPart>& Parts, TUnit Unit, const 
     Box.Max = {std::ceil(Box.Max.X * Scale) / Scale, std::ceil(Box.Max.Y * Scale) / Scale, 0};
     TSafeFile File(Final);
     File.Write(Head(Box, Unit, Handle, Layers));
+    File.Write(G.Text());
+    File.Write(Tail());
+    File.Commit();
+    return Final;
+}
+
+std::string SaveLayersDxf2000(const std::vector<TLayer>& Layers, TUnit Unit, const std::string& Final) {
+    TBox Box = Extent(Layers);
+    std::vector<TTableLayer> Names;
+    for (const TLayer& Layer : Layers) Names.push_back({DxfText(Layer.Name), Layer.Colour});
+    unsigned Handle = FirstEntity + static_cast<unsigned>(Layers.size());
+    TGroups G;
+    for (size_t L = 0; L < Layers.size(); ++L) {
+        const TLayer& Layer = Layers[L];
+        const std::string& Name = Names[L].Name;
+        for (size_t I = 0; I < Layer.Lines.size(); ++I) {
+            const std::vector<TPoint>& Line = Layer.Lines[I];
+            if (Line.size() == 2 && !Layer.Closed[I]) {
+                Entity(G, "LINE", Handle++, "AcDbLine", Name);
+                G.Point(10, {Line[0].X, Line[0].Y, 0}).Point(11, {Line[1].X, Line[1].Y, 0});
+                continue;
+            }
+            Entity(G, "LWPOLYLINE", Handle++, "AcDbPolyline", Name);
+            G(90, IntToStr(static_cast<int64_t>(Line.size())))(70, Layer.Closed[I] ? "1" : "0")(43, 0.0);
+            for (const TPoint& V : Line) G(10, V.X)(20, V.Y);
+        }
+        for (const TLayerText& T : Layer.Texts) {
+            Entity(G, "TEXT", Handle++, "AcDbText", Name);
+            G(10, T.X)(20, T.Y)(30, 0.0)(40, T.Height)(1, DxfText(NameText(T.Text)));
+            G(100, "AcDbText");
+        }
+    }
+    const double Scale = std::pow(10.0, Decimals);
+    Box.Min = {std::floor(Box.Min.X * Scale) / Scale, std::floor(Box.Min.Y * Scale) / Scale, 0};
+    Box.Max = {std::ceil(Box.Max.X * Scale) / Scale, std::ceil(Box.Max.Y * Scale) / Scale, 0};
+    TSafeFile File(Final);
+    File.Write(Head(Box, Unit, Handle, Names));
     File.Write(G.Text());
     File.Write(Tail());
     File.Commit();

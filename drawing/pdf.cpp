@@ -181,7 +181,9 @@ bool Meets(double Ax, double Ay, double Bx, double By, double Left, double Botto
     return true;
 }
 
-TTiling Tile(const std::vector<TPoint>& Outline, const TBox& Box, double Mm, const TPaper& Sheet) {
+// ForSegments(Visit) calls Visit(A, B) for every segment of the drawing, in its numbers.
+template <class TForSegments>
+TTiling Tile(const TForSegments& ForSegments, const TBox& Box, double Mm, const TPaper& Sheet) {
     TTiling T;
     T.Sheet = Sheet;
     T.AreaWidth = Sheet.Width - 2 * Margin;
@@ -207,9 +209,7 @@ TTiling Tile(const std::vector<TPoint>& Outline, const TBox& Box, double Mm, con
     T.Rows = static_cast<int64_t>(Rows);
     T.Used.assign(static_cast<size_t>(T.Columns * T.Rows), T.Columns * T.Rows == 1 ? 1 : 0);
     if (T.Columns * T.Rows > 1) {
-        for (size_t I = 0; I < Outline.size(); ++I) {
-            const TPoint& A = Outline[I];
-            const TPoint& B = Outline[I + 1 < Outline.size() ? I + 1 : 0]; // the path is closed
+        ForSegments([&](const TPoint& A, const TPoint& B) {
             const double Ax = A.X * Mm, Ay = A.Y * Mm, Bx = B.X * Mm, By = B.Y * Mm;
             const auto Clamp = [](double V, int64_t Count) {
                 return static_cast<int64_t>(std::clamp(V, 0.0, static_cast<double>(Count - 1)));
@@ -225,7 +225,7 @@ TTiling Tile(const std::vector<TPoint>& Outline, const TBox& Box, double Mm, con
                         Used = Meets(Ax, Ay, Bx, By, T.Left(C), T.Bottom(R), T.Left(C) + T.AreaWidth,
                                      T.Bottom(R) + T.AreaHeight);
                 }
-        }
+        });
     }
     T.Pages = std::count(T.Used.begin(), T.Used.end(), 1);
     return T;
@@ -240,8 +240,12 @@ TTiling Plan(const TProf& Profile, const TDxfOptions& Options, const TBox& Box,
     for (const Tkoordi& K : Profile.Points) Outline.push_back(Place(K, Options));
     const double Mm = MillimetresPer(Options.Unit);
     const TPaper Upright = Paper(Options.Page);
-    const TTiling A = Tile(Outline, Box, Mm, Upright);
-    TTiling B = Tile(Outline, Box, Mm, {Upright.Height, Upright.Width});
+    const auto Closed = [&](const auto& Visit) {
+        for (size_t I = 0; I < Outline.size(); ++I)
+            Visit(Outline[I], Outline[I + 1 < Outline.size() ? I + 1 : 0]);
+    };
+    const TTiling A = Tile(Closed, Box, Mm, Upright);
+    TTiling B = Tile(Closed, Box, Mm, {Upright.Height, Upright.Width});
     return B.Pages < A.Pages ? B : A;
 }
 
@@ -466,7 +470,13 @@ TSheetPlan PackParts(const std::vector<TSheetPart>& Parts, double Mm, const TPap
     for (size_t I = 0; I < Parts.size(); ++I) {
         const TSheetPart& Part = Parts[I];
         if (Part.Width > Plan.AreaWidth || Part.Height > Plan.AreaHeight) {
-            const TTiling T = Tile(Part.Reference.empty() ? Part.Cut : Part.Reference, Part.Box, Mm, Sheet);
+            const std::vector<TPoint>& Outline = Part.Reference.empty() ? Part.Cut : Part.Reference;
+            const TTiling T = Tile(
+                [&](const auto& Visit) {
+                    for (size_t K = 0; K < Outline.size(); ++K)
+                        Visit(Outline[K], Outline[K + 1 < Outline.size() ? K + 1 : 0]);
+                },
+                Part.Box, Mm, Sheet);
             Plan.Count += T.Pages;
             if (T.Used.empty() || Plan.Count > MaxPages) continue; // too many: only counted
             for (int64_t R = 0; R < T.Rows; ++R)
@@ -577,6 +587,74 @@ std::string SavePartsPdf(const std::vector<TPart>& Parts, const std::string& Tit
         Pdf.Page(
             Page, Plan.Sheet,
             {Drawing, HeaderText(Plan.Sheet, false, Plan.AreaWidth, Plan.AreaHeight, Title, Line2, Labels)});
+    }
+    Pdf.Finish();
+    return Final;
+}
+
+std::string SaveLayersPdf(const std::vector<TLayer>& Layers, const std::string& Title,
+                          const TDxfOptions& Options, const std::string& Final) {
+    const int Decimals = Options.Unit == TUnit::Inch ? 7 : 5;
+    const double Mm = MillimetresPer(Options.Unit);
+    const TBox Box = Extent(Layers);
+    // Every segment of every line, and the baseline of every text, decide the tiles printed.
+    const auto Segments = [&](const auto& Visit) {
+        for (const TLayer& Layer : Layers) {
+            for (size_t I = 0; I < Layer.Lines.size(); ++I) {
+                const std::vector<TPoint>& Line = Layer.Lines[I];
+                for (size_t K = 0; K + 1 < Line.size(); ++K) Visit(Line[K], Line[K + 1]);
+                if (Layer.Closed[I] && Line.size() > 2) Visit(Line.back(), Line.front());
+            }
+            for (const TLayerText& T : Layer.Texts) {
+                const auto Characters =
+                    std::count_if(T.Text.begin(), T.Text.end(), [](char C) { return (C & 0xC0) != 0x80; });
+                Visit(TPoint{T.X, T.Y, 0},
+                      TPoint{T.X + 0.6 * T.Height * static_cast<double>(Characters), T.Y, 0});
+            }
+        }
+    };
+    const TPaper Upright = Paper(Options.Page);
+    const TTiling A = Tile(Segments, Box, Mm, Upright);
+    const TTiling B = Tile(Segments, Box, Mm, {Upright.Height, Upright.Width});
+    const TTiling& T = B.Pages < A.Pages ? B : A;
+    if (T.Used.empty() || T.Pages > Options.MaxPages)
+        throw EPageLimit("der Bauplan hätte " + std::string(T.Used.empty() ? "mindestens " : "") +
+                         IntToStr(T.Pages) + " Seiten " + PaperName(Options.Page) +
+                         ", mehr als die Grenze von " + IntToStr(Options.MaxPages) + " Seiten");
+    // The drawing once, in its own numbers; each page maps it with a matrix of its own. Texts in grey-blue
+    // as the other drawings' labels.
+    std::string Drawing;
+    for (const TLayer& Layer : Layers) {
+        for (size_t I = 0; I < Layer.Lines.size(); ++I) {
+            const std::vector<TPoint>& Line = Layer.Lines[I];
+            for (size_t K = 0; K < Line.size(); ++K)
+                Drawing +=
+                    Num(Line[K].X, Decimals) + " " + Num(Line[K].Y, Decimals) + (K == 0 ? " m\n" : " l\n");
+            Drawing += Layer.Closed[I] ? "h S\n" : "S\n";
+        }
+        for (const TLayerText& Text : Layer.Texts)
+            Drawing += "0 0 1 rg BT /F1 " + Num(Text.Height / 0.7, Decimals) + " Tf " +
+                       Num(Text.X, Decimals) + " " + Num(Text.Y, Decimals) + " Td " +
+                       PdfString(NameText(Text.Text)) + " Tj ET 0 g\n";
+    }
+    const std::vector<std::pair<double, double>> Crosses = Marks(T);
+    const bool Tiled = T.Columns * T.Rows > 1;
+    std::vector<TTemplatePage> Pages;
+    for (int64_t R = 0; R < T.Rows; ++R)
+        for (int64_t C = 0; C < T.Columns; ++C)
+            if (T.Used[static_cast<size_t>(R * T.Columns + C)])
+                Pages.push_back({R, C, T.Left(C), T.Bottom(R)});
+    const auto Count = static_cast<int64_t>(Pages.size());
+    TPdf Pdf(Final);
+    Pdf.Start(Count);
+    for (int64_t Page = 0; Page < Count; ++Page) {
+        const TTemplatePage& P = Pages[static_cast<size_t>(Page)];
+        std::string Line2 = "Seite " + IntToStr(Page + 1) + " von " + IntToStr(Count);
+        if (Tiled) Line2 += ": Zeile " + IntToStr(P.Row + 1) + ", Spalte " + IntToStr(P.Column + 1);
+        Pdf.Page(Page, T.Sheet,
+                 {TileMatrix(P.Left, P.Bottom, T.AreaWidth, T.AreaHeight, Mm), Drawing,
+                  MarkText(Crosses, P.Left, P.Bottom, T.AreaWidth, T.AreaHeight),
+                  "Q\n" + HeaderText(T.Sheet, Tiled, T.AreaWidth, T.AreaHeight, Title, Line2)});
     }
     Pdf.Finish();
     return Final;

@@ -161,4 +161,45 @@ std::string SavePartsSvg(const std::vector<TPart>& Parts, const std::string& Tit
     return Final;
 }
 
+std::string SaveLayersSvg(const std::vector<TLayer>& Layers, const std::string& Title, TUnit Unit,
+                          const std::string& Final) {
+    const int Decimals = PlainDecimals(Unit);
+    const double PerMm = 1.0 / MillimetresPer(Unit);
+    const double Margin = 5 * PerMm;
+    const TBox Box = Extent(Layers);
+    // SVG's y points down: the drawing's highest point at the top margin.
+    const double Left = Margin - Box.Min.X, Down = Margin + Box.Max.Y;
+    const double Width = Box.Max.X - Box.Min.X + 2 * Margin, Height = Box.Max.Y - Box.Min.Y + 2 * Margin;
+    const std::string UnitName = Unit == TUnit::Inch ? "in" : "mm";
+    std::string Body;
+    for (const TLayer& Layer : Layers) {
+        Body += "<g id=\"" + XmlText(Layer.Name) + "\" inkscape:groupmode=\"layer\" inkscape:label=\"" +
+                XmlText(Layer.Name) + "\" fill=\"none\" stroke=\"#000\" stroke-width=\"" +
+                PlainNumber(0.1 * PerMm, Decimals) + "\">\n";
+        for (size_t I = 0; I < Layer.Lines.size(); ++I) {
+            Body += "<path id=\"" + XmlText(Layer.Name) + "-" + IntToStr(static_cast<int64_t>(I + 1)) + "\" d=\"";
+            for (size_t K = 0; K < Layer.Lines[I].size(); ++K)
+                Body += (K == 0 ? "M" : " L") + PlainNumber(Layer.Lines[I][K].X + Left, Decimals) + "," +
+                        PlainNumber(Down - Layer.Lines[I][K].Y, Decimals);
+            Body += Layer.Closed[I] ? " Z\"/>\n" : "\"/>\n";
+        }
+        for (const TLayerText& T : Layer.Texts)
+            Body += "<text x=\"" + PlainNumber(T.X + Left, Decimals) + "\" y=\"" +
+                    PlainNumber(Down - T.Y, Decimals) + "\" font-family=\"sans-serif\" font-size=\"" +
+                    PlainNumber(T.Height / 0.7, Decimals) + "\" fill=\"#0000ff\" stroke=\"none\">" +
+                    XmlText(NameText(T.Text)) + "</text>\n";
+        Body += "</g>\n";
+    }
+    TSafeFile File(Final);
+    File.Write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+               "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"" +
+               PlainNumber(Width, Decimals) + UnitName + "\" height=\"" + PlainNumber(Height, Decimals) +
+               UnitName + "\" viewBox=\"0 0 " + PlainNumber(Width, Decimals) + " " +
+               PlainNumber(Height, Decimals) + "\">\n<title>" + XmlText(NameText(Title)) + "</title>\n");
+    File.Write(Body + "</svg>\n");
+    File.Commit();
+    return Final;
+}
+
 } // namespace drawing

@@ -40,4 +40,8 @@ struct TCut {
 // would move farther along an axis than the machine's travel (naming the axis and by how much).
 TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs);
 
+// The cuts of a set: of a set of panels, one core per panel between its end ribs, its origin at the nose
+// of the panel's inner rib (an error names the panel); else the one core of PlanCut.
+std::vector<TCut> PlanCuts(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs);
+
 } // namespace hotwire

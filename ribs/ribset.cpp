@@ -137,20 +137,18 @@ TRibMaker::TRibMaker(const TRibSet& Set, TMake What)
     FRibs.reserve(Set.Stations.size());
 }
 
-namespace {
-
-// Notch as it is cut into a rib at Along of its panel: one given from the nose runs as a straight spar
-// from its place at the panel's inner end to that at its outer end.
-TNotch NotchOnPanel(const TNotch& Notch, const TPanel& Panel, const TPanelEnd& Inner, double Along,
-                    double Shift) {
-    if (!Notch.FromNose || Along == 0 || Along == 1) return Notch;
+std::vector<TNotch> NotchesOnRib(const TRibSet& Set, const TRib& Rib) {
+    std::vector<TNotch> Notches = Set.Notches;
+    if (Set.Panels.empty() || Rib.Along == 0 || Rib.Along == 1) return Notches;
+    const TPanel& Panel = Set.Panels[Rib.Panel];
+    TPanelEnd Inner{0, Set.RootChord, 0, 0};
+    for (size_t P = 0; P < Rib.Panel; ++P) Inner = OuterEnd(Set.Panels[P], Inner);
     const TPanelEnd Outer = OuterEnd(Panel, Inner);
-    TNotch On = Notch;
-    On.At = Inner.Shift + Notch.At + (Outer.Shift - Inner.Shift) * Along - Shift;
-    return On;
+    for (TNotch& Notch : Notches)
+        if (Notch.FromNose)
+            Notch.At = Inner.Shift + Notch.At + (Outer.Shift - Inner.Shift) * Rib.Along - Rib.Shift;
+    return Notches;
 }
-
-} // namespace
 
 void TRibMaker::Next() {
     const TRibSet& Set = FSet;
@@ -163,7 +161,6 @@ void TRibMaker::Next() {
     double T = 0;
     const TProf* Inner = &FEnds[0];
     const TProf* Outer = &FEnds[1];
-    std::vector<TNotch> Notches = Set.Notches;
     if (Set.Panels.empty()) {
         T = Rib.Station / Set.HalfSpan;
         Rib.Twist = Set.Washout * T;
@@ -177,10 +174,9 @@ void TRibMaker::Next() {
         Rib.Panel = Place.Panel;
         Inner = &FEnds[Place.Panel];
         Outer = &FEnds[Place.Panel + 1];
-        TPanelEnd End{0, Set.RootChord, 0, 0};
-        for (size_t P = 0; P < Place.Panel; ++P) End = OuterEnd(Set.Panels[P], End);
-        for (TNotch& Notch : Notches) Notch = NotchOnPanel(Notch, Set.Panels[Place.Panel], End, T, Rib.Shift);
     }
+    Rib.Along = T;
+    const std::vector<TNotch> Notches = NotchesOnRib(Set, Rib);
     const TProf& Root = *Inner;
     const TProf& Tip = *Outer;
     // With "." as the decimal mark, as every number the drawings write ("Profiltiefe 192.727 mm").

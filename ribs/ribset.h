@@ -23,6 +23,7 @@ struct TRib {
     double Shift = 0;   // the nose's offset backwards
     double Stretch = 1; // the height of a rib at a break standing in the bisector plane (planform.h)
     size_t Panel = 0;   // of a set of panels: the one it belongs to (at a break, the inner one)
+    double Along = 0;   // its place from the inner end (0) to the outer (1) of its panel (of the set)
     TProf Section;      // the blended section at unit chord, nose at (0, 0), trailing edge at (1, 0)
     TProf Outline; // the rib in the set's unit: scaled to its chord (and stretched in height), turned by its
                    // twist about the pivot, moved back by its shift; the cut line where the set asks for
@@ -85,6 +86,10 @@ private:
 // whose cut lines would take more than MaxCutLineWork is refused before any is made.
 std::vector<TRib> MakeRibs(const TRibSet& Set, std::vector<std::string>& Notes, TMake What = TMake::Drawings,
                            const TProgress& Progress = {});
+
+// The set's notches as they are cut into Rib: one given from the nose runs as a straight spar within each
+// panel, from its place at the panel's inner end to that at its outer end.
+std::vector<TNotch> NotchesOnRib(const TRibSet& Set, const TRib& Rib);
 
 // Points in a rib's frame (the set's unit, the nose at the origin) placed as its drawings place them:
 // turned by its twist about the pivot and moved back by its shift.

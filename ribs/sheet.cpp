@@ -12,12 +12,18 @@ namespace ribs {
 std::vector<drawing::TPart> Parts(const std::vector<TRib>& Ribs, TUnit Unit) {
     std::vector<drawing::TPart> Out;
     Out.reserve(Ribs.size());
-    for (const TRib& Rib : Ribs)
+    for (const TRib& Rib : Ribs) {
         Out.push_back({RibName(Rib.Number, Ribs.size()),
                        "Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)),
                        Rib.Outline.Points,
                        Rib.Border.Points,
                        {Rib.Section.Name, "Profiltiefe " + drawing::ChordText(Rib.Chord, Unit)}});
+        // A rib at a break standing in the bisector plane: its height is not the section's.
+        if (Rib.Stretch != 1)
+            Out.back().Label.push_back(
+                "am Knick schr\xC3\xA4g in der Winkelhalbierenden, H\xC3\xB6he \xC3\x97 " +
+                drawing::PlainNumber(Rib.Stretch, 5));
+    }
     return Out;
 }
 

@@ -53,6 +53,7 @@ test=(
     librecad            # interop: dxf2pdf renders our DXF files
     poppler-utils       # interop: pdftoppm, pdfinfo and pdftotext read LibreCAD's and our PDF pages
     librsvg2-bin        # interop: rsvg-convert renders our SVG
+    inkscape            # interop: inkscape --query-all measures the wing plan's SVG
     xfoil               # interop: loads our Selig files
     dpkg-dev            # the package target: dpkg-shlibdeps computes the package's dependencies
     file                # the package target: CPack's Debian generator runs it on the binaries

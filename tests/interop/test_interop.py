@@ -1178,5 +1178,182 @@ class HotWireCore(Tool):
                 self.assertFalse(os.path.exists(self.path("bad.gcode")))
 
 
+def point_to_polyline(p, line):
+    return min(segment_distance(p, a, b) for a, b in zip(line, line[1:]))
+
+
+@needs(ezdxf is None or gcode is None or shutil.which("inkscape") is None or shutil.which("pdftoppm") is None,
+       "python3-ezdxf, linuxcnc-uspace, inkscape or poppler-utils is not installed")
+class WingPlan(Tool):
+    """A wing of two panels (a straight centre panel, an elliptic outer one with sweep, dihedral and washout,
+    the section changing): its 1:1 plan read back by ezdxf, Inkscape and poppler, every rib at its station,
+    the edges through the ribs' ends, each panel as long as given, the dihedral gauge's height; and one foam
+    core per panel read by LinuxCNC's interpreter."""
+
+    WING = ('root = "clarky.dat"\nunit = "{unit}"\nroot_chord = {c0}\n'
+            "[[notch]]\nfrom_nose = {spar}\nwidth = {w}\ndepth = {w}\nside = \"top\"\n"
+            "[[panel]]\nspan = {s1}\nribs = 7\n"
+            '[[panel]]\nspan = {s2}\ntip = "e193.dat"\ntip_chord = {c1}\nchord_law = "elliptic"\nsweep = {sweep}\n'
+            "sweep_line = 25\ndihedral = 6\nwashout = 2\nribs = 9\n"
+            "[hotwire]\ntower_distance = {tower}\nblock_left = {left}\nkerf = {kerf}\nfeed = {feed}\n")
+
+    def setUp(self):
+        super().setUp()
+        if not os.path.exists(DATABASE):
+            self.skipTest(f"no database at {DATABASE}")
+        with zipfile.ZipFile(DATABASE) as z:
+            for name in ("clarky.dat", "e193.dat"):
+                with open(self.path(name), "wb") as f:
+                    f.write(z.read("coord_seligFmt/" + name))
+
+    def wing(self, name, unit="mm", spans=(300, 400), chords=(200, 120)):
+        k = 25.4 if unit == "in" else 1.0
+        text = self.WING.format(unit=unit, c0=chords[0] / k, c1=chords[1] / k, s1=spans[0] / k, s2=spans[1] / k,
+                                spar=50 / k, w=6 / k, sweep=30 / k, tower=1000 / k, left=200 / k, kerf=1 / k,
+                                feed=300 / k)
+        with open(self.path(name + ".toml"), "w") as f:
+            f.write(text)
+        stations = [spans[0] * i / 6 / k for i in range(7)] + [(spans[0] + spans[1] * i / 8) / k for i in range(1, 9)]
+        return self.path(name + ".toml"), stations
+
+    def plan(self, set_file, kind, *extra):
+        r = convert("--ribs", set_file, "--plan", "--to", kind, *extra, "-o", self.path("plan"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return r.stdout.strip()
+
+    def test_dxf_in_ezdxf(self):
+        for unit in ("mm", "in"):
+            with self.subTest(unit):
+                k = 25.4 if unit == "in" else 1.0
+                set_file, stations = self.wing("wing-" + unit, unit)
+                doc = ezdxf.readfile(self.plan(set_file, "dxf"))
+                self.assertEqual(doc.dxfversion, "AC1015")
+                self.assertEqual(doc.header["$INSUNITS"], 1 if unit == "in" else 4)
+                self.assertFalse(doc.audit().has_errors)
+                for layer in ("Kanten", "Rippen", "Holme", "Beschriftung"):
+                    self.assertIn(layer, doc.layers)
+                msp = doc.modelspace()
+                ribs = sorted((e for e in msp.query("LINE") if e.dxf.layer == "Rippen"), key=lambda e: e.dxf.start.x)
+                self.assertEqual(len(ribs), len(stations))
+                for rib, station in zip(ribs, stations):
+                    self.assertLess(abs(rib.dxf.start.x - station) * k, 0.01)
+                    self.assertLess(abs(rib.dxf.end.x - station) * k, 0.01)
+                # The leading and the trailing edge through every rib's ends.
+                edges = [[tuple(p[:2]) for p in e.get_points("xy")] for e in msp.query("LWPOLYLINE")
+                         if e.dxf.layer == "Kanten"]
+                self.assertEqual(len(edges), 2)
+                for rib in ribs:
+                    for end in (rib.dxf.start, rib.dxf.end):
+                        self.assertLess(min(point_to_polyline((end.x, end.y), e) for e in edges) * k, 0.01)
+                # Elliptic: a point every millimetre of the outer panel at least.
+                self.assertGreaterEqual(min(len(e) for e in edges), 400)
+                # Each panel as long as given: the break across the wing at the first panel's end.
+                breaks = [e for e in msp.query("LINE") if e.dxf.layer == "Kanten"]
+                self.assertEqual(len(breaks), 1)
+                self.assertLess(abs(breaks[0].dxf.start.x - 300 / k) * k, 0.01)
+                self.assertLess(abs(ribs[-1].dxf.start.x - breaks[0].dxf.start.x - 400 / k) * k, 0.01)
+                # The dihedral gauge: the outer panel's end above the board.
+                labels = [e.dxf.text for e in msp.query("TEXT") if e.dxf.layer == "Beschriftung"]
+                said = [re.match(r"V-Form 6\\U\+00B0: Ende (\S+) (mm|in) hoch", t) for t in labels]
+                said = [m for m in said if m]
+                self.assertEqual(len(said), 1, labels)
+                height = float(said[0].group(1).replace(",", "."))
+                self.assertAlmostEqual(height, 400 / k * math.sin(math.radians(6)), delta=0.05 / k)
+                self.assertEqual(sorted(t for t in labels if t.isdigit()), sorted(str(n) for n in range(1, 16)))
+                # The spar: two edges over every rib.
+                spars = [e for e in msp.query("LWPOLYLINE") if e.dxf.layer == "Holme"]
+                self.assertEqual(len(spars), 2)
+                self.assertEqual(len(list(spars[0].get_points("xy"))), len(stations))
+
+    def test_svg_in_inkscape(self):
+        set_file, stations = self.wing("wing")
+        svg = self.plan(set_file, "svg")
+        out = subprocess.run(["inkscape", "--query-all", svg], capture_output=True, text=True, check=True).stdout
+        boxes = {}
+        for line in out.splitlines():
+            fields = line.split(",")
+            if len(fields) == 5:
+                boxes[fields[0]] = tuple(map(float, fields[1:]))
+        for layer in ("Kanten", "Rippen", "Holme", "Beschriftung"):
+            self.assertIn(layer, boxes)
+        # Inkscape's boxes in its pixels (96 an inch), the stroke around the line: their middles.
+        mm = 25.4 / 96
+        middles = [(boxes[f"Rippen-{n}"][0] + boxes[f"Rippen-{n}"][2] / 2) * mm for n in range(1, len(stations) + 1)]
+        for middle, station in zip(middles, stations):
+            self.assertAlmostEqual(middle - middles[0], station, delta=0.01)
+        # The break line at the first panel's end.
+        brk = boxes["Kanten-1"]
+        self.assertAlmostEqual((brk[0] + brk[2] / 2) * mm - middles[0], 300, delta=0.01)
+
+    def test_pdf_prints_every_rib_at_its_station(self):
+        # A small wing on one A3 page across: at 254 dpi, ten pixels a millimetre.
+        set_file, stations = self.wing("small", spans=(100, 150), chords=(80, 50))
+        pdf = self.plan(set_file, "pdf", "--page", "a3")
+        info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
+        self.assertIn("Pages:           1", info)
+        text = subprocess.run(["pdftotext", pdf, "-"], capture_output=True, text=True, check=True).stdout
+        self.assertIn("bei 100 % / tatsächlicher Größe drucken", text)
+        self.assertIn("V-Form 6°: Ende 15,7 mm hoch", text)
+        subprocess.run(["pdftoppm", "-r", "254", "-gray", "-singlefile", pdf, self.path("plan")], check=True)
+        width, height, pixels = read_pgm(self.path("plan.pgm"))
+        self.assertAlmostEqual(Workshop.ruler(self, width, height, pixels), 100, delta=0.2)
+        # The ribs: columns below the header dark over more than 30 mm (the rib lines only).
+        columns = []
+        for x in range(width):
+            run = longest = 0
+            for y in range(400, height):
+                run = run + 1 if pixels[y * width + x] < 128 else 0
+                longest = max(longest, run)
+            if longest > 300:
+                columns.append(x)
+        groups = []
+        for x in columns:
+            if groups and x - groups[-1][-1] <= 1:
+                groups[-1].append(x)
+            else:
+                groups.append([x])
+        middles = [(g[0] + g[-1]) / 2 / 10 for g in groups]
+        # The rib at the break and the break line lie on one column.
+        self.assertEqual(len(middles), len(stations), middles)
+        # Within a pixel and a half: the raster's own resolution (the DXF and the SVG hold 0.01 mm).
+        for middle, station in zip(middles, stations):
+            self.assertAlmostEqual(middle - middles[0], station, delta=0.15)
+
+    def test_one_core_per_panel_in_linuxcnc(self):
+        set_file, stations = self.wing("wing")
+        out = os.path.join(self.dir, "cores")
+        os.mkdir(out)
+        r = convert("--ribs", set_file, "--to", "gcode", "-d", out)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(sorted(os.listdir(out)), ["panel1.gcode", "panel2.gcode"])
+        for n, span in ((1, 300), (2, 400)):
+            path = os.path.join(out, f"panel{n}.gcode")
+            with open(path) as f:
+                text = f.read()
+            self.assertTrue(text.startswith(f"(Velmora: Schaumkern des Rippensatzes wing.toml, Abschnitt {n})\n"))
+            self.assertIn(f"Endseite an der letzten Rippe {200 + span} mm", text)
+            canon = LinuxCncCanon(0x1C3, self.dir)
+            result, _ = gcode.parse(path, canon, "G21", "", "")
+            self.assertLess(result, gcode.MIN_ERROR, gcode.strerror(result))
+            self.assertGreater(len(canon.moves), 100)
+        # With -o: the panel's number in each name.
+        r = convert("--ribs", set_file, "--to", "gcode", "-o", self.path("core.gcode"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual(r.stdout.split(), [self.path("core-panel1.gcode"), self.path("core-panel2.gcode")])
+
+    def test_a_bad_panel_is_refused_and_nothing_written(self):
+        set_file, _ = self.wing("bad")
+        with open(set_file) as f:
+            text = f.read().replace("dihedral = 6", "dihedral = 95")
+        with open(set_file, "w") as f:
+            f.write(text)
+        line = text.splitlines().index("dihedral = 95") + 1
+        for args in (("--plan", "--to", "dxf", "-o", self.path("plan")), ("--to", "gcode", "-o", self.path("core"))):
+            r = convert("--ribs", set_file, *args)
+            self.assertEqual(r.returncode, 1)
+            self.assertIn(f"bad.toml:{line}: \"dihedral\" muss ein Winkel von -90 bis 90 Grad sein", r.stderr)
+        self.assertEqual(sorted(n for n in os.listdir(self.dir) if not n.endswith((".dat", ".toml"))), [])
+
+
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -1,0 +1,28 @@
+// The plan a built-up wing is built on: the half wing from above at true size, each panel laid flat as it
+// lies on the board, the panels side by side along the span. The span runs along x from the root, the
+// chord down the page (the leading edge at the top), in the set's unit.
+#pragma once
+
+#include "drawing.h"
+#include "ribset.h"
+
+#include <string>
+#include <vector>
+
+namespace ribs {
+
+// The plan's layers: "Kanten" (the leading and trailing edges, the breaks between panels), "Rippen" (a
+// line per rib from its nose to its trailing edge at its station), "Holme" (each notch's two edges along
+// the span) and "Beschriftung" (the ribs' numbers, each break's dihedral with the height its panel's end
+// stands above the board). Ribs are the set's (their sections are enough: TMake::Sections).
+std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TRib>& Ribs);
+
+// The label of a break: "V-Form 6°: Ende 41,8 mm hoch", the height of the panel's end above the board when
+// the panel inside it lies flat (its span times the sine of its dihedral).
+std::string DihedralText(const TPanel& Panel, TUnit Unit);
+
+// Writes the plan as Format (svg, dxf or pdf; the PDF on Options.Page, tiled) to Final and returns it.
+std::string SavePlan(const TRibSet& Set, const std::vector<TRib>& Ribs, const std::string& Title,
+                     TFormat Format, const TDxfOptions& Options, const std::string& Final);
+
+} // namespace ribs
