@@ -5,6 +5,7 @@
 #include "edits.h"
 #include "gcode.h"
 #include "naca.h"
+#include "plan.h"
 #include "ribset.h"
 #include "sheet.h"
 
@@ -109,6 +110,36 @@ void BM_HotwireGCode(benchmark::State& State) {
     State.counters["moves"] = static_cast<double>(Moves);
 }
 
+// A wing of three panels, 40 ribs of 161 points (a straight centre panel, a tapered one with dihedral and
+// washout, an elliptic tip with sweep), sheeting and a spar from the nose, to everything a builder takes
+// from it: the ribs (made and written as one SVG), the 1:1 plan (PDF on A4) and one core per panel (G-code).
+void BM_WingOfPanels(benchmark::State& State) {
+    const std::string Path = Files().Path("panels.toml");
+    std::ofstream(Path)
+        << "root = \"root.dat\"\nroot_chord = 220\npoints = 161\nsheeting_top = 1.5\n"
+           "sheeting_bottom = 1.5\n[[notch]]\nfrom_nose = 40\nwidth = 6\ndepth = 4\nside = \"top\"\n"
+           "[[panel]]\nspan = 300\nribs = 14\n"
+           "[[panel]]\nspan = 400\ntip = \"tip.dat\"\ntip_chord = 160\nsweep = 20\ndihedral = 5\n"
+           "washout = 1\nribs = 14\n"
+           "[[panel]]\nspan = 250\ntip_chord = 100\nchord_law = \"elliptic\"\nsweep = 30\n"
+           "sweep_line = 25\ndihedral = 8\nwashout = 1.5\nribs = 14\n"
+           "[hotwire]\ntower_distance = 1000\nblock_left = 200\nkerf = 1.2\nfeed = 300\n";
+    size_t Ribs = 0;
+    for (auto _ : State) {
+        std::vector<std::string> Notes;
+        const ribs::TRibSet Set = ribs::ReadRibSet(Path);
+        const std::vector<ribs::TRib> Made = ribs::MakeRibs(Set, Notes);
+        ribs::SaveRibs(Made, "Rippensatz panels", TFormat::Svg, TDxfOptions{}, Files().Path("panels.svg"));
+        ribs::SavePlan(Set, Made, "Bauplan panels", TFormat::Pdf, TDxfOptions{}, Files().Path("plan.pdf"));
+        const std::vector<hotwire::TCut> Cuts = hotwire::PlanCuts(Set, Made);
+        for (size_t P = 0; P < Cuts.size(); ++P)
+            hotwire::SaveGCode(Cuts[P], Set, "panels.toml",
+                               Files().Path(("panel" + std::to_string(P + 1) + ".gcode").c_str()));
+        Ribs = Made.size();
+    }
+    State.counters["ribs"] = static_cast<double>(Ribs);
+}
+
 // The worst sets within the bounds, each made once as MakeRibs makes it (or refused): what a typo or a
 // file at the limits costs.
 //   0: 10,000 ribs of 1,000 points, no sheeting: the most points a set may have.
@@ -165,6 +196,7 @@ void BM_SetFileKeys(benchmark::State& State) {
 
 BENCHMARK(BM_WorstSet)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetFileKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WingOfPanels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HotwireGCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibSetMake)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibSetPoints)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 shift || true
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(selig konopka wiechers load numbers forceext roundtrip shape ribset cutline hotwire)
+[[ ${#targets[@]} -gt 0 ]] || targets=(selig konopka wiechers load numbers forceext roundtrip shape ribset cutline hotwire wing)
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan --target $(printf 'fuzz_%s ' "${targets[@]}") >/dev/null

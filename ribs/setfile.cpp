@@ -421,6 +421,20 @@ void ReadPanels(const TValue& Tables, TRibSet& Set, const std::string& Folder) {
         Set.Stations.push_back(Place.Station);
         Set.Chords.push_back(Place.Chord);
     }
+    // Numbers each within its range may still meet at a rounding: a panel too short beside a long one, a
+    // chord that underflows.
+    for (size_t I = 1; I < Set.Stations.size(); ++I)
+        if (!(Set.Stations[I] > Set.Stations[I - 1]) || !(Set.Chords[I] > 0)) {
+            const std::vector<TPanelRibs> Ends = RibsOfPanels(Set.Panels);
+            size_t P = 0;
+            while (Ends[P].Last < I) ++P;
+            Fail(Set.Panels[P].FileLine + 1,
+                 "Abschnitt " + IntToStr(static_cast<int64_t>(P + 1)) +
+                     (Set.Chords[I] > 0
+                          ? ": zwei Rippen fallen auf eine Stelle (der Abschnitt ist zu kurz für "
+                            "seine Rippen)"
+                          : ": eine Rippe hätte keine Tiefe"));
+        }
     Set.HalfSpan = Set.Stations.back();
     Set.Tip = Set.Panels.back().Tip;
     Set.TipChord = Set.Panels.back().TipChord;
