@@ -543,15 +543,13 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
             // One core per panel, put in place together.
             TSafeFileSet Together;
             for (size_t P = 0; P < Cuts.size(); ++P) {
-                const std::string Panel = "panel" + IntToStr(static_cast<int64_t>(P + 1));
-                std::string Stem = Options.Output;
-                if (!Stem.empty() && Stem.size() > 6 && Stem.compare(Stem.size() - 6, 6, ".gcode") == 0)
-                    Stem.resize(Stem.size() - 6);
                 TResult R;
-                R.Path = Options.Output.empty() ? (fs::path(Options.Directory) / (Panel + ".gcode")).string()
-                                                : Stem + "-" + Panel + ".gcode";
-                hotwire::SaveGCode(Cuts[P], Set,
-                                   SetName + ", Abschnitt " + IntToStr(static_cast<int64_t>(P + 1)), R.Path);
+                R.Path = Options.Output.empty()
+                             ? (fs::path(Options.Directory) /
+                                ("panel" + IntToStr(static_cast<int64_t>(P + 1)) + ".gcode"))
+                                   .string()
+                             : hotwire::PanelGCodeName(Options.Output, P + 1);
+                hotwire::SaveGCode(Cuts[P], Set, SetName, R.Path, P + 1);
                 R.Written = true;
                 Results.push_back(std::move(R));
             }

@@ -40,7 +40,7 @@ std::string Plain(double Value) {
 
 } // namespace
 
-std::string GCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& SetName) {
+std::string GCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& SetName, size_t Panel) {
     const ribs::THotwire& H = *Set.Hotwire;
     const bool Inch = Set.Unit == TUnit::Inch;
     const bool Xyza = H.Axes == ribs::THotwire::TAxes::XYZA;
@@ -54,8 +54,9 @@ std::string GCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& 
     std::string Name = SetName;
     for (char& C : Name)
         if (C == '(' || C == ')' || C == '\n' || C == '\r') C = '_';
-    Line(Name.empty() ? std::string("(Velmora: Schaumkern eines nicht gespeicherten Rippensatzes)")
-                      : "(Velmora: Schaumkern des Rippensatzes " + Name + ")");
+    const std::string Which = Panel > 0 ? ", Abschnitt " + std::to_string(Panel) : std::string();
+    Line(Name.empty() ? "(Velmora: Schaumkern eines nicht gespeicherten Rippensatzes" + Which + ")"
+                      : "(Velmora: Schaumkern des Rippensatzes " + Name + Which + ")");
     Line("(Einheit " + Unit + "; Achsen " +
          (Xyza ? "XYZA: X/Y Wurzelseite, Z/A Endseite" : "XYUV: X/Y Wurzelseite, U/V Endseite") + ")");
     Line("(Vorschub " + Plain(H.Feed) + " " + Unit + "/min an der schnelleren Drahtseite im Schaum; F " +
@@ -137,10 +138,15 @@ std::string GCodeName(const std::string& Chosen) {
                : Chosen + Extension;
 }
 
-void SaveGCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& SetName,
-               const std::string& Path) {
+std::string PanelGCodeName(const std::string& Chosen, size_t Panel) {
+    const std::string Named = GCodeName(Chosen);
+    return Named.substr(0, Named.size() - 6) + "-panel" + std::to_string(Panel) + ".gcode";
+}
+
+void SaveGCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& SetName, const std::string& Path,
+               size_t Panel) {
     TSafeFile File(Path);
-    File.Write(GCode(Cut, Set, SetName));
+    File.Write(GCode(Cut, Set, SetName, Panel));
     File.Commit();
 }
 

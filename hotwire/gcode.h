@@ -14,15 +14,20 @@
 namespace hotwire {
 
 // The whole file for the set named SetName (its file's name; empty for a set not saved yet, which the
-// header says), lines ending in LF.
-std::string GCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& SetName);
+// header says), lines ending in LF; of a set of panels, the core of panel Panel (from 1), which the header
+// names.
+std::string GCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& SetName, size_t Panel = 0);
 
 // The name a G-code file chosen as Chosen is written under: Chosen where it ends in ".gcode", else with
 // ".gcode" added.
 std::string GCodeName(const std::string& Chosen);
 
 // The file written safely to Path.
-void SaveGCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& SetName,
-               const std::string& Path);
+void SaveGCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& SetName, const std::string& Path,
+               size_t Panel = 0);
+
+// The file of panel Panel (from 1) of a set of panels, chosen as Chosen: its name before ".gcode" with
+// "-panel1", "-panel2", ... added.
+std::string PanelGCodeName(const std::string& Chosen, size_t Panel);
 
 } // namespace hotwire
