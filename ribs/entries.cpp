@@ -6,13 +6,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace ribs {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, const char*>, 27> Labels = {{
+constexpr std::array<std::pair<const char*, const char*>, 28> Labels = {{
     {"root", "Wurzelprofil"},
     {"tip", "Endprofil"},
     {"half_span", "Halbspannweite"},
@@ -28,6 +29,7 @@ constexpr std::array<std::pair<const char*, const char*>, 27> Labels = {{
     {"sheeting_top", "Beplankung oben"},
     {"sheeting_bottom", "Beplankung unten"},
     {"notch", "Ausschnitte"},
+    {"panel", "Abschnitte"},
     {"block_left", "Block ab Turm X/Y"},
     {"tower_distance", "Turmabstand"},
     {"tip_kerf", "Schnittfuge am Ende"},
@@ -129,21 +131,27 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
     const std::string Tip = Trimmed(E.Tip);
     Set.Tip = Tip.empty() ? Set.Root : Tip;
     Set.Unit = E.Unit;
-    Set.HalfSpan = Value("half_span", E.HalfSpan);
-    Set.Stations = List("stations", E.Stations);
-    if (Set.Stations.empty()) Set.Count = E.Count;
-    Set.Chords = List("chords", E.Chords);
-    if (Set.Chords.empty()) {
+    if (!E.Panels.empty()) {
+        // A planform of panels: its root chord here, the rest in the panels.
         Set.RootChord = Value("root_chord", E.RootChord);
-        Set.TipChord = Value("tip_chord", E.TipChord);
-        // Zero or less is no chord given: the reader would take the chords from a list that is not there.
-        for (const auto& [Key, Chord] :
-             {std::pair{"root_chord", Set.RootChord}, std::pair{"tip_chord", Set.TipChord}})
-            if (!(Chord > 0)) Fail(Key, "\"" + std::string(Key) + "\" muss eine Zahl über 0 sein");
+        if (!(Set.RootChord > 0)) Fail("root_chord", "\"root_chord\" muss eine Zahl über 0 sein");
+    } else {
+        Set.HalfSpan = Value("half_span", E.HalfSpan);
+        Set.Stations = List("stations", E.Stations);
+        if (Set.Stations.empty()) Set.Count = E.Count;
+        Set.Chords = List("chords", E.Chords);
+        if (Set.Chords.empty()) {
+            Set.RootChord = Value("root_chord", E.RootChord);
+            Set.TipChord = Value("tip_chord", E.TipChord);
+            // Zero or less is no chord given: the reader would take the chords from a list that is not there.
+            for (const auto& [Key, Chord] :
+                 {std::pair{"root_chord", Set.RootChord}, std::pair{"tip_chord", Set.TipChord}})
+                if (!(Chord > 0)) Fail(Key, "\"" + std::string(Key) + "\" muss eine Zahl über 0 sein");
+        }
+        Set.Washout = Value("washout", E.Washout);
+        Set.Sweep = Value("sweep", E.Sweep);
     }
-    Set.Washout = Value("washout", E.Washout);
     Set.Pivot = Value("pivot", E.Pivot) / 100;
-    Set.Sweep = Value("sweep", E.Sweep);
     Set.Points = E.Points;
     Set.SheetingTop = Value("sheeting_top", E.SheetingTop);
     Set.SheetingBottom = Value("sheeting_bottom", E.SheetingBottom);
@@ -193,12 +201,63 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
         }
         Set.Hotwire = Hw;
     }
+    for (size_t Row = 0; Row < E.Panels.size(); ++Row) {
+        const TPanelEntries& P = E.Panels[Row];
+        const std::string Where = "Zeile " + std::to_string(Row + 1) + ": ";
+        const auto Cell = [&](const char* Name, const std::string& Text) {
+            const std::string T = Trimmed(Text);
+            try {
+                return TypedNumber(T);
+            } catch (const EAmbiguousNumber& Error) {
+                Fail("panel", Where + Name + ": " + Error.Message());
+            } catch (const EConvertError&) {
+                Fail("panel", Where + Name + ": \"" + T + "\" ist keine Zahl");
+            }
+        };
+        TPanel Panel;
+        Panel.Span = Cell("Länge", P.Span);
+        const std::vector<std::string> Ribs = SplitTokens(P.Ribs, " \t\r\n;");
+        if (Ribs.size() == 1) {
+            const double Count = Cell("Rippen", Ribs.front());
+            if (!(Count >= 2 && Count <= 10000 && Count == std::floor(Count)))
+                Fail("panel",
+                     Where + "Rippen: eine ganze Zahl von 2 bis 10000 oder die Stationen im Abschnitt");
+            Panel.Count = static_cast<size_t>(Count);
+        } else {
+            for (const std::string& Item : Ribs) Panel.Stations.push_back(Cell("Rippen", Item));
+        }
+        Panel.Tip = Trimmed(P.Tip);
+        if (Panel.Tip.empty()) Panel.Tip = Row == 0 ? Set.Root : Set.Panels.back().Tip;
+        Panel.TipChordGiven = !Trimmed(P.TipChord).empty();
+        Panel.TipChord = Panel.TipChordGiven ? Cell("Endtiefe", P.TipChord)
+                         : Row == 0          ? Set.RootChord
+                                             : Set.Panels.back().TipChord;
+        Panel.ChordLaw = P.Elliptic ? TChordLaw::Elliptic : TChordLaw::Linear;
+        Panel.Sweep = Cell("Pfeilung", P.Sweep);
+        Panel.SweepLine = Cell("Pfeillinie", P.SweepLine) / 100;
+        Panel.Dihedral = Cell("V-Form", P.Dihedral);
+        Panel.Washout = Cell("Schränkung", P.Washout);
+        Panel.BreakRib = P.Square ? TBreakRib::Square : TBreakRib::Bisector;
+        Panel.BreakRibGiven = P.Square;
+        Set.Panels.push_back(std::move(Panel));
+    }
     // Checked as the file is: the set as its file would have it, read back. An error names its key, the
-    // message the entry as well.
+    // message the entry as well; one in a panel's table the panel's row.
+    const std::string Text = RibSetText(Set, Folder);
     try {
-        return ParseRibSet(RibSetText(Set, Folder), Folder, "Rippensatz");
+        return ParseRibSet(Text, Folder, "Rippensatz");
     } catch (const EProfileError& Error) {
         const std::string Message = Error.Message();
+        if (!Set.Panels.empty() && Error.FileLine >= 0) {
+            // The row whose [[panel]] table holds the line (-1: another table, or none).
+            int64_t Line = 0, Row = -1, Panels = -1;
+            for (size_t At = 0; At < Text.size() && Line <= Error.FileLine;
+                 At = Text.find('\n', At) + 1, ++Line) {
+                if (Text[At] == '[') Row = Text.compare(At, 10, "[[panel]]\n") == 0 ? ++Panels : -1;
+                if (Text.find('\n', At) == std::string::npos) break;
+            }
+            if (Row >= 0) Fail("panel", "Zeile " + std::to_string(Row + 1) + ": " + Message);
+        }
         for (const auto& [Key, Label] : Labels)
             if (Message.find("\"" + std::string(Key) + "\"") != std::string::npos) Fail(Key, Message);
         throw EProfileError(Message);
@@ -213,6 +272,22 @@ TRibEntries EntriesFromSet(const TRibSet& Set, char Decimal) {
         return S;
     };
     TRibEntries E;
+    std::string Inner = Set.Root;
+    for (const TPanel& P : Set.Panels) {
+        TPanelEntries Row;
+        Row.Span = Num(P.Span);
+        Row.Ribs = P.Count > 0 ? std::to_string(P.Count) : Joined(P.Stations);
+        Row.Tip = P.Tip == Inner ? std::string() : P.Tip;
+        Inner = P.Tip;
+        Row.TipChord = P.TipChordGiven ? Num(P.TipChord) : std::string();
+        Row.Elliptic = P.ChordLaw == TChordLaw::Elliptic;
+        Row.Sweep = Num(P.Sweep);
+        Row.SweepLine = Num(P.SweepLine * 100);
+        Row.Dihedral = Num(P.Dihedral);
+        Row.Washout = Num(P.Washout);
+        Row.Square = P.BreakRib == TBreakRib::Square;
+        E.Panels.push_back(std::move(Row));
+    }
     E.Root = Set.Root;
     E.Tip = Set.Tip == Set.Root ? std::string() : Set.Tip;
     E.Unit = Set.Unit;

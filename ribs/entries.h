@@ -30,6 +30,15 @@ struct THotwireEntries {
     std::string HeatOn = "M3", HeatOff = "M5", HeatDelay = "2";
 };
 
+// A panel of a wing as typed (a row of the dialogs' panel table). Ribs: a count, or the stations within the
+// panel as a list ("0 50 120 250"); Tip and TipChord empty: as at the panel's inner end.
+struct TPanelEntries {
+    std::string Span = "300", Ribs = "5", Tip, TipChord;
+    bool Elliptic = false;
+    std::string Sweep = "0", SweepLine = "0", Dihedral = "0", Washout = "0"; // SweepLine: % of the chord
+    bool Square = false; // the rib at the inner end square to the inner panel, not in the bisector plane
+};
+
 struct TRibEntries {
     std::string Root, Tip; // Tip empty: as the root
     TUnit Unit = TUnit::Millimetre;
@@ -43,6 +52,9 @@ struct TRibEntries {
     std::string SheetingTop = "0", SheetingBottom = "0";
     std::vector<TNotchEntries> Notches;
     THotwireEntries Hotwire;
+    // A planform of panels: then HalfSpan, Count, Stations, Tip, TipChord, Chords, Washout and Sweep are not
+    // the set's.
+    std::vector<TPanelEntries> Panels;
 };
 
 // The entries typed as text, by the keys of the set file: those of the set, and those of its [hotwire]
@@ -57,7 +69,7 @@ inline constexpr std::array<const char*, 10> HotwireTextKeys = {
 std::string& EntryText(TRibEntries& E, std::string_view Key);
 
 // The label an entry has in the dialogs, by the key the rib-set file gives its value ("half_span":
-// "Halbspannweite"; "ribs", "points" and "notch" too); empty for an unknown key.
+// "Halbspannweite"; "ribs", "points", "notch" and "panel" too); empty for an unknown key.
 std::string EntryLabel(const std::string& Key);
 
 // The set the entries describe, checked as a rib-set file in Folder is (relative sections taken from it).

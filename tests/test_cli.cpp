@@ -261,9 +261,18 @@ TEST_F(Cli, UsageErrors) {
         {{"--to", "pdf", "--max-pages", "0", "a.dat"},
          "ungültige Seitenzahl \"0\" für --max-pages (eine ganze Zahl ab 1)"},
         {{"--to", "gcode", "a.dat"}, "\"--to gcode\" gilt nur mit \"--ribs\": der Kern eines Rippensatzes"},
-        {{"--ribs", "set.toml", "--to", "gcode", "-d", "."},
-         "\"--to gcode\" schreibt den Kern in eine Datei: -o AUSGABE (ohne -d, --page, --max-pages und "
+        {{"--ribs", "set.toml", "--to", "gcode", "-o", "core", "-d", "."},
+         "\"--to gcode\" schreibt den Kern in eine Datei: -o AUSGABE (ein Rippensatz aus Abschnitten: eine "
+         "Datei je Abschnitt, mit -o AUSGABE-panelN.gcode oder -d ORDNER panelN.gcode; ohne --page, "
+         "--max-pages und DXF-Elemente)"},
+        {{"--ribs", "set.toml", "--plan", "--to", "selig", "-o", "plan"},
+         "\"--plan\" schreibt den Bauplan in eine Datei: --to svg, dxf oder pdf und -o AUSGABE (ohne -d und "
          "DXF-Elemente)"},
+        {{"--ribs", "set.toml", "--plan", "--to", "dxf", "-d", "."},
+         "\"--plan\" schreibt den Bauplan in eine Datei: --to svg, dxf oder pdf und -o AUSGABE (ohne -d und "
+         "DXF-Elemente)"},
+        {{"--plan", "--to", "svg", "a.dat"},
+         "\"--plan\" gilt nur mit \"--ribs\": der Bauplan eines Rippensatzes"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Message);

@@ -7,6 +7,7 @@
 #include "format.h"
 #include "gcode.h"
 #include "numbers.h"
+#include "plan.h"
 #include "safefile.h"
 #include "sheet.h"
 
@@ -44,48 +45,6 @@
 
 namespace {
 
-constexpr int Pad = 12; // pixels around a picture's drawing
-
-// The scale and offset that fit the box (MinX, MinY)-(MaxX, MaxY) into Size with one scale on both axes,
-// centred; Down: y grows downwards in the box as on the screen.
-struct TFit {
-    double Scale = 1, X0 = 0, Y0 = 0;
-    bool Down = false;
-    QPointF Map(double X, double Y) const { return {X0 + X * Scale, Down ? Y0 + Y * Scale : Y0 - Y * Scale}; }
-};
-
-TFit Fit(QSize Size, double MinX, double MinY, double MaxX, double MaxY, bool Down) {
-    TFit F;
-    F.Down = Down;
-    const double W = std::max(MaxX - MinX, 1e-12), H = std::max(MaxY - MinY, 1e-12);
-    F.Scale = std::min((Size.width() - 2 * Pad) / W, (Size.height() - 2 * Pad) / H);
-    const double Left = (Size.width() - W * F.Scale) / 2, Top = (Size.height() - H * F.Scale) / 2;
-    F.X0 = Left - MinX * F.Scale;
-    F.Y0 = Down ? Top - MinY * F.Scale : Top + MaxY * F.Scale;
-    return F;
-}
-
-// The planform's box: stations across, the chord's extent down.
-TFit PlanformFit(QSize Size, const std::vector<ribs::TRib>& Ribs) {
-    double MinX = INFINITY, MaxX = -INFINITY;
-    for (const ribs::TRib& Rib : Ribs) {
-        const auto [Nose, Tail] = TPlanformView::NoseAndTail(Rib);
-        MinX = std::min(MinX, Nose);
-        MaxX = std::max(MaxX, Tail);
-    }
-    return Fit(Size, Ribs.front().Station, MinX, Ribs.back().Station, MaxX, true);
-}
-
-TFit RibFit(QSize Size, const ribs::TRib& Rib) {
-    double MinX = INFINITY, MaxX = -INFINITY, MinY = INFINITY, MaxY = -INFINITY;
-    for (const auto* Line : {&Rib.Outline.Points, &Rib.Border.Points})
-        for (const Tkoordi& P : *Line) {
-            MinX = std::min(MinX, P.x), MaxX = std::max(MaxX, P.x);
-            MinY = std::min(MinY, P.y), MaxY = std::max(MaxY, P.y);
-        }
-    return Fit(Size, MinX, MinY, MaxX, MaxY, false);
-}
-
 // A number as the fields show it: up to six decimals, without trailing zeros, with the regional decimal
 // mark (the fields read "." and "," alike).
 QString Number(double Value) {
@@ -95,145 +54,6 @@ QString Number(double Value) {
 }
 
 } // namespace
-
-// ---- the pictures ----
-
-TPicture::TPicture(QSize Smallest, QWidget* Parent) : QWidget(Parent) {
-    setMinimumSize(Smallest);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setAutoFillBackground(true);
-    setPalette(QPalette(Qt::white));
-}
-
-TPlanformView::TPlanformView(QWidget* Parent) : TPicture({320, 150}, Parent) {}
-
-void TPlanformView::SetRibs(const std::vector<ribs::TRib>* Ribs, int Selected) {
-    FRibs = Ribs && !Ribs->empty() ? Ribs : nullptr;
-    FSelected = Selected;
-    update();
-}
-
-std::pair<double, double> TPlanformView::NoseAndTail(const ribs::TRib& Rib) {
-    const std::vector<Tkoordi>& Whole = Rib.Border.Points.empty() ? Rib.Outline.Points : Rib.Border.Points;
-    double Nose = INFINITY, Tail = -INFINITY;
-    for (const Tkoordi& P : Whole) Nose = std::min(Nose, P.x), Tail = std::max(Tail, P.x);
-    return {Nose, Tail};
-}
-
-QPointF TPlanformView::ToPixel(double Station, double X) const {
-    return FRibs ? PlanformFit(size(), *FRibs).Map(Station, X) : QPointF();
-}
-
-void TPlanformView::paintEvent(QPaintEvent*) {
-    if (!FRibs) return;
-    QPainter P(this);
-    P.setRenderHint(QPainter::Antialiasing);
-    const TFit F = PlanformFit(size(), *FRibs);
-    QPolygonF Leading, Trailing;
-    for (const ribs::TRib& Rib : *FRibs) {
-        const auto [Nose, Tail] = NoseAndTail(Rib);
-        Leading << F.Map(Rib.Station, Nose);
-        Trailing << F.Map(Rib.Station, Tail);
-    }
-    P.setPen(QPen(Qt::black, 1.5));
-    P.drawPolyline(Leading);
-    P.drawPolyline(Trailing);
-    for (int I = 0; I < static_cast<int>(FRibs->size()); ++I) {
-        P.setPen(QPen(I == FSelected ? QColor(Qt::red) : QColor(Qt::black), I == FSelected ? 2.5 : 1));
-        P.drawLine(Leading[I], Trailing[I]);
-    }
-}
-
-void TPlanformView::mousePressEvent(QMouseEvent* Event) {
-    if (!FRibs) return;
-    const TFit F = PlanformFit(size(), *FRibs);
-    int Best = 0;
-    for (int I = 1; I < static_cast<int>(FRibs->size()); ++I)
-        if (std::fabs(F.Map((*FRibs)[I].Station, 0).x() - Event->position().x()) <
-            std::fabs(F.Map((*FRibs)[Best].Station, 0).x() - Event->position().x()))
-            Best = I;
-    emit Picked(Best);
-}
-
-TRibView::TRibView(QWidget* Parent) : TPicture({320, 120}, Parent) {}
-
-void TRibView::SetRib(const ribs::TRib* Rib) {
-    FRib = Rib;
-    update();
-}
-
-QPointF TRibView::ToPixel(double X, double Y) const {
-    return FRib ? RibFit(size(), *FRib).Map(X, Y) : QPointF();
-}
-
-void TRibView::paintEvent(QPaintEvent*) {
-    if (!FRib) return;
-    QPainter P(this);
-    P.setRenderHint(QPainter::Antialiasing);
-    const TFit F = RibFit(size(), *FRib);
-    const auto Draw = [&](const std::vector<Tkoordi>& Points, const QPen& Pen) {
-        if (Points.empty()) return;
-        QPolygonF Line;
-        for (const Tkoordi& Q : Points) Line << F.Map(Q.x, Q.y);
-        P.setPen(Pen);
-        P.drawPolygon(Line);
-    };
-    Draw(FRib->Border.Points, QPen(QColor(160, 160, 160), 1));
-    Draw(FRib->Outline.Points, QPen(Qt::black, 1.5));
-}
-
-THotwireView::THotwireView(QWidget* Parent) : TPicture({320, 160}, Parent) {}
-
-void THotwireView::SetCut(const hotwire::TCut* Cut) {
-    FCut = Cut;
-    update();
-}
-
-void THotwireView::paintEvent(QPaintEvent*) {
-    if (!FCut) return;
-    QPainter P(this);
-    P.setRenderHint(QPainter::Antialiasing);
-    const hotwire::TCut& C = *FCut;
-    // Above, a third of the height: the towers at the sides, the block between them, the wire at the nose
-    // and at the trailing edge (the moves that reach them), along the span across and the chord down.
-    const int TopHeight = height() / 3;
-    double MinX = INFINITY, MaxX = -INFINITY, MinY = INFINITY, MaxY = -INFINITY;
-    for (const auto* Line : {&C.Root, &C.Tip, &C.First, &C.Second})
-        for (const Tkoordi& Q : *Line) {
-            MinX = std::min(MinX, Q.x), MaxX = std::max(MaxX, Q.x);
-            MinY = std::min(MinY, Q.y), MaxY = std::max(MaxY, Q.y);
-        }
-    const TFit Top = Fit(QSize(width(), TopHeight), 0, MinX, C.TowerDistance, MaxX, true);
-    P.setPen(QPen(QColor(120, 120, 120), 2));
-    for (const double Z : {0.0, C.TowerDistance}) P.drawLine(Top.Map(Z, MinX), Top.Map(Z, MaxX));
-    const auto Extent = [](const std::vector<Tkoordi>& Core) {
-        double Lo = INFINITY, Hi = -INFINITY;
-        for (const Tkoordi& Q : Core) Lo = std::min(Lo, Q.x), Hi = std::max(Hi, Q.x);
-        return std::pair{Lo, Hi};
-    };
-    const auto [RootLo, RootHi] = Extent(C.RootCore);
-    const auto [TipLo, TipHi] = Extent(C.TipCore);
-    P.setPen(QPen(QColor(200, 170, 60), 1.5));
-    P.setBrush(QColor(250, 235, 170));
-    P.drawPolygon(QPolygonF({Top.Map(C.RootFace, RootLo), Top.Map(C.TipFace, TipLo),
-                             Top.Map(C.TipFace, TipHi), Top.Map(C.RootFace, RootHi)}));
-    P.setBrush(Qt::NoBrush);
-    P.setPen(QPen(QColor(60, 60, 60), 1, Qt::DashLine));
-    for (const size_t I : {C.Nose, C.TrailingEdge})
-        P.drawLine(Top.Map(0, C.First[I].x), Top.Map(C.TowerDistance, C.Second[I].x));
-    // Below: the faces' paths and the carriages' paths in the chord plane.
-    const TFit Faces = Fit(QSize(width(), height() - TopHeight), MinX, MinY, MaxX, MaxY, false);
-    const auto Draw = [&](const std::vector<Tkoordi>& Points, const QPen& Pen) {
-        QPolygonF Line;
-        for (const Tkoordi& Q : Points) Line << Faces.Map(Q.x, Q.y) + QPointF(0, TopHeight);
-        P.setPen(Pen);
-        P.drawPolyline(Line);
-    };
-    Draw(C.First, QPen(QColor(150, 150, 150), 1));
-    Draw(C.Second, QPen(QColor(150, 150, 150), 1, Qt::DashLine));
-    Draw(C.Root, QPen(QColor(220, 0, 0), 1.5));
-    Draw(C.Tip, QPen(QColor(0, 70, 200), 1.5));
-}
 
 // ---- the dialog ----
 
@@ -315,6 +135,26 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     NotchBox->addLayout(NotchButtons);
     Form->addRow(QStringLiteral("Ausschnitte"), NotchBox);
 
+    // A wing of panels: the table, and the buttons that add and remove a panel.
+    FPanels = new TPanelTable(this);
+    connect(FPanels, &TPanelTable::Changed, this, [this] {
+        EnablePlanformFields();
+        Changed();
+    });
+    auto* PanelButtons = new QHBoxLayout;
+    auto* AddPanel = new QPushButton(QStringLiteral("A&bschnitt hinzufügen"), this);
+    auto* RemovePanel = new QPushButton(QStringLiteral("Abschnitt entfe&rnen"), this);
+    PanelButtons->addWidget(AddPanel);
+    PanelButtons->addWidget(RemovePanel);
+    PanelButtons->addStretch();
+    for (QPushButton* Button : {AddPanel, RemovePanel}) Button->setAutoDefault(false);
+    connect(AddPanel, &QPushButton::clicked, FPanels, &TPanelTable::AddPanel);
+    connect(RemovePanel, &QPushButton::clicked, FPanels, &TPanelTable::RemovePanel);
+    auto* PanelBox = new QVBoxLayout;
+    PanelBox->addWidget(FPanels);
+    PanelBox->addLayout(PanelButtons);
+    Form->addRow(QStringLiteral("Abschnitte"), PanelBox);
+
     // The foam core: the [hotwire] table of the set, where it is ticked.
     FHotwire = new QGroupBox(QStringLiteral("Schaumkern (Heißdraht)"), this);
     FHotwire->setCheckable(true);
@@ -380,7 +220,14 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     FNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
     FNote->hide();
     Pictures->addWidget(FNote);
-    Pictures->addWidget(new QLabel(QStringLiteral("Halbflügel von oben"), this));
+    // The half wing's heading, and beside it the plan it is built on.
+    auto* PlanRow = new QHBoxLayout;
+    PlanRow->addWidget(new QLabel(QStringLiteral("Halbflügel von oben"), this), 1);
+    auto* Plan = new QPushButton(QStringLiteral("Bau&plan exportieren …"), this);
+    Plan->setAutoDefault(false);
+    connect(Plan, &QPushButton::clicked, this, [this] { Guarded([&] { ExportPlan(); }); });
+    PlanRow->addWidget(Plan);
+    Pictures->addLayout(PlanRow);
     Pictures->addWidget(FPlanform, 3);
     auto* Chosen = new QHBoxLayout;
     Chosen->addWidget(new QLabel(QStringLiteral("Rippe"), this));
@@ -421,7 +268,8 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     Whole->addLayout(Body, 1);
     Whole->addWidget(Buttons);
 
-    for (QFileDialog* D : {&FSetDialog, &FExportDialog, &FFolderDialog, &FSectionDialog, &FGCodeDialog}) {
+    for (QFileDialog* D :
+         {&FSetDialog, &FExportDialog, &FFolderDialog, &FSectionDialog, &FGCodeDialog, &FPlanDialog}) {
         D->setParent(this, D->windowFlags());
         D->setOption(QFileDialog::DontUseNativeDialog);
         D->setOption(QFileDialog::HideNameFilterDetails);
@@ -442,6 +290,13 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     FGCodeDialog.setAcceptMode(QFileDialog::AcceptSave);
     FGCodeDialog.setFileMode(QFileDialog::AnyFile);
     FGCodeDialog.setNameFilters({QStringLiteral("G-Code (*.gcode)")});
+    FPlanDialog.setWindowTitle(QStringLiteral("Bauplan exportieren"));
+    FPlanDialog.setAcceptMode(QFileDialog::AcceptSave);
+    FPlanDialog.setFileMode(QFileDialog::AnyFile);
+    FPlanDialog.setNameFilters(
+        {QStringLiteral("SVG, eine Ebene je Art (*.svg)"),
+         QStringLiteral("DXF R2000 mit Ebenen Kanten, Rippen, Holme, Beschriftung (*.dxf)"),
+         QStringLiteral("PDF 1:1, gekachelt (*.pdf)")});
     FSectionDialog.setWindowTitle(QStringLiteral("Profil wählen"));
     FSectionDialog.setFileMode(QFileDialog::ExistingFile);
 
@@ -496,6 +351,7 @@ QStringList TRibSetDialog::Entries() const {
             const QTableWidgetItem* Item = FNotches->item(Row, Column);
             All << (Choice ? QString::number(Choice->currentIndex()) : Item ? Item->text() : QString());
         }
+    All << FPanels->Texts();
     return All;
 }
 
@@ -573,6 +429,7 @@ ribs::TRibSet TRibSetDialog::FieldSet() const {
                              qobject_cast<QComboBox*>(FNotches->cellWidget(Row, 1))->currentIndex() == 1,
                              qobject_cast<QComboBox*>(FNotches->cellWidget(Row, 4))->currentIndex() == 0});
     }
+    E.Panels = FPanels->Entries();
     ribs::THotwireEntries& H = E.Hotwire;
     H.Given = FHotwire->isChecked();
     for (const char* Key : ribs::HotwireTextKeys) ribs::EntryText(E, Key) = Text(Key);
@@ -585,7 +442,7 @@ namespace {
 
 struct TMade {
     std::vector<ribs::TRib> Ribs;
-    std::optional<hotwire::TCut> Cut;
+    std::vector<hotwire::TCut> Cuts;
 };
 
 // The ribs of Set and its core. A set that takes a noticeable time (from its numbers: a quarter of a second
@@ -600,7 +457,7 @@ TMade MakeSet(const ribs::TRibSet& Set, std::vector<std::string>& Notes, QWidget
             Done = Ribs;
             return !Stop.load();
         });
-        if (Set.Hotwire) Made.Cut = hotwire::PlanCut(Set, Made.Ribs);
+        if (Set.Hotwire) Made.Cuts = hotwire::PlanCuts(Set, Made.Ribs);
         return Made;
     };
     // About a microsecond a point of a plain rib, a few a unit of a cut line's work.
@@ -649,31 +506,45 @@ void TRibSetDialog::Update() {
         FRibs = std::move(Made.Ribs);
         FMessage->setStyleSheet(QString());
         FMessage->setText(QString::number(FRibs.size()) + QStringLiteral(" Rippen"));
-        FCut = std::move(Made.Cut);
+        FCuts = std::move(Made.Cuts);
         FSet = Set;
-        if (FCut)
+        if (FCuts.size() == 1)
             FMessage->setText(FMessage->text() +
-                              QStringLiteral("; Schaumkern: %1 Schnitte").arg(FCut->Root.size() - 1));
+                              QStringLiteral("; Schaumkern: %1 Schnitte").arg(FCuts.front().Root.size() - 1));
+        else if (!FCuts.empty())
+            FMessage->setText(FMessage->text() +
+                              QStringLiteral("; %1 Schaumkerne, einer je Abschnitt").arg(FCuts.size()));
         // Under the count, what the notes say: how far the sections moved, tails joined.
         for (const std::string& Note : Notes)
             FMessage->setText(FMessage->text() + QStringLiteral("\nHinweis: ") +
                               QString::fromStdString(ShownMessage(Note)));
     } catch (const EProfileError& Error) {
-        FCut.reset();
+        FCuts.clear();
         ShowError(QString::fromStdString(ShownMessage(Error.Message())));
     }
     {
         const QSignalBlocker Quiet(FShown);
         FShown->setRange(1, std::max<int>(1, static_cast<int>(FRibs.size())));
     }
-    FHotwireView->SetCut(FCut ? &*FCut : nullptr);
     FHotwireView->setVisible(FHotwire->isChecked());
     ShowRib(FShown->value());
+}
+
+void TRibSetDialog::EnablePlanformFields() {
+    const bool Trapezoid = FPanels->rowCount() == 0;
+    for (const char* Key : {"half_span", "stations", "tip", "tip_chord", "chords", "washout", "sweep"})
+        FFields[QLatin1String(Key)]->setEnabled(Trapezoid);
+    FCount->setEnabled(Trapezoid);
 }
 
 void TRibSetDialog::ShowRib(int Number) {
     const int I = Number - 1;
     const bool There = I < static_cast<int>(FRibs.size());
+    // The core of the rib's panel (a rib at a break: of the panel inside it).
+    const size_t Panel = There ? std::min(FRibs[I].Panel, FCuts.empty() ? 0 : FCuts.size() - 1) : 0;
+    FCut.reset();
+    if (Panel < FCuts.size()) FCut = FCuts[Panel];
+    FHotwireView->SetCut(FCut ? &*FCut : nullptr);
     FPlanform->SetRibs(&FRibs, I);
     FRibView->SetRib(There ? &FRibs[I] : nullptr);
     FRibText->setText(There ? QStringLiteral("Station %1, Tiefe %2")
@@ -700,6 +571,7 @@ void TRibSetDialog::ShowSet(const ribs::TRibSet& Set) {
     }
     FCount->setValue(static_cast<int>(E.Count));
     FPoints->setValue(static_cast<int>(E.Points));
+    FPanels->Show(E.Panels);
     FNotches->setRowCount(0);
     for (const ribs::TNotchEntries& Notch : E.Notches) {
         AddNotch();
@@ -783,7 +655,7 @@ void TRibSetDialog::ExportWhole() {
 
 void TRibSetDialog::ExportGCode() {
     Update();
-    if (!FCut)
+    if (FCuts.empty())
         throw EProfileError(
             FHotwire->isChecked()
                 ? FMessage->text().toStdString()
@@ -792,14 +664,53 @@ void TRibSetDialog::ExportGCode() {
     FGCodeDialog.setDirectory(PathText(Folder()));
     if (!ExecFileDialog(FGCodeDialog) || FGCodeDialog.selectedFiles().isEmpty()) return;
     const std::string Chosen = PathBytes(FGCodeDialog.selectedFiles().first());
-    const std::string Path = hotwire::GCodeName(Chosen);
-    if (!MayReplace(this, Chosen, Path)) return;
     // The set by its file; a set not saved has none, and the header says so.
     const std::string SetName =
         FSetPath.isEmpty() ? std::string() : std::filesystem::path(PathBytes(FSetPath)).filename().string();
-    hotwire::SaveGCode(*FCut, FSet, SetName, Path);
+    if (FSet.Panels.empty()) {
+        const std::string Path = hotwire::GCodeName(Chosen);
+        if (!MayReplace(this, Chosen, Path)) return;
+        hotwire::SaveGCode(FCuts.front(), FSet, SetName, Path);
+        FMessage->setStyleSheet(QString());
+        FMessage->setText(QStringLiteral("Geschrieben: ") + PathText(Path));
+        return;
+    }
+    // A core per panel, named by its number, put in place together.
+    std::vector<std::string> Paths;
+    for (size_t P = 0; P < FCuts.size(); ++P) {
+        Paths.push_back(hotwire::PanelGCodeName(Chosen, P + 1));
+        if (!MayReplace(this, Chosen, Paths.back())) return;
+    }
+    {
+        TSafeFileSet Together;
+        for (size_t P = 0; P < FCuts.size(); ++P)
+            hotwire::SaveGCode(FCuts[P], FSet, SetName, Paths[P], P + 1);
+        Together.Commit();
+    }
     FMessage->setStyleSheet(QString());
-    FMessage->setText(QStringLiteral("Geschrieben: ") + PathText(Path));
+    FMessage->setText(
+        QStringLiteral("Geschrieben: %1 … %2")
+            .arg(PathText(Paths.front()), PathText(std::filesystem::path(Paths.back()).filename().string())));
+}
+
+void TRibSetDialog::ExportPlan() {
+    Update();
+    if (FRibs.empty()) throw EProfileError(FMessage->text().toStdString());
+    FPlanDialog.setDirectory(PathText(Folder()));
+    if (!ExecFileDialog(FPlanDialog) || FPlanDialog.selectedFiles().isEmpty()) return;
+    static const TFormat Formats[] = {TFormat::Svg, TFormat::Dxf, TFormat::Pdf};
+    const qsizetype Filter = SelectedFilter(FPlanDialog);
+    if (Filter < 0) return;
+    const TFormat Format = Formats[Filter];
+    const std::string Chosen = PathBytes(FPlanDialog.selectedFiles().first());
+    if (!MayReplace(this, Chosen, SaveName(Format, Chosen))) return;
+    TDxfOptions Options;
+    Options.Page = static_cast<TPage>(FPaper->currentIndex());
+    const QString Named = FSetPath.isEmpty() ? FFields["root"]->text() : FSetPath;
+    const std::string Title = "Bauplan " + std::filesystem::path(PathBytes(Named)).stem().string();
+    const std::string Saved = ribs::SavePlan(FSet, FRibs, Title, Format, Options, SaveName(Format, Chosen));
+    FMessage->setStyleSheet(QString());
+    FMessage->setText(QStringLiteral("Geschrieben: ") + PathText(Saved));
 }
 
 void TRibSetDialog::ExportEach() {

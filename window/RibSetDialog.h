@@ -6,7 +6,10 @@
 // per rib into a folder, in any format.
 #pragma once
 
+#include "PanelTable.h"
+#include "RibPictures.h"
 #include "cut.h"
+#include "entries.h"
 #include "ribset.h"
 
 #include <QDialog>
@@ -26,69 +29,6 @@ class QLineEdit;
 class QSpinBox;
 class QTableWidget;
 class QTimer;
-
-// A picture of the dialog: white, growing with the dialog from its smallest size.
-class TPicture : public QWidget {
-public:
-    TPicture(QSize Smallest, QWidget* Parent);
-};
-
-// The half wing from above: the root at the left, the leading edge at the top, a line per rib from its
-// nose to its trailing edge at its station, the one chosen in red; one scale on both axes. A click picks
-// the rib nearest to it.
-class TPlanformView : public TPicture {
-    Q_OBJECT
-
-public:
-    explicit TPlanformView(QWidget* Parent = nullptr);
-    void SetRibs(const std::vector<ribs::TRib>* Ribs, int Selected);
-    // Where the point at Station along the span and X along the chord (the set's unit) is drawn.
-    QPointF ToPixel(double Station, double X) const;
-    // The rib's nose and trailing edge along the chord, as drawn.
-    static std::pair<double, double> NoseAndTail(const ribs::TRib& Rib);
-
-signals:
-    void Picked(int Index);
-
-protected:
-    void paintEvent(QPaintEvent* Event) override;
-    void mousePressEvent(QMouseEvent* Event) override;
-
-private:
-    const std::vector<ribs::TRib>* FRibs = nullptr;
-    int FSelected = 0;
-};
-
-// One rib true to its shape: its outline in grey and the line to cut in black, one scale on both axes.
-class TRibView : public TPicture {
-    Q_OBJECT
-
-public:
-    explicit TRibView(QWidget* Parent = nullptr);
-    void SetRib(const ribs::TRib* Rib);
-    QPointF ToPixel(double X, double Y) const;
-
-protected:
-    void paintEvent(QPaintEvent* Event) override;
-
-private:
-    const ribs::TRib* FRib = nullptr;
-};
-
-// The foam core from above and at its faces: above, the block between the two towers (the carriage planes
-// at the sides) with the wire at the nose and the trailing edge; below, the paths of the wire at the root
-// face (red) and the tip face (blue) and the carriages' paths at the towers (grey), one scale on both axes.
-class THotwireView : public TPicture {
-public:
-    explicit THotwireView(QWidget* Parent = nullptr);
-    void SetCut(const hotwire::TCut* Cut);
-
-protected:
-    void paintEvent(QPaintEvent* Event) override;
-
-private:
-    const hotwire::TCut* FCut = nullptr;
-};
 
 class TRibSetDialog : public QDialog {
     Q_OBJECT
@@ -117,6 +57,9 @@ public:
     // The notches, a row each: place, measured from ("% der Tiefe" or "von der Nase"), width, depth, side.
     QTableWidget* Notches() const { return FNotches; }
     void AddNotch();
+    // The panels of a wing, a row each; with a row, the set's planform is its panels and the fields of a
+    // single trapezoid (half span, ribs, stations, tip section and chord, chords, washout, sweep) are off.
+    TPanelTable* Panels() const { return FPanels; }
     QSpinBox* Shown() const { return FShown; } // the rib on the right, from 1
     TPlanformView* Planform() const { return FPlanform; }
     TRibView* RibPicture() const { return FRibView; }
@@ -143,8 +86,14 @@ public:
     void ExportWhole();
     void ExportEach();
     void ExportGCode();
-    // The core's cut as the fields make it (none without a [hotwire] table or while they hold a mistake).
+    // "Bauplan exportieren …": the wing's 1:1 plan as SVG, DXF R2000 or PDF (on the paper chosen).
+    void ExportPlan();
+    QFileDialog& PlanDialog() { return FPlanDialog; }
+    // The core's cut as the fields make it (none without a [hotwire] table or while they hold a mistake); of
+    // a wing of panels, the core of the panel of the rib shown.
     const std::optional<hotwire::TCut>& Cut() const { return FCut; }
+    // Every core: one, or one per panel.
+    const std::vector<hotwire::TCut>& Cuts() const { return FCuts; }
     QGroupBox* HotwireBox() const { return FHotwire; }
     QComboBox* FeedMode() const { return FFeedMode; }
     QComboBox* Axes() const { return FAxes; }
@@ -168,6 +117,8 @@ private:
     // Every entry that makes the set, as shown (the export's paper and format are not the set's).
     QStringList Entries() const;
     void KeepEntries() { FKept = Entries(); }
+    // The fields of a single trapezoid on where the set has no panels, off where it has.
+    void EnablePlanformFields();
 
     QHash<QString, QLineEdit*> FFields;
     QComboBox* FUnit;
@@ -184,12 +135,14 @@ private:
     QComboBox *FFeedMode, *FAxes;
     THotwireView* FHotwireView;
     std::optional<hotwire::TCut> FCut;
+    std::vector<hotwire::TCut> FCuts;
+    TPanelTable* FPanels;
     ribs::TRibSet FSet; // the set the fields made last
     QStringList FKept;  // the entries as opened, saved or first shown
     QComboBox* FPaper;
     QComboBox* FEachFormat;
     QTimer* FUpdate;
-    QFileDialog FSetDialog, FExportDialog, FFolderDialog, FSectionDialog, FGCodeDialog;
+    QFileDialog FSetDialog, FExportDialog, FFolderDialog, FSectionDialog, FGCodeDialog, FPlanDialog;
     QString FSetPath; // the set file opened or saved last
     std::vector<ribs::TRib> FRibs;
 };

@@ -10,9 +10,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +25,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 class TestRibs : public QObject {
     Q_OBJECT
@@ -436,6 +440,131 @@ private slots:
             hotwire::GCode(hotwire::PlanCut(Saved, ribs::MakeRibs(Saved, Notes)), Saved, "kern.toml");
         QCOMPARE(TGuiFixture::Read(F->Dir.filePath(QStringLiteral("kern.gcode"))),
                  QByteArray::fromStdString(Want));
+    }
+
+    // A wing of two panels typed into the panel table as a user types (a cell, the text, Return): the
+    // trapezoid's fields go off, the ribs follow the panels, a wrong cell names its row and column, and the
+    // plan (each format) and the cores per panel are the converter's bytes for the set saved.
+    void aWingOfPanelsTypedIntoTheTable() {
+        // A symmetric tip, 9 % thick.
+        QString Tip = QStringLiteral("NACA 0009\n");
+        for (int I = 0; I <= 60; ++I) {
+            const double Beta = 2 * std::numbers::pi * I / 60, X = (1 + std::cos(Beta)) / 2;
+            const double T = 0.45 * (0.2969 * std::sqrt(X) - 0.126 * X - 0.3516 * X * X + 0.2843 * X * X * X -
+                                     0.1036 * X * X * X * X);
+            Tip += QString::number(X, 'f', 6) + QLatin1Char(' ') + QString::number(I <= 30 ? T : -T, 'f', 6) +
+                   QLatin1Char('\n');
+        }
+        {
+            QFile Out(F->Dir.filePath(QStringLiteral("tip.dat")));
+            QVERIFY(Out.open(QIODevice::WriteOnly));
+            Out.write(Tip.toLatin1());
+        }
+        const QString SetPath = F->Dir.filePath(QStringLiteral("wing.toml"));
+        Run([&](TRibSetDialog& D) {
+            const auto Type = [&](int Row, int Column, const QString& Text) {
+                TPanelTable* T = D.Panels();
+                T->setFocus();
+                T->setCurrentCell(Row, Column);
+                T->editItem(T->item(Row, Column));
+                // The cell's editor (the last one closed is gone once its deletion has run).
+                QLineEdit* Editor = nullptr;
+                for (QLineEdit* Edit : T->viewport()->findChildren<QLineEdit*>())
+                    if (Edit->isVisible()) Editor = Edit;
+                QVERIFY(Editor);
+                QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(Editor, Text);
+                QTest::keyClick(Editor, Qt::Key_Return);
+                QTest::qWait(1);
+                QCOMPARE(T->item(Row, Column)->text(), Text);
+            };
+            QPushButton* Add = nullptr;
+            for (QPushButton* Button : D.findChildren<QPushButton*>())
+                if (Button->text().remove(QLatin1Char('&')) == QStringLiteral("Abschnitt hinzufügen"))
+                    Add = Button;
+            QVERIFY(Add);
+            QVERIFY(D.Field(QStringLiteral("half_span"))->isEnabled());
+            QTest::mouseClick(Add, Qt::LeftButton);
+            QTest::mouseClick(Add, Qt::LeftButton);
+            QCOMPARE(D.Panels()->rowCount(), 2);
+            for (const char* Key : {"half_span", "tip_chord", "washout", "sweep"})
+                QVERIFY2(!D.Field(QLatin1String(Key))->isEnabled(), Key);
+            QVERIFY(!D.RibCount()->isEnabled());
+            Type(0, TPanelTable::Span, QStringLiteral("300"));
+            Type(0, TPanelTable::Ribs, QStringLiteral("7"));
+            Type(1, TPanelTable::Span, QStringLiteral("400"));
+            Type(1, TPanelTable::Ribs, QStringLiteral("9"));
+            Type(1, TPanelTable::Tip, F->Dir.filePath(QStringLiteral("tip.dat")));
+            Type(1, TPanelTable::TipChord, QStringLiteral("120"));
+            qobject_cast<QComboBox*>(D.Panels()->cellWidget(1, TPanelTable::ChordLaw))->setCurrentIndex(1);
+            Type(1, TPanelTable::Sweep, QStringLiteral("30"));
+            Type(1, TPanelTable::SweepLine, QStringLiteral("25"));
+            Type(1, TPanelTable::Dihedral, QStringLiteral("6"));
+            Type(1, TPanelTable::Washout, QStringLiteral("2,5"));
+            D.HotwireBox()->setChecked(true);
+            D.Update();
+            QCOMPARE(D.Ribs().size(), size_t{15});
+            QVERIFY2(D.Cuts().size() == 2, qPrintable(D.Message()->text()));
+            QVERIFY(D.Message()->text().contains(QStringLiteral("2 Schaumkerne, einer je Abschnitt")));
+            QCOMPARE(D.Ribs().back().Station, 700.0);
+            QCOMPARE(D.Ribs().back().Chord, 120.0);
+            QCOMPARE(D.Ribs().back().Twist, 2.5);
+            CheckPictures(D);
+            // The rib at the break, picked on the half wing, in the bisector plane.
+            const QPointF Break = D.Planform()->ToPixel(300, D.Ribs()[6].Shift + 100);
+            QTest::mouseClick(D.Planform(), Qt::LeftButton, {}, Break.toPoint());
+            QCOMPARE(D.Shown()->value(), 7);
+            QVERIFY(D.Ribs()[6].Stretch > 1);
+            // Wrong cells name their row and column, or the key the file would have.
+            Type(1, TPanelTable::Span, QStringLiteral("abc"));
+            D.Update();
+            QCOMPARE(D.Message()->text(),
+                     QStringLiteral("Abschnitte: Zeile 2: Länge: \"abc\" ist keine Zahl"));
+            Type(1, TPanelTable::Span, QStringLiteral("400"));
+            Type(1, TPanelTable::Dihedral, QStringLiteral("95"));
+            D.Update();
+            QCOMPARE(
+                D.Message()->text(),
+                QStringLiteral("Abschnitte: Zeile 2: \"dihedral\" muss ein Winkel von -90 bis 90 Grad sein"));
+            QVERIFY(D.Ribs().empty());
+            Type(1, TPanelTable::Dihedral, QStringLiteral("6"));
+            D.Update();
+            QCOMPARE(D.Ribs().size(), size_t{15});
+            F->FileAnswers.push_back({true, SetPath, 0});
+            D.SaveSet();
+            for (int Filter = 1; Filter <= 3; ++Filter) {
+                F->FileAnswers.push_back({true, F->Dir.filePath(QStringLiteral("plan")), Filter});
+                D.ExportPlan();
+            }
+            F->FileAnswers.push_back({true, F->Dir.filePath(QStringLiteral("kern")), 0});
+            D.ExportGCode();
+            // Removed, the panels give the trapezoid its fields back.
+            D.Panels()->RemovePanel();
+            D.Panels()->RemovePanel();
+            QVERIFY(D.Field(QStringLiteral("half_span"))->isEnabled());
+        });
+        QCOMPARE(F->Errors, QStringList());
+        const ribs::TRibSet Saved = ribs::ReadRibSet(PathBytes(SetPath));
+        QCOMPARE(Saved.Panels.size(), size_t{2});
+        const auto Convert = [&](const QStringList& Arguments) {
+            QProcess P;
+            P.setWorkingDirectory(F->Dir.path());
+            P.start(QStringLiteral(VELMORA_CONVERT), Arguments);
+            QVERIFY(P.waitForFinished(60000));
+            QVERIFY2(P.exitCode() == 0, P.readAllStandardError().constData());
+        };
+        for (const char* Format : {"svg", "dxf", "pdf"}) {
+            Convert({QStringLiteral("--ribs"), SetPath, QStringLiteral("--plan"), QStringLiteral("--to"),
+                     QLatin1String(Format), QStringLiteral("-o"), F->Dir.filePath(QStringLiteral("cli"))});
+            const QString Extension = QString::fromLatin1(Format).toUpper();
+            QCOMPARE(TGuiFixture::Read(F->Dir.filePath(QStringLiteral("plan.") + Extension)),
+                     TGuiFixture::Read(F->Dir.filePath(QStringLiteral("cli.") + Extension)));
+        }
+        Convert({QStringLiteral("--ribs"), SetPath, QStringLiteral("--to"), QStringLiteral("gcode"),
+                 QStringLiteral("-o"), F->Dir.filePath(QStringLiteral("cli"))});
+        for (const char* Panel : {"-panel1.gcode", "-panel2.gcode"})
+            QCOMPARE(TGuiFixture::Read(F->Dir.filePath(QStringLiteral("kern") + QLatin1String(Panel))),
+                     TGuiFixture::Read(F->Dir.filePath(QStringLiteral("cli") + QLatin1String(Panel))));
     }
 
     // A set that takes a while is made on a worker: a progress dialog counts the ribs, "Abbrechen" cancels

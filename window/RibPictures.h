@@ -1,0 +1,73 @@
+// The pictures of "Rippensatz …": the half wing from above, one rib true to its shape, and the foam core.
+#pragma once
+
+#include "cut.h"
+#include "ribset.h"
+
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
+// A picture of the dialog: white, growing with the dialog from its smallest size.
+class TPicture : public QWidget {
+public:
+    TPicture(QSize Smallest, QWidget* Parent);
+};
+
+// The half wing from above: the root at the left, the leading edge at the top, a line per rib from its
+// nose to its trailing edge at its station, the one chosen in red; one scale on both axes. A click picks
+// the rib nearest to it.
+class TPlanformView : public TPicture {
+    Q_OBJECT
+
+public:
+    explicit TPlanformView(QWidget* Parent = nullptr);
+    void SetRibs(const std::vector<ribs::TRib>* Ribs, int Selected);
+    // Where the point at Station along the span and X along the chord (the set's unit) is drawn.
+    QPointF ToPixel(double Station, double X) const;
+    // The rib's nose and trailing edge along the chord, as drawn.
+    static std::pair<double, double> NoseAndTail(const ribs::TRib& Rib);
+
+signals:
+    void Picked(int Index);
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+
+private:
+    const std::vector<ribs::TRib>* FRibs = nullptr;
+    int FSelected = 0;
+};
+
+// One rib true to its shape: its outline in grey and the line to cut in black, one scale on both axes.
+class TRibView : public TPicture {
+    Q_OBJECT
+
+public:
+    explicit TRibView(QWidget* Parent = nullptr);
+    void SetRib(const ribs::TRib* Rib);
+    QPointF ToPixel(double X, double Y) const;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    const ribs::TRib* FRib = nullptr;
+};
+
+// The foam core from above and at its faces: above, the block between the two towers (the carriage planes
+// at the sides) with the wire at the nose and the trailing edge; below, the paths of the wire at the root
+// face (red) and the tip face (blue) and the carriages' paths at the towers (grey), one scale on both axes.
+class THotwireView : public TPicture {
+public:
+    explicit THotwireView(QWidget* Parent = nullptr);
+    void SetCut(const hotwire::TCut* Cut);
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    const hotwire::TCut* FCut = nullptr;
+};
