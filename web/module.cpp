@@ -13,6 +13,7 @@
 #include "linelist.h"
 #include "load.h"
 #include "numbers.h"
+#include "plan.h"
 #include "readouts.h"
 #include "ribset.h"
 #include "sheet.h"
@@ -346,7 +347,8 @@ std::string SetName;     // the set's file, else its root's: the name of the fil
 std::string SetFileName; // the set's own file, where it has one (opened or saved)
 ribs::TRibSet OpenSet;
 std::vector<ribs::TRib> SetRibs;
-std::optional<hotwire::TCut> SetCut; // the open set's foam core, where it has a [hotwire] table
+std::vector<hotwire::TCut>
+    SetCuts; // the open set's foam cores (one per panel), where it has a [hotwire] table
 
 // Where the set names a section by a path that is not among the files given (a folder on another
 // computer), the file of the same name given beside the set.
@@ -398,6 +400,22 @@ val EntriesOf(const ribs::TRibSet& Set) {
         Notches.call<void>("push", Notch);
     }
     Out.set("notches", Notches);
+    val Panels = val::array();
+    for (const ribs::TPanelEntries& P : E.Panels) {
+        val Panel = val::object();
+        Panel.set("span", P.Span);
+        Panel.set("ribs", P.Ribs);
+        Panel.set("tip", Name(P.Tip));
+        Panel.set("tipChord", P.TipChord);
+        Panel.set("elliptic", P.Elliptic);
+        Panel.set("sweep", P.Sweep);
+        Panel.set("sweepLine", P.SweepLine);
+        Panel.set("dihedral", P.Dihedral);
+        Panel.set("washout", P.Washout);
+        Panel.set("square", P.Square);
+        Panels.call<void>("push", Panel);
+    }
+    Out.set("panels", Panels);
     val Hot = val::object();
     Hot.set("given", E.Hotwire.Given);
     Hot.set("inverseTime", E.Hotwire.InverseTime);
@@ -428,8 +446,8 @@ void MakeSetRibs(val& Out, double Milliseconds) {
     std::vector<std::string> Notes;
     SetRibs = Maker->Take(Notes);
     Maker.reset();
-    SetCut.reset();
-    if (OpenSet.Hotwire) SetCut = hotwire::PlanCut(OpenSet, SetRibs);
+    SetCuts.clear();
+    if (OpenSet.Hotwire) SetCuts = hotwire::PlanCuts(OpenSet, SetRibs);
     val NoteList = val::array();
     for (const std::string& Note : Notes) NoteList.call<void>("push", "Hinweis: " + Note);
     Out.set("notes", NoteList);
@@ -453,7 +471,7 @@ void StartSetRibs(val& Out) {
 void NoRibs(val& Out, const std::string& Why) {
     Maker.reset();
     SetRibs.clear();
-    SetCut.reset();
+    SetCuts.clear();
     Out.set("error", Why);
 }
 
@@ -485,7 +503,7 @@ val CancelRibSet() {
 val RibSetFromEntries(const val& Given, const val& Files, const std::string& SetFile) {
     val Out = val::object();
     SetRibs.clear();
-    SetCut.reset();
+    SetCuts.clear();
     try {
         PutFiles(Files);
         ribs::TRibEntries E;
@@ -502,6 +520,23 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
             E.Notches.push_back({N["at"].as<std::string>(), N["width"].as<std::string>(),
                                  N["depth"].as<std::string>(), N["fromNose"].as<bool>(),
                                  N["top"].as<bool>()});
+        }
+        const val Panels = Given["panels"];
+        for (unsigned I = 0; !Panels.isUndefined() && I < Panels["length"].as<unsigned>(); ++I) {
+            const val P = Panels[I];
+            ribs::TPanelEntries Panel;
+            Panel.Span = P["span"].as<std::string>();
+            Panel.Ribs = P["ribs"].as<std::string>();
+            const std::string Tip = P["tip"].as<std::string>();
+            Panel.Tip = Tip.empty() ? std::string() : SetFolder + "/" + Tip;
+            Panel.TipChord = P["tipChord"].as<std::string>();
+            Panel.Elliptic = P["elliptic"].as<bool>();
+            Panel.Sweep = P["sweep"].as<std::string>();
+            Panel.SweepLine = P["sweepLine"].as<std::string>();
+            Panel.Dihedral = P["dihedral"].as<std::string>();
+            Panel.Washout = P["washout"].as<std::string>();
+            Panel.Square = P["square"].as<bool>();
+            E.Panels.push_back(std::move(Panel));
         }
         const val Hot = Given["hotwire"];
         E.Hotwire.Given = Hot["given"].as<bool>();
@@ -522,10 +557,11 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
 
 // The open set's foam core for the picture: {root, tip, first, second} (points as x, y, …), the cores'
 // extents along the chord, the faces' and the towers' places along the span, and the moves that reach the
-// nose and the trailing edge; null where the set has no [hotwire] table.
-val RibSetCut() {
-    if (!SetCut) return val::null();
-    const hotwire::TCut& C = *SetCut;
+// nose and the trailing edge, of the core of Panel (of a set of panels; else the one); null where the set
+// has no [hotwire] table.
+val RibSetCut(unsigned Panel) {
+    if (SetCuts.empty()) return val::null();
+    const hotwire::TCut& C = SetCuts[std::min<size_t>(Panel, SetCuts.size() - 1)];
     val Out = val::object();
     const auto Flat = [](const std::vector<Tkoordi>& Points) {
         TProf P;
@@ -546,16 +582,24 @@ val RibSetCut() {
     return Out;
 }
 
-// The open set's foam core as G-code, named as the converter's -o names it after the set: {name, bytes};
-// or the error.
+// The open set's foam cores as G-code, named as the converter's -o names them after the set: {files: [{name,
+// bytes}]}, one, or one per panel ("-panel1", …); or the error.
 val RibSetGCode() {
     val Out = val::object();
-    if (!SetCut) {
+    if (SetCuts.empty()) {
         Out.set("error", std::string("kein Schaumkern: die Tabelle [hotwire] fehlt"));
         return Out;
     }
-    Out.set("name", hotwire::GCodeName(std::filesystem::path(SetName).stem().string()));
-    Out.set("bytes", Bytes(hotwire::GCode(*SetCut, OpenSet, SetFileName)));
+    const std::string Stem = std::filesystem::path(SetName).stem().string();
+    val Files = val::array();
+    for (size_t P = 0; P < SetCuts.size(); ++P) {
+        const bool Panels = !OpenSet.Panels.empty();
+        val File = val::object();
+        File.set("name", Panels ? hotwire::PanelGCodeName(Stem, P + 1) : hotwire::GCodeName(Stem));
+        File.set("bytes", Bytes(hotwire::GCode(SetCuts[P], OpenSet, SetFileName, Panels ? P + 1 : 0)));
+        Files.call<void>("push", File);
+    }
+    Out.set("files", Files);
     return Out;
 }
 
@@ -570,7 +614,7 @@ val RibSetFile() {
 val OpenRibSet(const std::string& Data, const std::string& Name, const val& Files) {
     val Out = val::object();
     SetRibs.clear();
-    SetCut.reset();
+    SetCuts.clear();
     try {
         PutFiles(Files);
         SetName = std::filesystem::path(Name).filename().string();
@@ -578,6 +622,7 @@ val OpenRibSet(const std::string& Data, const std::string& Name, const val& File
         OpenSet = ribs::ParseRibSet(Data, SetFolder, SetName);
         OpenSet.Root = Beside(OpenSet.Root);
         OpenSet.Tip = Beside(OpenSet.Tip);
+        for (ribs::TPanel& Panel : OpenSet.Panels) Panel.Tip = Beside(Panel.Tip);
         Out.set("entries", EntriesOf(OpenSet));
         StartSetRibs(Out);
     } catch (const EProfileError& Error) {
@@ -596,6 +641,37 @@ TDxfOptions SetOptions(const val& Given) {
     TDxfOptions At = Options(Given);
     At.Unit = OpenSet.Unit;
     return At;
+}
+
+// The open set's plan ("svg", "dxf" or "pdf") as the converter's --plan writes it, named after the set:
+// {files: [{name, bytes}]}; or the error.
+val RibSetPlan(const std::string& Format, const val& Given) {
+    val Out = val::object();
+    const TFormatInfo* Info = FindFormat(Format);
+    if (!Info || SetRibs.empty() || !ribs::WholeSetFormat(Info->Format)) {
+        Out.set("error", std::string("kein Rippensatz geöffnet"));
+        return Out;
+    }
+    const std::string Folder = "/velmora-plan";
+    std::error_code Ec;
+    std::filesystem::remove_all(Folder, Ec);
+    std::filesystem::create_directories(Folder);
+    try {
+        const std::string Stem = std::filesystem::path(SetName).stem().string();
+        const std::string Path =
+            ribs::SavePlan(OpenSet, SetRibs, "Bauplan " + Stem, Info->Format, SetOptions(Given),
+                           SaveName(Info->Format, Folder + "/" + Stem + "-plan"));
+        val Files = val::array();
+        val File = val::object();
+        File.set("name", std::filesystem::path(Path).filename().string());
+        File.set("bytes", Bytes(ReadFileBytes(Path)));
+        Files.call<void>("push", File);
+        Out.set("files", Files);
+    } catch (...) {
+        Out.set("error", WriteError());
+    }
+    std::filesystem::remove_all(Folder, Ec);
+    return Out;
 }
 
 // Writes the open set as the converter's --ribs does: the whole set in one drawing (Each false: "svg",
@@ -653,6 +729,7 @@ val RibSetRibs() {
         R.set("number", static_cast<double>(Rib.Number));
         R.set("station", Rib.Station);
         R.set("chord", Rib.Chord);
+        R.set("panel", static_cast<double>(Rib.Panel));
         R.set("outline", PointsOf(Rib.Outline));
         R.set("border", PointsOf(Rib.Border));
         Out.call<void>("push", R);
@@ -683,6 +760,7 @@ EMSCRIPTEN_BINDINGS(velmora) {
     emscripten::function("ribSetFile", &RibSetFile);
     emscripten::function("ribSetCut", &RibSetCut);
     emscripten::function("ribSetGCode", &RibSetGCode);
+    emscripten::function("ribSetPlan", &RibSetPlan);
     emscripten::function("continueRibSet", &ContinueRibSet);
     emscripten::function("cancelRibSet", &CancelRibSet);
 }

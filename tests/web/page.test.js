@@ -599,6 +599,63 @@ async function german(browser) {
     const cuts = fs.readFileSync(cliCore.stdout.trim(), 'latin1').split('\n').filter(l => l.startsWith('G1 ')).length;
     assert.equal((await page.textContent('#ribSummary')).split('\n')[0], `kern.toml: 5 Rippen; Schaumkern: ${cuts} Schnitte`);
     assert.match(fs.readFileSync(cliCore.stdout.trim(), 'latin1'), /\n\(Verfahrweg der Maschine 1200 x 450\.5 mm je Turm; die Schlitten fahren X [\d.]+, Y [\d.]+, Z [\d.]+, A [\d.]+ mm\)\n/);
+    // A wing of panels typed into the panel table as a user types (a cell, the text, Return): the
+    // trapezoid's fields off, the ribs over both panels, and the set, its plan in each format and a core per
+    // panel with the converter's bytes.
+    await page.click('#ribPanelAdd');
+    await page.click('#ribPanelAdd');
+    assert.ok(await page.$eval('#ribFields [data-key="half_span"]', i => i.disabled));
+    const cell = (row, name) => `#ribPanels tbody tr:nth-child(${row}) [data-panel="${name}"]`;
+    const typeCell = async (row, name, text) => {
+      await page.fill(cell(row, name), '');
+      await page.type(cell(row, name), text);
+      await page.press(cell(row, name), 'Enter');
+    };
+    await typeCell(1, 'span', '300');
+    await typeCell(1, 'ribs', '7');
+    await typeCell(2, 'span', '400');
+    await typeCell(2, 'ribs', '9');
+    await page.setInputFiles('#ribPanels tbody tr:nth-child(2) input[type=file]', path.join(work, 'tip.dat'));
+    await typeCell(2, 'tipChord', '120');
+    await page.selectOption(cell(2, 'law'), '1');
+    await typeCell(2, 'sweep', '30');
+    await typeCell(2, 'sweepLine', '25');
+    await typeCell(2, 'dihedral', '6');
+    await typeCell(2, 'washout', '2,5');
+    await page.waitForFunction(() => document.getElementById('ribSummary').textContent.startsWith('15 Rippen; 2 Schaumkerne, einer je Abschnitt'));
+    await typeCell(2, 'dihedral', '95');
+    await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
+    assert.equal(await page.textContent('#ribError'), 'Abschnitte: Zeile 2: "dihedral" muss ein Winkel von -90 bis 90 Grad sein');
+    await typeCell(2, 'dihedral', '6');
+    await page.waitForFunction(() => document.getElementById('ribSummary').textContent.startsWith('15 Rippen'));
+    const wing = path.join(work, 'wing');
+    fs.mkdirSync(wing);
+    for (const f of ['root.dat', 'tip.dat']) fs.copyFileSync(path.join(work, f), path.join(wing, f));
+    const [wingDownload] = await Promise.all([page.waitForEvent('download'), page.click('#ribSave')]);
+    assert.equal(wingDownload.suggestedFilename(), 'kern.toml');
+    await wingDownload.saveAs(path.join(wing, 'kern.toml'));
+    assert.match(fs.readFileSync(path.join(wing, 'kern.toml'), 'utf8'), /\n\[\[panel\]\]\nspan = 400\nribs = 9\ntip = "tip.dat"\n/);
+    for (const [format, extension] of [['svg', 'SVG'], ['dxf', 'DXF'], ['pdf', 'PDF']]) {
+      await page.selectOption('#ribPlanFormat', format);
+      const [planDownload] = await Promise.all([page.waitForEvent('download'), page.click('#ribExportPlan')]);
+      assert.equal(planDownload.suggestedFilename(), `kern-plan.${extension}`);
+      await planDownload.saveAs(path.join(wing, `page.${extension}`));
+      const r = spawnSync(convert, ['--ribs', path.join(wing, 'kern.toml'), '--plan', '--to', format, '-o', path.join(wing, 'cli')], { encoding: 'utf8' });
+      assert.equal(r.status, 0, r.stderr);
+      assert.ok(fs.readFileSync(path.join(wing, `page.${extension}`)).equals(fs.readFileSync(r.stdout.trim())), `plan as ${format}: other bytes`);
+    }
+    const cores = [];
+    page.on('download', d => cores.push(d));
+    await page.click('#ribExportGCode');
+    for (let i = 0; i < 100 && cores.length < 2; ++i) await page.waitForTimeout(50);
+    assert.deepEqual(cores.map(d => d.suggestedFilename()), ['kern-panel1.gcode', 'kern-panel2.gcode']);
+    const cliCores = spawnSync(convert, ['--ribs', path.join(wing, 'kern.toml'), '--to', 'gcode', '-o', path.join(wing, 'cli')], { encoding: 'utf8' });
+    assert.equal(cliCores.status, 0, cliCores.stderr);
+    for (const [i, d] of cores.entries()) {
+      await d.saveAs(path.join(wing, `page-${i + 1}.gcode`));
+      assert.ok(fs.readFileSync(path.join(wing, `page-${i + 1}.gcode`)).equals(fs.readFileSync(path.join(wing, `cli-panel${i + 1}.gcode`))), `core ${i + 1}: other bytes`);
+    }
+    page.removeAllListeners('download');
     await page.setInputFiles('#ribFiles', [setFile, path.join(work, 'root.dat')]);
     await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
     assert.match(await page.textContent('#ribError'), /tip\.dat/);

@@ -1,0 +1,442 @@
+// "Rippensatz …": the window's dialog: the set's entries, its panels, its pictures, its file and drawings.
+import { $, M, ready, script } from './shared.js';
+import { current, download, sectionFile, showOptions } from './files.js';
+import { blank } from './plot.js';
+import { edited } from './edits.js';
+
+// ---- "Rippensatz …": the window's dialog: the set's entries, its pictures, its file and drawings ----
+
+export let ribs = []; // the set's ribs as the entries make them, for the pictures
+export let ribCut = null; // the set's foam core, where it has a [hotwire] table
+export let ribSetFile = ''; // the name of the set's file, once opened or saved
+export const ribGiven = new Map(); // the section files the set may name: name → bytes
+export let ribKept = ''; // the entries as opened, saved or first shown
+
+export const ribField = key => document.querySelector(`#ribFields [data-key="${key}"]`);
+export const TEXT_KEYS = ['half_span', 'stations', 'root_chord', 'tip_chord', 'chords', 'washout', 'pivot', 'sweep',
+                   'sheeting_top', 'sheeting_bottom'];
+
+// The entries as the dialog holds them, by the keys of the set file.
+export function ribEntries() {
+  const e = { root: $('ribRoot').value, tip: $('ribTip').dataset.name || '', unit: Number(ribField('unit').value),
+              ribs: Number(ribField('ribs').value), points: Number(ribField('points').value), notches: [] };
+  for (const key of TEXT_KEYS) e[key] = ribField(key).value;
+  e.hotwire = { given: $('ribHotwireOn').checked, inverseTime: $('ribFeedMode').value === '1', xyza: $('ribAxes').value === '1' };
+  for (const input of document.querySelectorAll('#ribFields [data-hot]')) e.hotwire[input.dataset.hot] = input.value;
+  for (const row of $('ribNotches').tBodies[0].rows) {
+    const [at, from, width, depth, side] = [...row.querySelectorAll('input, select')];
+    e.notches.push({ at: at.value, width: width.value, depth: depth.value, fromNose: from.value === '1', top: side.value === '0' });
+  }
+  e.panels = [...$('ribPanels').tBodies[0].rows].map(row => {
+    const v = name => row.querySelector(`[data-panel="${name}"]`);
+    return { span: v('span').value, ribs: v('ribs').value, tip: v('tip').dataset.name || '', tipChord: v('tipChord').value,
+             elliptic: v('law').value === '1', sweep: v('sweep').value, sweepLine: v('sweepLine').value,
+             dihedral: v('dihedral').value, washout: v('washout').value, square: v('breakRib').value === '1' };
+  });
+  return e;
+}
+export const ribChanged = () => JSON.stringify(ribEntries()) !== ribKept;
+export const keepRibEntries = () => { ribKept = JSON.stringify(ribEntries()); };
+
+export function setTip(name) {
+  $('ribTip').dataset.name = name;
+  $('ribTip').value = name || 'wie die Wurzel';
+}
+
+export function addNotch(n = { at: '25', width: '6', depth: '6', fromNose: false, top: true }) {
+  const row = $('ribNotches').tBodies[0].insertRow();
+  const choice = (options, chosen) => `<select>${options.map((o, i) => `<option value="${i}"${i === chosen ? ' selected' : ''}>${o}</option>`).join('')}</select>`;
+  const cells = [`<input inputmode="decimal" aria-label="Lage" value="${n.at}">`, choice(['% der Tiefe', 'von der Nase'], n.fromNose ? 1 : 0),
+                 `<input inputmode="decimal" aria-label="Breite" value="${n.width}">`, `<input inputmode="decimal" aria-label="Tiefe" value="${n.depth}">`,
+                 choice(['oben', 'unten'], n.top ? 0 : 1)];
+  for (const html of cells) row.insertCell().innerHTML = html;
+}
+
+// A panel of the wing as a row of the panel table: a tapered outer panel to type over.
+export function addPanel(p = { span: '300', ribs: '5', tip: '', tipChord: '', elliptic: false, sweep: '0', sweepLine: '0',
+                               dihedral: '0', washout: '0', square: false }) {
+  const row = $('ribPanels').tBodies[0].insertRow();
+  const choice = (name, label, options, chosen) => `<select data-panel="${name}" aria-label="${label}">${options.map((o, i) => `<option value="${i}"${i === chosen ? ' selected' : ''}>${o}</option>`).join('')}</select>`;
+  const field = (name, label, value) => `<input data-panel="${name}" inputmode="decimal" aria-label="${label}" value="${value}">`;
+  const cells = [field('span', 'Länge', p.span), `<input data-panel="ribs" aria-label="Rippen" value="${p.ribs}">`,
+                 `<output data-panel="tip"></output><span class="button" title="Profil am äußeren Ende wählen">…<input type="file" aria-label="Endprofil"></span>`,
+                 field('tipChord', 'Endtiefe', p.tipChord), choice('law', 'Tiefe', ['linear', 'elliptisch'], p.elliptic ? 1 : 0),
+                 field('sweep', 'Pfeilung', p.sweep), field('sweepLine', 'Pfeillinie %', p.sweepLine),
+                 field('dihedral', 'V-Form °', p.dihedral), field('washout', 'Schränkung °', p.washout),
+                 choice('breakRib', 'Knickrippe', ['in der Winkelhalbierenden', 'rechtwinklig'], p.square ? 1 : 0)];
+  for (const html of cells) row.insertCell().innerHTML = html;
+  setPanelTip(row, p.tip);
+  showPlanformFields();
+}
+function setPanelTip(row, name) {
+  const out = row.querySelector('[data-panel="tip"]');
+  out.dataset.name = name;
+  out.value = name || 'wie innen';
+}
+// The fields of a single trapezoid are off while the wing has panels.
+function showPlanformFields() {
+  const panels = $('ribPanels').tBodies[0].rows.length > 0;
+  for (const key of ['half_span', 'ribs', 'stations', 'tip_chord', 'chords', 'washout', 'sweep']) ribField(key).disabled = panels;
+  $('ribTipChoose').classList.toggle('disabled', panels);
+  $('ribTipFile').disabled = $('ribTipClear').disabled = panels;
+}
+
+export function showRibEntries(e) {
+  $('ribRoot').value = e.root;
+  setTip(e.tip);
+  ribField('unit').value = String(e.unit);
+  ribField('ribs').value = String(e.ribs);
+  ribField('points').value = String(e.points);
+  for (const key of TEXT_KEYS) ribField(key).value = e[key];
+  $('ribNotches').tBodies[0].textContent = '';
+  for (const n of e.notches) addNotch(n);
+  $('ribPanels').tBodies[0].textContent = '';
+  for (const p of e.panels || []) addPanel(p);
+  showPlanformFields();
+  $('ribHotwireOn').checked = e.hotwire.given;
+  $('ribHotwireFields').hidden = !e.hotwire.given;
+  if (e.hotwire.given) {
+    for (const input of document.querySelectorAll('#ribFields [data-hot]')) input.value = e.hotwire[input.dataset.hot];
+    $('ribFeedMode').value = e.hotwire.inverseTime ? '1' : '0';
+    $('ribAxes').value = e.hotwire.xyza ? '1' : '0';
+  }
+  showRibUnit();
+}
+
+export function showRibUnit() {
+  for (const u of document.querySelectorAll('#ribFields [data-unit]')) u.textContent = ribField('unit').value === '1' ? 'in' : 'mm';
+}
+
+// A number as the dialog shows it: up to Decimals places, no trailing zeros, the decimal comma.
+export const shown = (v, decimals) => v.toFixed(decimals).replace(/\.?0+$/, '').replace('.', ',');
+
+// The ribs as the entries make them now, shown with what is wrong or how many there are. A set that takes
+// a while comes in slices: between them the page draws and answers, shows how far it got, and "Abbrechen"
+// stops it; a newer set (the entries changed) replaces one still being made.
+export function ribResult(r, title) {
+  const making = ribResult.making = (ribResult.making || 0) + 1;
+  $('ribProgress').hidden = !r.pending;
+  if (r.pending) {
+    ribs = [];
+    ribCut = null;
+    $('ribExport').disabled = $('ribExportEach').disabled = $('ribExportGCode').disabled = $('ribExportPlan').disabled = true;
+    $('ribProgressBar').max = r.count;
+    $('ribProgressBar').value = r.made;
+    $('ribError').textContent = '';
+    $('ribSummary').textContent = `Die Rippen werden berechnet … ${r.made} von ${r.count}`;
+    $('ribCancel').onclick = () => ribResult(M.cancelRibSet(), title);
+    setTimeout(() => { if (ribResult.making === making) ribResult(M.continueRibSet(100), title); }, 0);
+    return;
+  }
+  ribs = r.error === undefined ? M.ribSetRibs() : [];
+  ribCut = r.error === undefined ? M.ribSetCut(0) : null;
+  $('ribExport').disabled = $('ribExportEach').disabled = $('ribExportPlan').disabled = ribs.length === 0;
+  $('ribExportGCode').disabled = !ribCut;
+  const picked = Math.min(Number($('ribPick').value) || 0, Math.max(ribs.length - 1, 0));
+  $('ribPick').textContent = '';
+  ribs.forEach((rib, i) => $('ribPick').add(new Option(`${rib.number}`, String(i))));
+  $('ribPick').value = String(picked);
+  $('ribError').textContent = r.error === undefined ? '' : r.error;
+  const panels = ribs.length ? ribs[ribs.length - 1].panel + 1 : 0;
+  const core = !ribCut ? '' : panels > 1 ? `; ${panels} Schaumkerne, einer je Abschnitt` : `; Schaumkern: ${ribCut.root.length / 2 - 1} Schnitte`;
+  $('ribSummary').textContent = r.error === undefined ? [`${title}${r.ribs} Rippen${core}`, ...r.notes].join('\n') : '';
+  showRibs();
+}
+export function updateRibs() {
+  clearTimeout(updateRibs.timer);
+  const files = [...ribGiven].map(([name, bytes]) => ({ name, bytes }));
+  ribResult(M.ribSetFromEntries(ribEntries(), files, ribSetFile), '');
+}
+// The pictures follow the entries shortly after the last change; the export's paper and formats are no
+// entries of the set.
+export const ribEdited = () => { clearTimeout(updateRibs.timer); updateRibs.timer = setTimeout(updateRibs, 150); };
+export const isEntry = target => target.type !== 'file' && !['ribPaper', 'ribFormat', 'ribEachFormat', 'ribPlanFormat'].includes(target.id);
+$('ribFields').addEventListener('input', e => { if (isEntry(e.target)) ribEdited(); });
+$('ribFields').addEventListener('change', e => {
+  if (e.target === ribField('unit')) showRibUnit();
+  if (e.target === $('ribHotwireOn')) $('ribHotwireFields').hidden = !e.target.checked;
+  if (isEntry(e.target)) ribEdited();
+});
+// Return in a field closes nothing (as in the window): it makes the ribs at once.
+$('ribFields').addEventListener('keydown', e => {
+  if (e.key !== 'Enter' || e.target.tagName !== 'INPUT') return;
+  e.preventDefault();
+  updateRibs();
+});
+$('ribNotchAdd').addEventListener('click', () => { addNotch(); ribEdited(); });
+$('ribPanelAdd').addEventListener('click', () => { addPanel(); ribEdited(); });
+$('ribPanelRemove').addEventListener('click', () => {
+  const rows = $('ribPanels').tBodies[0].rows;
+  if (rows.length) { rows[rows.length - 1].remove(); showPlanformFields(); ribEdited(); }
+});
+// A panel's tip section: chosen as a file, given to the module with the others.
+$('ribPanels').addEventListener('change', async e => {
+  if (e.target.type !== 'file') return;
+  const f = e.target.files[0];
+  e.target.value = '';
+  if (!f) return;
+  ribGiven.set(f.name, new Uint8Array(await f.arrayBuffer()));
+  setPanelTip(e.target.closest('tr'), f.name);
+  updateRibs();
+});
+$('ribNotchRemove').addEventListener('click', () => {
+  const rows = $('ribNotches').tBodies[0].rows;
+  if (rows.length) { rows[rows.length - 1].remove(); ribEdited(); }
+});
+$('ribTipFile').addEventListener('change', async e => {
+  const f = e.target.files[0];
+  e.target.value = '';
+  if (!f) return;
+  ribGiven.set(f.name, new Uint8Array(await f.arrayBuffer()));
+  setTip(f.name);
+  updateRibs();
+});
+$('ribTipClear').addEventListener('click', () => { setTip(''); updateRibs(); });
+// Points of one or more outlines drawn into a canvas at one scale on both axes, the box of all of them
+// filling it; the first outline red, the others grey.
+export function picture(target, outlines, box) {
+  const { g, w, h } = blank(target);
+  if (!box) return;
+  const s = 0.9 * Math.min(w / Math.max(box.x1 - box.x0, 1e-12), h / Math.max(box.y1 - box.y0, 1e-12));
+  const X = x => w / 2 + (x - (box.x0 + box.x1) / 2) * s, Y = y => h / 2 - (y - (box.y0 + box.y1) / 2) * s;
+  for (const [points, colour] of outlines) {
+    g.strokeStyle = colour;
+    g.lineWidth = 1.2;
+    g.beginPath();
+    for (let i = 0; i < points.length; i += 2) (i ? g.lineTo : g.moveTo).call(g, X(points[i]), Y(points[i + 1]));
+    g.closePath();
+    g.stroke();
+  }
+}
+
+export function boxOf(arrays) {
+  let x0 = Infinity, x1 = -Infinity, y0 = Infinity, y1 = -Infinity;
+  for (const p of arrays)
+    for (let i = 0; i < p.length; i += 2) {
+      x0 = Math.min(x0, p[i]); x1 = Math.max(x1, p[i]);
+      y0 = Math.min(y0, p[i + 1]); y1 = Math.max(y1, p[i + 1]);
+    }
+  return x0 <= x1 ? { x0, x1, y0, y1 } : null;
+}
+
+// The half wing from above, as the window draws it: the root at the left, the leading edge at the top,
+// a line per rib from its nose to its trailing edge at its station (the picked one in red, thicker), the
+// leading and the trailing edge through their ends; one scale on both axes. The nose and the trailing
+// edge of a rib are the ends of its cut line where it has one, else of its outline.
+export function noseAndTail(r) {
+  const p = r.border.length ? r.border : r.outline;
+  let x0 = Infinity, x1 = -Infinity;
+  for (let i = 0; i < p.length; i += 2) { x0 = Math.min(x0, p[i]); x1 = Math.max(x1, p[i]); }
+  return [x0, x1];
+}
+export function planformMap(w, h) {
+  const ends = ribs.map(noseAndTail);
+  const x0 = Math.min(...ends.map(e => e[0])), x1 = Math.max(...ends.map(e => e[1]));
+  const z0 = ribs[0].station, z1 = ribs[ribs.length - 1].station;
+  const s = Math.min((w - 24) / Math.max(z1 - z0, 1e-12), (h - 24) / Math.max(x1 - x0, 1e-12));
+  const ox = (w - (z1 - z0) * s) / 2, oy = (h - (x1 - x0) * s) / 2;
+  return { ends, at: (z, x) => [ox + (z - z0) * s, oy + (x - x0) * s] };
+}
+export function showPlanform(picked) {
+  const { g, w, h } = blank($('ribPlanform'));
+  if (!ribs.length) return;
+  const { ends, at } = planformMap(w, h);
+  const edge = k => { g.beginPath(); ribs.forEach((r, i) => (i ? g.lineTo : g.moveTo).call(g, ...at(r.station, ends[i][k]))); g.stroke(); };
+  g.strokeStyle = '#000'; g.lineWidth = 1.5;
+  edge(0); edge(1);
+  ribs.forEach((r, i) => {
+    g.strokeStyle = i === picked ? '#ff0000' : '#000';
+    g.lineWidth = i === picked ? 2.5 : 1;
+    g.beginPath(); g.moveTo(...at(r.station, ends[i][0])); g.lineTo(...at(r.station, ends[i][1])); g.stroke();
+  });
+}
+// A click on the half wing picks the rib nearest to it along the span.
+$('ribPlanform').addEventListener('click', e => {
+  if (!ribs.length) return;
+  const c = $('ribPlanform');
+  const { at } = planformMap(c.clientWidth, c.clientHeight);
+  let best = 0;
+  ribs.forEach((r, i) => { if (Math.abs(at(r.station, 0)[0] - e.offsetX) < Math.abs(at(ribs[best].station, 0)[0] - e.offsetX)) best = i; });
+  $('ribPick').value = String(best);
+  showRibs();
+});
+
+// The half wing, and the picked rib with its outline in grey where a cut line is drawn.
+export function showRibs() {
+  const picked = Number($('ribPick').value) || 0;
+  showPlanform(picked);
+  const r = ribs[picked];
+  if (r && ribCut) ribCut = M.ribSetCut(r.panel);
+  $('ribText').value = r ? `Station ${shown(r.station, 6)}, Tiefe ${shown(r.chord, 3)} ${ribField('unit').value === '1' ? 'in' : 'mm'}` : '';
+  showCore();
+  if (!r) { picture($('ribPicture'), [], null); return; }
+  const outlines = [[r.outline, '#e00000']];
+  if (r.border.length) outlines.push([r.border, 'rgb(150, 150, 150)']);
+  picture($('ribPicture'), outlines, boxOf(outlines.map(o => o[0])));
+}
+$('ribPick').addEventListener('change', showRibs);
+
+// The foam core: above, the block between the towers with the wire at the nose and the trailing edge;
+// below, the wire's path at the root face (red) and the tip face (blue) and the carriages' (grey).
+export function showCore() {
+  $('ribCore').hidden = !ribCut;
+  if (!ribCut) return;
+  const { g, w, h } = blank($('ribCore'));
+  const c = ribCut, top = h / 3;
+  const all = [c.root, c.tip, c.first, c.second];
+  const box = boxOf(all);
+  const fit = (x0, x1, y0, y1, W, H) => {
+    const s = Math.min((W - 24) / Math.max(x1 - x0, 1e-12), (H - 24) / Math.max(y1 - y0, 1e-12));
+    return { s, ox: (W - (x1 - x0) * s) / 2 - x0 * s, oy: (H - (y1 - y0) * s) / 2 - y0 * s };
+  };
+  // Above: the span across, the chord down.
+  const a = fit(0, c.towerDistance, box.x0, box.x1, w, top);
+  const A = (z, x) => [a.ox + z * a.s, a.oy + x * a.s];
+  const extent = p => { let lo = Infinity, hi = -Infinity; for (let i = 0; i < p.length; i += 2) { lo = Math.min(lo, p[i]); hi = Math.max(hi, p[i]); } return [lo, hi]; };
+  g.strokeStyle = 'rgb(120, 120, 120)'; g.lineWidth = 2;
+  for (const z of [0, c.towerDistance]) { g.beginPath(); g.moveTo(...A(z, box.x0)); g.lineTo(...A(z, box.x1)); g.stroke(); }
+  const [r0, r1] = extent(c.rootCore), [t0, t1] = extent(c.tipCore);
+  g.fillStyle = 'rgb(250, 235, 170)'; g.strokeStyle = 'rgb(200, 170, 60)'; g.lineWidth = 1.5;
+  g.beginPath(); g.moveTo(...A(c.rootFace, r0)); g.lineTo(...A(c.tipFace, t0)); g.lineTo(...A(c.tipFace, t1)); g.lineTo(...A(c.rootFace, r1)); g.closePath(); g.fill(); g.stroke();
+  g.strokeStyle = 'rgb(60, 60, 60)'; g.lineWidth = 1; g.setLineDash([4, 3]);
+  for (const i of [c.nose, c.trailingEdge]) { g.beginPath(); g.moveTo(...A(0, c.first[2 * i])); g.lineTo(...A(c.towerDistance, c.second[2 * i])); g.stroke(); }
+  // Below: the faces and the carriages in the chord plane, y up.
+  const b = fit(box.x0, box.x1, box.y0, box.y1, w, h - top);
+  const line = (p, colour, dash) => {
+    g.strokeStyle = colour; g.setLineDash(dash); g.beginPath();
+    for (let i = 0; i < p.length; i += 2) (i ? g.lineTo : g.moveTo).call(g, b.ox + p[i] * b.s, top + (h - top) - (b.oy + p[i + 1] * b.s));
+    g.stroke();
+  };
+  g.lineWidth = 1;
+  line(c.first, 'rgb(150, 150, 150)', []);
+  line(c.second, 'rgb(150, 150, 150)', [4, 3]);
+  g.lineWidth = 1.5;
+  line(c.root, 'rgb(220, 0, 0)', []);
+  line(c.tip, 'rgb(0, 70, 200)', []);
+  g.setLineDash([]);
+}
+
+// The dialog: the set's root is the section shown, by the file that holds it; edits not saved yet are
+// saved first where the builder agrees. A set with a file of its own keeps its root.
+export let ribAfterSave = false;
+export async function openRibDialog(ask) {
+  await ready;
+  const showing = current !== null && current.count > 0;
+  const held = showing && !edited() ? sectionFile : null;
+  if (showing && !held && ask &&
+      window.confirm('Das bearbeitete Profil ist nicht gespeichert. Der Rippensatz nennt sein Wurzelprofil als Datei: das Profil jetzt speichern?')) {
+    ribAfterSave = true;
+    $('saveAs').click();
+    $('format').value = 'selig';
+    showOptions();
+    return;
+  }
+  const first = ribKept === '';
+  if (held && !ribSetFile) {
+    ribGiven.set(held.name, held.bytes);
+    $('ribRoot').value = held.name;
+  }
+  $('ribNote').hidden = !showing;
+  $('ribNote').textContent = held ? `Das gezeigte Profil ist die Datei ${held.name}`
+    : 'Hinweis: Das bearbeitete Profil hat keine eigene Datei; der Rippensatz nennt die Datei im Feld "Wurzelprofil".';
+  $('ribDialog').showModal();
+  showRibUnit();
+  updateRibs();
+  if (first) keepRibEntries();
+}
+$('ribButton').addEventListener('click', () => openRibDialog(true));
+$('saveDialog').addEventListener('close', () => {
+  if (!ribAfterSave) return;
+  ribAfterSave = false;
+  openRibDialog(false);
+});
+
+// "Öffnen …": a changed set is asked for before it is lost, before the files are chosen.
+$('ribFiles').addEventListener('click', e => {
+  if (ribChanged() && !window.confirm('Der Rippensatz ist geändert und nicht gespeichert. Einen anderen öffnen und die Änderungen verwerfen?'))
+    e.preventDefault();
+});
+$('ribFiles').addEventListener('change', async e => {
+  const files = [...e.target.files];
+  e.target.value = '';
+  $('ribError').textContent = '';
+  const sets = files.filter(f => /\.toml$/i.test(f.name));
+  if (sets.length !== 1) {
+    $('ribError').textContent = sets.length === 0
+      ? 'Kein Rippensatz gewählt: die Datei des Rippensatzes (.toml) mit den Profilen zusammen wählen.'
+      : 'Mehr als ein Rippensatz gewählt: einen (.toml) mit seinen Profilen wählen.';
+    return;
+  }
+  clearTimeout(updateRibs.timer); // the entries typed before are replaced by the set's
+  ribGiven.clear();
+  for (const f of files) if (f !== sets[0]) ribGiven.set(f.name, new Uint8Array(await f.arrayBuffer()));
+  const r = M.openRibSet(new Uint8Array(await sets[0].arrayBuffer()), sets[0].name, [...ribGiven].map(([name, bytes]) => ({ name, bytes })));
+  if (r.entries) {
+    ribSetFile = sets[0].name;
+    showRibEntries(r.entries);
+    keepRibEntries();
+  }
+  ribResult(r, `${sets[0].name}: `);
+});
+
+// "G-Code exportieren …": the core's G-code, with the converter's bytes, named after the set.
+$('ribExportGCode').addEventListener('click', () => {
+  const r = M.ribSetGCode();
+  if (r.error !== undefined) { $('ribError').textContent = r.error; return; }
+  for (const f of r.files) download(f.name, f.bytes);
+});
+
+// "Bauplan exportieren …": the wing's 1:1 plan, with the converter's bytes, named after the set.
+$('ribExportPlan').addEventListener('click', () => {
+  const options = { offsetX: 0, offsetY: 0, offsetZ: 0, scale: 1, entity: 2, unit: 0, page: Number($('ribPaper').value), maxPages: 500 };
+  const r = M.ribSetPlan($('ribPlanFormat').value, options);
+  $('ribError').textContent = r.error === undefined ? '' : r.error;
+  for (const f of r.files || []) download(f.name, f.bytes);
+});
+
+// "Speichern …": the set's file, downloaded; it names the sections by their file names.
+$('ribSave').addEventListener('click', () => {
+  updateRibs();
+  if ($('ribError').textContent !== '') return;
+  const name = ribSetFile || `${$('ribRoot').value.replace(/\.[^.]*$/, '') || 'Rippensatz'}.toml`;
+  download(name, M.ribSetFile());
+  ribSetFile = name;
+  keepRibEntries();
+  updateRibs(); // the set under its file's name now: the G-code's header names it
+  $('ribSummary').textContent = `Gespeichert: ${name}`;
+});
+
+// The open set written by the module: the whole set in one drawing (Each false), or a file per rib.
+export function ribFiles(format, each) {
+  // "DXF-Datei" a rib is R12 with a polyline, as in "Speichern unter"; every other drawing R2000.
+  const entity = format === 'dxf' && each ? 1 : 2;
+  const options = { offsetX: 0, offsetY: 0, offsetZ: 0, scale: 1, entity, unit: 0, page: Number($('ribPaper').value), maxPages: 500 };
+  const r = M.saveRibSet(format === 'dxf2000' ? 'dxf' : format, each, options);
+  $('ribError').textContent = r.error === undefined ? '' : r.error;
+  return r.error === undefined ? r.files : null;
+}
+
+// The whole set in one drawing, downloaded under the set file's name.
+$('ribExport').addEventListener('click', () => {
+  for (const f of ribFiles($('ribFormat').value, false) || []) download(f.name, f.bytes);
+});
+
+// The per-rib formats: every format of "Speichern unter", DXF first chosen.
+for (const o of $('format').options) $('ribEachFormat').add(new Option(o.text, o.value));
+$('ribEachFormat').value = 'dxf';
+
+// A file per rib, named as the converter's -d names them, in one ZIP archive named after the set.
+$('ribExportEach').addEventListener('click', async () => {
+  const files = ribFiles($('ribEachFormat').value, true);
+  if (!files) return;
+  try {
+    await script('jszip.js'); // large, and most visits need it never
+    const zip = new JSZip();
+    const now = new Date();
+    for (const f of files) zip.file(f.name, f.bytes, { date: now });
+    const bytes = await zip.generateAsync({ type: 'uint8array', compression: 'DEFLATE', platform: 'UNIX' });
+    download(`${(ribSetFile || $('ribRoot').value).replace(/\.[^.]*$/, '')}.zip`, bytes);
+  } catch (e) {
+    $('ribError').textContent = `Die Rippen ließen sich nicht packen: ${e.message}`;
+  }
+});
