@@ -177,7 +177,8 @@ std::string SaveLayersSvg(const std::vector<TLayer>& Layers, const std::string& 
                 XmlText(Layer.Name) + "\" fill=\"none\" stroke=\"#000\" stroke-width=\"" +
                 PlainNumber(0.1 * PerMm, Decimals) + "\">\n";
         for (size_t I = 0; I < Layer.Lines.size(); ++I) {
-            Body += "<path id=\"" + XmlText(Layer.Name) + "-" + IntToStr(static_cast<int64_t>(I + 1)) + "\" d=\"";
+            Body +=
+                "<path id=\"" + XmlText(Layer.Name) + "-" + IntToStr(static_cast<int64_t>(I + 1)) + "\" d=\"";
             for (size_t K = 0; K < Layer.Lines[I].size(); ++K)
                 Body += (K == 0 ? "M" : " L") + PlainNumber(Layer.Lines[I][K].X + Left, Decimals) + "," +
                         PlainNumber(Down - Layer.Lines[I][K].Y, Decimals);

@@ -13,7 +13,7 @@ namespace ribs {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, const char*>, 28> Labels = {{
+constexpr std::array<std::pair<const char*, const char*>, 29> Labels = {{
     {"root", "Wurzelprofil"},
     {"tip", "Endprofil"},
     {"half_span", "Halbspannweite"},
@@ -28,6 +28,7 @@ constexpr std::array<std::pair<const char*, const char*>, 28> Labels = {{
     {"points", "Punkte je Rippe"},
     {"sheeting_top", "Beplankung oben"},
     {"sheeting_bottom", "Beplankung unten"},
+    {"rib_thickness", "Rippendicke"},
     {"notch", "Ausschnitte"},
     {"panel", "Abschnitte"},
     {"block_left", "Block ab Turm X/Y"},
@@ -103,6 +104,7 @@ std::string& EntryText(TRibEntries& E, std::string_view Key) {
                                                           {"sweep", &E.Sweep},
                                                           {"sheeting_top", &E.SheetingTop},
                                                           {"sheeting_bottom", &E.SheetingBottom},
+                                                          {"rib_thickness", &E.RibThickness},
                                                           {"tower_distance", &H.TowerDistance},
                                                           {"block_left", &H.BlockLeft},
                                                           {"kerf", &H.Kerf},
@@ -155,6 +157,7 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
     Set.Points = E.Points;
     Set.SheetingTop = Value("sheeting_top", E.SheetingTop);
     Set.SheetingBottom = Value("sheeting_bottom", E.SheetingBottom);
+    Set.RibThickness = Value("rib_thickness", E.RibThickness);
     for (size_t Row = 0; Row < E.Notches.size(); ++Row) {
         const TNotchEntries& N = E.Notches[Row];
         const auto Cell = [&](const std::string& Text) {
@@ -303,6 +306,7 @@ TRibEntries EntriesFromSet(const TRibSet& Set, char Decimal) {
     E.Points = Set.Points;
     E.SheetingTop = Num(Set.SheetingTop);
     E.SheetingBottom = Num(Set.SheetingBottom);
+    E.RibThickness = Num(Set.RibThickness);
     for (const TNotch& N : Set.Notches)
         E.Notches.push_back(
             {Num(N.FromNose ? N.At : N.At * 100), Num(N.Width), Num(N.Depth), N.FromNose, N.Top});

@@ -62,6 +62,16 @@ std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TR
         Nose[I] = Low;
         Tail[I] = High;
         RibLines.Add({{Rib.Station, -Low, 0}, {Rib.Station, -High, 0}});
+        // A rib of material thicker than half a millimetre: its outline too, its faces either side of its
+        // station.
+        if (Set.RibThickness > 0.5 * Mm) {
+            const double Half = Set.RibThickness / 2;
+            RibLines.Add({{Rib.Station - Half, -Low, 0},
+                          {Rib.Station + Half, -Low, 0},
+                          {Rib.Station + Half, -High, 0},
+                          {Rib.Station - Half, -High, 0}},
+                         true);
+        }
         const std::string Number = IntToStr(static_cast<int64_t>(Rib.Number));
         Labels.Texts.push_back({Rib.Station - 0.3 * TextHeight * static_cast<double>(Number.size()),
                                 -Low + 2 * Mm, TextHeight, Number});

@@ -12,7 +12,8 @@
 namespace ribs {
 
 // The plan's layers: "Kanten" (the leading and trailing edges, the breaks between panels), "Rippen" (a
-// line per rib from its nose to its trailing edge at its station), "Holme" (each notch's two edges along
+// line per rib from its nose to its trailing edge at its station, the middle of the rib; where the set's
+// rib_thickness is over half a millimetre, the rib's outline as well), "Holme" (each notch's two edges along
 // the span) and "Beschriftung" (the ribs' numbers, each break's dihedral with the height its panel's end
 // stands above the board). Ribs are the set's (their sections are enough: TMake::Sections).
 std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TRib>& Ribs);

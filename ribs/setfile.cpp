@@ -469,9 +469,10 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
 
     // Every key known; an unknown one (a typo) is an error, the first in the file named.
     static const std::vector<std::string> Known = {
-        "root",    "tip",     "unit",  "half_span", "ribs",   "stations",     "root_chord",      "tip_chord",
-        "chords",  "washout", "pivot", "sweep",     "points", "sheeting_top", "sheeting_bottom", "notch",
-        "hotwire", "panel"};
+        "root",     "tip",        "unit",      "half_span",    "ribs",
+        "stations", "root_chord", "tip_chord", "chords",       "washout",
+        "pivot",    "sweep",      "points",    "sheeting_top", "sheeting_bottom",
+        "notch",    "hotwire",    "panel",     "rib_thickness"};
     const auto& Table = Data.as_table();
     RefuseUnknownKeys(Table, Known, "");
     const auto Find = [&](const std::string& Key) -> const TValue* {
@@ -604,6 +605,11 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
     if (const TValue* V = Find("sheeting_bottom"))
         Set.SheetingBottom =
             Bounded(Number(*V, "sheeting_bottom", Sheeting, SheetingRange), *V, "sheeting_bottom");
+    if (const TValue* V = Find("rib_thickness"))
+        Set.RibThickness =
+            Bounded(Number(
+                        *V, "rib_thickness", [](double N) { return N >= 0; }, "eine Zahl ab 0"),
+                    *V, "rib_thickness");
     if (const TValue* V = Find("notch")) {
         if (!V->is_array()) Fail(LineOf(*V), "\"notch\" muss als [[notch]] stehen");
         for (const TValue& Item : V->as_array()) {
@@ -723,6 +729,7 @@ std::string CutText(const TRibSet& Set) {
     std::string Out = "points = " + IntToStr(static_cast<int64_t>(Set.Points)) +
                       "\nsheeting_top = " + TomlNumber(Set.SheetingTop) +
                       "\nsheeting_bottom = " + TomlNumber(Set.SheetingBottom) + "\n";
+    if (Set.RibThickness > 0) Out += "rib_thickness = " + TomlNumber(Set.RibThickness) + "\n";
     for (const TNotch& Notch : Set.Notches)
         Out +=
             "\n[[notch]]\n" +

@@ -58,6 +58,7 @@ struct TRibSet {
     // RootChord the first panel's inner chord, and Tip, Count, TipChord, Washout and Sweep are unused.
     std::vector<TPanel> Panels;
     double SheetingTop = 0, SheetingBottom = 0;
+    double RibThickness = 0; // the ribs' material, which the plan shows (0: a line per rib)
     std::vector<TNotch> Notches;
     std::optional<THotwire> Hotwire; // where the file has a [hotwire] table
 };

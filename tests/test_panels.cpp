@@ -278,6 +278,8 @@ TEST_F(Panels, BadPanelTablesAreRefusedWithLineAndKey) {
         {Head + "[[panel]]\nspan = 1e9\nribs = 4\n", 4, "\"span\" darf höchstens 100000 sein"},
         {Many, 63, "mehr als 20 Abschnitte"},
         {Head + "panel = 3\n", 3, "\"panel\" muss als [[panel]] stehen"},
+        {Head + "rib_thickness = -2\n[[panel]]\nspan = 300\nribs = 4\n", 3,
+         "\"rib_thickness\" muss eine Zahl ab 0 sein"},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Text);

@@ -1190,7 +1190,7 @@ class WingPlan(Tool):
     the edges through the ribs' ends, each panel as long as given, the dihedral gauge's height; and one foam
     core per panel read by LinuxCNC's interpreter."""
 
-    WING = ('root = "clarky.dat"\nunit = "{unit}"\nroot_chord = {c0}\n'
+    WING = ('root = "clarky.dat"\nunit = "{unit}"\nroot_chord = {c0}\nrib_thickness = {rt}\n'
             "[[notch]]\nfrom_nose = {spar}\nwidth = {w}\ndepth = {w}\nside = \"top\"\n"
             "[[panel]]\nspan = {s1}\nribs = 7\n"
             '[[panel]]\nspan = {s2}\ntip = "e193.dat"\ntip_chord = {c1}\nchord_law = "elliptic"\nsweep = {sweep}\n'
@@ -1206,9 +1206,9 @@ class WingPlan(Tool):
                 with open(self.path(name), "wb") as f:
                     f.write(z.read("coord_seligFmt/" + name))
 
-    def wing(self, name, unit="mm", spans=(300, 400), chords=(200, 120)):
+    def wing(self, name, unit="mm", spans=(300, 400), chords=(200, 120), thickness=3):
         k = 25.4 if unit == "in" else 1.0
-        text = self.WING.format(unit=unit, c0=chords[0] / k, c1=chords[1] / k, s1=spans[0] / k, s2=spans[1] / k,
+        text = self.WING.format(unit=unit, rt=thickness / k, c0=chords[0] / k, c1=chords[1] / k, s1=spans[0] / k, s2=spans[1] / k,
                                 spar=50 / k, w=6 / k, sweep=30 / k, tower=1000 / k, left=200 / k, kerf=1 / k,
                                 feed=300 / k)
         with open(self.path(name + ".toml"), "w") as f:
@@ -1238,6 +1238,15 @@ class WingPlan(Tool):
                 for rib, station in zip(ribs, stations):
                     self.assertLess(abs(rib.dxf.start.x - station) * k, 0.01)
                     self.assertLess(abs(rib.dxf.end.x - station) * k, 0.01)
+                # The ribs' material, 3 mm: each rib's outline about its line.
+                outlines = sorted((e for e in msp.query("LWPOLYLINE") if e.dxf.layer == "Rippen"),
+                                  key=lambda e: min(p[0] for p in e.get_points("xy")))
+                self.assertEqual(len(outlines), len(stations))
+                for outline, station in zip(outlines, stations):
+                    xs = [p[0] for p in outline.get_points("xy")]
+                    self.assertTrue(outline.closed)
+                    self.assertLess(abs((max(xs) - min(xs)) * k - 3), 0.01)
+                    self.assertLess(abs((max(xs) + min(xs)) / 2 - station) * k, 0.01)
                 # The leading and the trailing edge through every rib's ends.
                 edges = [[tuple(p[:2]) for p in e.get_points("xy")] for e in msp.query("LWPOLYLINE")
                          if e.dxf.layer == "Kanten"]
@@ -1278,7 +1287,10 @@ class WingPlan(Tool):
             self.assertIn(layer, boxes)
         # Inkscape's boxes in its pixels (96 an inch), the stroke around the line: their middles.
         mm = 25.4 / 96
-        middles = [(boxes[f"Rippen-{n}"][0] + boxes[f"Rippen-{n}"][2] / 2) * mm for n in range(1, len(stations) + 1)]
+        # The ribs' lines (their outlines, 3 mm wide, beside them).
+        lines = sorted(b for name, b in boxes.items() if name.startswith("Rippen-") and b[2] * mm < 1)
+        self.assertEqual(len(lines), len(stations))
+        middles = [(b[0] + b[2] / 2) * mm for b in lines]
         for middle, station in zip(middles, stations):
             self.assertAlmostEqual(middle - middles[0], station, delta=0.01)
         # The break line at the first panel's end.
@@ -1287,7 +1299,7 @@ class WingPlan(Tool):
 
     def test_pdf_prints_every_rib_at_its_station(self):
         # A small wing on one A3 page across: at 254 dpi, ten pixels a millimetre.
-        set_file, stations = self.wing("small", spans=(100, 150), chords=(80, 50))
+        set_file, stations = self.wing("small", spans=(100, 150), chords=(80, 50), thickness=0)
         pdf = self.plan(set_file, "pdf", "--page", "a3")
         info = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True, check=True).stdout
         self.assertIn("Pages:           1", info)
