@@ -363,6 +363,21 @@ void PartPolyline(TGroups& G, unsigned Handle, std::string_view Layer, const std
     for (const TPoint& V : Vertices) G(10, V.X)(20, V.Y);
 }
 
+// The whole file of a drawing of layers: its head with Box rounded outward to the decimals written, the
+// entities, the tail; HandleSeed the handle after the entities'.
+std::string WriteDrawing(const std::string& Final, TBox Box, TUnit Unit, unsigned HandleSeed,
+                         const std::vector<TTableLayer>& Layers, const TGroups& Entities) {
+    const double Scale = std::pow(10.0, Decimals);
+    Box.Min = {std::floor(Box.Min.X * Scale) / Scale, std::floor(Box.Min.Y * Scale) / Scale, 0};
+    Box.Max = {std::ceil(Box.Max.X * Scale) / Scale, std::ceil(Box.Max.Y * Scale) / Scale, 0};
+    TSafeFile File(Final);
+    File.Write(Head(Box, Unit, HandleSeed, Layers));
+    File.Write(Entities.Text());
+    File.Write(Tail());
+    File.Commit();
+    return Final;
+}
+
 } // namespace
 
 std::string SavePartsDxf2000(const std::vector<TPart>& Parts, TUnit Unit, const std::string& Final) {
@@ -402,16 +417,7 @@ std::string SavePartsDxf2000(const std::vector<TPart>& Parts, TUnit Unit, const 
         Cursor += Width + Gap;
     }
     if (Box.Min.Y > Box.Max.Y) Box.Min.Y = Box.Max.Y = 0; // no parts
-    // Rounded outward to the decimals written.
-    const double Scale = std::pow(10.0, Decimals);
-    Box.Min = {std::floor(Box.Min.X * Scale) / Scale, std::floor(Box.Min.Y * Scale) / Scale, 0};
-    Box.Max = {std::ceil(Box.Max.X * Scale) / Scale, std::ceil(Box.Max.Y * Scale) / Scale, 0};
-    TSafeFile File(Final);
-    File.Write(Head(Box, Unit, Handle, Layers));
-    File.Write(G.Text());
-    File.Write(Tail());
-    File.Commit();
-    return Final;
+    return WriteDrawing(Final, Box, Unit, Handle, Layers, G);
 }
 
 std::string SaveLayersDxf2000(const std::vector<TLayer>& Layers, TUnit Unit, const std::string& Final) {
@@ -440,15 +446,7 @@ std::string SaveLayersDxf2000(const std::vector<TLayer>& Layers, TUnit Unit, con
             G(100, "AcDbText");
         }
     }
-    const double Scale = std::pow(10.0, Decimals);
-    Box.Min = {std::floor(Box.Min.X * Scale) / Scale, std::floor(Box.Min.Y * Scale) / Scale, 0};
-    Box.Max = {std::ceil(Box.Max.X * Scale) / Scale, std::ceil(Box.Max.Y * Scale) / Scale, 0};
-    TSafeFile File(Final);
-    File.Write(Head(Box, Unit, Handle, Names));
-    File.Write(G.Text());
-    File.Write(Tail());
-    File.Commit();
-    return Final;
+    return WriteDrawing(Final, Box, Unit, Handle, Names, G);
 }
 
 } // namespace drawing

@@ -95,6 +95,22 @@ std::string SaveSvg(const TProf& Profile, const std::string& Final, const TDxfOp
     return Final;
 }
 
+namespace {
+
+// The head of a drawing of Inkscape layers Width by Height in Unit, titled Title.
+std::string LayeredHead(double Width, double Height, TUnit Unit, const std::string& Title) {
+    const int Decimals = PlainDecimals(Unit);
+    const std::string UnitName = Unit == TUnit::Inch ? "in" : "mm";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"" +
+           PlainNumber(Width, Decimals) + UnitName + "\" height=\"" + PlainNumber(Height, Decimals) +
+           UnitName + "\" viewBox=\"0 0 " + PlainNumber(Width, Decimals) + " " +
+           PlainNumber(Height, Decimals) + "\">\n<title>" + XmlText(NameText(Title)) + "</title>\n";
+}
+
+} // namespace
+
 std::string SavePartsSvg(const std::vector<TPart>& Parts, const std::string& Title, TUnit Unit,
                          const std::string& Final) {
     const int Decimals = PlainDecimals(Unit);
@@ -114,7 +130,6 @@ std::string SavePartsSvg(const std::vector<TPart>& Parts, const std::string& Tit
     const double Left = Margin - MinX;
     const double Width = MaxX - MinX + 2 * Margin;
     Height += 2 * Margin;
-    const std::string UnitName = Unit == TUnit::Inch ? "in" : "mm";
     std::string Cut, Reference, Labels;
     const auto Path = [&](const std::vector<Tkoordi>& Points, double Down) {
         std::string D;
@@ -143,12 +158,7 @@ std::string SavePartsSvg(const std::vector<TPart>& Parts, const std::string& Tit
         Top += B.Max.Y - B.Min.Y + FontSize * 0.3 + LineStep * static_cast<double>(Part.Label.size()) + Gap;
     }
     TSafeFile File(Final);
-    File.Write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-               "<svg xmlns=\"http://www.w3.org/2000/svg\" "
-               "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"" +
-               PlainNumber(Width, Decimals) + UnitName + "\" height=\"" + PlainNumber(Height, Decimals) +
-               UnitName + "\" viewBox=\"0 0 " + PlainNumber(Width, Decimals) + " " +
-               PlainNumber(Height, Decimals) + "\">\n<title>" + XmlText(NameText(Title)) + "</title>\n");
+    File.Write(LayeredHead(Width, Height, Unit, Title));
     File.Write(Cut);
     if (!Reference.empty())
         File.Write("<g id=\"outline\" inkscape:groupmode=\"layer\" inkscape:label=\"Umriss\" stroke=\"#999\" "
@@ -170,7 +180,6 @@ std::string SaveLayersSvg(const std::vector<TLayer>& Layers, const std::string& 
     // SVG's y points down: the drawing's highest point at the top margin.
     const double Left = Margin - Box.Min.X, Down = Margin + Box.Max.Y;
     const double Width = Box.Max.X - Box.Min.X + 2 * Margin, Height = Box.Max.Y - Box.Min.Y + 2 * Margin;
-    const std::string UnitName = Unit == TUnit::Inch ? "in" : "mm";
     std::string Body;
     for (const TLayer& Layer : Layers) {
         Body += "<g id=\"" + XmlText(Layer.Name) + "\" inkscape:groupmode=\"layer\" inkscape:label=\"" +
@@ -192,12 +201,7 @@ std::string SaveLayersSvg(const std::vector<TLayer>& Layers, const std::string& 
         Body += "</g>\n";
     }
     TSafeFile File(Final);
-    File.Write("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
-               "<svg xmlns=\"http://www.w3.org/2000/svg\" "
-               "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" width=\"" +
-               PlainNumber(Width, Decimals) + UnitName + "\" height=\"" + PlainNumber(Height, Decimals) +
-               UnitName + "\" viewBox=\"0 0 " + PlainNumber(Width, Decimals) + " " +
-               PlainNumber(Height, Decimals) + "\">\n<title>" + XmlText(NameText(Title)) + "</title>\n");
+    File.Write(LayeredHead(Width, Height, Unit, Title));
     File.Write(Body + "</svg>\n");
     File.Commit();
     return Final;

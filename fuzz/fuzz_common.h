@@ -34,6 +34,17 @@ public:
         return V;
     }
     size_t Used() const { return FAt; }
+    // The next double as a TOML file would have it: every digit, and TOML's own spelling of the values
+    // that are no numbers (which the readers refuse).
+    std::string NextToml() {
+        char Text[40];
+        std::snprintf(Text, sizeof Text, "%.17g", Next());
+        std::string S = Text;
+        if (S == "nan" || S == "-nan") return std::string("nan");
+        if (S == "inf" || S == "-inf") return S;
+        if (S.find_first_of(".e") == std::string::npos) S += ".0";
+        return S;
+    }
 
 private:
     const uint8_t* FData;

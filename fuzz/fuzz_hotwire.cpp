@@ -14,16 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Size < Values * sizeof(double) + 1) return 0;
     fuzz::TRawDoubles Doubles(Data);
     // Each as the TOML file would have it.
-    const auto Raw = [&] {
-        char Text[40];
-        std::snprintf(Text, sizeof Text, "%.17g", Doubles.Next());
-        std::string S = Text;
-        // TOML's own spelling of the values that are no numbers (the reader refuses them).
-        if (S == "nan" || S == "-nan") return std::string("nan");
-        if (S == "inf" || S == "-inf") return S;
-        if (S.find_first_of(".e") == std::string::npos) S += ".0";
-        return S;
-    };
+    const auto Raw = [&] { return Doubles.NextToml(); };
     const std::filesystem::path Folder = fuzz::ScratchPath() + "-set";
     std::filesystem::create_directories(Folder);
     std::string Set = "root = \"root.dat\"\ntip = \"tip.dat\"\nribs = 2\nhalf_span = " + Raw() +

@@ -12,15 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     constexpr size_t Values = 13;
     if (Size < Values * sizeof(double) + 1) return 0;
     fuzz::TRawDoubles Doubles(Data);
-    const auto Raw = [&] {
-        char Text[40];
-        std::snprintf(Text, sizeof Text, "%.17g", Doubles.Next());
-        std::string S = Text;
-        if (S == "nan" || S == "-nan") return std::string("nan");
-        if (S == "inf" || S == "-inf") return S;
-        if (S.find_first_of(".e") == std::string::npos) S += ".0";
-        return S;
-    };
+    const auto Raw = [&] { return Doubles.NextToml(); };
     const std::filesystem::path Folder = fuzz::ScratchPath() + "-wing";
     std::filesystem::create_directories(Folder);
     std::string Set = "root = \"root.dat\"\nroot_chord = " + Raw() + "\n[[notch]]\nfrom_nose = " + Raw() +

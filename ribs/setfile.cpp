@@ -148,6 +148,19 @@ void RefuseWhatTheParserCannotTake(std::string_view Text) {
     }
 }
 
+// "ribs": a count of ribs, both ends included.
+size_t RibCount(const TValue& Count) {
+    if (!Count.is_integer() || Count.as_integer() < 2 || Count.as_integer() > 10000)
+        Fail(LineOf(Count), "\"ribs\" muss eine ganze Zahl von 2 bis 10000 sein");
+    return static_cast<size_t>(Count.as_integer());
+}
+
+// The value of Key in Table, or null.
+const TValue* FindKey(const toml::table& Table, const std::string& Key) {
+    const auto It = Table.find(Key);
+    return It == Table.end() ? nullptr : &It->second;
+}
+
 // Every key of Table among Known; the first unknown one in the file (a typo) is an error, its message
 // ending in Where.
 void RefuseUnknownKeys(const toml::table& Table, const std::vector<std::string>& Known,
@@ -203,10 +216,7 @@ THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
                                                    "feed",           "feed_mode",  "axes",       "lead_in",
                                                    "heat_on",        "heat_off",   "heat_delay", "travel"};
     RefuseUnknownKeys(Table, Known, " in [hotwire]");
-    const auto Find = [&](const std::string& Key) -> const TValue* {
-        const auto It = Table.find(Key);
-        return It == Table.end() ? nullptr : &It->second;
-    };
+    const auto Find = [&](const std::string& Key) { return FindKey(Table, Key); };
     const auto Need = [&](const std::string& Key) -> const TValue& {
         if (const TValue* V = Find(Key)) return *V;
         Fail(LineOf(Value), "der Schlüssel \"" + Key + "\" fehlt in [hotwire]");
@@ -326,10 +336,7 @@ void ReadPanels(const TValue& Tables, TRibSet& Set, const std::string& Folder) {
         const std::string Which = "Abschnitt " + IntToStr(static_cast<int64_t>(Set.Panels.size() + 1));
         const auto& Table = Item.as_table();
         RefuseUnknownKeys(Table, Keys, " in [[panel]]");
-        const auto Find = [&](const std::string& Key) -> const TValue* {
-            const auto It = Table.find(Key);
-            return It == Table.end() ? nullptr : &It->second;
-        };
+        const auto Find = [&](const std::string& Key) { return FindKey(Table, Key); };
         TPanel Panel;
         Panel.FileLine = Line - 1;
         const TValue* Span = Find("span");
@@ -341,9 +348,7 @@ void ReadPanels(const TValue& Tables, TRibSet& Set, const std::string& Folder) {
         const TValue* Stations = Find("stations");
         if (Count && Stations) Fail(LineOf(*Stations), "\"ribs\" und \"stations\" schließen einander aus");
         if (Count) {
-            if (!Count->is_integer() || Count->as_integer() < 2 || Count->as_integer() > 10000)
-                Fail(LineOf(*Count), "\"ribs\" muss eine ganze Zahl von 2 bis 10000 sein");
-            Panel.Count = static_cast<size_t>(Count->as_integer());
+            Panel.Count = RibCount(*Count);
         } else if (Stations) {
             Panel.Stations = Numbers(*Stations, "stations");
             const std::vector<double>& S = Panel.Stations;
@@ -475,10 +480,7 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
         "notch",    "hotwire",    "panel",     "rib_thickness"};
     const auto& Table = Data.as_table();
     RefuseUnknownKeys(Table, Known, "");
-    const auto Find = [&](const std::string& Key) -> const TValue* {
-        const auto It = Table.find(Key);
-        return It == Table.end() ? nullptr : &It->second;
-    };
+    const auto Find = [&](const std::string& Key) { return FindKey(Table, Key); };
     const auto Need = [&](const std::string& Key) -> const TValue& {
         if (const TValue* V = Find(Key)) return *V;
         Fail(1, "der Schlüssel \"" + Key + "\" fehlt");
@@ -525,9 +527,7 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
         const TValue* Stations = Find("stations");
         if (Count && Stations) Fail(LineOf(*Stations), "\"ribs\" und \"stations\" schließen einander aus");
         if (Count) {
-            if (!Count->is_integer() || Count->as_integer() < 2 || Count->as_integer() > 10000)
-                Fail(LineOf(*Count), "\"ribs\" muss eine ganze Zahl von 2 bis 10000 sein");
-            const auto N = static_cast<size_t>(Count->as_integer());
+            const size_t N = RibCount(*Count);
             Set.Count = N;
             for (size_t I = 0; I < N; ++I)
                 Set.Stations.push_back(I + 1 == N ? Set.HalfSpan

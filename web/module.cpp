@@ -643,6 +643,18 @@ TDxfOptions SetOptions(const val& Given) {
     return At;
 }
 
+// The files written at Paths, for the page to hand to the browser: each {name, bytes}.
+val FilesOf(const std::vector<std::string>& Paths) {
+    val Files = val::array();
+    for (const std::string& Path : Paths) {
+        val File = val::object();
+        File.set("name", std::filesystem::path(Path).filename().string());
+        File.set("bytes", Bytes(ReadFileBytes(Path)));
+        Files.call<void>("push", File);
+    }
+    return Files;
+}
+
 // The open set's plan ("svg", "dxf" or "pdf") as the converter's --plan writes it, named after the set:
 // {files: [{name, bytes}]}; or the error.
 val RibSetPlan(const std::string& Format, const val& Given) {
@@ -661,12 +673,7 @@ val RibSetPlan(const std::string& Format, const val& Given) {
         const std::string Path =
             ribs::SavePlan(OpenSet, SetRibs, "Bauplan " + Stem, Info->Format, SetOptions(Given),
                            SaveName(Info->Format, Folder + "/" + Stem + "-plan"));
-        val Files = val::array();
-        val File = val::object();
-        File.set("name", std::filesystem::path(Path).filename().string());
-        File.set("bytes", Bytes(ReadFileBytes(Path)));
-        Files.call<void>("push", File);
-        Out.set("files", Files);
+        Out.set("files", FilesOf({Path}));
     } catch (...) {
         Out.set("error", WriteError());
     }
@@ -705,14 +712,7 @@ val SaveRibSetFiles(const std::string& Format, bool Each, const val& Given) {
             Written.push_back(ribs::SaveRibs(SetRibs, "Rippensatz " + Stem, Info->Format, At,
                                              SaveName(Info->Format, Folder + "/" + Stem)));
         }
-        val Files = val::array();
-        for (const std::string& Path : Written) {
-            val File = val::object();
-            File.set("name", std::filesystem::path(Path).filename().string());
-            File.set("bytes", Bytes(ReadFileBytes(Path)));
-            Files.call<void>("push", File);
-        }
-        Out.set("files", Files);
+        Out.set("files", FilesOf(Written));
     } catch (...) {
         Out.set("error", WriteError());
     }

@@ -633,23 +633,33 @@ void TRibSetDialog::SaveSet() {
     FMessage->setText(QStringLiteral("Gespeichert: ") + Path);
 }
 
+std::optional<TRibSetDialog::TDrawingFile> TRibSetDialog::ChooseDrawing(QFileDialog& Dialog) {
+    Dialog.setDirectory(PathText(Folder()));
+    if (!ExecFileDialog(Dialog) || Dialog.selectedFiles().isEmpty()) return std::nullopt;
+    static const TFormat Formats[] = {TFormat::Svg, TFormat::Dxf, TFormat::Pdf};
+    const qsizetype Filter = SelectedFilter(Dialog);
+    if (Filter < 0) return std::nullopt;
+    const TFormat Format = Formats[Filter];
+    const std::string Chosen = PathBytes(Dialog.selectedFiles().first());
+    if (!MayReplace(this, Chosen, SaveName(Format, Chosen))) return std::nullopt;
+    return TDrawingFile{Format, SaveName(Format, Chosen)};
+}
+
+std::string TRibSetDialog::DrawingTitle(const char* Prefix) const {
+    const QString Named = FSetPath.isEmpty() ? FFields["root"]->text() : FSetPath;
+    return Prefix + std::filesystem::path(PathBytes(Named)).stem().string();
+}
+
 void TRibSetDialog::ExportWhole() {
     Update();
     if (FRibs.empty()) throw EProfileError(FMessage->text().toStdString());
-    FExportDialog.setDirectory(PathText(Folder()));
-    if (!ExecFileDialog(FExportDialog) || FExportDialog.selectedFiles().isEmpty()) return;
-    static const TFormat Formats[] = {TFormat::Svg, TFormat::Dxf, TFormat::Pdf};
-    const qsizetype Filter = SelectedFilter(FExportDialog);
-    if (Filter < 0) return;
-    const TFormat Format = Formats[Filter];
-    const std::string Chosen = PathBytes(FExportDialog.selectedFiles().first());
-    if (!MayReplace(this, Chosen, SaveName(Format, Chosen))) return;
+    const std::optional<TDrawingFile> File = ChooseDrawing(FExportDialog);
+    if (!File) return;
     TDxfOptions Options;
     Options.Unit = FieldUnit();
     Options.Page = static_cast<TPage>(FPaper->currentIndex());
-    const QString Named = FSetPath.isEmpty() ? FFields["root"]->text() : FSetPath;
-    const std::string Title = "Rippensatz " + std::filesystem::path(PathBytes(Named)).stem().string();
-    const std::string Saved = ribs::SaveRibs(FRibs, Title, Format, Options, SaveName(Format, Chosen));
+    const std::string Saved =
+        ribs::SaveRibs(FRibs, DrawingTitle("Rippensatz "), File->Format, Options, File->Path);
     FMessage->setStyleSheet(QString());
     FMessage->setText(QStringLiteral("Geschrieben: ") + PathText(Saved));
 }
@@ -697,19 +707,12 @@ void TRibSetDialog::ExportGCode() {
 void TRibSetDialog::ExportPlan() {
     Update();
     if (FRibs.empty()) throw EProfileError(FMessage->text().toStdString());
-    FPlanDialog.setDirectory(PathText(Folder()));
-    if (!ExecFileDialog(FPlanDialog) || FPlanDialog.selectedFiles().isEmpty()) return;
-    static const TFormat Formats[] = {TFormat::Svg, TFormat::Dxf, TFormat::Pdf};
-    const qsizetype Filter = SelectedFilter(FPlanDialog);
-    if (Filter < 0) return;
-    const TFormat Format = Formats[Filter];
-    const std::string Chosen = PathBytes(FPlanDialog.selectedFiles().first());
-    if (!MayReplace(this, Chosen, SaveName(Format, Chosen))) return;
+    const std::optional<TDrawingFile> File = ChooseDrawing(FPlanDialog);
+    if (!File) return;
     TDxfOptions Options;
     Options.Page = static_cast<TPage>(FPaper->currentIndex());
-    const QString Named = FSetPath.isEmpty() ? FFields["root"]->text() : FSetPath;
-    const std::string Title = "Bauplan " + std::filesystem::path(PathBytes(Named)).stem().string();
-    const std::string Saved = ribs::SavePlan(FSet, FRibs, Title, Format, Options, SaveName(Format, Chosen));
+    const std::string Saved =
+        ribs::SavePlan(FSet, FRibs, DrawingTitle("Bauplan "), File->Format, Options, File->Path);
     FMessage->setStyleSheet(QString());
     FMessage->setText(QStringLiteral("Geschrieben: ") + PathText(Saved));
 }

@@ -117,6 +117,15 @@ private:
     // Every entry that makes the set, as shown (the export's paper and format are not the set's).
     QStringList Entries() const;
     void KeepEntries() { FKept = Entries(); }
+    // A drawing of the set asked for in Dialog (its filters SVG, DXF R2000 and PDF, in this order): its
+    // format and the name it is written under; none where the builder cancels or keeps the file there.
+    struct TDrawingFile {
+        TFormat Format;
+        std::string Path;
+    };
+    std::optional<TDrawingFile> ChooseDrawing(QFileDialog& Dialog);
+    // The title of a drawing of the set: Prefix and the set file's name (the root's while it has none).
+    std::string DrawingTitle(const char* Prefix) const;
     // The fields of a single trapezoid on where the set has no panels, off where it has.
     void EnablePlanformFields();
 

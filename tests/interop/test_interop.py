@@ -106,6 +106,15 @@ class Tool(unittest.TestCase):
     def path(self, name):
         return os.path.join(self.dir, name)
 
+    def copy_from_database(self, *names):
+        """The database's files of these names into the test's folder; the test skipped without it."""
+        if not os.path.exists(DATABASE):
+            self.skipTest(f"no database at {DATABASE}")
+        with zipfile.ZipFile(DATABASE) as z:
+            for name in names:
+                with open(self.path(name), "wb") as f:
+                    f.write(z.read("coord_seligFmt/" + name))
+
     def export(self, name, *mode):
         target = self.path(name)
         r = convert("--to", "dxf", *mode, "--offset", *map(str, OFFSET), "--scale", str(SCALE), "-o", target, SECTION)
@@ -978,12 +987,7 @@ class HotWireCore(Tool):
 
     def setUp(self):
         super().setUp()
-        if not os.path.exists(DATABASE):
-            self.skipTest(f"no database at {DATABASE}")
-        with zipfile.ZipFile(DATABASE) as z:
-            for name in ("clarky.dat", "e193.dat"):
-                with open(self.path(name), "wb") as f:
-                    f.write(z.read("coord_seligFmt/" + name))
+        self.copy_from_database("clarky.dat", "e193.dat")
 
     def core(self, name, hotwire, unit="mm", tip="e193.dat", chords=(200, 120), washout=2.0, sweep=30.0,
              sheeting=(1.5, 1.0), span=600, stations=None):
@@ -1199,12 +1203,7 @@ class WingPlan(Tool):
 
     def setUp(self):
         super().setUp()
-        if not os.path.exists(DATABASE):
-            self.skipTest(f"no database at {DATABASE}")
-        with zipfile.ZipFile(DATABASE) as z:
-            for name in ("clarky.dat", "e193.dat"):
-                with open(self.path(name), "wb") as f:
-                    f.write(z.read("coord_seligFmt/" + name))
+        self.copy_from_database("clarky.dat", "e193.dat")
 
     def wing(self, name, unit="mm", spans=(300, 400), chords=(200, 120), thickness=3):
         k = 25.4 if unit == "in" else 1.0
