@@ -93,6 +93,11 @@ void TPlanformView::paintEvent(QPaintEvent*) {
     P.setPen(QPen(Qt::black, 1.5));
     P.drawPolyline(Leading);
     P.drawPolyline(Trailing);
+    // The breaks between panels, across the wing beyond its edges.
+    P.setPen(QPen(QColor(0, 70, 200), 1, Qt::DashLine));
+    for (int I = 0; I + 1 < static_cast<int>(FRibs->size()); ++I)
+        if ((*FRibs)[static_cast<size_t>(I) + 1].Panel > (*FRibs)[static_cast<size_t>(I)].Panel)
+            P.drawLine(Leading[I] - QPointF(0, 8), Trailing[I] + QPointF(0, 8));
     for (int I = 0; I < static_cast<int>(FRibs->size()); ++I) {
         P.setPen(QPen(I == FSelected ? QColor(Qt::red) : QColor(Qt::black), I == FSelected ? 2.5 : 1));
         P.drawLine(Leading[I], Trailing[I]);

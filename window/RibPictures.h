@@ -16,8 +16,8 @@ public:
 };
 
 // The half wing from above: the root at the left, the leading edge at the top, a line per rib from its
-// nose to its trailing edge at its station, the one chosen in red; one scale on both axes. A click picks
-// the rib nearest to it.
+// nose to its trailing edge at its station, the one chosen in red, the breaks between panels dashed in blue
+// beyond the edges; one scale on both axes. A click picks the rib nearest to it.
 class TPlanformView : public TPicture {
     Q_OBJECT
 

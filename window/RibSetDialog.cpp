@@ -76,6 +76,7 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
         Row->addWidget(Choose);
         Form->addRow(QString::fromUtf8(Label), Row);
         FFields.insert(QString::fromLatin1(Key), Edit);
+        if (QLatin1String(Key) == QLatin1String("tip")) FTipChoose = Choose;
         connect(Choose, &QToolButton::clicked, this, [this, Edit] { Guarded([&] { ChooseSection(Edit); }); });
         connect(Edit, &QLineEdit::textChanged, this, &TRibSetDialog::Changed);
     }
@@ -536,6 +537,7 @@ void TRibSetDialog::EnablePlanformFields() {
     for (const char* Key : {"half_span", "stations", "tip", "tip_chord", "chords", "washout", "sweep"})
         FFields[QLatin1String(Key)]->setEnabled(Trapezoid);
     FCount->setEnabled(Trapezoid);
+    FTipChoose->setEnabled(Trapezoid);
 }
 
 void TRibSetDialog::ShowRib(int Number) {

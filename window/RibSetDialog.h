@@ -29,6 +29,7 @@ class QLineEdit;
 class QSpinBox;
 class QTableWidget;
 class QTimer;
+class QToolButton;
 
 class TRibSetDialog : public QDialog {
     Q_OBJECT
@@ -146,8 +147,9 @@ private:
     std::optional<hotwire::TCut> FCut;
     std::vector<hotwire::TCut> FCuts;
     TPanelTable* FPanels;
-    ribs::TRibSet FSet; // the set the fields made last
-    QStringList FKept;  // the entries as opened, saved or first shown
+    QToolButton* FTipChoose; // "…" beside the tip section
+    ribs::TRibSet FSet;      // the set the fields made last
+    QStringList FKept;       // the entries as opened, saved or first shown
     QComboBox* FPaper;
     QComboBox* FEachFormat;
     QTimer* FUpdate;

@@ -510,6 +510,24 @@ private slots:
             QCOMPARE(D.Ribs().back().Chord, 120.0);
             QCOMPARE(D.Ribs().back().Twist, 2.5);
             CheckPictures(D);
+            // The break between the panels dashed in blue beyond the leading edge.
+            {
+                const QImage Plan = D.Planform()->grab().toImage().scaled(D.Planform()->size());
+                const auto [Nose, Tail] = TPlanformView::NoseAndTail(D.Ribs()[6]);
+                const QPointF Above = D.Planform()->ToPixel(D.Ribs()[6].Station, Nose) - QPointF(0, 5);
+                int Blue = 0;
+                for (int Dy = -2; Dy <= 2; ++Dy)
+                    for (int Dx = -1; Dx <= 1; ++Dx) {
+                        const QColor C = Plan.pixelColor(qRound(Above.x()) + Dx, qRound(Above.y()) + Dy);
+                        Blue += C.blue() > 150 && C.red() < 120;
+                    }
+                QVERIFY2(Blue > 0, qPrintable(QStringLiteral("no break drawn at %1, %2 (tail %3)")
+                                                  .arg(Above.x())
+                                                  .arg(Above.y())
+                                                  .arg(Tail)));
+            }
+            if (qEnvironmentVariableIsSet("VELMORA_PANELS_SCREENSHOT"))
+                D.grab().save(qEnvironmentVariable("VELMORA_PANELS_SCREENSHOT"));
             // The rib at the break, picked on the half wing, in the bisector plane.
             const QPointF Break = D.Planform()->ToPixel(300, D.Ribs()[6].Shift + 100);
             QTest::mouseClick(D.Planform(), Qt::LeftButton, {}, Break.toPoint());

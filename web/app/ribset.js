@@ -221,7 +221,8 @@ export function boxOf(arrays) {
 
 // The half wing from above, as the window draws it: the root at the left, the leading edge at the top,
 // a line per rib from its nose to its trailing edge at its station (the picked one in red, thicker), the
-// leading and the trailing edge through their ends; one scale on both axes. The nose and the trailing
+// leading and the trailing edge through their ends, the breaks between panels dashed in blue; one scale on
+// both axes. The nose and the trailing
 // edge of a rib are the ends of its cut line where it has one, else of its outline.
 export function noseAndTail(r) {
   const p = r.border.length ? r.border : r.outline;
@@ -244,6 +245,14 @@ export function showPlanform(picked) {
   const edge = k => { g.beginPath(); ribs.forEach((r, i) => (i ? g.lineTo : g.moveTo).call(g, ...at(r.station, ends[i][k]))); g.stroke(); };
   g.strokeStyle = '#000'; g.lineWidth = 1.5;
   edge(0); edge(1);
+  // The breaks between panels, dashed in blue beyond the edges, as the window draws them.
+  g.strokeStyle = 'rgb(0, 70, 200)'; g.lineWidth = 1; g.setLineDash([4, 3]);
+  ribs.forEach((r, i) => {
+    if (i + 1 >= ribs.length || ribs[i + 1].panel <= r.panel) return;
+    const [x0, y0] = at(r.station, ends[i][0]), [x1, y1] = at(r.station, ends[i][1]);
+    g.beginPath(); g.moveTo(x0, y0 - 8); g.lineTo(x1, y1 + 8); g.stroke();
+  });
+  g.setLineDash([]);
   ribs.forEach((r, i) => {
     g.strokeStyle = i === picked ? '#ff0000' : '#000';
     g.lineWidth = i === picked ? 2.5 : 1;
