@@ -1,7 +1,8 @@
 // Rib cut lines from the input: a section (points from the input, normalised and repanelled as a rib set
 // makes its ribs), a chord, the two sheetings and a notch, each any double the input's bytes give. The cut
 // line either comes out or is refused with an error, never a crash or an exception of the integer geometry;
-// what comes out is finite, closed without repeating its first point, and has no segment shorter than asked.
+// what comes out is finite, closed without repeating its first point, and has no segment shorter than asked;
+// ended square at 80 % of the chord (a trailing-edge stock), nothing lies behind the cut.
 #include "cutline.h"
 #include "edits.h"
 #include "fuzz_common.h"
@@ -46,6 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
                 fuzz::Fail("a cut line segment is shorter than asked", std::hypot(B.x - A.x, B.y - A.y),
                            MinSegment);
         }
+        // Ended square where a trailing-edge stock begins: nothing behind it, every point finite.
+        const double End = Chord * 0.8;
+        for (const Tkoordi& P : ribs::CutSquareAt(Cut, End))
+            if (!(P.x <= End) || !std::isfinite(P.y)) fuzz::Fail("a point behind the stock's cut", P.x, End);
     } catch (const EProfileError&) {
     }
     return 0;

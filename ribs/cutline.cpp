@@ -470,6 +470,46 @@ void RefuseCrossing(const std::vector<Tkoordi>& Outline, double Chord) {
     Refuse(Polygon, Chord);
 }
 
+std::vector<Tkoordi> CutSquareAt(const std::vector<Tkoordi>& Outline, double X) {
+    // The outline's points in front of X, and where its edges cross X (Sutherland and Hodgman's clip by one
+    // line, which keeps a polygon that crosses it twice one polygon).
+    std::vector<Tkoordi> Kept;
+    std::vector<char> Cut; // whether the point of Kept is where the outline crosses X
+    const auto Keep = [&](const Tkoordi& P, bool AtCut) {
+        if (!Kept.empty() && Kept.back().x == P.x && Kept.back().y == P.y) {
+            Cut.back() = static_cast<char>(Cut.back() || AtCut); // a point on X met twice: once
+            return;
+        }
+        Kept.push_back(P);
+        Cut.push_back(AtCut);
+    };
+    const size_t N = Outline.size();
+    for (size_t I = 0; I < N; ++I) {
+        const Tkoordi& A = Outline[I];
+        const Tkoordi& B = Outline[(I + 1) % N];
+        const bool InA = A.x <= X, InB = B.x <= X;
+        if (InA) Keep(A, false);
+        if (InA != InB) Keep({X, A.y + (B.y - A.y) * ((X - A.x) / (B.x - A.x)), 0}, true);
+    }
+    while (Kept.size() > 1 && Kept.back().x == Kept.front().x && Kept.back().y == Kept.front().y) {
+        Cut.front() = static_cast<char>(Cut.front() || Cut.back());
+        Kept.pop_back();
+        Cut.pop_back();
+    }
+    std::vector<size_t> Crossings;
+    for (size_t I = 0; I < Kept.size(); ++I)
+        if (Cut[I]) Crossings.push_back(I);
+    if (Crossings.size() != 2 || Kept.size() < 3)
+        throw EProfileError(Crossings.size() < 2 ? "die Endleiste reicht über die ganze Rippe"
+                                                 : "die Rippe endet an der Endleiste in mehreren Stücken: "
+                                                   "ein Ausschnitt liegt dort");
+    // From the upper of the two cut points on, so that the outline starts at its new trailing edge as it
+    // started at the old one.
+    const size_t Upper = Kept[Crossings[0]].y >= Kept[Crossings[1]].y ? Crossings[0] : Crossings[1];
+    std::rotate(Kept.begin(), Kept.begin() + static_cast<std::ptrdiff_t>(Upper), Kept.end());
+    return Kept;
+}
+
 std::vector<Tkoordi> Grown(const std::vector<Tkoordi>& Outline, double By, double Arc) {
     for (const Tkoordi& P : Outline)
         if (!(std::fabs(P.x) <= 10 * MaxLength && std::fabs(P.y) <= 10 * MaxLength))

@@ -57,6 +57,12 @@ std::optional<double> MendTail(TProf& Section);
 // naming the place in per cent of the chord and what to do.
 void RefuseCrossing(const std::vector<Tkoordi>& Outline, double Chord);
 
+// The closed Outline (in the rib's frame, its first point not repeated) with everything behind X cut off
+// square, as a rib ends where the trailing-edge stock begins: the points in front of X in their order, the
+// two where the outline crosses X between them, the upper one first. Throws EProfileError where X is not
+// within the outline or the outline crosses X more than twice (a notch there), the rib falling apart.
+std::vector<Tkoordi> CutSquareAt(const std::vector<Tkoordi>& Outline, double X);
+
 // The closed Outline (in any order, its first point not repeated) grown outward by By with round joins,
 // whose chords stay within Arc (over 0) of their circles: counter-clockwise, closed, its first point not
 // repeated. Computed alike to the bit in every build. Throws EProfileError where By is not over

@@ -13,7 +13,7 @@ namespace ribs {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, const char*>, 29> Labels = {{
+constexpr std::array<std::pair<const char*, const char*>, 30> Labels = {{
     {"root", "Wurzelprofil"},
     {"tip", "Endprofil"},
     {"half_span", "Halbspannweite"},
@@ -29,6 +29,7 @@ constexpr std::array<std::pair<const char*, const char*>, 29> Labels = {{
     {"sheeting_top", "Beplankung oben"},
     {"sheeting_bottom", "Beplankung unten"},
     {"rib_thickness", "Rippendicke"},
+    {"te_stock", "Endleiste"},
     {"notch", "Ausschnitte"},
     {"panel", "Abschnitte"},
     {"block_left", "Block ab Turm X/Y"},
@@ -105,6 +106,7 @@ std::string& EntryText(TRibEntries& E, std::string_view Key) {
                                                           {"sheeting_top", &E.SheetingTop},
                                                           {"sheeting_bottom", &E.SheetingBottom},
                                                           {"rib_thickness", &E.RibThickness},
+                                                          {"te_stock", &E.TeStock},
                                                           {"tower_distance", &H.TowerDistance},
                                                           {"block_left", &H.BlockLeft},
                                                           {"kerf", &H.Kerf},
@@ -158,6 +160,7 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
     Set.SheetingTop = Value("sheeting_top", E.SheetingTop);
     Set.SheetingBottom = Value("sheeting_bottom", E.SheetingBottom);
     Set.RibThickness = Value("rib_thickness", E.RibThickness);
+    Set.TeStock = Value("te_stock", E.TeStock);
     for (size_t Row = 0; Row < E.Notches.size(); ++Row) {
         const TNotchEntries& N = E.Notches[Row];
         const auto Cell = [&](const std::string& Text) {
@@ -307,6 +310,7 @@ TRibEntries EntriesFromSet(const TRibSet& Set, char Decimal) {
     E.SheetingTop = Num(Set.SheetingTop);
     E.SheetingBottom = Num(Set.SheetingBottom);
     E.RibThickness = Num(Set.RibThickness);
+    E.TeStock = Num(Set.TeStock);
     for (const TNotch& N : Set.Notches)
         E.Notches.push_back(
             {Num(N.FromNose ? N.At : N.At * 100), Num(N.Width), Num(N.Depth), N.FromNose, N.Top});

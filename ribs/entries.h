@@ -51,6 +51,7 @@ struct TRibEntries {
     size_t Points = 161;
     std::string SheetingTop = "0", SheetingBottom = "0";
     std::string RibThickness = "0";
+    std::string TeStock = "0";
     std::vector<TNotchEntries> Notches;
     THotwireEntries Hotwire;
     // A planform of panels: then HalfSpan, Count, Stations, Tip, TipChord, Chords, Washout and Sweep are not
@@ -60,9 +61,9 @@ struct TRibEntries {
 
 // The entries typed as text, by the keys of the set file: those of the set, and those of its [hotwire]
 // table.
-inline constexpr std::array<const char*, 11> SetTextKeys = {
-    "half_span", "stations", "root_chord",   "tip_chord",       "chords",       "washout",
-    "pivot",     "sweep",    "sheeting_top", "sheeting_bottom", "rib_thickness"};
+inline constexpr std::array<const char*, 12> SetTextKeys = {
+    "half_span", "stations", "root_chord",   "tip_chord",       "chords",        "washout",
+    "pivot",     "sweep",    "sheeting_top", "sheeting_bottom", "rib_thickness", "te_stock"};
 inline constexpr std::array<const char*, 10> HotwireTextKeys = {
     "tower_distance", "block_left", "kerf",     "tip_kerf",   "feed",
     "lead_in",        "heat_on",    "heat_off", "heat_delay", "travel"};

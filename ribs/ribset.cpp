@@ -81,8 +81,8 @@ double CutLineWork(const TRibSet& Set) {
 }
 
 TRibMaker::TRibMaker(const TRibSet& Set, TMake What)
-    : FSet(Set), FCut(What == TMake::Drawings &&
-                      (Set.SheetingTop > 0 || Set.SheetingBottom > 0 || !Set.Notches.empty())) {
+    : FSet(Set), FCut(What == TMake::Drawings && (Set.SheetingTop > 0 || Set.SheetingBottom > 0 ||
+                                                  !Set.Notches.empty() || Set.TeStock > 0)) {
     if (FCut && !(CutLineWork(Set) <= MaxCutLineWork))
         throw EProfileError("die Schnittlinien von " + IntToStr(static_cast<int64_t>(Set.Chords.size())) +
                             " Rippen zu je " + IntToStr(static_cast<int64_t>(Set.Points)) +
@@ -225,6 +225,7 @@ void TRibMaker::Next() {
     } else {
         Shape = AtChord(Rib);
     }
+    if (FCut && Set.TeStock > 0) Shape = EndAtStock(Rib, Notches, std::move(Shape));
     const auto Stretched = [&](std::vector<Tkoordi> Points) {
         if (Rib.Stretch != 1)
             for (Tkoordi& P : Points) P.y *= Rib.Stretch;
@@ -236,6 +237,36 @@ void TRibMaker::Next() {
         Rib.Border.Points = PlaceOnRib(Set, Rib, Stretched(AtChord(Rib)));
     }
     FRibs.push_back(std::move(Rib));
+}
+
+std::vector<Tkoordi> TRibMaker::EndAtStock(const TRib& Rib, const std::vector<TNotch>& Notches,
+                                           std::vector<Tkoordi> Shape) const {
+    const double End = Rib.Chord - FSet.TeStock;
+    const auto Failure = [&](const std::string& Why) {
+        EProfileError Error("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " + Why);
+        Error.FileLine = FSet.TeStockLine;
+        return Error;
+    };
+    const auto Shortest = [](double Value) {
+        char Text[40];
+        return std::string(Text, WriteShortest(Text, Value));
+    };
+    // The notches lie in front of the stock: a spar cut in two by it holds nothing.
+    double Rear = 0;
+    for (const TNotch& Notch : Notches)
+        Rear = std::max(Rear, (Notch.FromNose ? Notch.At : Notch.At * Rib.Chord) + Notch.Width / 2);
+    if (!(End > Rear))
+        throw Failure("\"te_stock\" (" + Shortest(FSet.TeStock) + ") ist länger als die Tiefe (" +
+                      Shortest(Rib.Chord) + ") hinter den Ausschnitten (bis " + Shortest(Rear) +
+                      " von der Nase): eine kürzere Endleiste");
+    double Back = -INFINITY;
+    for (const Tkoordi& P : Shape) Back = std::max(Back, P.x);
+    if (End >= Back) return Shape; // the cut line ends in front of it already
+    try {
+        return CutSquareAt(Shape, End);
+    } catch (const EProfileError& Error) {
+        throw Failure(Error.Message());
+    }
 }
 
 void TRibMaker::RefuseBreakRibCrossing(const TRib& Rib) const {

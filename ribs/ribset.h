@@ -70,6 +70,10 @@ private:
     // A rib at a break standing in the bisector plane must not reach its neighbours; an error names the
     // outer panel's line.
     void RefuseBreakRibCrossing(const TRib& Rib) const;
+    // Shape (the rib's cut line in its frame) ended square where the trailing-edge stock begins; an error
+    // names te_stock's line.
+    std::vector<Tkoordi> EndAtStock(const TRib& Rib, const std::vector<TNotch>& Notches,
+                                    std::vector<Tkoordi> Shape) const;
 
     TRibSet FSet;
     bool FCut;

@@ -474,10 +474,10 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
 
     // Every key known; an unknown one (a typo) is an error, the first in the file named.
     static const std::vector<std::string> Known = {
-        "root",     "tip",        "unit",      "half_span",    "ribs",
-        "stations", "root_chord", "tip_chord", "chords",       "washout",
-        "pivot",    "sweep",      "points",    "sheeting_top", "sheeting_bottom",
-        "notch",    "hotwire",    "panel",     "rib_thickness"};
+        "root",     "tip",        "unit",      "half_span",     "ribs",
+        "stations", "root_chord", "tip_chord", "chords",        "washout",
+        "pivot",    "sweep",      "points",    "sheeting_top",  "sheeting_bottom",
+        "notch",    "hotwire",    "panel",     "rib_thickness", "te_stock"};
     const auto& Table = Data.as_table();
     RefuseUnknownKeys(Table, Known, "");
     const auto Find = [&](const std::string& Key) { return FindKey(Table, Key); };
@@ -610,6 +610,12 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
             Bounded(Number(
                         *V, "rib_thickness", [](double N) { return N >= 0; }, "eine Zahl ab 0"),
                     *V, "rib_thickness");
+    if (const TValue* V = Find("te_stock")) {
+        Set.TeStock = Bounded(Number(
+                                  *V, "te_stock", [](double N) { return N >= 0; }, "eine Zahl ab 0"),
+                              *V, "te_stock");
+        Set.TeStockLine = LineOf(*V) - 1;
+    }
     if (const TValue* V = Find("notch")) {
         if (!V->is_array()) Fail(LineOf(*V), "\"notch\" muss als [[notch]] stehen");
         for (const TValue& Item : V->as_array()) {
@@ -730,6 +736,7 @@ std::string CutText(const TRibSet& Set) {
                       "\nsheeting_top = " + TomlNumber(Set.SheetingTop) +
                       "\nsheeting_bottom = " + TomlNumber(Set.SheetingBottom) + "\n";
     if (Set.RibThickness > 0) Out += "rib_thickness = " + TomlNumber(Set.RibThickness) + "\n";
+    if (Set.TeStock > 0) Out += "te_stock = " + TomlNumber(Set.TeStock) + "\n";
     for (const TNotch& Notch : Set.Notches)
         Out +=
             "\n[[notch]]\n" +

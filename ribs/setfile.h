@@ -59,6 +59,8 @@ struct TRibSet {
     std::vector<TPanel> Panels;
     double SheetingTop = 0, SheetingBottom = 0;
     double RibThickness = 0; // the ribs' material, which the plan shows (0: a line per rib)
+    double TeStock = 0;      // the ribs end this far in front of the trailing edge, cut square (the TE stock)
+    int64_t TeStockLine = -1; // where the file gives it (from 0), for the errors that concern it
     std::vector<TNotch> Notches;
     std::optional<THotwire> Hotwire; // where the file has a [hotwire] table
 };

@@ -891,3 +891,45 @@ TEST_F(RibSet, HotwireTableIsReadAndKept) {
         }
     }
 }
+
+TEST_F(RibSet, TrailingEdgeStockEndsTheRibSquare) {
+    const std::string Plain =
+        "root = \"root.dat\"\ntip = \"tip.dat\"\nhalf_span = 600\nribs = 4\nroot_chord = 200\n"
+        "tip_chord = 120\n";
+    for (const std::string Sheeting : {"", "sheeting_top = 1.5\nsheeting_bottom = 1\n"}) {
+        SCOPED_TRACE(Sheeting);
+        const ribs::TRibSet S = ribs::ReadRibSet(Set(Plain + Sheeting + "te_stock = 12\n"));
+        EXPECT_NE(ribs::RibSetText(S, Dir.string()).find("\nte_stock = 12\n"), std::string::npos);
+        std::vector<std::string> Notes;
+        for (const ribs::TRib& Rib : ribs::MakeRibs(S, Notes)) {
+            // The cut line ends at chord - 12, square: its first point the upper corner, its last the lower.
+            const std::vector<Tkoordi>& P = Rib.Outline.Points;
+            double Back = -INFINITY;
+            for (const Tkoordi& Q : P) Back = std::max(Back, Q.x);
+            EXPECT_EQ(Back, Rib.Chord - 12) << "rib " << Rib.Number;
+            EXPECT_EQ(P.front().x, Rib.Chord - 12);
+            EXPECT_EQ(P.back().x, Rib.Chord - 12);
+            EXPECT_GT(P.front().y, P.back().y);
+            EXPECT_EQ(
+                std::count_if(P.begin(), P.end(), [&](const Tkoordi& Q) { return Q.x == Rib.Chord - 12; }),
+                2);
+            // The outline for reference keeps the whole section.
+            double Whole = -INFINITY;
+            for (const Tkoordi& Q : Rib.Border.Points) Whole = std::max(Whole, Q.x);
+            EXPECT_GT(Whole, Rib.Chord - 0.1);
+        }
+    }
+    // Longer than the chord behind the notches: refused with its line.
+    const ribs::TRibSet Long = ribs::ReadRibSet(
+        Set(Plain + "te_stock = 100\n[[notch]]\nat = 25\nwidth = 6\ndepth = 6\nside = \"top\"\n"));
+    std::vector<std::string> Notes;
+    try {
+        ribs::MakeRibs(Long, Notes);
+        ADD_FAILURE() << "made";
+    } catch (const EProfileError& E) {
+        EXPECT_EQ(E.Message(),
+                  "Rippe 4: \"te_stock\" (100) ist länger als die Tiefe (120) hinter den Ausschnitten "
+                  "(bis 33 von der Nase): eine kürzere Endleiste");
+        EXPECT_EQ(E.FileLine + 1, 7);
+    }
+}

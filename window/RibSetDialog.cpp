@@ -108,6 +108,7 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     AddField(Form, "sheeting_top", "Beplankung oben", "Einheit")->setText(QStringLiteral("0"));
     AddField(Form, "sheeting_bottom", "Beplankung unten", "Einheit")->setText(QStringLiteral("0"));
     AddField(Form, "rib_thickness", "Rippendicke", "Einheit")->setText(QStringLiteral("0"));
+    AddField(Form, "te_stock", "Endleiste", "Einheit")->setText(QStringLiteral("0"));
 
     FNotches = new QTableWidget(0, 5, this);
     FNotches->setHorizontalHeaderLabels({QStringLiteral("Lage"), QStringLiteral("gemessen"),

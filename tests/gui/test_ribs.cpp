@@ -443,8 +443,9 @@ private slots:
     }
 
     // A wing of two panels typed into the panel table as a user types (a cell, the text, Return): the
-    // trapezoid's fields go off, the ribs follow the panels, a wrong cell names its row and column, and the
-    // plan (each format) and the cores per panel are the converter's bytes for the set saved.
+    // trapezoid's fields go off, the ribs follow the panels, a wrong cell names its row and column; a
+    // trailing-edge stock typed into its field ends every rib square; and the ribs, the plan (each format)
+    // and the cores per panel are the converter's bytes for the set saved.
     void aWingOfPanelsTypedIntoTheTable() {
         // A symmetric tip, 9 % thick.
         QString Tip = QStringLiteral("NACA 0009\n");
@@ -548,8 +549,23 @@ private slots:
             Type(1, TPanelTable::Dihedral, QStringLiteral("6"));
             D.Update();
             QCOMPARE(D.Ribs().size(), size_t{15});
+            // The ribs end where the trailing-edge stock begins: typed as a user types it.
+            QLineEdit* Stock = D.Field(QStringLiteral("te_stock"));
+            QTest::mouseClick(Stock, Qt::LeftButton);
+            QTest::keyClick(Stock, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(Stock, QStringLiteral("12,5"));
+            QTest::keyClick(Stock, Qt::Key_Return);
+            D.Update();
+            QCOMPARE(D.Ribs().size(), size_t{15});
+            {
+                double Back = -INFINITY;
+                for (const Tkoordi& P : D.Ribs().front().Outline.Points) Back = std::max(Back, P.x);
+                QCOMPARE(Back, 187.5);
+            }
             F->FileAnswers.push_back({true, SetPath, 0});
             D.SaveSet();
+            F->FileAnswers.push_back({true, F->Dir.filePath(QStringLiteral("rippen")), 1});
+            D.ExportWhole();
             for (int Filter = 1; Filter <= 3; ++Filter) {
                 F->FileAnswers.push_back({true, F->Dir.filePath(QStringLiteral("plan")), Filter});
                 D.ExportPlan();
@@ -578,6 +594,11 @@ private slots:
             QCOMPARE(TGuiFixture::Read(F->Dir.filePath(QStringLiteral("plan.") + Extension)),
                      TGuiFixture::Read(F->Dir.filePath(QStringLiteral("cli.") + Extension)));
         }
+        QCOMPARE(Saved.TeStock, 12.5);
+        Convert({QStringLiteral("--ribs"), SetPath, QStringLiteral("--to"), QStringLiteral("svg"),
+                 QStringLiteral("-o"), F->Dir.filePath(QStringLiteral("cli-rippen"))});
+        QCOMPARE(TGuiFixture::Read(F->Dir.filePath(QStringLiteral("rippen.SVG"))),
+                 TGuiFixture::Read(F->Dir.filePath(QStringLiteral("cli-rippen.SVG"))));
         Convert({QStringLiteral("--ribs"), SetPath, QStringLiteral("--to"), QStringLiteral("gcode"),
                  QStringLiteral("-o"), F->Dir.filePath(QStringLiteral("cli"))});
         for (const char* Panel : {"-panel1.gcode", "-panel2.gcode"})

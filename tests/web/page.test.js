@@ -628,6 +628,11 @@ async function german(browser) {
     assert.equal(await page.textContent('#ribError'), 'Abschnitte: Zeile 2: "dihedral" muss ein Winkel von -90 bis 90 Grad sein');
     await typeCell(2, 'dihedral', '6');
     await page.waitForFunction(() => document.getElementById('ribSummary').textContent.startsWith('15 Rippen'));
+    // The ribs end where the trailing-edge stock begins, typed into its field.
+    await page.fill('#ribFields [data-key="te_stock"]', '');
+    await page.type('#ribFields [data-key="te_stock"]', '12,5');
+    await page.press('#ribFields [data-key="te_stock"]', 'Enter');
+    await page.waitForFunction(() => document.getElementById('ribSummary').textContent.startsWith('15 Rippen'));
     const wing = path.join(work, 'wing');
     fs.mkdirSync(wing);
     for (const f of ['root.dat', 'tip.dat']) fs.copyFileSync(path.join(work, f), path.join(wing, f));
@@ -635,6 +640,13 @@ async function german(browser) {
     assert.equal(wingDownload.suggestedFilename(), 'kern.toml');
     await wingDownload.saveAs(path.join(wing, 'kern.toml'));
     assert.match(fs.readFileSync(path.join(wing, 'kern.toml'), 'utf8'), /\n\[\[panel\]\]\nspan = 400\nribs = 9\ntip = "tip.dat"\n/);
+    assert.match(fs.readFileSync(path.join(wing, 'kern.toml'), 'utf8'), /\nte_stock = 12\.5\n/);
+    await page.selectOption('#ribFormat', 'svg');
+    const [ribsDownload] = await Promise.all([page.waitForEvent('download'), page.click('#ribExport')]);
+    await ribsDownload.saveAs(path.join(wing, 'page-ribs.svg'));
+    const cliRibs = spawnSync(convert, ['--ribs', path.join(wing, 'kern.toml'), '--to', 'svg', '-o', path.join(wing, 'cli-ribs')], { encoding: 'utf8' });
+    assert.equal(cliRibs.status, 0, cliRibs.stderr);
+    assert.ok(fs.readFileSync(path.join(wing, 'page-ribs.svg')).equals(fs.readFileSync(cliRibs.stdout.trim())), 'ribs with the stock: other bytes');
     for (const [format, extension] of [['svg', 'SVG'], ['dxf', 'DXF'], ['pdf', 'PDF']]) {
       await page.selectOption('#ribPlanFormat', format);
       const [planDownload] = await Promise.all([page.waitForEvent('download'), page.click('#ribExportPlan')]);

@@ -14,7 +14,7 @@ export let ribKept = ''; // the entries as opened, saved or first shown
 
 export const ribField = key => document.querySelector(`#ribFields [data-key="${key}"]`);
 export const TEXT_KEYS = ['half_span', 'stations', 'root_chord', 'tip_chord', 'chords', 'washout', 'pivot', 'sweep',
-                   'sheeting_top', 'sheeting_bottom', 'rib_thickness'];
+                   'sheeting_top', 'sheeting_bottom', 'rib_thickness', 'te_stock'];
 
 // The entries as the dialog holds them, by the keys of the set file.
 export function ribEntries() {
