@@ -1,21 +1,14 @@
 #include "ribset.h"
 
 #include "edits.h"
-#include "filebytes.h"
-#include "filenames.h"
 #include "load.h"
 #include "numbers.h"
 #include "portable.h"
-#include "safefile.h"
-
-#include <toml.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
-#include <sstream>
 
 namespace ribs {
 
