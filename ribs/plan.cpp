@@ -130,21 +130,21 @@ std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TR
     }
     Edges.Add(std::move(Leading));
     Edges.Add(std::move(Trailing));
-    // Each notch's two edges, on the chord line, through every rib.
-    for (size_t N = 0; N < Set.Notches.size(); ++N) {
-        std::vector<drawing::TPoint> Front, Back;
-        for (const TRib& Rib : Ribs) {
-            const TNotch Notch = NotchesOnRib(Set, Rib)[N];
+    // Each notch's two edges, on the chord line, through every rib (each rib's notches found once).
+    std::vector<std::vector<drawing::TPoint>> Sides(2 * Set.Notches.size());
+    for (const TRib& Rib : Ribs) {
+        const std::vector<TNotch> Notches = NotchesOnRib(Set, Rib);
+        const double PivotX = Set.Pivot * Rib.Chord, Cos = std::cos(Rib.Twist * Radians);
+        for (size_t N = 0; N < Notches.size(); ++N) {
+            const TNotch& Notch = Notches[N];
             const double Middle = Notch.FromNose ? Notch.At : Notch.At * Rib.Chord;
-            const double PivotX = Set.Pivot * Rib.Chord, Cos = std::cos(Rib.Twist * Radians);
-            Front.push_back(
-                {Rib.Station, -(Rib.Shift + PivotX + (Middle - Notch.Width / 2 - PivotX) * Cos), 0});
-            Back.push_back(
-                {Rib.Station, -(Rib.Shift + PivotX + (Middle + Notch.Width / 2 - PivotX) * Cos), 0});
+            for (const int Side : {0, 1})
+                Sides[2 * N + static_cast<size_t>(Side)].push_back(
+                    {Rib.Station,
+                     -(Rib.Shift + PivotX + (Middle + (Side ? 1 : -1) * Notch.Width / 2 - PivotX) * Cos), 0});
         }
-        Spars.Add(std::move(Front));
-        Spars.Add(std::move(Back));
     }
+    for (std::vector<drawing::TPoint>& Side : Sides) Spars.Add(std::move(Side));
     return {std::move(Edges), std::move(RibLines), std::move(Spars), std::move(Labels)};
 }
 
