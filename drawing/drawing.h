@@ -116,6 +116,11 @@ struct TPart {
     std::vector<Tkoordi> Cut;       // the line to cut, closed, its first point not repeated
     std::vector<Tkoordi> Reference; // a line for reference only (grey, layer "Umriss"), closed; may be empty
     std::vector<std::string> Label; // lines of text below the part (UTF-8), layer "Beschriftung"
+    // More closed lines to cut, inside Cut (a rib's lightening holes): the part is what lies inside Cut and
+    // outside them (SVG's even-odd rule, DXF's closed polylines on the part's layer).
+    std::vector<std::vector<Tkoordi>> Inner;
+    // Open lines on the label layer, within the part (where a builder cuts a jig tab off).
+    std::vector<std::vector<Tkoordi>> Marks;
 };
 
 // The box around a part's lines (z 0). A part without a line to cut, or with a point that is not finite,

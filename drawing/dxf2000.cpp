@@ -350,16 +350,17 @@ std::string DxfText(std::string_view Utf8) {
 // A part's closed line as one LWPOLYLINE: a vertex written as the one before it is left out, and so is a
 // last one written as the first (the closed flag closes the loop), as a single section's polyline has it.
 void PartPolyline(TGroups& G, unsigned Handle, std::string_view Layer, const std::vector<Tkoordi>& Points,
-                  double ShiftX) {
+                  double ShiftX, bool Closed = true) {
     std::vector<TPoint> Vertices;
     Vertices.reserve(Points.size());
     for (const Tkoordi& P : Points) {
         const TPoint V{P.x + ShiftX, P.y, 0};
         if (Vertices.empty() || !SameAsWritten(Vertices.back(), V)) Vertices.push_back(V);
     }
-    while (Vertices.size() > 1 && SameAsWritten(Vertices.front(), Vertices.back())) Vertices.pop_back();
+    while (Closed && Vertices.size() > 1 && SameAsWritten(Vertices.front(), Vertices.back()))
+        Vertices.pop_back();
     Entity(G, "LWPOLYLINE", Handle, "AcDbPolyline", Layer);
-    G(90, IntToStr(static_cast<int64_t>(Vertices.size())))(70, "1")(43, 0.0);
+    G(90, IntToStr(static_cast<int64_t>(Vertices.size())))(70, Closed ? "1" : "0")(43, 0.0);
     for (const TPoint& V : Vertices) G(10, V.X)(20, V.Y);
 }
 
@@ -397,7 +398,11 @@ std::string SavePartsDxf2000(const std::vector<TPart>& Parts, TUnit Unit, const 
         const double MinX = Own.Min.X, MaxX = Own.Max.X, MinY = Own.Min.Y, MaxY = Own.Max.Y;
         const double ShiftX = Cursor - MinX;
         PartPolyline(G, Handle++, Part.Layer, Part.Cut, ShiftX);
+        for (const std::vector<Tkoordi>& Hole : Part.Inner)
+            PartPolyline(G, Handle++, Part.Layer, Hole, ShiftX);
         if (!Part.Reference.empty()) PartPolyline(G, Handle++, "Umriss", Part.Reference, ShiftX);
+        for (const std::vector<Tkoordi>& Mark : Part.Marks)
+            PartPolyline(G, Handle++, "Beschriftung", Mark, ShiftX, false);
         // The labels below the part; their width guessed from the text font's usual 0.6 of the height.
         double LabelWidth = 0;
         for (size_t K = 0; K < Part.Label.size(); ++K) {

@@ -325,11 +325,17 @@ std::vector<std::pair<double, double>> Marks(const TTiling& T) {
 }
 
 // A closed path through Points, in the drawing's numbers, stroked.
-std::string PathText(const std::vector<TPoint>& Points, int Decimals) {
+std::string PathText(const std::vector<TPoint>& Points, int Decimals, bool Closed = true) {
     std::string Text;
     for (size_t I = 0; I < Points.size(); ++I)
         Text += Num(Points[I].X, Decimals) + " " + Num(Points[I].Y, Decimals) + (I == 0 ? " m\n" : " l\n");
-    return Text + "h S\n";
+    return Text + (Closed ? "h S\n" : "S\n");
+}
+std::string PathText(const std::vector<Tkoordi>& Points, int Decimals, bool Closed = true) {
+    std::vector<TPoint> Placed;
+    Placed.reserve(Points.size());
+    for (const Tkoordi& P : Points) Placed.push_back({P.x, P.y, 0});
+    return PathText(Placed, Decimals, Closed);
 }
 
 } // namespace
@@ -547,8 +553,15 @@ std::string SavePartsPdf(const std::vector<TPart>& Parts, const std::string& Tit
     std::vector<std::string> Paths(Parts.size());
     for (size_t I = 0; I < Parts.size(); ++I) {
         Paths[I] = PathText(Sheet[I].Cut, Decimals);
+        for (const std::vector<Tkoordi>& Hole : Parts[I].Inner) Paths[I] += PathText(Hole, Decimals);
         if (!Sheet[I].Reference.empty())
             Paths[I] += "0.6 G\n" + PathText(Sheet[I].Reference, Decimals) + "0 G\n";
+        if (!Parts[I].Marks.empty()) {
+            Paths[I] += "0 0 1 RG\n";
+            for (const std::vector<Tkoordi>& Mark : Parts[I].Marks)
+                Paths[I] += PathText(Mark, Decimals, false);
+            Paths[I] += "0 G\n";
+        }
     }
     const auto Pages = static_cast<int64_t>(Plan.Pages.size());
     const double Top = Margin + Plan.AreaHeight; // the printable area's upper edge on the paper

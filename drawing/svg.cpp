@@ -131,12 +131,12 @@ std::string SavePartsSvg(const std::vector<TPart>& Parts, const std::string& Tit
     const double Width = MaxX - MinX + 2 * Margin;
     Height += 2 * Margin;
     std::string Cut, Reference, Labels;
-    const auto Path = [&](const std::vector<Tkoordi>& Points, double Down) {
+    const auto Path = [&](const std::vector<Tkoordi>& Points, double Down, bool Closed = true) {
         std::string D;
         for (size_t K = 0; K < Points.size(); ++K)
             D += (K == 0 ? "M" : "L") + PlainNumber(Points[K].x + Left, Decimals) + "," +
                  PlainNumber(Down - Points[K].y, Decimals) + "\n";
-        return D + "Z";
+        return Closed ? D + "Z" : D.substr(0, D.size() - 1);
     };
     double Top = Margin;
     for (size_t I = 0; I < Parts.size(); ++I) {
@@ -144,9 +144,16 @@ std::string SavePartsSvg(const std::vector<TPart>& Parts, const std::string& Tit
         const TBox& B = Boxes[I];
         // SVG's y points down: the part's highest point at Top.
         const double Down = Top + B.Max.Y;
+        // Holes as further subpaths of the one path, inside it by the even-odd rule.
+        std::string D = Path(Part.Cut, Down);
+        for (const std::vector<Tkoordi>& Hole : Part.Inner) D += "\n" + Path(Hole, Down);
         Cut += "<g id=\"" + XmlText(Part.Layer) + "\" inkscape:groupmode=\"layer\" inkscape:label=\"" +
-               XmlText(Part.LayerLabel) + "\">\n<path fill=\"none\" stroke=\"#000\" stroke-width=\"" +
-               PlainNumber(0.1 * PerMm, Decimals) + "\" d=\"" + Path(Part.Cut, Down) + "\"/>\n</g>\n";
+               XmlText(Part.LayerLabel) + "\">\n<path fill=\"none\" " +
+               (Part.Inner.empty() ? "" : "fill-rule=\"evenodd\" ") + "stroke=\"#000\" stroke-width=\"" +
+               PlainNumber(0.1 * PerMm, Decimals) + "\" d=\"" + D + "\"/>\n</g>\n";
+        for (const std::vector<Tkoordi>& Mark : Part.Marks)
+            Labels += "<path fill=\"none\" stroke=\"#0000ff\" stroke-width=\"" +
+                      PlainNumber(0.1 * PerMm, Decimals) + "\" d=\"" + Path(Mark, Down, false) + "\"/>\n";
         if (!Part.Reference.empty())
             Reference += "<path fill=\"none\" d=\"" + Path(Part.Reference, Down) + "\"/>\n";
         double TextY = Down - B.Min.Y + FontSize;

@@ -1,5 +1,6 @@
 #include "ribset.h"
 
+#include "board.h"
 #include "edits.h"
 #include "load.h"
 #include "numbers.h"
@@ -74,8 +75,9 @@ double CutLineWork(const TRibSet& Set) {
 }
 
 TRibMaker::TRibMaker(const TRibSet& Set, TMake What)
-    : FSet(Set), FCut(What == TMake::Drawings && (Set.SheetingTop > 0 || Set.SheetingBottom > 0 ||
-                                                  !Set.Notches.empty() || Set.TeStock > 0)) {
+    : FSet(Set), FCut(What == TMake::Drawings &&
+                      (Set.SheetingTop > 0 || Set.SheetingBottom > 0 || !Set.Notches.empty() ||
+                       Set.TeStock > 0 || Set.LeStock || Set.Holes || Set.Tabs)) {
     if (FCut && !(CutLineWork(Set) <= MaxCutLineWork))
         throw EProfileError("die Schnittlinien von " + IntToStr(static_cast<int64_t>(Set.Chords.size())) +
                             " Rippen zu je " + IntToStr(static_cast<int64_t>(Set.Points)) +
@@ -218,18 +220,83 @@ void TRibMaker::Next() {
     } else {
         Shape = AtChord(Rib);
     }
+    // An error of the details names the rib and the key's line.
+    const auto Detail = [&](int64_t FileLine, const auto& Make) {
+        try {
+            return Make();
+        } catch (const EProfileError& Error) {
+            EProfileError ForRib("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " +
+                                 Error.Message());
+            ForRib.FileLine = FileLine;
+            throw ForRib;
+        }
+    };
+    if (FCut && Set.LeStock)
+        Shape = Detail(Set.LeStock->FileLine,
+                       [&] { return NotchForStock(Shape, *Set.LeStock, ShortestSegment(Set.Unit)); });
     if (FCut && Set.TeStock > 0) Shape = EndAtStock(Rib, Notches, std::move(Shape));
     const auto Stretched = [&](std::vector<Tkoordi> Points) {
         if (Rib.Stretch != 1)
             for (Tkoordi& P : Points) P.y *= Rib.Stretch;
         return Points;
     };
-    Rib.Outline.Points = PlaceOnRib(Set, Rib, Stretched(std::move(Shape)));
+    Shape = Stretched(std::move(Shape));
+    if (FCut && Set.Holes) {
+        THoleCut Holes = Detail(Set.Holes->FileLine, [&] {
+            return CutHoles(Shape, Notches, *Set.Holes, Rib.Chord, ShortestSegment(Set.Unit));
+        });
+        for (const std::vector<Tkoordi>& Hole : Holes.Holes) Rib.Holes.push_back(PlaceOnRib(Set, Rib, Hole));
+        Rib.HolesLeftOut = Holes.LeftOut;
+    }
+    Rib.Outline.Points = PlaceOnRib(Set, Rib, Shape);
     if (FCut) {
         Rib.Border.Name = Rib.Section.Name;
         Rib.Border.Points = PlaceOnRib(Set, Rib, Stretched(AtChord(Rib)));
     }
     FRibs.push_back(std::move(Rib));
+    if (FCut && Set.Tabs && Done()) AddBoardTabs();
+}
+
+void TRibMaker::AddBoardTabs() {
+    const TTabs& Tabs = *FSet.Tabs;
+    // Each rib's tabs in the wing's frame: straight down from their places on its chord.
+    std::vector<std::vector<TTab>> Places(FRibs.size());
+    double Lowest = INFINITY;
+    for (size_t I = 0; I < FRibs.size(); ++I) {
+        const TRib& Rib = FRibs[I];
+        for (size_t K = 0; K < Tabs.At.size(); ++K) {
+            const double X = PlaceOnRib(FSet, Rib, {{Tabs.At[K] * Rib.Chord, 0, 0}}).front().x;
+            const TTab Tab{X - Tabs.Width / 2, X + Tabs.Width / 2};
+            const auto Refuse = [&](const std::string& Why) {
+                EProfileError Error("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": Fuß " +
+                                    IntToStr(static_cast<int64_t>(K + 1)) + " (\"tabs\") " + Why);
+                Error.FileLine = Tabs.FileLine;
+                return Error;
+            };
+            if (K > 0 && !(Tab.Left > Places[I].back().Right)) throw Refuse("überdeckt den Fuß davor");
+            double Y = 0;
+            if (!LowestBetween(Rib.Outline.Points, Tab.Left, Tab.Right, Y))
+                throw Refuse("reicht über die Rippe hinaus");
+            Lowest = std::min(Lowest, Y);
+            Places[I].push_back(Tab);
+        }
+    }
+    // One board line for the set: the shortest tab as long as the clearance asks.
+    const double Board = Lowest - Tabs.Clearance;
+    for (size_t I = 0; I < FRibs.size(); ++I) {
+        TRib& Rib = FRibs[I];
+        try {
+            TTabbed Tabbed = AddTabs(Rib.Outline.Points, Places[I], Board);
+            Rib.Outline.Points = std::move(Tabbed.Outline);
+            Rib.TabCuts = std::move(Tabbed.Cuts);
+            Rib.TabLengths = std::move(Tabbed.Lengths);
+        } catch (const EProfileError& Error) {
+            EProfileError ForRib("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " +
+                                 Error.Message());
+            ForRib.FileLine = Tabs.FileLine;
+            throw ForRib;
+        }
+    }
 }
 
 std::vector<Tkoordi> TRibMaker::EndAtStock(const TRib& Rib, const std::vector<TNotch>& Notches,

@@ -29,6 +29,12 @@ struct TRib {
                    // twist about the pivot, moved back by its shift; the cut line where the set asks for
                    // sheeting or notches
     TProf Border;  // where Outline is a cut line, the rib's outline placed alike; else empty
+    // Where the set asks for them (board.h): the lightening holes placed alike (closed lines), how many
+    // were too small; each jig tab's cut-off line and its shortest side.
+    std::vector<std::vector<Tkoordi>> Holes;
+    size_t HolesLeftOut = 0;
+    std::vector<std::vector<Tkoordi>> TabCuts;
+    std::vector<double> TabLengths;
 };
 
 // The work the cut lines of Set take, from its numbers before any geometry: per rib, the surface points
@@ -74,6 +80,9 @@ private:
     // names te_stock's line.
     std::vector<Tkoordi> EndAtStock(const TRib& Rib, const std::vector<TNotch>& Notches,
                                     std::vector<Tkoordi> Shape) const;
+    // Every rib given its jig tabs down to the set's one board line, once all are made; an error names the
+    // rib and the line of [tabs].
+    void AddBoardTabs();
 
     TRibSet FSet;
     bool FCut;

@@ -310,6 +310,91 @@ THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
     return H;
 }
 
+// A table's keys among Known, the Required ones there; Get finds a key (nullptr where absent).
+struct TTableReader {
+    const toml::table& Table;
+    const TValue& Value;
+    std::string Name; // as messages give it: "[holes]", "le_stock"
+    const TValue* Find(const std::string& Key) const { return FindKey(Table, Key); }
+    const TValue& Need(const std::string& Key) const {
+        if (const TValue* V = Find(Key)) return *V;
+        Fail(LineOf(Value), "der Schlüssel \"" + Key + "\" fehlt in " + Name);
+    }
+    // A length in the set's unit, from 0 (or above 0).
+    double Length(const std::string& Key, bool Positive) const {
+        const TValue& V = Need(Key);
+        return Bounded(Number(
+                           V, Key, [Positive](double N) { return Positive ? N > 0 : N >= 0; },
+                           Positive ? "eine Zahl über 0" : "eine Zahl ab 0"),
+                       V, Key);
+    }
+    // A percentage of the chord, within 0 to 100, as a fraction.
+    double Percent(const TValue& V, const std::string& Key) const {
+        return Number(
+                   V, Key, [](double N) { return N >= 0 && N <= 100; }, "von 0 bis 100 (% der Tiefe)") /
+               100;
+    }
+};
+
+TTableReader TableOf(const TValue& Value, const std::string& Key, const std::string& Name,
+                     const std::vector<std::string>& Known) {
+    if (!Value.is_table()) Fail(LineOf(Value), "\"" + Key + "\" muss eine Tabelle sein (" + Name + ")");
+    RefuseUnknownKeys(Value.as_table(), Known, " in " + Name);
+    return {Value.as_table(), Value, Name};
+}
+
+TLeStock ReadLeStock(const TValue& Value) {
+    const TTableReader T =
+        TableOf(Value, "le_stock", "le_stock = { width = …, height = … }", {"width", "height", "shape"});
+    TLeStock Stock;
+    Stock.Width = T.Length("width", true);
+    Stock.Height = T.Length("height", true);
+    if (const TValue* V = T.Find("shape")) {
+        const std::string Shape = Text(*V, "shape");
+        if (Shape != "square" && Shape != "diamond")
+            Fail(LineOf(*V), "\"shape\" muss \"square\" oder \"diamond\" sein");
+        Stock.Diamond = Shape == "diamond";
+    }
+    Stock.FileLine = LineOf(Value) - 1;
+    return Stock;
+}
+
+THoles ReadHoles(const TValue& Value) {
+    const TTableReader T = TableOf(Value, "holes", "[holes]", {"from", "to", "web", "min_size", "shape"});
+    THoles Holes;
+    Holes.From = T.Percent(T.Need("from"), "from");
+    Holes.To = T.Percent(T.Need("to"), "to");
+    if (!(Holes.From < Holes.To)) Fail(LineOf(T.Need("to")), "\"to\" muss hinter \"from\" liegen");
+    Holes.Web = T.Length("web", false);
+    if (T.Find("min_size")) Holes.MinSize = T.Length("min_size", false);
+    if (const TValue* V = T.Find("shape")) {
+        const std::string Shape = Text(*V, "shape");
+        if (Shape != "round" && Shape != "fitted")
+            Fail(LineOf(*V), "\"shape\" muss \"round\" oder \"fitted\" sein");
+        Holes.Fitted = Shape == "fitted";
+    }
+    Holes.FileLine = LineOf(Value) - 1;
+    return Holes;
+}
+
+TTabs ReadTabs(const TValue& Value) {
+    const TTableReader T = TableOf(Value, "tabs", "[tabs]", {"at", "width", "clearance"});
+    TTabs Tabs;
+    const TValue& At = T.Need("at");
+    if (!At.is_array() || At.as_array().empty())
+        Fail(LineOf(At), "\"at\" muss eine Liste von Zahlen sein (% der Tiefe)");
+    if (At.as_array().size() > 20) Fail(LineOf(At), "\"at\": höchstens 20 Füße je Rippe");
+    for (const TValue& Item : At.as_array()) {
+        Tabs.At.push_back(T.Percent(Item, "at"));
+        if (Tabs.At.size() > 1 && !(Tabs.At.back() > Tabs.At[Tabs.At.size() - 2]))
+            Fail(LineOf(Item), "\"at\" muss von vorn nach hinten steigen");
+    }
+    Tabs.Width = T.Length("width", true);
+    Tabs.Clearance = T.Length("clearance", true);
+    Tabs.FileLine = LineOf(Value) - 1;
+    return Tabs;
+}
+
 // A section's path as the set file gives it under Key: relative ones from Folder.
 std::string SectionPath(const TValue& V, const std::string& Key, const std::string& Folder) {
     const std::string File = Text(V, Key);
@@ -477,7 +562,8 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
         "root",     "tip",        "unit",      "half_span",     "ribs",
         "stations", "root_chord", "tip_chord", "chords",        "washout",
         "pivot",    "sweep",      "points",    "sheeting_top",  "sheeting_bottom",
-        "notch",    "hotwire",    "panel",     "rib_thickness", "te_stock"};
+        "notch",    "hotwire",    "panel",     "rib_thickness", "te_stock",
+        "le_stock", "holes",      "tabs"};
     const auto& Table = Data.as_table();
     RefuseUnknownKeys(Table, Known, "");
     const auto Find = [&](const std::string& Key) { return FindKey(Table, Key); };
@@ -661,6 +747,9 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
             Set.Notches.push_back(Notch);
         }
     }
+    if (const TValue* V = Find("le_stock")) Set.LeStock = ReadLeStock(*V);
+    if (const TValue* V = Find("holes")) Set.Holes = ReadHoles(*V);
+    if (const TValue* V = Find("tabs")) Set.Tabs = ReadTabs(*V);
     if (const TValue* V = Find("hotwire")) Set.Hotwire = ReadHotwire(*V, Set);
     // Each limit alone is not enough: ten thousand ribs of a hundred thousand points would need 50 GB.
     const double Total = static_cast<double>(Set.Stations.size()) * static_cast<double>(Set.Points);
@@ -737,12 +826,24 @@ std::string CutText(const TRibSet& Set) {
                       "\nsheeting_bottom = " + TomlNumber(Set.SheetingBottom) + "\n";
     if (Set.RibThickness > 0) Out += "rib_thickness = " + TomlNumber(Set.RibThickness) + "\n";
     if (Set.TeStock > 0) Out += "te_stock = " + TomlNumber(Set.TeStock) + "\n";
+    if (const std::optional<TLeStock>& S = Set.LeStock)
+        Out += "le_stock = { width = " + TomlNumber(S->Width) + ", height = " + TomlNumber(S->Height) +
+               ", shape = \"" + (S->Diamond ? "diamond" : "square") + "\" }\n";
     for (const TNotch& Notch : Set.Notches)
         Out +=
             "\n[[notch]]\n" +
             (Notch.FromNose ? "from_nose = " + TomlNumber(Notch.At) : "at = " + TomlNumber(Notch.At, 100)) +
             "\nwidth = " + TomlNumber(Notch.Width) + "\ndepth = " + TomlNumber(Notch.Depth) + "\nside = \"" +
             (Notch.Top ? "top" : "bottom") + "\"\n";
+    if (const std::optional<THoles>& H = Set.Holes)
+        Out += "\n[holes]\nfrom = " + TomlNumber(H->From, 100) + "\nto = " + TomlNumber(H->To, 100) +
+               "\nweb = " + TomlNumber(H->Web) + "\nmin_size = " + TomlNumber(H->MinSize) + "\nshape = \"" +
+               (H->Fitted ? "fitted" : "round") + "\"\n";
+    if (const std::optional<TTabs>& T = Set.Tabs) {
+        Out += "\n[tabs]\nat = [";
+        for (size_t I = 0; I < T->At.size(); ++I) Out += (I ? ", " : "") + TomlNumber(T->At[I], 100);
+        Out += "]\nwidth = " + TomlNumber(T->Width) + "\nclearance = " + TomlNumber(T->Clearance) + "\n";
+    }
     if (const std::optional<THotwire>& H = Set.Hotwire) {
         Out += "\n[hotwire]\ntower_distance = " + TomlNumber(H->TowerDistance) +
                "\nblock_left = " + TomlNumber(H->BlockLeft) + "\nkerf = " + TomlNumber(H->Kerf) + "\n";

@@ -39,6 +39,29 @@ struct THotwire {
     bool TravelGiven = false;
 };
 
+// The leading-edge stock: the ribs notched for it at the nose, centred on the chord line.
+struct TLeStock {
+    double Width = 0, Height = 0; // in the set's unit
+    bool Diamond = false;         // a square turned 45 degrees, its diagonal on the chord line
+    int64_t FileLine = -1;
+};
+
+// Lightening holes: between the spars, from From to To (fractions of the chord), Web of material kept
+// around each; a hole smaller than MinSize across is left out.
+struct THoles {
+    double From = 0, To = 1, Web = 0, MinSize = 0;
+    bool Fitted = false; // the rib's inside less the web, rounded; else the largest circles
+    int64_t FileLine = -1;
+};
+
+// Jig tabs: at fractions of the chord, Width wide, reaching from each rib down to one board line for the
+// set, Clearance below the lowest rib.
+struct TTabs {
+    std::vector<double> At;
+    double Width = 0, Clearance = 0;
+    int64_t FileLine = -1;
+};
+
 struct TRibSet {
     std::string Root, Tip; // the sections' paths, relative ones taken from the set file's folder
     TUnit Unit = TUnit::Millimetre;
@@ -62,6 +85,9 @@ struct TRibSet {
     double TeStock = 0;      // the ribs end this far in front of the trailing edge, cut square (the TE stock)
     int64_t TeStockLine = -1; // where the file gives it (from 0), for the errors that concern it
     std::vector<TNotch> Notches;
+    std::optional<TLeStock> LeStock;
+    std::optional<THoles> Holes;
+    std::optional<TTabs> Tabs;
     std::optional<THotwire> Hotwire; // where the file has a [hotwire] table
 };
 

@@ -17,7 +17,24 @@ std::vector<drawing::TPart> Parts(const std::vector<TRib>& Ribs, TUnit Unit) {
                        "Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)),
                        Rib.Outline.Points,
                        Rib.Border.Points,
-                       {Rib.Section.Name, "Profiltiefe " + drawing::ChordText(Rib.Chord, Unit)}});
+                       {Rib.Section.Name, "Profiltiefe " + drawing::ChordText(Rib.Chord, Unit)},
+                       Rib.Holes,
+                       Rib.TabCuts});
+        // Each jig tab's length, at its shorter side, where it is cut off on the blue line.
+        if (!Rib.TabLengths.empty()) {
+            std::string Tabs = "Helling: F\xC3\xBC\xC3\x9F"
+                               "e ";
+            for (size_t K = 0; K < Rib.TabLengths.size(); ++K)
+                Tabs += (K ? ", " : "") + drawing::ChordText(Rib.TabLengths[K], Unit);
+            Out.back().Label.push_back(Tabs + " lang, an der blauen Linie abtrennen");
+        }
+        if (Rib.HolesLeftOut > 0)
+            Out.back().Label.push_back(IntToStr(static_cast<int64_t>(Rib.HolesLeftOut)) +
+                                       (Rib.HolesLeftOut == 1 ? " Loch"
+                                                              : " L\xC3\xB6"
+                                                                "cher") +
+                                       " unter der Mindestgr\xC3\xB6\xC3\x9F"
+                                       "e weggelassen");
         // A rib at a break standing in the bisector plane: its height is not the section's.
         if (Rib.Stretch != 1)
             Out.back().Label.push_back(
@@ -54,6 +71,15 @@ std::string SaveRib(const TRib& Rib, size_t Count, TFormat Format, const TDxfOpt
     if (Format == TFormat::Selig || Format == TFormat::Konopka || Format == TFormat::Wiechers) {
         SaveAs(Rib.Section, Format, Chosen, At, Saved);
         return Saved;
+    }
+    // Holes and the tabs' cut-off lines are more than one outline: the rib as the one part of a drawing.
+    if (!Rib.Holes.empty() || !Rib.TabCuts.empty()) {
+        if (!WholeSetFormat(Format))
+            throw EProfileError("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) +
+                                ": Löcher und Hellingfüße passen nicht in eine CSV-Punktliste; SVG, DXF oder "
+                                "PDF wählen");
+        return SaveRibs({Rib}, Rib.Section.Name, Format, Options,
+                        ForceExtension(Chosen, FormatInfo(Format).Extension));
     }
     // In units of the rib's chord, drawn at that chord: the labels name it.
     TProf Placed = Rib.Outline;

@@ -1,0 +1,238 @@
+// Ribs for the building board: lightening holes, jig tabs down to one board line, the leading- and the
+// trailing-edge stock, read from the set file and measured on the ribs made.
+#include "ribset.h"
+#include "sheet.h"
+#include "testutil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using testutil::TempDirTest;
+using testutil::WriteBytes;
+
+namespace {
+
+using TLine = std::vector<Tkoordi>;
+
+double SegmentDistance(const Tkoordi& P, const Tkoordi& A, const Tkoordi& B) {
+    const double Dx = B.x - A.x, Dy = B.y - A.y;
+    const double Squared = Dx * Dx + Dy * Dy;
+    const double T = Squared > 0 ? std::clamp(((P.x - A.x) * Dx + (P.y - A.y) * Dy) / Squared, 0.0, 1.0) : 0;
+    return std::hypot(P.x - A.x - T * Dx, P.y - A.y - T * Dy);
+}
+
+// The least distance between the points of one closed line and the segments of another.
+double Gap(const TLine& From, const TLine& To) {
+    double Least = INFINITY;
+    for (const Tkoordi& P : From)
+        for (size_t I = 0; I < To.size(); ++I)
+            Least = std::min(Least, SegmentDistance(P, To[I], To[(I + 1) % To.size()]));
+    return Least;
+}
+
+bool Inside(const Tkoordi& P, const TLine& Ring) {
+    bool In = false;
+    for (size_t I = 0, J = Ring.size() - 1; I < Ring.size(); J = I++)
+        if ((Ring[I].y > P.y) != (Ring[J].y > P.y) &&
+            P.x < (Ring[J].x - Ring[I].x) * (P.y - Ring[I].y) / (Ring[J].y - Ring[I].y) + Ring[I].x)
+            In = !In;
+    return In;
+}
+
+class BoardRibs : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        std::filesystem::copy_file(std::filesystem::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat",
+                                   Dir / "root.dat");
+        // A symmetric tip, 12 % thick, 61 points.
+        std::string Tip = "NACA 0012\n";
+        for (int I = 0; I <= 60; ++I) {
+            const double Beta = 2 * std::numbers::pi * I / 60, X = (1 + std::cos(Beta)) / 2;
+            const double T = 0.6 * (0.2969 * std::sqrt(X) - 0.126 * X - 0.3516 * X * X + 0.2843 * X * X * X -
+                                    0.1036 * X * X * X * X);
+            Tip += std::to_string(X) + " " + std::to_string(I <= 30 ? T : -T) + "\n";
+        }
+        WriteBytes(Dir / "tip.dat", Tip);
+    }
+    ribs::TRibSet Read(const std::string& Text) {
+        WriteBytes(Dir / "set.toml", Text);
+        return ribs::ReadRibSet(PathOf("set.toml"));
+    }
+    // The error making the set's ribs raises, with its line from 1 ("" and 0 where they are made).
+    std::pair<std::string, int64_t> Refusal(const std::string& Text) {
+        try {
+            std::vector<std::string> Notes;
+            ribs::MakeRibs(Read(Text), Notes);
+            return {"", 0};
+        } catch (const EProfileError& E) {
+            return {E.Message(), E.FileLine + 1};
+        }
+    }
+};
+
+const std::string Planform =
+    "root = \"root.dat\"\ntip = \"tip.dat\"\nhalf_span = 600\nribs = 5\nroot_chord = 220\n"
+    "tip_chord = 150\n";
+const std::string Spars = "[[notch]]\nat = 30\nwidth = 6\ndepth = 5\nside = \"top\"\n"
+                          "[[notch]]\nat = 30\nwidth = 6\ndepth = 5\nside = \"bottom\"\n";
+
+TEST_F(BoardRibs, HolesKeepTheirWebAndTabsStandOnOneBoardLine) {
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        double Web, MinSize, Clearance;
+    } Cases[] = {
+        {"round, washout and sweep",
+         Planform + "washout = 3\nsweep = 30\nsheeting_top = 1.5\nsheeting_bottom = 1.5\nte_stock = 10\n" +
+             Spars +
+             "[holes]\nfrom = 12\nto = 75\nweb = 3\nmin_size = 4\n[tabs]\nat = [10, 80]\nwidth = "
+             "6\nclearance = 3\n",
+         3, 4, 3},
+        {"fitted, no sheeting",
+         Planform + "washout = -2\n" + Spars +
+             "[holes]\nfrom = 10\nto = 80\nweb = 2.5\nmin_size = 3\nshape = \"fitted\"\n"
+             "[tabs]\nat = [5, 50, 85]\nwidth = 8\nclearance = 5\n",
+         2.5, 3, 5},
+        {"inches",
+         "root = \"root.dat\"\ntip = \"tip.dat\"\nunit = \"in\"\nhalf_span = 24\nribs = 4\nroot_chord = 9\n"
+         "tip_chord = 6\nwashout = 3\nsweep = 1\nsheeting_top = 0.06\nsheeting_bottom = 0.06\n"
+         "[holes]\nfrom = 15\nto = 70\nweb = 0.12\nmin_size = 0.16\n[tabs]\nat = [10, 80]\nwidth = 0.25\n"
+         "clearance = 0.12\n",
+         0.12, 0.16, 0.12},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        const ribs::TRibSet S = Read(C.Text);
+        // The set file says it again as it was read.
+        EXPECT_EQ(
+            ribs::RibSetText(ribs::ParseRibSet(ribs::RibSetText(S, Dir.string()), Dir.string(), "set.toml"),
+                             Dir.string()),
+            ribs::RibSetText(S, Dir.string()));
+        std::vector<std::string> Notes;
+        const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(S, Notes);
+        double Board = NAN, Shortest = INFINITY;
+        size_t Holes = 0;
+        for (const ribs::TRib& Rib : Ribs) {
+            SCOPED_TRACE("rib " + std::to_string(Rib.Number));
+            const TLine& Outline = Rib.Outline.Points;
+            for (size_t H = 0; H < Rib.Holes.size(); ++H) {
+                const TLine& Hole = Rib.Holes[H];
+                ASSERT_GE(Hole.size(), 8u);
+                // Inside the rib with the web to its cut line and to every other hole.
+                EXPECT_TRUE(Inside(Hole.front(), Outline));
+                EXPECT_GE(Gap(Hole, Outline), C.Web - 1e-9);
+                for (size_t K = H + 1; K < Rib.Holes.size(); ++K)
+                    EXPECT_GE(Gap(Hole, Rib.Holes[K]), C.Web - 1e-9);
+                // None below the smallest size across.
+                double MinX = INFINITY, MaxX = -INFINITY, MinY = INFINITY, MaxY = -INFINITY;
+                for (const Tkoordi& P : Hole)
+                    MinX = std::min(MinX, P.x), MaxX = std::max(MaxX, P.x), MinY = std::min(MinY, P.y),
+                    MaxY = std::max(MaxY, P.y);
+                EXPECT_GE(std::min(MaxX - MinX, MaxY - MinY), C.MinSize * 0.999);
+            }
+            Holes += Rib.Holes.size();
+            // Every tab's foot on the one board line, to the bit.
+            double Lowest = INFINITY;
+            for (const Tkoordi& P : Outline) Lowest = std::min(Lowest, P.y);
+            if (std::isnan(Board)) Board = Lowest;
+            EXPECT_EQ(testutil::Bits(Lowest), testutil::Bits(Board));
+            ASSERT_EQ(Rib.TabLengths.size(), S.Tabs->At.size());
+            ASSERT_EQ(Rib.TabCuts.size(), S.Tabs->At.size());
+            for (size_t K = 0; K < Rib.TabLengths.size(); ++K) {
+                Shortest = std::min(Shortest, Rib.TabLengths[K]);
+                // The cut-off line is the rib's lower cut line across the tab, the tab's length below it.
+                for (const Tkoordi& P : Rib.TabCuts[K]) EXPECT_GE(P.y - Board, Rib.TabLengths[K] - 1e-12);
+            }
+            // The drawing holds the holes as inner lines and the cut-off lines on the label layer.
+            const drawing::TPart Part = ribs::Parts({Rib}, S.Unit).front();
+            EXPECT_EQ(Part.Inner.size(), Rib.Holes.size());
+            EXPECT_EQ(Part.Marks.size(), Rib.TabCuts.size());
+        }
+        EXPECT_GT(Holes, Ribs.size());
+        EXPECT_NEAR(Shortest, C.Clearance, 1e-9);
+    }
+}
+
+TEST_F(BoardRibs, StockAtTheNoseAndTheTail) {
+    // No twist or sweep: the rib's frame is the drawing's.
+    const std::string Square = Planform + "sheeting_top = 1\nsheeting_bottom = 1\nte_stock = 12\n"
+                                          "le_stock = { width = 4, height = 2 }\n";
+    std::vector<std::string> Notes;
+    for (const ribs::TRib& Rib : ribs::MakeRibs(Read(Square), Notes)) {
+        SCOPED_TRACE("rib " + std::to_string(Rib.Number));
+        // Within the notch's height the rib begins 4 behind the nose; above and below it reaches further.
+        double Front = INFINITY, Back = -INFINITY, Reach = INFINITY;
+        for (const Tkoordi& P : Rib.Outline.Points) {
+            Back = std::max(Back, P.x);
+            Reach = std::min(Reach, P.x);
+        }
+        std::vector<Tkoordi> AtFour;
+        for (const Tkoordi& P : Rib.Outline.Points)
+            if (P.x == 4) AtFour.push_back(P);
+        ASSERT_EQ(AtFour.size(), 2u);
+        EXPECT_NEAR(std::fabs(AtFour[0].y - AtFour[1].y), 2, 1e-12);
+        // Nothing of the rib in front of the notch's face within its height; its sides run forward flat.
+        const double Low = std::min(AtFour[0].y, AtFour[1].y), High = std::max(AtFour[0].y, AtFour[1].y);
+        size_t Sides = 0;
+        for (const Tkoordi& P : Rib.Outline.Points) {
+            if (P.x < Rib.Chord / 2 && P.y > Low && P.y < High) Front = std::min(Front, P.x);
+            if (P.x < 4 && (P.y == Low || P.y == High)) ++Sides;
+        }
+        EXPECT_EQ(Front, INFINITY);
+        EXPECT_EQ(Sides, 2u);
+        EXPECT_LT(Reach, 4);
+        EXPECT_EQ(Back, Rib.Chord - 12);
+    }
+    // A diamond: a V on the chord line, as deep as half the diagonal.
+    for (const ribs::TRib& Rib : ribs::MakeRibs(
+             Read(Planform + "le_stock = { width = 3, height = 3, shape = \"diamond\" }\n"), Notes)) {
+        double Corner = INFINITY;
+        for (const Tkoordi& P : Rib.Outline.Points)
+            if (P.y == 0) Corner = std::min(Corner, P.x);
+        EXPECT_NEAR(Corner, 3 / std::numbers::sqrt2, 1e-12) << "rib " << Rib.Number;
+    }
+}
+
+TEST_F(BoardRibs, ErrorsNameTheLineAndTheKey) {
+    struct TCase {
+        std::string Tail;
+        int64_t Line;
+        const char* Message;
+    } Cases[] = {
+        {"[holes]\nfrom = 12\nto = 120\nweb = 3\n", 9, "\"to\" muss von 0 bis 100 (% der Tiefe) sein"},
+        {"[holes]\nfrom = 50\nto = 40\nweb = 3\n", 9, "\"to\" muss hinter \"from\" liegen"},
+        {"[holes]\nfrom = 12\nto = 75\nweb = -1\n", 10, "\"web\" muss eine Zahl ab 0 sein"},
+        {"[holes]\nfrom = 12\nto = 75\n", 7, "der Schlüssel \"web\" fehlt in [holes]"},
+        {"[holes]\nfrom = 12\nto = 75\nweb = 3\nshape = \"oval\"\n", 11,
+         "\"shape\" muss \"round\" oder \"fitted\" sein"},
+        {"[holes]\nfrom = 12\nto = 75\nweb = 3\nsize = 4\n", 11, "unbekannter Schlüssel \"size\" in [holes]"},
+        {"[tabs]\nat = []\nwidth = 6\nclearance = 3\n", 8,
+         "\"at\" muss eine Liste von Zahlen sein (% der Tiefe)"},
+        {"[tabs]\nat = [50, 10]\nwidth = 6\nclearance = 3\n", 8, "\"at\" muss von vorn nach hinten steigen"},
+        {"[tabs]\nat = [10]\nwidth = 0\nclearance = 3\n", 9, "\"width\" muss eine Zahl über 0 sein"},
+        {"le_stock = { width = 5, height = 5, shape = \"round\" }\n", 7,
+         "\"shape\" muss \"square\" oder \"diamond\" sein"},
+        {"le_stock = 5\n", 7, "\"le_stock\" muss eine Tabelle sein (le_stock = { width = …, height = … })"},
+        // Found when the ribs are made: named by the rib and the key's line.
+        {"le_stock = { width = 5, height = 30 }\n", 7,
+         "Rippe 1: die Nasenleiste (\"le_stock\", 5 × 30) ist höher als die Rippe 5,00 hinter der Nase (dort "
+         "11,02 hoch): eine flachere Nasenleiste oder weniger Beplankung"},
+        {"[tabs]\nat = [10, 99.9]\nwidth = 6\nclearance = 3\n", 7,
+         "Rippe 1: Fuß 2 (\"tabs\") reicht über die Rippe hinaus"},
+        {"[tabs]\nat = [10, 11]\nwidth = 6\nclearance = 3\n", 7,
+         "Rippe 1: Fuß 2 (\"tabs\") überdeckt den Fuß davor"},
+        {"[tabs]\nat = [30]\nwidth = 8\nclearance = 3\n" + Spars, 7,
+         "Rippe 1: Fuß 1 (\"tabs\") trifft einen Ausschnitt oder das Ende der Rippe"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Tail);
+        const std::pair<std::string, int64_t> Got = Refusal(Planform + C.Tail);
+        EXPECT_EQ(Got.first, C.Message);
+        EXPECT_EQ(Got.second, C.Line);
+    }
+}
+
+} // namespace
