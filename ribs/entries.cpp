@@ -13,7 +13,7 @@ namespace ribs {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, const char*>, 30> Labels = {{
+constexpr std::array<std::pair<const char*, const char*>, 42> Labels = {{
     {"root", "Wurzelprofil"},
     {"tip", "Endprofil"},
     {"half_span", "Halbspannweite"},
@@ -30,6 +30,18 @@ constexpr std::array<std::pair<const char*, const char*>, 30> Labels = {{
     {"sheeting_bottom", "Beplankung unten"},
     {"rib_thickness", "Rippendicke"},
     {"te_stock", "Endleiste"},
+    {"le_stock_width", "Nasenleiste Breite"},
+    {"le_stock_height", "Nasenleiste Höhe"},
+    {"le_stock", "Nasenleiste"},
+    {"holes_from", "Löcher ab"},
+    {"holes_to", "Löcher bis"},
+    {"holes_web", "Steg"},
+    {"holes_min_size", "Mindestgröße"},
+    {"holes", "Erleichterungslöcher"},
+    {"tabs_at", "Füße bei"},
+    {"tabs_width", "Fußbreite"},
+    {"tabs_clearance", "Bodenfreiheit"},
+    {"tabs", "Helling"},
     {"notch", "Ausschnitte"},
     {"panel", "Abschnitte"},
     {"block_left", "Block ab Turm X/Y"},
@@ -107,6 +119,15 @@ std::string& EntryText(TRibEntries& E, std::string_view Key) {
                                                           {"sheeting_bottom", &E.SheetingBottom},
                                                           {"rib_thickness", &E.RibThickness},
                                                           {"te_stock", &E.TeStock},
+                                                          {"le_stock_width", &E.LeStockWidth},
+                                                          {"le_stock_height", &E.LeStockHeight},
+                                                          {"holes_from", &E.Holes.From},
+                                                          {"holes_to", &E.Holes.To},
+                                                          {"holes_web", &E.Holes.Web},
+                                                          {"holes_min_size", &E.Holes.MinSize},
+                                                          {"tabs_at", &E.Tabs.At},
+                                                          {"tabs_width", &E.Tabs.Width},
+                                                          {"tabs_clearance", &E.Tabs.Clearance},
                                                           {"tower_distance", &H.TowerDistance},
                                                           {"block_left", &H.BlockLeft},
                                                           {"kerf", &H.Kerf},
@@ -161,6 +182,22 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
     Set.SheetingBottom = Value("sheeting_bottom", E.SheetingBottom);
     Set.RibThickness = Value("rib_thickness", E.RibThickness);
     Set.TeStock = Value("te_stock", E.TeStock);
+    const double LeWidth = Value("le_stock_width", E.LeStockWidth),
+                 LeHeight = Value("le_stock_height", E.LeStockHeight);
+    if (LeWidth != 0 || LeHeight != 0) Set.LeStock = TLeStock{LeWidth, LeHeight, E.LeDiamond, -1};
+    if (E.Holes.Given)
+        Set.Holes = THoles{Value("holes_from", E.Holes.From) / 100,
+                           Value("holes_to", E.Holes.To) / 100,
+                           Value("holes_web", E.Holes.Web),
+                           Value("holes_min_size", E.Holes.MinSize),
+                           E.Holes.Fitted,
+                           -1};
+    if (E.Tabs.Given) {
+        TTabs Tabs{List("tabs_at", E.Tabs.At), Value("tabs_width", E.Tabs.Width),
+                   Value("tabs_clearance", E.Tabs.Clearance), -1};
+        for (double& At : Tabs.At) At /= 100;
+        Set.Tabs = std::move(Tabs);
+    }
     for (size_t Row = 0; Row < E.Notches.size(); ++Row) {
         const TNotchEntries& N = E.Notches[Row];
         const auto Cell = [&](const std::string& Text) {
@@ -264,6 +301,30 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
             }
             if (Row >= 0) Fail("panel", "Zeile " + std::to_string(Row + 1) + ": " + Message);
         }
+        // One in a table of the details: the entry its key names ("web" of [holes]: "holes_web").
+        if (Error.FileLine >= 0) {
+            std::string Table;
+            int64_t Line = 0;
+            for (size_t At = 0; At < Text.size() && Line <= Error.FileLine; ++Line) {
+                const size_t End = std::min(Text.find('\n', At), Text.size());
+                const std::string_view Row(Text.data() + At, End - At);
+                if (Row.starts_with("[")) Table = Row == "[holes]" ? "holes" : Row == "[tabs]" ? "tabs" : "";
+                if (Line == Error.FileLine && Row.starts_with("le_stock")) Table = "le_stock";
+                At = End + 1;
+            }
+            if (!Table.empty()) {
+                // The key named first: "\"to\" muss hinter \"from\" liegen" is about "to".
+                const char* First = nullptr;
+                size_t FirstAt = std::string::npos;
+                for (const auto& [Key, Label] : Labels) {
+                    const std::string_view Entry(Key);
+                    if (!Entry.starts_with(Table + "_")) continue;
+                    const size_t At = Message.find("\"" + std::string(Entry.substr(Table.size() + 1)) + "\"");
+                    if (At < FirstAt) First = Key, FirstAt = At;
+                }
+                Fail(First ? First : Table.c_str(), Message);
+            }
+        }
         for (const auto& [Key, Label] : Labels)
             if (Message.find("\"" + std::string(Key) + "\"") != std::string::npos) Fail(Key, Message);
         throw EProfileError(Message);
@@ -311,6 +372,18 @@ TRibEntries EntriesFromSet(const TRibSet& Set, char Decimal) {
     E.SheetingBottom = Num(Set.SheetingBottom);
     E.RibThickness = Num(Set.RibThickness);
     E.TeStock = Num(Set.TeStock);
+    if (const std::optional<TLeStock>& S = Set.LeStock) {
+        E.LeStockWidth = Num(S->Width);
+        E.LeStockHeight = Num(S->Height);
+        E.LeDiamond = S->Diamond;
+    }
+    if (const std::optional<THoles>& H = Set.Holes)
+        E.Holes = {true, Num(H->From * 100), Num(H->To * 100), Num(H->Web), Num(H->MinSize), H->Fitted};
+    if (const std::optional<TTabs>& T = Set.Tabs) {
+        std::vector<double> At = T->At;
+        for (double& A : At) A *= 100;
+        E.Tabs = {true, Joined(At), Num(T->Width), Num(T->Clearance)};
+    }
     for (const TNotch& N : Set.Notches)
         E.Notches.push_back(
             {Num(N.FromNose ? N.At : N.At * 100), Num(N.Width), Num(N.Depth), N.FromNose, N.Top});

@@ -39,6 +39,18 @@ struct TPanelEntries {
     bool Square = false; // the rib at the inner end square to the inner panel, not in the bisector plane
 };
 
+// Lightening holes and jig tabs as typed; Given false: the set has none. Holes' From and To, and the tabs'
+// At (a list, "10 90"), in % of the chord.
+struct THoleEntries {
+    bool Given = false;
+    std::string From = "12", To = "75", Web = "3", MinSize = "4";
+    bool Fitted = false;
+};
+struct TTabEntries {
+    bool Given = false;
+    std::string At = "10 90", Width = "6", Clearance = "3";
+};
+
 struct TRibEntries {
     std::string Root, Tip; // Tip empty: as the root
     TUnit Unit = TUnit::Millimetre;
@@ -52,6 +64,10 @@ struct TRibEntries {
     std::string SheetingTop = "0", SheetingBottom = "0";
     std::string RibThickness = "0";
     std::string TeStock = "0";
+    std::string LeStockWidth = "0", LeStockHeight = "0"; // both 0: no leading-edge stock
+    bool LeDiamond = false;
+    THoleEntries Holes;
+    TTabEntries Tabs;
     std::vector<TNotchEntries> Notches;
     THotwireEntries Hotwire;
     // A planform of panels: then HalfSpan, Count, Stations, Tip, TipChord, Chords, Washout and Sweep are not
@@ -59,11 +75,14 @@ struct TRibEntries {
     std::vector<TPanelEntries> Panels;
 };
 
-// The entries typed as text, by the keys of the set file: those of the set, and those of its [hotwire]
-// table.
-inline constexpr std::array<const char*, 12> SetTextKeys = {
-    "half_span", "stations", "root_chord",   "tip_chord",       "chords",        "washout",
-    "pivot",     "sweep",    "sheeting_top", "sheeting_bottom", "rib_thickness", "te_stock"};
+// The entries typed as text, by the keys of the set file: those of the set (a key of an inline table or a
+// table prefixed with its name: "le_stock_width", "holes_web"), and those of its [hotwire] table.
+inline constexpr std::array<const char*, 21> SetTextKeys = {
+    "half_span",     "stations",  "root_chord",     "tip_chord",       "chords",
+    "washout",       "pivot",     "sweep",          "sheeting_top",    "sheeting_bottom",
+    "rib_thickness", "te_stock",  "le_stock_width", "le_stock_height", "holes_from",
+    "holes_to",      "holes_web", "holes_min_size", "tabs_at",         "tabs_width",
+    "tabs_clearance"};
 inline constexpr std::array<const char*, 10> HotwireTextKeys = {
     "tower_distance", "block_left", "kerf",     "tip_kerf",   "feed",
     "lead_in",        "heat_on",    "heat_off", "heat_delay", "travel"};

@@ -79,14 +79,25 @@ val TypedNumberOf(const std::string& Text) {
 }
 
 // The x and y of every point, one after the other, as a Float64Array of the page's own (a copy).
-val PointsOf(const TProf& Section) {
+val PointsOf(const std::vector<Tkoordi>& Line) {
     std::vector<double> Points;
-    Points.reserve(2 * Section.Points.size());
-    for (const Tkoordi& P : Section.Points) {
+    Points.reserve(2 * Line.size());
+    for (const Tkoordi& P : Line) {
         Points.push_back(P.x);
         Points.push_back(P.y);
     }
     return val::global("Float64Array").new_(emscripten::typed_memory_view(Points.size(), Points.data()));
+}
+
+val PointsOf(const TProf& Section) {
+    return PointsOf(Section.Points);
+}
+
+// Several lines, each as PointsOf.
+val LinesOf(const std::vector<std::vector<Tkoordi>>& Lines) {
+    val Out = val::array();
+    for (const std::vector<Tkoordi>& Line : Lines) Out.call<void>("push", PointsOf(Line));
+    return Out;
 }
 
 val Bytes(std::string_view Data) {
@@ -389,6 +400,10 @@ val EntriesOf(const ribs::TRibSet& Set) {
     Out.set("ribs", static_cast<double>(E.Count));
     Out.set("points", static_cast<double>(E.Points));
     for (const char* Key : ribs::SetTextKeys) Out.set(Key, ribs::EntryText(E, Key));
+    Out.set("leDiamond", E.LeDiamond);
+    Out.set("holes", E.Holes.Given);
+    Out.set("fitted", E.Holes.Fitted);
+    Out.set("tabs", E.Tabs.Given);
     val Notches = val::array();
     for (const ribs::TNotchEntries& N : E.Notches) {
         val Notch = val::object();
@@ -514,6 +529,10 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
         E.Count = static_cast<size_t>(std::max(0.0, Given["ribs"].as<double>()));
         E.Points = static_cast<size_t>(std::max(0.0, Given["points"].as<double>()));
         for (const char* Key : ribs::SetTextKeys) ribs::EntryText(E, Key) = Text(Key);
+        E.LeDiamond = Given["leDiamond"].as<bool>();
+        E.Holes.Given = Given["holes"].as<bool>();
+        E.Holes.Fitted = Given["fitted"].as<bool>();
+        E.Tabs.Given = Given["tabs"].as<bool>();
         const val Notches = Given["notches"];
         for (unsigned I = 0; I < Notches["length"].as<unsigned>(); ++I) {
             const val N = Notches[I];
@@ -732,6 +751,8 @@ val RibSetRibs() {
         R.set("panel", static_cast<double>(Rib.Panel));
         R.set("outline", PointsOf(Rib.Outline));
         R.set("border", PointsOf(Rib.Border));
+        R.set("holes", LinesOf(Rib.Holes));
+        R.set("tabCuts", LinesOf(Rib.TabCuts));
         Out.call<void>("push", R);
     }
     return Out;

@@ -140,6 +140,14 @@ void TRibView::paintEvent(QPaintEvent*) {
     };
     Draw(FRib->Border.Points, QPen(QColor(160, 160, 160), 1));
     Draw(FRib->Outline.Points, QPen(Qt::black, 1.5));
+    for (const std::vector<Tkoordi>& Hole : FRib->Holes) Draw(Hole, QPen(Qt::black, 1.5));
+    // Where each jig tab is cut off, blue as in the drawings.
+    P.setPen(QPen(Qt::blue, 1.5));
+    for (const std::vector<Tkoordi>& Cut : FRib->TabCuts) {
+        QPolygonF Line;
+        for (const Tkoordi& Q : Cut) Line << F.Map(Q.x, Q.y);
+        P.drawPolyline(Line);
+    }
 }
 
 THotwireView::THotwireView(QWidget* Parent) : TPicture({320, 160}, Parent) {}

@@ -105,10 +105,49 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     FPoints->setValue(161);
     Form->addRow(QStringLiteral("Punkte je Rippe"), FPoints);
     connect(FPoints, &QSpinBox::valueChanged, this, &TRibSetDialog::Changed);
-    AddField(Form, "sheeting_top", "Beplankung oben", "Einheit")->setText(QStringLiteral("0"));
-    AddField(Form, "sheeting_bottom", "Beplankung unten", "Einheit")->setText(QStringLiteral("0"));
     AddField(Form, "rib_thickness", "Rippendicke", "Einheit")->setText(QStringLiteral("0"));
-    AddField(Form, "te_stock", "Endleiste", "Einheit")->setText(QStringLiteral("0"));
+    // What the ribs give up to the sheeting, the stock at the nose and the tail, the holes and the jig.
+    const auto Group = [&](const char* Title, bool Checkable) {
+        auto* Box = new QGroupBox(QString::fromUtf8(Title), this);
+        Box->setCheckable(Checkable);
+        if (Checkable) {
+            Box->setChecked(false);
+            connect(Box, &QGroupBox::toggled, this, &TRibSetDialog::Changed);
+        }
+        auto* Layout = new QFormLayout(Box);
+        Layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        Form->addRow(Box);
+        return std::pair{Box, Layout};
+    };
+    const auto Chooser = [&](QFormLayout* Layout, const char* Label, const QStringList& Items) {
+        auto* Box = new QComboBox(this);
+        Box->addItems(Items);
+        Layout->addRow(QString::fromUtf8(Label), Box);
+        connect(Box, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
+        return Box;
+    };
+    QFormLayout* Sheeting = Group("Beplankung", false).second;
+    AddField(Sheeting, "sheeting_top", "Beplankung oben", "Einheit")->setText(QStringLiteral("0"));
+    AddField(Sheeting, "sheeting_bottom", "Beplankung unten", "Einheit")->setText(QStringLiteral("0"));
+    QFormLayout* Stock = Group("Nasen-/Endleiste", false).second;
+    AddField(Stock, "te_stock", "Endleiste", "Einheit")->setText(QStringLiteral("0"));
+    AddField(Stock, "le_stock_width", "Nasenleiste Breite", "Einheit")->setText(QStringLiteral("0"));
+    AddField(Stock, "le_stock_height", "Nasenleiste Höhe", "Einheit")->setText(QStringLiteral("0"));
+    FLeShape =
+        Chooser(Stock, "Nasenleiste Form",
+                {QStringLiteral("quadratisch"), QStringLiteral("Raute (Diagonale auf der Profilsehne)")});
+    QFormLayout* Holes = nullptr;
+    std::tie(FHoles, Holes) = Group("Erleichterungslöcher", true);
+    AddField(Holes, "holes_from", "Löcher ab", "% der Tiefe")->setText(QStringLiteral("12"));
+    AddField(Holes, "holes_to", "Löcher bis", "% der Tiefe")->setText(QStringLiteral("75"));
+    AddField(Holes, "holes_web", "Steg", "Einheit")->setText(QStringLiteral("3"));
+    AddField(Holes, "holes_min_size", "Mindestgröße", "Einheit")->setText(QStringLiteral("4"));
+    FHoleShape = Chooser(Holes, "Form", {QStringLiteral("rund"), QStringLiteral("angepasst")});
+    QFormLayout* Tabs = nullptr;
+    std::tie(FTabs, Tabs) = Group("Helling", true);
+    AddField(Tabs, "tabs_at", "Füße bei", "% der Tiefe")->setText(QStringLiteral("10 90"));
+    AddField(Tabs, "tabs_width", "Fußbreite", "Einheit")->setText(QStringLiteral("6"));
+    AddField(Tabs, "tabs_clearance", "Bodenfreiheit", "Einheit")->setText(QStringLiteral("3"));
 
     FNotches = new QTableWidget(0, 5, this);
     FNotches->setHorizontalHeaderLabels({QStringLiteral("Lage"), QStringLiteral("gemessen"),
@@ -341,6 +380,8 @@ QStringList TRibSetDialog::Entries() const {
     QStringList All;
     All << FFields["root"]->text() << FFields["tip"]->text();
     for (const char* Key : ribs::SetTextKeys) All << FFields[QLatin1String(Key)]->text();
+    All << QString::number(FLeShape->currentIndex()) << QString::number(FHoles->isChecked())
+        << QString::number(FHoleShape->currentIndex()) << QString::number(FTabs->isChecked());
     All << QString::number(FHotwire->isChecked());
     if (FHotwire->isChecked()) {
         for (const char* Key : ribs::HotwireTextKeys) All << FFields[QLatin1String(Key)]->text();
@@ -421,6 +462,10 @@ ribs::TRibSet TRibSetDialog::FieldSet() const {
     E.Unit = FieldUnit();
     const auto Text = [this](const char* Key) { return FFields[QLatin1String(Key)]->text().toStdString(); };
     for (const char* Key : ribs::SetTextKeys) ribs::EntryText(E, Key) = Text(Key);
+    E.LeDiamond = FLeShape->currentIndex() == 1;
+    E.Holes.Given = FHoles->isChecked();
+    E.Holes.Fitted = FHoleShape->currentIndex() == 1;
+    E.Tabs.Given = FTabs->isChecked();
     E.Count = static_cast<size_t>(FCount->value());
     E.Points = static_cast<size_t>(FPoints->value());
     for (int Row = 0; Row < FNotches->rowCount(); ++Row) {
@@ -566,6 +611,10 @@ void TRibSetDialog::ShowSet(const ribs::TRibSet& Set) {
     FUnit->setCurrentIndex(E.Unit == TUnit::Inch ? 1 : 0);
     for (const char* Key : ribs::SetTextKeys)
         FFields[QLatin1String(Key)]->setText(QString::fromStdString(ribs::EntryText(E, Key)));
+    FLeShape->setCurrentIndex(E.LeDiamond ? 1 : 0);
+    FHoles->setChecked(E.Holes.Given);
+    FHoleShape->setCurrentIndex(E.Holes.Fitted ? 1 : 0);
+    FTabs->setChecked(E.Tabs.Given);
     FHotwire->setChecked(E.Hotwire.Given);
     if (E.Hotwire.Given) {
         for (const char* Key : ribs::HotwireTextKeys)

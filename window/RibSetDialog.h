@@ -96,6 +96,10 @@ public:
     // Every core: one, or one per panel.
     const std::vector<hotwire::TCut>& Cuts() const { return FCuts; }
     QGroupBox* HotwireBox() const { return FHotwire; }
+    QGroupBox* HolesBox() const { return FHoles; }
+    QGroupBox* TabsBox() const { return FTabs; }
+    QComboBox* LeShape() const { return FLeShape; }
+    QComboBox* HoleShape() const { return FHoleShape; }
     QComboBox* FeedMode() const { return FFeedMode; }
     QComboBox* Axes() const { return FAxes; }
     THotwireView* HotwirePicture() const { return FHotwireView; }
@@ -142,6 +146,8 @@ private:
     QLabel* FMessage;
     QLabel* FNote;
     QGroupBox* FHotwire;
+    QGroupBox *FHoles, *FTabs;
+    QComboBox *FLeShape, *FHoleShape;
     QComboBox *FFeedMode, *FAxes;
     THotwireView* FHotwireView;
     std::optional<hotwire::TCut> FCut;

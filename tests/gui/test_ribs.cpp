@@ -562,6 +562,35 @@ private slots:
                 for (const Tkoordi& P : D.Ribs().front().Outline.Points) Back = std::max(Back, P.x);
                 QCOMPARE(Back, 187.5);
             }
+            // Holes and jig tabs: each group ticked with the space bar, its fields typed into.
+            const auto TypeInto = [](QLineEdit* Edit, const QString& Text) {
+                QTest::mouseClick(Edit, Qt::LeftButton);
+                QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(Edit, Text);
+                QTest::keyClick(Edit, Qt::Key_Return);
+            };
+            for (QGroupBox* Box : {D.HolesBox(), D.TabsBox()}) {
+                QVERIFY(!Box->isChecked());
+                Box->setFocus();
+                QTest::keyClick(Box, Qt::Key_Space);
+                QVERIFY(Box->isChecked());
+            }
+            TypeInto(D.Field(QStringLiteral("holes_web")), QStringLiteral("2,5"));
+            TypeInto(D.Field(QStringLiteral("tabs_at")), QStringLiteral("10 80"));
+            D.Update();
+            QVERIFY2(D.Message()->text().startsWith(QStringLiteral("15 Rippen;")),
+                     qPrintable(D.Message()->text()));
+            QCOMPARE(D.Ribs().size(), size_t{15});
+            for (const ribs::TRib& Rib : D.Ribs()) {
+                QVERIFY(!Rib.Holes.empty());
+                QCOMPARE(Rib.TabCuts.size(), size_t{2});
+            }
+            // A web below zero names its field.
+            TypeInto(D.Field(QStringLiteral("holes_web")), QStringLiteral("-1"));
+            D.Update();
+            QCOMPARE(D.Message()->text(), QStringLiteral("Steg: \"web\" muss eine Zahl ab 0 sein"));
+            TypeInto(D.Field(QStringLiteral("holes_web")), QStringLiteral("2,5"));
+            D.Update();
             F->FileAnswers.push_back({true, SetPath, 0});
             D.SaveSet();
             F->FileAnswers.push_back({true, F->Dir.filePath(QStringLiteral("rippen")), 1});
@@ -595,6 +624,9 @@ private slots:
                      TGuiFixture::Read(F->Dir.filePath(QStringLiteral("cli.") + Extension)));
         }
         QCOMPARE(Saved.TeStock, 12.5);
+        QVERIFY(Saved.Holes && Saved.Tabs);
+        QCOMPARE(Saved.Holes->Web, 2.5);
+        QCOMPARE(Saved.Tabs->At, (std::vector<double>{0.1, 0.8}));
         Convert({QStringLiteral("--ribs"), SetPath, QStringLiteral("--to"), QStringLiteral("svg"),
                  QStringLiteral("-o"), F->Dir.filePath(QStringLiteral("cli-rippen"))});
         QCOMPARE(TGuiFixture::Read(F->Dir.filePath(QStringLiteral("rippen.SVG"))),

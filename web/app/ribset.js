@@ -14,13 +14,18 @@ export let ribKept = ''; // the entries as opened, saved or first shown
 
 export const ribField = key => document.querySelector(`#ribFields [data-key="${key}"]`);
 export const TEXT_KEYS = ['half_span', 'stations', 'root_chord', 'tip_chord', 'chords', 'washout', 'pivot', 'sweep',
-                   'sheeting_top', 'sheeting_bottom', 'rib_thickness', 'te_stock'];
+                   'sheeting_top', 'sheeting_bottom', 'rib_thickness', 'te_stock', 'le_stock_width', 'le_stock_height',
+                   'holes_from', 'holes_to', 'holes_web', 'holes_min_size', 'tabs_at', 'tabs_width', 'tabs_clearance'];
 
 // The entries as the dialog holds them, by the keys of the set file.
 export function ribEntries() {
   const e = { root: $('ribRoot').value, tip: $('ribTip').dataset.name || '', unit: Number(ribField('unit').value),
               ribs: Number(ribField('ribs').value), points: Number(ribField('points').value), notches: [] };
   for (const key of TEXT_KEYS) e[key] = ribField(key).value;
+  e.leDiamond = $('ribLeShape').value === '1';
+  e.holes = $('ribHolesOn').checked;
+  e.fitted = $('ribHoleShape').value === '1';
+  e.tabs = $('ribTabsOn').checked;
   e.hotwire = { given: $('ribHotwireOn').checked, inverseTime: $('ribFeedMode').value === '1', xyza: $('ribAxes').value === '1' };
   for (const input of document.querySelectorAll('#ribFields [data-hot]')) e.hotwire[input.dataset.hot] = input.value;
   for (const row of $('ribNotches').tBodies[0].rows) {
@@ -88,6 +93,10 @@ export function showRibEntries(e) {
   ribField('ribs').value = String(e.ribs);
   ribField('points').value = String(e.points);
   for (const key of TEXT_KEYS) ribField(key).value = e[key];
+  $('ribLeShape').value = e.leDiamond ? '1' : '0';
+  $('ribHolesOn').checked = e.holes;
+  $('ribHoleShape').value = e.fitted ? '1' : '0';
+  $('ribTabsOn').checked = e.tabs;
   $('ribNotches').tBodies[0].textContent = '';
   for (const n of e.notches) addNotch(n);
   $('ribPanels').tBodies[0].textContent = '';
@@ -199,12 +208,12 @@ export function picture(target, outlines, box) {
   if (!box) return;
   const s = 0.9 * Math.min(w / Math.max(box.x1 - box.x0, 1e-12), h / Math.max(box.y1 - box.y0, 1e-12));
   const X = x => w / 2 + (x - (box.x0 + box.x1) / 2) * s, Y = y => h / 2 - (y - (box.y0 + box.y1) / 2) * s;
-  for (const [points, colour] of outlines) {
+  for (const [points, colour, open] of outlines) {
     g.strokeStyle = colour;
     g.lineWidth = 1.2;
     g.beginPath();
     for (let i = 0; i < points.length; i += 2) (i ? g.lineTo : g.moveTo).call(g, X(points[i]), Y(points[i + 1]));
-    g.closePath();
+    if (!open) g.closePath();
     g.stroke();
   }
 }
@@ -281,6 +290,9 @@ export function showRibs() {
   if (!r) { picture($('ribPicture'), [], null); return; }
   const outlines = [[r.outline, '#e00000']];
   if (r.border.length) outlines.push([r.border, 'rgb(150, 150, 150)']);
+  // The holes in the rib's colour; where each jig tab is cut off, blue as in the drawings.
+  for (const hole of r.holes) outlines.push([hole, '#e00000']);
+  for (const cut of r.tabCuts) outlines.push([cut, '#0000ff', true]);
   picture($('ribPicture'), outlines, boxOf(outlines.map(o => o[0])));
 }
 $('ribPick').addEventListener('change', showRibs);
