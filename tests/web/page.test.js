@@ -633,6 +633,20 @@ async function german(browser) {
     await page.type('#ribFields [data-key="te_stock"]', '12,5');
     await page.press('#ribFields [data-key="te_stock"]', 'Enter');
     await page.waitForFunction(() => document.getElementById('ribSummary').textContent.startsWith('15 Rippen'));
+    // Holes and jig tabs: each group ticked, its fields typed into; a web below zero names its field.
+    await page.check('#ribHolesOn');
+    await page.check('#ribTabsOn');
+    const typeKey = async (key, text) => {
+      await page.fill(`#ribFields [data-key="${key}"]`, '');
+      await page.type(`#ribFields [data-key="${key}"]`, text);
+      await page.press(`#ribFields [data-key="${key}"]`, 'Enter');
+    };
+    await typeKey('holes_web', '-1');
+    await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
+    assert.equal(await page.textContent('#ribError'), 'Steg: "web" muss eine Zahl ab 0 sein');
+    await typeKey('holes_web', '2,5');
+    await typeKey('tabs_at', '10 80');
+    await page.waitForFunction(() => document.getElementById('ribSummary').textContent.startsWith('15 Rippen'));
     const wing = path.join(work, 'wing');
     fs.mkdirSync(wing);
     for (const f of ['root.dat', 'tip.dat']) fs.copyFileSync(path.join(work, f), path.join(wing, f));
@@ -641,12 +655,14 @@ async function german(browser) {
     await wingDownload.saveAs(path.join(wing, 'kern.toml'));
     assert.match(fs.readFileSync(path.join(wing, 'kern.toml'), 'utf8'), /\n\[\[panel\]\]\nspan = 400\nribs = 9\ntip = "tip.dat"\n/);
     assert.match(fs.readFileSync(path.join(wing, 'kern.toml'), 'utf8'), /\nte_stock = 12\.5\n/);
+    assert.match(fs.readFileSync(path.join(wing, 'kern.toml'), 'utf8'), /\n\[holes\]\nfrom = 12\nto = 75\nweb = 2\.5\nmin_size = 4\nshape = "round"\n/);
+    assert.match(fs.readFileSync(path.join(wing, 'kern.toml'), 'utf8'), /\n\[tabs\]\nat = \[10, 80\]\nwidth = 6\nclearance = 3\n/);
     await page.selectOption('#ribFormat', 'svg');
     const [ribsDownload] = await Promise.all([page.waitForEvent('download'), page.click('#ribExport')]);
     await ribsDownload.saveAs(path.join(wing, 'page-ribs.svg'));
     const cliRibs = spawnSync(convert, ['--ribs', path.join(wing, 'kern.toml'), '--to', 'svg', '-o', path.join(wing, 'cli-ribs')], { encoding: 'utf8' });
     assert.equal(cliRibs.status, 0, cliRibs.stderr);
-    assert.ok(fs.readFileSync(path.join(wing, 'page-ribs.svg')).equals(fs.readFileSync(cliRibs.stdout.trim())), 'ribs with the stock: other bytes');
+    assert.ok(fs.readFileSync(path.join(wing, 'page-ribs.svg')).equals(fs.readFileSync(cliRibs.stdout.trim())), 'ribs with the stock, holes and tabs: other bytes');
     for (const [format, extension] of [['svg', 'SVG'], ['dxf', 'DXF'], ['pdf', 'PDF']]) {
       await page.selectOption('#ribPlanFormat', format);
       const [planDownload] = await Promise.all([page.waitForEvent('download'), page.click('#ribExportPlan')]);
