@@ -259,7 +259,13 @@ THoleCut CutHoles(const std::vector<Tkoordi>& Shape, const std::vector<TNotch>& 
                    buffer::join_round(Points), buffer::end_round(Points), buffer::point_circle(Points));
         bg::buffer(In, Back, buffer::distance_symmetric<double>(Corner), buffer::side_straight(),
                    TJoinRound(Points), TEndRound(Points), buffer::point_circle(Points));
-        for (const TPolygon& P : Back) Keep(RingOf(P.outer(), MinSegment), Across);
+        // Measured again once rounded: the rounding takes from the corners of a slanted piece.
+        for (const TPolygon& P : Back) {
+            bg::model::box<TPoint> Round;
+            bg::envelope(P, Round);
+            Keep(RingOf(P.outer(), MinSegment), std::min(Round.max_corner().x() - Round.min_corner().x(),
+                                                         Round.max_corner().y() - Round.min_corner().y()));
+        }
     };
     for (const auto& [From, To] : Spans) {
         TShape Span;

@@ -1182,6 +1182,80 @@ class HotWireCore(Tool):
                 self.assertFalse(os.path.exists(self.path("bad.gcode")))
 
 
+class BoardRibs(Tool):
+    """Ribs for the building board (clarky to e193 with washout and sweep, sheeting, two spars, the
+    trailing-edge stock, holes round and fitted, jig tabs; in millimetres and in inches): the whole set's
+    DXF read by ezdxf and measured with Shapely."""
+
+    SET = ('root = "clarky.dat"\ntip = "e193.dat"\nunit = "{unit}"\nhalf_span = {span}\nribs = 6\n'
+           "root_chord = {c0}\ntip_chord = {c1}\nwashout = 3\nsweep = {sweep}\n"
+           "sheeting_top = {sheet}\nsheeting_bottom = {sheet}\nte_stock = {te}\n"
+           "[[notch]]\nat = 25\nwidth = {w}\ndepth = {w}\nside = \"top\"\n"
+           "[[notch]]\nat = 55\nwidth = {w}\ndepth = {w}\nside = \"bottom\"\n"
+           "[holes]\nfrom = 10\nto = 80\nweb = {web}\nmin_size = {min}\nshape = \"{shape}\"\n"
+           "[tabs]\nat = [8, 80]\nwidth = {tw}\nclearance = {clear}\n")
+
+    def setUp(self):
+        super().setUp()
+        self.copy_from_database("clarky.dat", "e193.dat")
+
+    def measure(self, unit, shape):
+        k = 25.4 if unit == "in" else 1.0
+        web, size, clear = 3 / k, 4 / k, 3 / k
+        with open(self.path("set.toml"), "w") as f:
+            f.write(self.SET.format(unit=unit, span=600 / k, c0=240 / k, c1=160 / k, sweep=30 / k, sheet=1.5 / k,
+                                    te=12 / k, w=6 / k, web=web, min=size, shape=shape, tw=6 / k, clear=clear))
+        r = convert("--ribs", self.path("set.toml"), "--to", "dxf", "-o", self.path("ribs"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        doc = ezdxf.readfile(r.stdout.strip())
+        self.assertFalse(doc.audit().has_errors)
+        msp = doc.modelspace()
+        feet, holes = [], 0
+        for n in range(1, 7):
+            lines = msp.query(f'LWPOLYLINE[layer=="rib{n:02d}"]')
+            # Every contour closed; the largest the rib, the others its holes.
+            self.assertTrue(all(e.closed for e in lines))
+            polygons = sorted((shapely.geometry.Polygon([tuple(p[:2]) for p in e.get_points()]) for e in lines),
+                              key=lambda p: -p.area)
+            rib, inner = polygons[0], polygons[1:]
+            holes += len(inner)
+            self.assertTrue(rib.is_valid, n)
+            part = shapely.geometry.Polygon(rib.exterior.coords, [h.exterior.coords for h in inner])
+            self.assertTrue(part.is_valid, n)
+            self.assertEqual(part.geom_type, "Polygon")  # one piece
+            for i, h in enumerate(inner):
+                self.assertTrue(rib.contains(h), n)
+                self.assertGreaterEqual(rib.exterior.distance(h), web - 1e-6, n)
+                for other in inner[i + 1:]:
+                    self.assertGreaterEqual(h.distance(other), web - 1e-6, n)
+                x0, y0, x1, y1 = h.bounds
+                self.assertGreaterEqual(min(x1 - x0, y1 - y0), size * 0.999, n)
+            feet.append(rib.bounds[1])
+        self.assertGreater(holes, 6)
+        # Every tab's foot on one board line: the drawing keeps the ribs' frames, their chords on y = 0.
+        self.assertLess(max(feet) - min(feet), 0.001 / k)
+        # The cut-off lines on the label layer, open, two a rib; the shortest tab as long as the clearance.
+        cuts = msp.query('LWPOLYLINE[layer=="Beschriftung"]')
+        self.assertEqual(len(cuts), 12)
+        self.assertFalse(any(e.closed for e in cuts))
+        lengths = []
+        for t in msp.query('TEXT[layer=="Beschriftung"]'):
+            if t.dxf.text.startswith("Helling"):
+                lengths += [float(v) for v in re.findall(r"([0-9.]+) (?:mm|in)", t.dxf.text)]
+        self.assertEqual(len(lengths), 12)
+        self.assertAlmostEqual(min(lengths), clear, delta=0.0005)  # as the label rounds it
+
+    def test_round_holes(self):
+        self.measure("mm", "round")
+
+    def test_fitted_holes(self):
+        self.measure("mm", "fitted")
+
+    def test_the_same_in_inches(self):
+        self.measure("in", "round")
+        self.measure("in", "fitted")
+
+
 def point_to_polyline(p, line):
     return min(segment_distance(p, a, b) for a, b in zip(line, line[1:]))
 
