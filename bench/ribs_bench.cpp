@@ -140,6 +140,30 @@ void BM_WingOfPanels(benchmark::State& State) {
     State.counters["ribs"] = static_cast<double>(Ribs);
 }
 
+// 40 ribs of 161 points for the building board: sheeting, two spars, both stocks, round or fitted lightening
+// holes (range(0): 0 round, 1 fitted) and two jig tabs, made and written as one DXF.
+void BM_BoardRibs(benchmark::State& State) {
+    const std::string Path = Files().Path("board.toml");
+    std::ofstream(Path)
+        << "root = \"root.dat\"\ntip = \"tip.dat\"\nhalf_span = 800\nribs = 40\nroot_chord = 240\n"
+           "tip_chord = 160\nwashout = 3\nsweep = 30\nsheeting_top = 1.5\nsheeting_bottom = 1.5\n"
+           "te_stock = 12\nle_stock = { width = 3, height = 2 }\n"
+           "[[notch]]\nat = 25\nwidth = 6\ndepth = 5\nside = \"top\"\n"
+           "[[notch]]\nat = 55\nwidth = 6\ndepth = 5\nside = \"bottom\"\n"
+           "[holes]\nfrom = 10\nto = 80\nweb = 3\nmin_size = 4\nshape = \""
+        << (State.range(0) == 1 ? "fitted" : "round")
+        << "\"\n[tabs]\nat = [8, 80]\nwidth = 6\nclearance = 3\n";
+    size_t Holes = 0;
+    for (auto _ : State) {
+        std::vector<std::string> Notes;
+        const std::vector<ribs::TRib> Made = ribs::MakeRibs(ribs::ReadRibSet(Path), Notes);
+        ribs::SaveRibs(Made, "Rippensatz board", TFormat::Dxf, TDxfOptions{}, Files().Path("board.dxf"));
+        Holes = 0;
+        for (const ribs::TRib& Rib : Made) Holes += Rib.Holes.size();
+    }
+    State.counters["holes"] = static_cast<double>(Holes);
+}
+
 // The worst sets within the bounds, each made once as MakeRibs makes it (or refused): what a typo or a
 // file at the limits costs.
 //   0: 10,000 ribs of 1,000 points, no sheeting: the most points a set may have.
@@ -197,6 +221,7 @@ void BM_SetFileKeys(benchmark::State& State) {
 BENCHMARK(BM_WorstSet)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetFileKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WingOfPanels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardRibs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HotwireGCode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibSetMake)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RibSetPoints)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
