@@ -2,7 +2,11 @@
 // makes its ribs), a chord, the two sheetings and a notch, each any double the input's bytes give. The cut
 // line either comes out or is refused with an error, never a crash or an exception of the integer geometry;
 // what comes out is finite, closed without repeating its first point, and has no segment shorter than asked;
-// ended square at 80 % of the chord (a trailing-edge stock), nothing lies behind the cut.
+// ended square at 80 % of the chord (a trailing-edge stock), nothing lies behind the cut. Then the details
+// for the building board, from the same numbers as a set file may give them: the leading-edge stock's
+// notch, lightening holes (round or fitted) and two jig tabs; whatever comes out is finite, the holes inside
+// the rib.
+#include "board.h"
 #include "cutline.h"
 #include "edits.h"
 #include "fuzz_common.h"
@@ -51,6 +55,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         const double End = Chord * 0.8;
         for (const Tkoordi& P : ribs::CutSquareAt(Cut, End))
             if (!(P.x <= End) || !std::isfinite(P.y)) fuzz::Fail("a point behind the stock's cut", P.x, End);
+    } catch (const EProfileError&) {
+    }
+    // The details as a set gives them: lengths within 0 and MaxLength, the shortest segment a set's.
+    const auto Length = [](double V) { return std::isfinite(V) && std::fabs(V) <= ribs::MaxLength; };
+    if (!Length(Chord) || !Length(Top) || !Length(Notch.Width) || !Length(Notch.Depth)) return 0;
+    try {
+        const TProf Rib = shape::Repanel(shape::Normalise(Section).Section, Points, {}).Section;
+        std::vector<Tkoordi> Cut = ribs::CutLine(Rib, Chord, 0, 0, {}, 0.01);
+        const uint8_t Flags = Data[Raw.Used()];
+        ribs::TLeStock Stock{std::fabs(Notch.Width), std::fabs(Notch.Depth), (Flags & 8) != 0, -1};
+        if (Flags & 16) Cut = ribs::NotchForStock(Cut, Stock, 0.01);
+        const ribs::THoles Holes{0.1, 0.8, std::fabs(Top), std::fabs(Notch.Width), (Flags & 32) != 0, -1};
+        const ribs::THoleCut Made = ribs::CutHoles(Cut, {}, Holes, Chord, 0.01);
+        for (const std::vector<Tkoordi>& Hole : Made.Holes)
+            for (const Tkoordi& P : Hole)
+                if (!std::isfinite(P.x) || !std::isfinite(P.y))
+                    fuzz::Fail("a hole's point is not finite", P.x, P.y);
+        const double W = std::fabs(Notch.Depth);
+        double Y = 0;
+        if (ribs::LowestBetween(Cut, 0.1 * Chord - W / 2, 0.1 * Chord + W / 2, Y)) {
+            // The board below the rib's lowest point, as a set lays it.
+            for (const Tkoordi& P : Cut) Y = std::min(Y, P.y);
+            const ribs::TTabbed Tabbed =
+                ribs::AddTabs(Cut, {{0.1 * Chord - W / 2, 0.1 * Chord + W / 2}}, Y - std::fabs(Top));
+            for (const Tkoordi& P : Tabbed.Outline)
+                if (!std::isfinite(P.x) || !(P.y >= Y - std::fabs(Top)))
+                    fuzz::Fail("a tab's point below the board or not finite", P.x, P.y);
+        }
     } catch (const EProfileError&) {
     }
     return 0;

@@ -277,11 +277,13 @@ void TRibMaker::AddBoardTabs() {
             double Y = 0;
             if (!LowestBetween(Rib.Outline.Points, Tab.Left, Tab.Right, Y))
                 throw Refuse("reicht über die Rippe hinaus");
-            Lowest = std::min(Lowest, Y);
             Places[I].push_back(Tab);
         }
     }
-    // One board line for the set: the shortest tab as long as the clearance asks.
+    // One board line for the set, the clearance below the lowest point of any rib: no rib touches the board
+    // between its tabs (a nose turned down by the washout reaches lower than the tabs).
+    for (const TRib& Rib : FRibs)
+        for (const Tkoordi& P : Rib.Outline.Points) Lowest = std::min(Lowest, P.y);
     const double Board = Lowest - Tabs.Clearance;
     for (size_t I = 0; I < FRibs.size(); ++I) {
         TRib& Rib = FRibs[I];

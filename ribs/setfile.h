@@ -55,7 +55,7 @@ struct THoles {
 };
 
 // Jig tabs: at fractions of the chord, Width wide, reaching from each rib down to one board line for the
-// set, Clearance below the lowest rib.
+// set, Clearance below the lowest point of any rib (the shortest tab, where that point lies over a tab).
 struct TTabs {
     std::vector<double> At;
     double Width = 0, Clearance = 0;

@@ -113,7 +113,7 @@ TEST_F(BoardRibs, HolesKeepTheirWebAndTabsStandOnOneBoardLine) {
             ribs::RibSetText(S, Dir.string()));
         std::vector<std::string> Notes;
         const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(S, Notes);
-        double Board = NAN, Shortest = INFINITY;
+        double Board = NAN, Shortest = INFINITY, Lowest = INFINITY;
         size_t Holes = 0;
         for (const ribs::TRib& Rib : Ribs) {
             SCOPED_TRACE("rib " + std::to_string(Rib.Number));
@@ -135,10 +135,15 @@ TEST_F(BoardRibs, HolesKeepTheirWebAndTabsStandOnOneBoardLine) {
             }
             Holes += Rib.Holes.size();
             // Every tab's foot on the one board line, to the bit.
-            double Lowest = INFINITY;
-            for (const Tkoordi& P : Outline) Lowest = std::min(Lowest, P.y);
-            if (std::isnan(Board)) Board = Lowest;
-            EXPECT_EQ(testutil::Bits(Lowest), testutil::Bits(Board));
+            double Foot = INFINITY;
+            for (const Tkoordi& P : Outline) Foot = std::min(Foot, P.y);
+            if (std::isnan(Board)) Board = Foot;
+            EXPECT_EQ(testutil::Bits(Foot), testutil::Bits(Board));
+            // The rib's own lowest point: its outline above the board, and the lines where tabs are cut off.
+            for (const Tkoordi& P : Outline)
+                if (P.y != Board) Lowest = std::min(Lowest, P.y);
+            for (const std::vector<Tkoordi>& Cut : Rib.TabCuts)
+                for (const Tkoordi& P : Cut) Lowest = std::min(Lowest, P.y);
             ASSERT_EQ(Rib.TabLengths.size(), S.Tabs->At.size());
             ASSERT_EQ(Rib.TabCuts.size(), S.Tabs->At.size());
             for (size_t K = 0; K < Rib.TabLengths.size(); ++K) {
@@ -152,7 +157,9 @@ TEST_F(BoardRibs, HolesKeepTheirWebAndTabsStandOnOneBoardLine) {
             EXPECT_EQ(Part.Marks.size(), Rib.TabCuts.size());
         }
         EXPECT_GT(Holes, Ribs.size());
-        EXPECT_NEAR(Shortest, C.Clearance, 1e-9);
+        // The board the clearance below the lowest point of any rib, no tab shorter.
+        EXPECT_NEAR(Lowest - Board, C.Clearance, 1e-9);
+        EXPECT_GE(Shortest, C.Clearance - 1e-9);
     }
 }
 

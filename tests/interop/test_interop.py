@@ -1234,7 +1234,7 @@ class BoardRibs(Tool):
         self.assertGreater(holes, 6)
         # Every tab's foot on one board line: the drawing keeps the ribs' frames, their chords on y = 0.
         self.assertLess(max(feet) - min(feet), 0.001 / k)
-        # The cut-off lines on the label layer, open, two a rib; the shortest tab as long as the clearance.
+        # The cut-off lines on the label layer, open, two a rib; no tab shorter than the clearance.
         cuts = msp.query('LWPOLYLINE[layer=="Beschriftung"]')
         self.assertEqual(len(cuts), 12)
         self.assertFalse(any(e.closed for e in cuts))
@@ -1243,7 +1243,7 @@ class BoardRibs(Tool):
             if t.dxf.text.startswith("Helling"):
                 lengths += [float(v) for v in re.findall(r"([0-9.]+) (?:mm|in)", t.dxf.text)]
         self.assertEqual(len(lengths), 12)
-        self.assertAlmostEqual(min(lengths), clear, delta=0.0005)  # as the label rounds it
+        self.assertGreaterEqual(min(lengths), clear - 0.0005)  # as the label rounds it
 
     def test_round_holes(self):
         self.measure("mm", "round")
