@@ -47,15 +47,7 @@ protected:
         TempDirTest::SetUp();
         std::filesystem::copy_file(std::filesystem::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat",
                                    Dir / "root.dat");
-        // A symmetric tip, 12 % thick, 61 points.
-        std::string Tip = "NACA 0012\n";
-        for (int I = 0; I <= 60; ++I) {
-            const double Beta = 2 * std::numbers::pi * I / 60, X = (1 + std::cos(Beta)) / 2;
-            const double T = 0.6 * (0.2969 * std::sqrt(X) - 0.126 * X - 0.3516 * X * X + 0.2843 * X * X * X -
-                                    0.1036 * X * X * X * X);
-            Tip += std::to_string(X) + " " + std::to_string(I <= 30 ? T : -T) + "\n";
-        }
-        WriteBytes(Dir / "tip.dat", Tip);
+        WriteBytes(Dir / "tip.dat", testutil::SymmetricTip());
     }
     ribs::TRibSet Read(const std::string& Text) {
         WriteBytes(Dir / "set.toml", Text);

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -48,6 +51,18 @@ inline std::string ReadBytes(const fs::path& Path) {
 }
 
 // A test with its own empty folder, removed afterwards.
+// A symmetric section 12 % thick in 61 points (NACA 0012 by its formula, Selig's order): a rib set's tip.
+inline std::string SymmetricTip() {
+    std::string Tip = "NACA 0012\n";
+    for (int I = 0; I <= 60; ++I) {
+        const double Beta = 2 * std::numbers::pi * I / 60, X = (1 + std::cos(Beta)) / 2;
+        const double T = 0.6 * (0.2969 * std::sqrt(X) - 0.126 * X - 0.3516 * X * X + 0.2843 * X * X * X -
+                                0.1036 * X * X * X * X);
+        Tip += std::to_string(X) + " " + std::to_string(I <= 30 ? T : -T) + "\n";
+    }
+    return Tip;
+}
+
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override { Dir = MakeTempDir(); }
