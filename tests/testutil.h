@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
