@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     try {
         const TProf Rib = shape::Repanel(shape::Normalise(Section).Section, Points, {}).Section;
         const std::vector<Tkoordi> Cut =
-            ribs::CutLine(Rib, Chord, Top, Bottom,
+            ribs::CutLine(Rib, Chord, {Top, Bottom},
                           WithNotch ? std::vector{Notch} : std::vector<ribs::TNotch>{}, MinSegment);
         for (size_t K = 0; K < Cut.size(); ++K) {
             const Tkoordi& A = Cut[K];
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (!Length(Chord) || !Length(Top) || !Length(Notch.Width) || !Length(Notch.Depth)) return 0;
     try {
         const TProf Rib = shape::Repanel(shape::Normalise(Section).Section, Points, {}).Section;
-        std::vector<Tkoordi> Cut = ribs::CutLine(Rib, Chord, 0, 0, {}, 0.01);
+        std::vector<Tkoordi> Cut = ribs::CutLine(Rib, Chord, {}, {}, 0.01);
         const uint8_t Flags = Data[Raw.Used()];
         ribs::TLeStock Stock{std::fabs(Notch.Width), std::fabs(Notch.Depth), (Flags & 8) != 0, -1};
         if (Flags & 16) Cut = ribs::NotchForStock(Cut, Stock, 0.01);

@@ -62,11 +62,14 @@ void Refuse(const TPolygon& Outline, double Chord) {
                                "Überschneidung; die Profildatei an dieser Stelle prüfen");
 }
 
-std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, double Top, double Bottom,
+std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, const TSheeting& Sheeting,
                                  const std::vector<TNotch>& Notches, double MinSegment) {
+    const double Top = Sheeting.Top, Bottom = Sheeting.Bottom;
     const auto Length = [](double L) { return L >= 0 && L <= MaxLength; };
-    if (!(Chord > 0) || !Length(Chord) || !Length(Top) || !Length(Bottom) || !(MinSegment >= 0) ||
-        !(MinSegment <= Chord))
+    const auto Share = [](double S) { return S > 0 && S <= 1; };
+    if (!(Chord > 0) || !Length(Chord) || !Length(Top) || !Length(Bottom) || !Length(Sheeting.CapTop) ||
+        !Length(Sheeting.CapBottom) || !Share(Sheeting.TopTo) || !Share(Sheeting.BottomTo) ||
+        !(MinSegment >= 0) || !(MinSegment <= Chord))
         throw EProfileError("die Maße der Rippe liegen außerhalb dessen, was sich rechnen lässt");
     for (const TNotch& Notch : Notches)
         if (!Length(Notch.Width) || !Length(Notch.Depth) || !(std::fabs(Notch.At) <= MaxLength)) {
@@ -85,7 +88,7 @@ std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, double Top,
     if (Outline.outer().size() < 3) throw EProfileError("die Rippe hat weniger als drei Punkte");
     bg::correct(Outline); // closed, counter-clockwise
     TShape Cut{Outline};
-    if (Top > 0 || Bottom > 0) {
+    if (Sheeting.Any()) {
         Refuse(Outline, Chord);
         // What lies inside the outline at least the upper sheeting away from the upper surface and the lower
         // sheeting away from the lower one: the outline less a band along each surface.
@@ -96,20 +99,36 @@ std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, double Top,
             if (I <= S.NoseIndex && (First.empty() || !Same(Q, First.back()))) First.push_back(Q);
             if (I >= S.NoseIndex && (Second.empty() || !Same(Q, Second.back()))) Second.push_back(Q);
         }
-        const double FirstBy = S.FirstIsUpper ? Top : Bottom, SecondBy = S.FirstIsUpper ? Bottom : Top;
         // The surfaces within a fiftieth of the shortest segment: the cut line stays within that of the
         // true offset.
         // The round joins within a tenth of it (a thousandth of a millimetre, in either unit).
         const double Tolerance = MinSegment / 50, Arc = MinSegment / 10;
-        Cut = Difference(Cut, Band(Simplified(First, Tolerance), FirstBy, Tolerance, Arc));
-        Cut = Difference(Cut, Band(Simplified(Second, Tolerance), SecondBy, Tolerance, Arc));
+        // A surface's sheeting, in front of where it ends (cut square there) where it ends before the
+        // trailing edge, and the cap strip behind.
+        const auto Take = [&](const TLine& Surface, bool Upper) {
+            const double By = Upper ? Top : Bottom, To = Upper ? Sheeting.TopTo : Sheeting.BottomTo;
+            const double Cap = Upper ? Sheeting.CapTop : Sheeting.CapBottom;
+            const TLine Line = Simplified(Surface, Tolerance);
+            if (To >= 1) {
+                Cut = Difference(Cut, Band(Line, By, Tolerance, Arc));
+                return;
+            }
+            const double Far = 4 * Chord;
+            TShape Front;
+            bg::intersection(Band(Line, By, Tolerance, Arc),
+                             bg::model::box<TPoint>({-Far, -Far}, {To * Chord, Far}), Front);
+            Cut = Difference(Cut, Front);
+            if (Cap > 0) Cut = Difference(Cut, Band(Line, Cap, Tolerance, Arc));
+        };
+        Take(First, S.FirstIsUpper);
+        Take(Second, !S.FirstIsUpper);
         if (Cut.empty()) throw EProfileError("die Beplankung ist dicker als die Rippe");
         // A sheeting that pinches the rib off somewhere would leave it in pieces.
         if (Pieces(Cut) > 1)
             throw EProfileError("die Beplankung teilt die Rippe in " +
                                 IntToStr(static_cast<int64_t>(Pieces(Cut))) + " Teile");
     }
-    if (!Notches.empty() && Top == 0 && Bottom == 0) Refuse(Outline, Chord);
+    if (!Notches.empty() && !Sheeting.Any()) Refuse(Outline, Chord);
     for (size_t N = 0; N < Notches.size(); ++N) {
         const TNotch& Notch = Notches[N];
         const double X = Notch.FromNose ? Notch.At : Notch.At * Chord;
@@ -117,7 +136,7 @@ std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, double Top,
         if (!Surface(Cut, X, Notch.Top, Y)) {
             std::string Text =
                 "Ausschnitt " + IntToStr(static_cast<int64_t>(N + 1)) + " liegt neben der Rippe";
-            if (!Cut.empty() && (Top > 0 || Bottom > 0)) {
+            if (!Cut.empty() && Sheeting.Any()) {
                 // Where the sheeting leaves the rib: a thin section keeps only part of its chord.
                 bg::model::box<TPoint> Left;
                 bg::envelope(Cut, Left);
@@ -281,10 +300,10 @@ std::vector<Tkoordi> Grown(const std::vector<Tkoordi>& Outline, double By, doubl
     return Result;
 }
 
-std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, double Bottom,
+std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, const TSheeting& Sheeting,
                              const std::vector<TNotch>& Notches, double MinSegment) {
     try {
-        return MakeCutLine(Section, Chord, Top, Bottom, Notches, MinSegment);
+        return MakeCutLine(Section, Chord, Sheeting, Notches, MinSegment);
     } catch (const boost::geometry::exception& Error) {
         // Not to be reached with the ranges and the outline checked above; should it be, an error of the
         // rib, not an end.

@@ -27,20 +27,35 @@ struct TNotch {
     int64_t FileLine = -1; // where the set file has it (from 0), for the errors that concern it
 };
 
+// The sheeting a rib gives up to: the upper and the lower surface each its own thickness, from the nose to
+// TopTo and BottomTo (fractions of the chord; 1: to the trailing edge); behind that (a D-box) the cap strips'
+// thickness (0: none). The step where the sheeting ends is square to the chord.
+struct TSheeting {
+    double Top = 0, Bottom = 0;
+    double TopTo = 1, BottomTo = 1;
+    double CapTop = 0, CapBottom = 0;
+    // Whether the rib gives up anything to it.
+    bool Any() const {
+        return Top > 0 || Bottom > 0 || (TopTo < 1 && CapTop > 0) || (BottomTo < 1 && CapBottom > 0);
+    }
+    double Thickest() const {
+        const double A = Top > Bottom ? Top : Bottom, B = CapTop > CapBottom ? CapTop : CapBottom;
+        return A > B ? A : B;
+    }
+};
+
 // The cut line of the section (unit chord, nose at (0, 0), trailing edge at (1, 0)) at Chord, in the
 // rib's frame (the set's unit, the nose at the origin): one closed outline, its first point not repeated.
-// The cut line keeps the upper sheeting's distance from the upper surface (from the nose to the trailing
-// edge) and the lower's from the lower surface, and ends where the two meet near a thin trailing edge.
-// No segment of it is shorter than MinSegment (in the set's unit): the ends of a shorter one become one
-// point, at the corner it cut off or at its middle. The offsets' round joins keep within MinSegment / 10 of
-// their circles.
-// Throws EProfileError where nothing is left to cut (sheeting thicker than the rib), a notch misses it, the
-// rib would fall into pieces (a sheeting that pinches it off, a notch deeper than the rib, notches that
-// meet), a length is negative, not finite or beyond MaxLength, a coordinate lies beyond what can be
-// computed, or the outline crosses itself (RefuseCrossing) where sheeting or notches are to be taken from it;
-// an error that
-// concerns a notch has its FileLine.
-std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, double Top, double Bottom,
+// The cut line keeps the upper sheeting's distance from the upper surface (from the nose to where it ends,
+// then the cap strip's) and the lower's from the lower surface, and ends where the two meet near a thin
+// trailing edge. No segment of it is shorter than MinSegment (in the set's unit): the ends of a shorter one
+// become one point, at the corner it cut off or at its middle. The offsets' round joins keep within
+// MinSegment / 10 of their circles. Throws EProfileError where nothing is left to cut (sheeting thicker than
+// the rib), a notch misses it, the rib would fall into pieces (a sheeting that pinches it off, a notch deeper
+// than the rib, notches that meet), a length is negative, not finite or beyond MaxLength, a coordinate lies
+// beyond what can be computed, or the outline crosses itself (RefuseCrossing) where sheeting or notches are
+// to be taken from it; an error that concerns a notch has its FileLine.
+std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, const TSheeting& Sheeting,
                              const std::vector<TNotch>& Notches, double MinSegment);
 
 // A rib's outline may not cross itself: the sheeting, the notches and the core are taken from it.

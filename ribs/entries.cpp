@@ -13,7 +13,7 @@ namespace ribs {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, const char*>, 42> Labels = {{
+constexpr std::array<std::pair<const char*, const char*>, 46> Labels = {{
     {"root", "Wurzelprofil"},
     {"tip", "Endprofil"},
     {"half_span", "Halbspannweite"},
@@ -28,6 +28,10 @@ constexpr std::array<std::pair<const char*, const char*>, 42> Labels = {{
     {"points", "Punkte je Rippe"},
     {"sheeting_top", "Beplankung oben"},
     {"sheeting_bottom", "Beplankung unten"},
+    {"sheeting_top_to", "Beplankung oben bis"},
+    {"sheeting_bottom_to", "Beplankung unten bis"},
+    {"cap_top", "Aufleimer oben"},
+    {"cap_bottom", "Aufleimer unten"},
     {"rib_thickness", "Rippendicke"},
     {"te_stock", "Endleiste"},
     {"le_stock_width", "Nasenleiste Breite"},
@@ -117,6 +121,10 @@ std::string& EntryText(TRibEntries& E, std::string_view Key) {
                                                           {"sweep", &E.Sweep},
                                                           {"sheeting_top", &E.SheetingTop},
                                                           {"sheeting_bottom", &E.SheetingBottom},
+                                                          {"sheeting_top_to", &E.SheetingTopTo},
+                                                          {"sheeting_bottom_to", &E.SheetingBottomTo},
+                                                          {"cap_top", &E.CapTop},
+                                                          {"cap_bottom", &E.CapBottom},
                                                           {"rib_thickness", &E.RibThickness},
                                                           {"te_stock", &E.TeStock},
                                                           {"le_stock_width", &E.LeStockWidth},
@@ -180,6 +188,10 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
     Set.Points = E.Points;
     Set.SheetingTop = Value("sheeting_top", E.SheetingTop);
     Set.SheetingBottom = Value("sheeting_bottom", E.SheetingBottom);
+    Set.SheetingTopTo = Value("sheeting_top_to", E.SheetingTopTo) / 100;
+    Set.SheetingBottomTo = Value("sheeting_bottom_to", E.SheetingBottomTo) / 100;
+    Set.CapTop = Value("cap_top", E.CapTop);
+    Set.CapBottom = Value("cap_bottom", E.CapBottom);
     Set.RibThickness = Value("rib_thickness", E.RibThickness);
     Set.TeStock = Value("te_stock", E.TeStock);
     const double LeWidth = Value("le_stock_width", E.LeStockWidth),
@@ -370,6 +382,10 @@ TRibEntries EntriesFromSet(const TRibSet& Set, char Decimal) {
     E.Points = Set.Points;
     E.SheetingTop = Num(Set.SheetingTop);
     E.SheetingBottom = Num(Set.SheetingBottom);
+    E.SheetingTopTo = Num(Set.SheetingTopTo * 100);
+    E.SheetingBottomTo = Num(Set.SheetingBottomTo * 100);
+    E.CapTop = Num(Set.CapTop);
+    E.CapBottom = Num(Set.CapBottom);
     E.RibThickness = Num(Set.RibThickness);
     E.TeStock = Num(Set.TeStock);
     if (const std::optional<TLeStock>& S = Set.LeStock) {

@@ -62,6 +62,8 @@ struct TRibEntries {
     std::string Washout = "0", Pivot = "25", Sweep = "0"; // Pivot: % of the chord
     size_t Points = 161;
     std::string SheetingTop = "0", SheetingBottom = "0";
+    std::string SheetingTopTo = "100", SheetingBottomTo = "100"; // % of the chord
+    std::string CapTop = "0", CapBottom = "0";
     std::string RibThickness = "0";
     std::string TeStock = "0";
     std::string LeStockWidth = "0", LeStockHeight = "0"; // both 0: no leading-edge stock
@@ -77,12 +79,31 @@ struct TRibEntries {
 
 // The entries typed as text, by the keys of the set file: those of the set (a key of an inline table or a
 // table prefixed with its name: "le_stock_width", "holes_web"), and those of its [hotwire] table.
-inline constexpr std::array<const char*, 21> SetTextKeys = {
-    "half_span",     "stations",  "root_chord",     "tip_chord",       "chords",
-    "washout",       "pivot",     "sweep",          "sheeting_top",    "sheeting_bottom",
-    "rib_thickness", "te_stock",  "le_stock_width", "le_stock_height", "holes_from",
-    "holes_to",      "holes_web", "holes_min_size", "tabs_at",         "tabs_width",
-    "tabs_clearance"};
+inline constexpr std::array<const char*, 25> SetTextKeys = {"half_span",
+                                                            "stations",
+                                                            "root_chord",
+                                                            "tip_chord",
+                                                            "chords",
+                                                            "washout",
+                                                            "pivot",
+                                                            "sweep",
+                                                            "sheeting_top",
+                                                            "sheeting_bottom",
+                                                            "sheeting_top_to",
+                                                            "cap_top",
+                                                            "sheeting_bottom_to",
+                                                            "cap_bottom",
+                                                            "rib_thickness",
+                                                            "te_stock",
+                                                            "le_stock_width",
+                                                            "le_stock_height",
+                                                            "holes_from",
+                                                            "holes_to",
+                                                            "holes_web",
+                                                            "holes_min_size",
+                                                            "tabs_at",
+                                                            "tabs_width",
+                                                            "tabs_clearance"};
 inline constexpr std::array<const char*, 10> HotwireTextKeys = {
     "tower_distance", "block_left", "kerf",     "tip_kerf",   "feed",
     "lead_in",        "heat_on",    "heat_off", "heat_delay", "travel"};

@@ -45,21 +45,22 @@ std::vector<Tkoordi> PlaceOnRib(const TRibSet& Set, const TRib& Rib, const std::
 
 std::vector<Tkoordi> RibCore(const TRibSet& Set, const TRib& Rib) {
     try {
-        if (!(Set.SheetingTop > 0 || Set.SheetingBottom > 0)) {
+        // The D-box's sheeting, not the ribs' cap strips: a core is cut whole.
+        TSheeting Sheeting = SheetingOf(Set);
+        Sheeting.CapTop = Sheeting.CapBottom = 0;
+        if (!Sheeting.Any()) {
             std::vector<Tkoordi> Outline = AtChord(Rib);
             RefuseCrossing(Outline, Rib.Chord);
             return PlaceOnRib(Set, Rib, Outline);
         }
-        return PlaceOnRib(Set, Rib,
-                          CutLine(Rib.Section, Rib.Chord, Set.SheetingTop, Set.SheetingBottom, {},
-                                  ShortestSegment(Set.Unit)));
+        return PlaceOnRib(Set, Rib, CutLine(Rib.Section, Rib.Chord, Sheeting, {}, ShortestSegment(Set.Unit)));
     } catch (const EProfileError& Error) {
         throw EProfileError("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " + Error.Message());
     }
 }
 
 double CutLineWork(const TRibSet& Set) {
-    const double Sheeting = std::max(Set.SheetingTop, Set.SheetingBottom);
+    const double Sheeting = SheetingOf(Set).Thickest();
     if (!(Sheeting > 0) && Set.Notches.empty()) return 0;
     // The offsets keep the points a curve needs within their tolerance: about twice the square root of its
     // length over eight times the tolerance, per surface.
@@ -75,9 +76,8 @@ double CutLineWork(const TRibSet& Set) {
 }
 
 TRibMaker::TRibMaker(const TRibSet& Set, TMake What)
-    : FSet(Set), FCut(What == TMake::Drawings &&
-                      (Set.SheetingTop > 0 || Set.SheetingBottom > 0 || !Set.Notches.empty() ||
-                       Set.TeStock > 0 || Set.LeStock || Set.Holes || Set.Tabs)) {
+    : FSet(Set), FCut(What == TMake::Drawings && (SheetingOf(Set).Any() || !Set.Notches.empty() ||
+                                                  Set.TeStock > 0 || Set.LeStock || Set.Holes || Set.Tabs)) {
     if (FCut && !(CutLineWork(Set) <= MaxCutLineWork))
         throw EProfileError("die Schnittlinien von " + IntToStr(static_cast<int64_t>(Set.Chords.size())) +
                             " Rippen zu je " + IntToStr(static_cast<int64_t>(Set.Points)) +
@@ -209,8 +209,7 @@ void TRibMaker::Next() {
     if (FCut) {
         try {
             // No segment shorter than a hundredth of a millimetre: what a controller can still move.
-            Shape = CutLine(Rib.Section, Rib.Chord, Set.SheetingTop, Set.SheetingBottom, Notches,
-                            ShortestSegment(Set.Unit));
+            Shape = CutLine(Rib.Section, Rib.Chord, SheetingOf(Set), Notches, ShortestSegment(Set.Unit));
         } catch (const EProfileError& Error) {
             EProfileError ForRib("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " +
                                  Error.Message());

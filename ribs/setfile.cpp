@@ -559,11 +559,12 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
 
     // Every key known; an unknown one (a typo) is an error, the first in the file named.
     static const std::vector<std::string> Known = {
-        "root",     "tip",        "unit",      "half_span",     "ribs",
-        "stations", "root_chord", "tip_chord", "chords",        "washout",
-        "pivot",    "sweep",      "points",    "sheeting_top",  "sheeting_bottom",
-        "notch",    "hotwire",    "panel",     "rib_thickness", "te_stock",
-        "le_stock", "holes",      "tabs"};
+        "root",     "tip",        "unit",      "half_span",       "ribs",
+        "stations", "root_chord", "tip_chord", "chords",          "washout",
+        "pivot",    "sweep",      "points",    "sheeting_top",    "sheeting_bottom",
+        "notch",    "hotwire",    "panel",     "rib_thickness",   "te_stock",
+        "le_stock", "holes",      "tabs",      "sheeting_top_to", "sheeting_bottom_to",
+        "cap_top",  "cap_bottom"};
     const auto& Table = Data.as_table();
     RefuseUnknownKeys(Table, Known, "");
     const auto Find = [&](const std::string& Key) { return FindKey(Table, Key); };
@@ -691,6 +692,17 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
     if (const TValue* V = Find("sheeting_bottom"))
         Set.SheetingBottom =
             Bounded(Number(*V, "sheeting_bottom", Sheeting, SheetingRange), *V, "sheeting_bottom");
+    // A D-box: the sheeting ends at a share of the chord, cap strips behind.
+    for (const auto& [Key, Into] : {std::pair{"sheeting_top_to", &Set.SheetingTopTo},
+                                    std::pair{"sheeting_bottom_to", &Set.SheetingBottomTo}})
+        if (const TValue* V = Find(Key))
+            *Into = Number(
+                        *V, Key, [](double N) { return N > 0 && N <= 100; },
+                        "über 0 und höchstens 100 (% der Tiefe)") /
+                    100;
+    for (const auto& [Key, Into] :
+         {std::pair{"cap_top", &Set.CapTop}, std::pair{"cap_bottom", &Set.CapBottom}})
+        if (const TValue* V = Find(Key)) *Into = Bounded(Number(*V, Key, Sheeting, SheetingRange), *V, Key);
     if (const TValue* V = Find("rib_thickness"))
         Set.RibThickness =
             Bounded(Number(
@@ -824,6 +836,11 @@ std::string CutText(const TRibSet& Set) {
     std::string Out = "points = " + IntToStr(static_cast<int64_t>(Set.Points)) +
                       "\nsheeting_top = " + TomlNumber(Set.SheetingTop) +
                       "\nsheeting_bottom = " + TomlNumber(Set.SheetingBottom) + "\n";
+    if (Set.SheetingTopTo < 1) Out += "sheeting_top_to = " + TomlNumber(Set.SheetingTopTo, 100) + "\n";
+    if (Set.CapTop > 0) Out += "cap_top = " + TomlNumber(Set.CapTop) + "\n";
+    if (Set.SheetingBottomTo < 1)
+        Out += "sheeting_bottom_to = " + TomlNumber(Set.SheetingBottomTo, 100) + "\n";
+    if (Set.CapBottom > 0) Out += "cap_bottom = " + TomlNumber(Set.CapBottom) + "\n";
     if (Set.RibThickness > 0) Out += "rib_thickness = " + TomlNumber(Set.RibThickness) + "\n";
     if (Set.TeStock > 0) Out += "te_stock = " + TomlNumber(Set.TeStock) + "\n";
     if (const std::optional<TLeStock>& S = Set.LeStock)

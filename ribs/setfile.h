@@ -81,6 +81,8 @@ struct TRibSet {
     // RootChord the first panel's inner chord, and Tip, Count, TipChord, Washout and Sweep are unused.
     std::vector<TPanel> Panels;
     double SheetingTop = 0, SheetingBottom = 0;
+    double SheetingTopTo = 1, SheetingBottomTo = 1; // fractions of the chord: a D-box's sheeting ends there
+    double CapTop = 0, CapBottom = 0;               // behind it, the cap strips
     double RibThickness = 0; // the ribs' material, which the plan shows (0: a line per rib)
     double TeStock = 0;      // the ribs end this far in front of the trailing edge, cut square (the TE stock)
     int64_t TeStockLine = -1; // where the file gives it (from 0), for the errors that concern it
@@ -90,6 +92,12 @@ struct TRibSet {
     std::optional<TTabs> Tabs;
     std::optional<THotwire> Hotwire; // where the file has a [hotwire] table
 };
+
+// The sheeting the set's ribs give up to.
+inline TSheeting SheetingOf(const TRibSet& Set) {
+    return {Set.SheetingTop,      Set.SheetingBottom, Set.SheetingTopTo,
+            Set.SheetingBottomTo, Set.CapTop,         Set.CapBottom};
+}
 
 // The shortest segment of a cut line, in the set's unit: a hundredth of a millimetre, what a laser or a CNC
 // controller can still move; no sheeting is thinner.

@@ -195,6 +195,59 @@ TEST_F(BoardRibs, StockAtTheNoseAndTheTail) {
     }
 }
 
+TEST_F(BoardRibs, DBoxSheetingEndsSquareWithCapStripsBehind) {
+    // No twist or sweep: the rib's frame is the drawing's. The upper sheeting ends at 30 % with a cap strip
+    // behind it, the lower at 40 % with none.
+    const std::string DBox = Planform + "sheeting_top = 1.5\nsheeting_top_to = 30\ncap_top = 0.5\n"
+                                        "sheeting_bottom = 1.2\nsheeting_bottom_to = 40\n";
+    const ribs::TRibSet S = Read(DBox);
+    const std::string Text = ribs::RibSetText(S, Dir.string());
+    EXPECT_NE(Text.find("\nsheeting_top_to = 30\ncap_top = 0.5\nsheeting_bottom_to = 40\n"),
+              std::string::npos);
+    EXPECT_EQ(ribs::RibSetText(Read(Planform + "sheeting_top = 1.5\n"), Dir.string()).find("_to ="),
+              std::string::npos);
+    const auto Distance = [](const Tkoordi& P, const TLine& Ring) {
+        double Least = INFINITY;
+        for (size_t I = 0; I < Ring.size(); ++I)
+            Least = std::min(Least, SegmentDistance(P, Ring[I], Ring[(I + 1) % Ring.size()]));
+        return Least;
+    };
+    std::vector<std::string> Notes;
+    for (const ribs::TRib& Rib : ribs::MakeRibs(S, Notes)) {
+        SCOPED_TRACE("rib " + std::to_string(Rib.Number));
+        const TLine& Cut = Rib.Outline.Points;
+        const TLine& Outline = Rib.Border.Points;
+        const double C = Rib.Chord;
+        size_t Upper = 0, Lower = 0;
+        for (const Tkoordi& P : Cut) {
+            // The steps, square to the chord.
+            if (P.x == 0.3 * C && P.y > 0) ++Upper;
+            if (P.x == 0.4 * C && P.y < 0) ++Lower;
+            // In front of the step the sheeting, behind it the cap strip (above) or the outline (below).
+            const double D = Distance(P, Outline);
+            if (P.y > 0 && P.x > 0.05 * C && P.x < 0.28 * C) {
+                EXPECT_NEAR(D, 1.5, 0.01) << P.x;
+            }
+            if (P.y > 0 && P.x > 0.32 * C && P.x < 0.8 * C) {
+                EXPECT_NEAR(D, 0.5, 0.01) << P.x;
+            }
+            if (P.y < 0 && P.x > 0.05 * C && P.x < 0.38 * C) {
+                EXPECT_NEAR(D, 1.2, 0.01) << P.x;
+            }
+            if (P.y < 0 && P.x > 0.42 * C && P.x < 0.8 * C) {
+                EXPECT_LT(D, 0.01) << P.x;
+            }
+        }
+        EXPECT_EQ(Upper, 2u);
+        EXPECT_EQ(Lower, 2u);
+        // The foam core takes the sheeting but no cap strip: behind the step it is the outline.
+        for (const Tkoordi& P : ribs::RibCore(S, Rib))
+            if (P.y > 0 && P.x > 0.32 * C && P.x < 0.8 * C) {
+                EXPECT_LT(Distance(P, Outline), 0.01) << P.x;
+            }
+    }
+}
+
 TEST_F(BoardRibs, ErrorsNameTheLineAndTheKey) {
     struct TCase {
         std::string Tail;
@@ -214,6 +267,10 @@ TEST_F(BoardRibs, ErrorsNameTheLineAndTheKey) {
         {"[tabs]\nat = [10]\nwidth = 0\nclearance = 3\n", 9, "\"width\" muss eine Zahl über 0 sein"},
         {"le_stock = { width = 5, height = 5, shape = \"round\" }\n", 7,
          "\"shape\" muss \"square\" oder \"diamond\" sein"},
+        {"sheeting_top = 1\nsheeting_top_to = 0\n", 8,
+         "\"sheeting_top_to\" muss über 0 und höchstens 100 (% der Tiefe) sein"},
+        {"sheeting_top = 1\ncap_top = 0.001\n", 8,
+         "\"cap_top\" muss 0 oder mindestens 0.01 (dünner als 0,01 mm schneidet keine Maschine) sein"},
         {"le_stock = 5\n", 7, "\"le_stock\" muss eine Tabelle sein (le_stock = { width = …, height = … })"},
         // Found when the ribs are made: named by the rib and the key's line.
         {"le_stock = { width = 5, height = 30 }\n", 7,

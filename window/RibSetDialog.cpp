@@ -129,6 +129,12 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     QFormLayout* Sheeting = Group("Beplankung", false).second;
     AddField(Sheeting, "sheeting_top", "Beplankung oben", "Einheit")->setText(QStringLiteral("0"));
     AddField(Sheeting, "sheeting_bottom", "Beplankung unten", "Einheit")->setText(QStringLiteral("0"));
+    AddField(Sheeting, "sheeting_top_to", "Beplankung oben bis", "% der Tiefe")
+        ->setText(QStringLiteral("100"));
+    AddField(Sheeting, "sheeting_bottom_to", "Beplankung unten bis", "% der Tiefe")
+        ->setText(QStringLiteral("100"));
+    AddField(Sheeting, "cap_top", "Aufleimer oben", "Einheit")->setText(QStringLiteral("0"));
+    AddField(Sheeting, "cap_bottom", "Aufleimer unten", "Einheit")->setText(QStringLiteral("0"));
     QFormLayout* Stock = Group("Nasen-/Endleiste", false).second;
     AddField(Stock, "te_stock", "Endleiste", "Einheit")->setText(QStringLiteral("0"));
     AddField(Stock, "le_stock_width", "Nasenleiste Breite", "Einheit")->setText(QStringLiteral("0"));

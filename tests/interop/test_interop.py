@@ -1183,13 +1183,14 @@ class HotWireCore(Tool):
 
 
 class BoardRibs(Tool):
-    """Ribs for the building board (clarky to e193 with washout and sweep, sheeting, two spars, the
-    trailing-edge stock, holes round and fitted, jig tabs; in millimetres and in inches): the whole set's
+    """Ribs for the building board (clarky to e193 with washout and sweep, a D-box with a cap strip behind,
+    two spars, the trailing-edge stock, holes round and fitted, jig tabs; in millimetres and in inches): the whole set's
     DXF read by ezdxf and measured with Shapely."""
 
     SET = ('root = "clarky.dat"\ntip = "e193.dat"\nunit = "{unit}"\nhalf_span = {span}\nribs = 6\n'
            "root_chord = {c0}\ntip_chord = {c1}\nwashout = 3\nsweep = {sweep}\n"
-           "sheeting_top = {sheet}\nsheeting_bottom = {sheet}\nte_stock = {te}\n"
+           "sheeting_top = {sheet}\nsheeting_bottom = {sheet}\nsheeting_top_to = 30\ncap_top = {cap}\n"
+           "te_stock = {te}\n"
            "[[notch]]\nat = 25\nwidth = {w}\ndepth = {w}\nside = \"top\"\n"
            "[[notch]]\nat = 55\nwidth = {w}\ndepth = {w}\nside = \"bottom\"\n"
            "[holes]\nfrom = 10\nto = 80\nweb = {web}\nmin_size = {min}\nshape = \"{shape}\"\n"
@@ -1204,7 +1205,8 @@ class BoardRibs(Tool):
         web, size, clear = 3 / k, 4 / k, 3 / k
         with open(self.path("set.toml"), "w") as f:
             f.write(self.SET.format(unit=unit, span=600 / k, c0=240 / k, c1=160 / k, sweep=30 / k, sheet=1.5 / k,
-                                    te=12 / k, w=6 / k, web=web, min=size, shape=shape, tw=6 / k, clear=clear))
+                                    te=12 / k, w=6 / k, web=web, min=size, shape=shape, tw=6 / k, clear=clear,
+                                    cap=1 / k))
         r = convert("--ribs", self.path("set.toml"), "--to", "dxf", "-o", self.path("ribs"))
         self.assertEqual(r.returncode, 0, r.stderr)
         doc = ezdxf.readfile(r.stdout.strip())

@@ -14,7 +14,7 @@ export let ribKept = ''; // the entries as opened, saved or first shown
 
 export const ribField = key => document.querySelector(`#ribFields [data-key="${key}"]`);
 export const TEXT_KEYS = ['half_span', 'stations', 'root_chord', 'tip_chord', 'chords', 'washout', 'pivot', 'sweep',
-                   'sheeting_top', 'sheeting_bottom', 'rib_thickness', 'te_stock', 'le_stock_width', 'le_stock_height',
+                   'sheeting_top', 'sheeting_bottom', 'sheeting_top_to', 'cap_top', 'sheeting_bottom_to', 'cap_bottom', 'rib_thickness', 'te_stock', 'le_stock_width', 'le_stock_height',
                    'holes_from', 'holes_to', 'holes_web', 'holes_min_size', 'tabs_at', 'tabs_width', 'tabs_clearance'];
 
 // The entries as the dialog holds them, by the keys of the set file.
