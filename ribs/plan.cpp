@@ -145,6 +145,21 @@ std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TR
         }
     }
     for (std::vector<drawing::TPoint>& Side : Sides) Spars.Add(std::move(Side));
+    // Where a D-box's sheeting ends before the trailing edge, above and below (once where they end alike):
+    // its edge through every rib.
+    std::vector<double> SheetEnds;
+    if (Set.SheetingTop > 0 && Set.SheetingTopTo < 1) SheetEnds.push_back(Set.SheetingTopTo);
+    if (Set.SheetingBottom > 0 && Set.SheetingBottomTo < 1 &&
+        (SheetEnds.empty() || SheetEnds[0] != Set.SheetingBottomTo))
+        SheetEnds.push_back(Set.SheetingBottomTo);
+    for (const double To : SheetEnds) {
+        std::vector<drawing::TPoint> Edge;
+        for (const TRib& Rib : Ribs) {
+            const double PivotX = Set.Pivot * Rib.Chord, Cos = std::cos(Rib.Twist * Radians);
+            Edge.push_back({Rib.Station, -(Rib.Shift + PivotX + (To * Rib.Chord - PivotX) * Cos), 0});
+        }
+        Edges.Add(std::move(Edge));
+    }
     return {std::move(Edges), std::move(RibLines), std::move(Spars), std::move(Labels)};
 }
 

@@ -11,7 +11,8 @@
 
 namespace ribs {
 
-// The plan's layers: "Kanten" (the leading and trailing edges, the breaks between panels), "Rippen" (a
+// The plan's layers: "Kanten" (the leading and trailing edges, the breaks between panels, where a D-box's
+// sheeting ends), "Rippen" (a
 // line per rib from its nose to its trailing edge at its station, the middle of the rib; where the set's
 // rib_thickness is over half a millimetre, the rib's outline as well), "Holme" (each notch's two edges along
 // the span) and "Beschriftung" (the ribs' numbers, each break's dihedral with the height its panel's end

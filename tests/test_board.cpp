@@ -1,5 +1,6 @@
 // Ribs for the building board: lightening holes, jig tabs down to one board line, the leading- and the
 // trailing-edge stock, read from the set file and measured on the ribs made.
+#include "plan.h"
 #include "ribset.h"
 #include "sheet.h"
 #include "testutil.h"
@@ -245,6 +246,27 @@ TEST_F(BoardRibs, DBoxSheetingEndsSquareWithCapStripsBehind) {
             if (P.y > 0 && P.x > 0.32 * C && P.x < 0.8 * C) {
                 EXPECT_LT(Distance(P, Outline), 0.01) << P.x;
             }
+    }
+}
+
+TEST_F(BoardRibs, PlanDrawsWhereTheSheetingEnds) {
+    std::vector<std::string> Notes;
+    const auto Edges = [&](const std::string& Text) {
+        const ribs::TRibSet S = Read(Text);
+        return ribs::PlanLayers(S, ribs::MakeRibs(S, Notes, ribs::TMake::Sections)).front().Lines;
+    };
+    const auto Plain = Edges(Planform + "sheeting_top = 1.5\nsheeting_bottom = 1.5\n");
+    const auto DBox = Edges(Planform + "sheeting_top = 1.5\nsheeting_top_to = 30\nsheeting_bottom = 1.5\n"
+                                       "sheeting_bottom_to = 40\n");
+    ASSERT_EQ(DBox.size(), Plain.size() + 2);
+    // Through every rib at its share of the chord (no twist, no sweep: the chord runs down from the nose).
+    const ribs::TRibSet S = Read(Planform);
+    for (const auto& [Line, To] : {std::pair{DBox[DBox.size() - 2], 0.3}, std::pair{DBox.back(), 0.4}}) {
+        ASSERT_EQ(Line.size(), S.Stations.size());
+        for (size_t I = 0; I < Line.size(); ++I) {
+            EXPECT_EQ(Line[I].X, S.Stations[I]);
+            EXPECT_NEAR(Line[I].Y, -To * S.Chords[I], 1e-12);
+        }
     }
 }
 
