@@ -1250,6 +1250,25 @@ class BoardRibs(Tool):
     def test_round_holes(self):
         self.measure("mm", "round")
 
+    @needs(shutil.which("ogrinfo") is None, "GDAL's ogrinfo is not installed")
+    def test_every_contour_closed_in_gdal(self):
+        self.measure("mm", "round")
+        r = subprocess.run(["ogrinfo", "-al", "-q", self.path("ribs.DXF")], capture_output=True, text=True, check=False)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        self.assertEqual([l for l in (r.stdout + r.stderr).splitlines() if "ERROR" in l], [])
+        # GDAL gives each closed polyline its first point again at its end; the cut-off lines stay open.
+        rings = re.findall(r"Layer \(String\) = (rib\d+)[^\n]*\n(?:.*\n)*?\s*LINESTRING(?: Z)? \(([^)]*)\)", r.stdout)
+        self.assertGreater(len(rings), 12)
+        for layer, points in rings:
+            p = [tuple(v.split()[:2]) for v in points.split(",")]
+            self.assertEqual(p[0], p[-1], layer)
+
+    @needs(shutil.which("librecad") is None or shutil.which("pdftoppm") is None, "librecad or pdftoppm is missing")
+    def test_dxf_in_librecad(self):
+        self.measure("mm", "fitted")
+        width, height, pixels = LibreCad.render(self, self.path("ribs.DXF"))
+        self.assertGreater(sum(1 for v in pixels if v < 128), 2000, "LibreCAD drew next to nothing")
+
     def test_fitted_holes(self):
         self.measure("mm", "fitted")
 
