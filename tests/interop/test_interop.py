@@ -1250,6 +1250,70 @@ class BoardRibs(Tool):
     def test_round_holes(self):
         self.measure("mm", "round")
 
+    def test_stock_and_dbox_as_given(self):
+        # No washout or sweep: each rib's outline for reference (layer Umriss) is its frame, moved along x.
+        for unit in ("mm", "in"):
+            k = 25.4 if unit == "in" else 1.0
+            with open(self.path("plain.toml"), "w") as f:
+                f.write(f'root = "clarky.dat"\ntip = "e193.dat"\nunit = "{unit}"\nhalf_span = {600 / k}\nribs = 3\n'
+                        f"root_chord = {240 / k}\ntip_chord = {180 / k}\nte_stock = {12 / k}\n"
+                        f"le_stock = {{ width = {4 / k}, height = {3 / k} }}\n")
+            with open(self.path("dbox.toml"), "w") as f:
+                f.write(f'root = "clarky.dat"\ntip = "e193.dat"\nunit = "{unit}"\nhalf_span = {600 / k}\nribs = 3\n'
+                        f"root_chord = {240 / k}\ntip_chord = {180 / k}\nsheeting_top = {1.5 / k}\n"
+                        f"sheeting_top_to = 30\ncap_top = {0.8 / k}\n")
+            for name in ("plain", "dbox"):
+                r = convert("--ribs", self.path(name + ".toml"), "--to", "dxf", "-o", self.path(name))
+                self.assertEqual(r.returncode, 0, r.stderr)
+            for name in ("plain", "dbox"):
+                msp = ezdxf.readfile(self.path(name + ".DXF")).modelspace()
+                outlines = [shapely.geometry.Polygon([tuple(p[:2]) for p in e.get_points()])
+                            for e in msp.query('LWPOLYLINE[layer=="Umriss"]')]
+                for n, outline in enumerate(outlines, 1):
+                    rib = shapely.geometry.Polygon([tuple(p[:2]) for p in
+                                                    msp.query(f'LWPOLYLINE[layer=="rib{n:02d}"]')[0].get_points()])
+                    # The frame's origin at the nose; the chord the set's (a trailing edge whose surfaces
+                    # cross by a hair is joined a hair in front of it).
+                    chord = (240 - 30 * (n - 1)) / k
+                    nose, _, tail, _ = outline.bounds
+                    if name == "plain":
+                        # The trailing-edge cut at chord - te_stock; the notch 4 deep and 3 high about the
+                        # rib's middle there: what the rib lacks is the outline within the two, to the area.
+                        self.assertAlmostEqual(rib.bounds[2] - nose, chord - 12 / k, delta=1e-6)
+                        at = shapely.geometry.LineString([(nose + 4 / k, -1e4), (nose + 4 / k, 1e4)])
+                        ys = [p.y for p in outline.exterior.intersection(at).geoms]
+                        middle = (min(ys) + max(ys)) / 2
+                        notch = shapely.geometry.box(nose - 1, middle - 1.5 / k, nose + 4 / k, middle + 1.5 / k)
+                        tail_cut = shapely.geometry.box(nose + chord - 12 / k, -1e4, tail + 1, 1e4)
+                        lacks = outline.area - rib.area
+                        want = outline.intersection(notch).area + outline.intersection(tail_cut).area
+                        self.assertAlmostEqual(lacks, want, delta=1e-3 / k / k)
+                    else:
+                        # In front of 30 % the sheeting's offset, behind it the cap strip's.
+                        for x, y in rib.exterior.coords:
+                            share = (x - nose) / chord
+                            if y > 0 and 0.05 < share < 0.28:
+                                self.assertAlmostEqual(outline.exterior.distance(shapely.geometry.Point(x, y)),
+                                                       1.5 / k, delta=0.01 / k)
+                            if y > 0 and 0.32 < share < 0.9:
+                                self.assertAlmostEqual(outline.exterior.distance(shapely.geometry.Point(x, y)),
+                                                       0.8 / k, delta=0.01 / k)
+
+    @needs(shutil.which("inkscape") is None, "inkscape is not installed")
+    def test_svg_in_inkscape(self):
+        # Every rib's path with its holes as subpaths of one path, under the even-odd rule, read by Inkscape.
+        self.measure("mm", "round")
+        r = convert("--ribs", self.path("set.toml"), "--to", "svg", "-o", self.path("ribs"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        with open(r.stdout.strip(), encoding="utf-8") as f:
+            text = f.read()
+        self.assertEqual(text.count('fill-rule="evenodd"'), 6)
+        out = subprocess.run(["inkscape", "--query-all", r.stdout.strip()], capture_output=True, text=True,
+                             check=True).stdout
+        ids = [line.split(",")[0] for line in out.splitlines()]
+        for n in range(1, 7):
+            self.assertIn(f"rib{n:02d}", ids)
+
     @needs(shutil.which("ogrinfo") is None, "GDAL's ogrinfo is not installed")
     def test_every_contour_closed_in_gdal(self):
         self.measure("mm", "round")
