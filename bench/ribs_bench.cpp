@@ -171,6 +171,9 @@ void BM_BoardRibs(benchmark::State& State) {
 //   2: 3 ribs of 5,000 points at 100 m with 3 m sheeting: thick sheeting at many points, near the bound.
 //   3: 10,000 ribs of 1,000 points with sheeting: refused from its numbers, before any geometry.
 //   4: the same as a foam core's G-code, which takes only the two end ribs' cores.
+//   5: 1,500 ribs of 1,000 points with holes from nose to tail, no web and no smallest size: the most
+//      holes within the points a set may have.
+//   6: the same with 5,000 ribs: refused once the holes' points pass that bound.
 void BM_WorstSet(benchmark::State& State) {
     static const char* Sets[] = {
         "half_span = 6000\nribs = 10000\nroot_chord = 200\npoints = 1000\n",
@@ -183,7 +186,11 @@ void BM_WorstSet(benchmark::State& State) {
         "half_span = 600\nribs = 10000\nroot_chord = 200\ntip_chord = 120\npoints = 1000\nsheeting_top = "
         "1.5\n"
         "sheeting_bottom = 1.5\n[hotwire]\ntower_distance = 1000\nblock_left = 200\nkerf = 1.2\nfeed = "
-        "300\n"};
+        "300\n",
+        "half_span = 600\nribs = 1500\nroot_chord = 200\npoints = 1000\n[holes]\nfrom = 0\nto = 100\nweb = "
+        "0\n",
+        "half_span = 600\nribs = 5000\nroot_chord = 200\npoints = 1000\n[holes]\nfrom = 0\nto = 100\nweb = "
+        "0\n"};
     const int Kind = static_cast<int>(State.range(0));
     const std::string Path = Files().Path("worst.toml");
     std::ofstream(Path) << "root = \"root.dat\"\n" << Sets[Kind];
@@ -218,7 +225,7 @@ void BM_SetFileKeys(benchmark::State& State) {
 
 } // namespace
 
-BENCHMARK(BM_WorstSet)->DenseRange(0, 4)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstSet)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetFileKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WingOfPanels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardRibs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -13,6 +14,7 @@
 namespace ribs {
 
 using namespace polygons;
+namespace bgi = boost::geometry::index;
 
 namespace {
 
@@ -35,14 +37,70 @@ std::vector<TCrossing> CrossingsAt(const std::vector<Tkoordi>& Ring, double X) {
     return Out;
 }
 
-// The lowest and the highest crossing at X; false where the line does not cross there.
-bool Between(const std::vector<Tkoordi>& Ring, double X, double& Low, double& High) {
-    const std::vector<TCrossing> C = CrossingsAt(Ring, X);
-    if (C.empty()) return false;
+// The lowest and the highest of Crossings; false where there are none.
+bool Extremes(const std::vector<TCrossing>& Crossings, double& Low, double& High) {
+    if (Crossings.empty()) return false;
     Low = INFINITY, High = -INFINITY;
-    for (const TCrossing& K : C) Low = std::min(Low, K.Y), High = std::max(High, K.Y);
+    for (const TCrossing& K : Crossings) Low = std::min(Low, K.Y), High = std::max(High, K.Y);
     return true;
 }
+
+// The lowest and the highest crossing at X; false where the line does not cross there.
+bool Between(const std::vector<Tkoordi>& Ring, double X, double& Low, double& High) {
+    return Extremes(CrossingsAt(Ring, X), Low, High);
+}
+
+// The segments of a closed line in an R-tree: where it crosses a vertical line and how far a point lies from
+// it, each in the logarithm of its points (a rib of a hundred thousand points asked a thousand times over).
+// The answers are the plain loops' to the bit: the tree only picks the segments to compute.
+class TRingIndex {
+public:
+    explicit TRingIndex(const std::vector<Tkoordi>& Ring) : FRing(Ring) {
+        std::vector<TEntry> Boxes;
+        Boxes.reserve(Ring.size());
+        for (size_t I = 0; I < Ring.size(); ++I) {
+            const Tkoordi& A = Ring[I];
+            const Tkoordi& B = Ring[(I + 1) % Ring.size()];
+            Boxes.push_back(
+                {TBox({std::min(A.x, B.x), std::min(A.y, B.y)}, {std::max(A.x, B.x), std::max(A.y, B.y)}),
+                 I});
+        }
+        FTree = TTree(Boxes.begin(), Boxes.end());
+    }
+    bool Between(double X, double& Low, double& High) const {
+        std::vector<TEntry> Found;
+        FTree.query(bgi::intersects(TBox({X, -Far}, {X, Far})), std::back_inserter(Found));
+        std::vector<TCrossing> Crossings;
+        for (const TEntry& E : Found) {
+            const Tkoordi& A = FRing[E.second];
+            const Tkoordi& B = FRing[(E.second + 1) % FRing.size()];
+            if ((A.x <= X && B.x > X) || (B.x <= X && A.x > X))
+                Crossings.push_back({A.y + (X - A.x) / (B.x - A.x) * (B.y - A.y), E.second});
+        }
+        return Extremes(Crossings, Low, High);
+    }
+    double Distance(double X, double Y) const {
+        const TPoint P(X, Y);
+        double Nearest = INFINITY;
+        // The boxes nearest first: no segment in a box farther than the nearest segment found can be nearer.
+        for (auto It = FTree.qbegin(bgi::nearest(P, static_cast<unsigned>(FTree.size()))); It != FTree.qend();
+             ++It) {
+            if (bg::distance(P, It->first) > Nearest) break;
+            const Tkoordi& A = FRing[It->second];
+            const Tkoordi& B = FRing[(It->second + 1) % FRing.size()];
+            Nearest = std::min(Nearest, Off(P, TPoint(A.x, A.y), TPoint(B.x, B.y)));
+        }
+        return Nearest;
+    }
+
+private:
+    using TBox = bg::model::box<TPoint>;
+    using TEntry = std::pair<TBox, size_t>;
+    using TTree = bgi::rtree<TEntry, bgi::rstar<16>>;
+    static constexpr double Far = 1e300;
+    const std::vector<Tkoordi>& FRing;
+    TTree FTree;
+};
 
 TPolygon PolygonOf(const std::vector<Tkoordi>& Ring) {
     TPolygon Polygon;
@@ -56,18 +114,6 @@ std::vector<Tkoordi> RingOf(const TPolygon::ring_type& Ring, double MinSegment) 
     std::vector<TPoint> Points(Ring.begin(), Ring.end());
     if (Points.size() > 1 && Same(Points.front(), Points.back())) Points.pop_back();
     return Cleaned(Points, MinSegment);
-}
-
-// The distance from P to the nearest segment of the closed line Ring.
-double DistanceTo(const std::vector<Tkoordi>& Ring, double X, double Y) {
-    double Nearest = INFINITY;
-    const size_t N = Ring.size();
-    for (size_t I = 0; I < N; ++I) {
-        const Tkoordi& A = Ring[I];
-        const Tkoordi& B = Ring[(I + 1) % N];
-        Nearest = std::min(Nearest, Off(TPoint(X, Y), TPoint(A.x, A.y), TPoint(B.x, B.y)));
-    }
-    return Nearest;
 }
 
 std::string Number(double Value) {
@@ -194,11 +240,12 @@ THoleCut CutHoles(const std::vector<Tkoordi>& Shape, const std::vector<TNotch>& 
     const std::vector<std::pair<double, double>> Spans = FreeSpans(Shape, Notches, Holes, Chord);
     if (!Holes.Fitted) {
         // The largest circle at X about the middle of the rib there, Web from the cut line.
+        const TRingIndex Index(Shape);
         const auto Room = [&](double X, double& Y) {
             double Low = 0, High = 0;
-            if (!Between(Shape, X, Low, High)) return -std::numeric_limits<double>::infinity();
+            if (!Index.Between(X, Low, High)) return -std::numeric_limits<double>::infinity();
             Y = Low / 2 + High / 2;
-            return DistanceTo(Shape, X, Y) - Holes.Web;
+            return Index.Distance(X, Y) - Holes.Web;
         };
         for (const auto& [From, To] : Spans) {
             double Left = From;
@@ -307,8 +354,9 @@ bool LowestBetween(const std::vector<Tkoordi>& Outline, double Left, double Righ
     if (!Between(Outline, Right, Low, High)) return false;
     Y = std::min(Y, Low);
     // The points between on the lower side: below every other crossing at their x.
+    const TRingIndex Index(Outline);
     for (const Tkoordi& P : Outline)
-        if (P.x > Left && P.x < Right && Between(Outline, P.x, Low, High) && P.y <= Low) Y = std::min(Y, P.y);
+        if (P.x > Left && P.x < Right && Index.Between(P.x, Low, High) && P.y <= Low) Y = std::min(Y, P.y);
     return true;
 }
 

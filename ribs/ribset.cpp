@@ -244,6 +244,19 @@ void TRibMaker::Next() {
         THoleCut Holes = Detail(Set.Holes->FileLine, [&] {
             return CutHoles(Shape, Notches, *Set.Holes, Rib.Chord, ShortestSegment(Set.Unit));
         });
+        // The holes count towards the points a set may have: a min_size far below the ribs' size would ask
+        // for millions of small circles.
+        for (const std::vector<Tkoordi>& Hole : Holes.Holes) FHolePoints += Hole.size();
+        if (static_cast<double>(Set.Stations.size()) * static_cast<double>(Set.Points) +
+                static_cast<double>(FHolePoints) >
+            static_cast<double>(MaxSetPoints)) {
+            EProfileError Error("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) +
+                                ": die Rippen und ihre Erleichterungslöcher hätten zusammen mehr als " +
+                                IntToStr(MaxSetPoints) +
+                                " Punkte: weniger Rippen, weniger Punkte oder ein größeres \"min_size\"");
+            Error.FileLine = Set.Holes->FileLine;
+            throw Error;
+        }
         for (const std::vector<Tkoordi>& Hole : Holes.Holes) Rib.Holes.push_back(PlaceOnRib(Set, Rib, Hole));
         Rib.HolesLeftOut = Holes.LeftOut;
     }

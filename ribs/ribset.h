@@ -92,6 +92,7 @@ private:
     std::vector<TRib> FRibs;
     std::vector<size_t> FMended; // the ribs whose surfaces crossed at the trailing edge
     double FShortest = 0;        // the most of the chord cut off there
+    size_t FHolePoints = 0;      // the points of the holes made so far
 };
 
 // The ribs of Set. Notes says how the sections were read and edited. Errors name "root" or "tip" (of a

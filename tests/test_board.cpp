@@ -323,6 +323,14 @@ TEST_F(BoardRibs, ErrorsNameTheLineAndTheKey) {
         EXPECT_EQ(Got.first, C.Message);
         EXPECT_EQ(Got.second, C.Line);
     }
+    // The holes count towards the points a set may have: tiny holes everywhere in ten thousand ribs.
+    EXPECT_EQ(
+        Refusal("root = \"root.dat\"\nhalf_span = 600\nribs = 10000\nroot_chord = 200\npoints = 1000\n"
+                "[holes]\nfrom = 0\nto = 100\nweb = 0\n"),
+        (std::pair<std::string, int64_t>{"Rippe 1: die Rippen und ihre Erleichterungslöcher hätten zusammen "
+                                         "mehr als 10000000 Punkte: weniger Rippen, weniger Punkte oder ein "
+                                         "größeres \"min_size\"",
+                                         6}));
 }
 
 } // namespace
