@@ -274,15 +274,18 @@ THoleCut CutHoles(const std::vector<Tkoordi>& Shape, const std::vector<TNotch>& 
     }
     // Fitted: the rib's inside less the web, in each span, split into pieces no longer than they are deep,
     // their corners rounded by a quarter of their smaller side.
+    // Round joins with portable.h's sine and cosine, so that the desktop and the page cut the same holes; the
+    // rib's line within a fiftieth of the shortest segment, as the cut lines take the surfaces.
     namespace buffer = bg::strategy::buffer;
-    const TPolygon Rib = PolygonOf(Shape);
+    TPolygon Rib;
+    bg::simplify(PolygonOf(Shape), Rib, MinSegment / 50);
     TShape Inside;
     if (Holes.Web > 0) {
         const size_t Points = PointsPerCircle(Holes.Web, Arc);
         // The web and a shortest segment more: the round joins' chords and the cleaning of short segments
         // come nearer the cut line by less than that.
         bg::buffer(Rib, Inside, buffer::distance_symmetric<double>(-(Holes.Web + MinSegment)),
-                   buffer::side_straight(), buffer::join_round(Points), buffer::end_round(Points),
+                   buffer::side_straight(), TJoinRound(Points), TEndRound(Points),
                    buffer::point_circle(Points));
     } else {
         Inside = {Rib};
@@ -303,7 +306,7 @@ THoleCut CutHoles(const std::vector<Tkoordi>& Shape, const std::vector<TNotch>& 
         const size_t Points = PointsPerCircle(Corner, Arc);
         TShape In, Back;
         bg::buffer(Piece, In, buffer::distance_symmetric<double>(-Corner), buffer::side_straight(),
-                   buffer::join_round(Points), buffer::end_round(Points), buffer::point_circle(Points));
+                   TJoinRound(Points), TEndRound(Points), buffer::point_circle(Points));
         bg::buffer(In, Back, buffer::distance_symmetric<double>(Corner), buffer::side_straight(),
                    TJoinRound(Points), TEndRound(Points), buffer::point_circle(Points));
         // Measured again once rounded: the rounding takes from the corners of a slanted piece.
