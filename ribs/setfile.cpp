@@ -208,24 +208,48 @@ bool IsGCodeWords(const std::string& Line) {
     return Words > 0;
 }
 
-// The [hotwire] table: every key known, each value checked against the set's span.
-THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
-    if (!Value.is_table()) Fail(LineOf(Value), "\"hotwire\" muss eine Tabelle sein ([hotwire])");
-    const auto& Table = Value.as_table();
-    static const std::vector<std::string> Known = {"tower_distance", "block_left", "kerf",       "tip_kerf",
-                                                   "feed",           "feed_mode",  "axes",       "lead_in",
-                                                   "heat_on",        "heat_off",   "heat_delay", "travel"};
-    RefuseUnknownKeys(Table, Known, " in [hotwire]");
-    const auto Find = [&](const std::string& Key) { return FindKey(Table, Key); };
-    const auto Need = [&](const std::string& Key) -> const TValue& {
+// A table's keys among Known, the Required ones there; Get finds a key (nullptr where absent).
+struct TTableReader {
+    const toml::table& Table;
+    const TValue& Value;
+    std::string Name; // as messages give it: "[holes]", "le_stock"
+    const TValue* Find(const std::string& Key) const { return FindKey(Table, Key); }
+    const TValue& Need(const std::string& Key) const {
         if (const TValue* V = Find(Key)) return *V;
-        Fail(LineOf(Value), "der Schlüssel \"" + Key + "\" fehlt in [hotwire]");
-    };
-    const auto Length = [&](const TValue& V, const std::string& Key, bool Positive) {
+        Fail(LineOf(Value), "der Schlüssel \"" + Key + "\" fehlt in " + Name);
+    }
+    // A length in the set's unit, from 0 (or above 0): V, or the key's value.
+    double Length(const TValue& V, const std::string& Key, bool Positive) const {
         return Bounded(Number(
                            V, Key, [Positive](double N) { return Positive ? N > 0 : N >= 0; },
                            Positive ? "eine Zahl über 0" : "eine Zahl ab 0"),
                        V, Key);
+    }
+    double Length(const std::string& Key, bool Positive) const { return Length(Need(Key), Key, Positive); }
+    // A percentage of the chord, within 0 to 100, as a fraction.
+    double Percent(const TValue& V, const std::string& Key) const {
+        return Number(
+                   V, Key, [](double N) { return N >= 0 && N <= 100; }, "von 0 bis 100 (% der Tiefe)") /
+               100;
+    }
+};
+
+TTableReader TableOf(const TValue& Value, const std::string& Key, const std::string& Name,
+                     const std::vector<std::string>& Known) {
+    if (!Value.is_table()) Fail(LineOf(Value), "\"" + Key + "\" muss eine Tabelle sein (" + Name + ")");
+    RefuseUnknownKeys(Value.as_table(), Known, " in " + Name);
+    return {Value.as_table(), Value, Name};
+}
+
+// The [hotwire] table: every key known, each value checked against the set's span.
+THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
+    const TTableReader T = TableOf(Value, "hotwire", "[hotwire]",
+                                   {"tower_distance", "block_left", "kerf", "tip_kerf", "feed", "feed_mode",
+                                    "axes", "lead_in", "heat_on", "heat_off", "heat_delay", "travel"});
+    const auto Find = [&](const std::string& Key) { return T.Find(Key); };
+    const auto Need = [&](const std::string& Key) -> const TValue& { return T.Need(Key); };
+    const auto Length = [&](const TValue& V, const std::string& Key, bool Positive) {
+        return T.Length(V, Key, Positive);
     };
     THotwire H;
     H.TowerDistance = Length(Need("tower_distance"), "tower_distance", true);
@@ -308,39 +332,6 @@ THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
             *V, "heat_delay", [](double N) { return N >= 0 && N <= 3600; },
             "eine Zahl von 0 bis 3600 (Sekunden)");
     return H;
-}
-
-// A table's keys among Known, the Required ones there; Get finds a key (nullptr where absent).
-struct TTableReader {
-    const toml::table& Table;
-    const TValue& Value;
-    std::string Name; // as messages give it: "[holes]", "le_stock"
-    const TValue* Find(const std::string& Key) const { return FindKey(Table, Key); }
-    const TValue& Need(const std::string& Key) const {
-        if (const TValue* V = Find(Key)) return *V;
-        Fail(LineOf(Value), "der Schlüssel \"" + Key + "\" fehlt in " + Name);
-    }
-    // A length in the set's unit, from 0 (or above 0).
-    double Length(const std::string& Key, bool Positive) const {
-        const TValue& V = Need(Key);
-        return Bounded(Number(
-                           V, Key, [Positive](double N) { return Positive ? N > 0 : N >= 0; },
-                           Positive ? "eine Zahl über 0" : "eine Zahl ab 0"),
-                       V, Key);
-    }
-    // A percentage of the chord, within 0 to 100, as a fraction.
-    double Percent(const TValue& V, const std::string& Key) const {
-        return Number(
-                   V, Key, [](double N) { return N >= 0 && N <= 100; }, "von 0 bis 100 (% der Tiefe)") /
-               100;
-    }
-};
-
-TTableReader TableOf(const TValue& Value, const std::string& Key, const std::string& Name,
-                     const std::vector<std::string>& Known) {
-    if (!Value.is_table()) Fail(LineOf(Value), "\"" + Key + "\" muss eine Tabelle sein (" + Name + ")");
-    RefuseUnknownKeys(Value.as_table(), Known, " in " + Name);
-    return {Value.as_table(), Value, Name};
 }
 
 TLeStock ReadLeStock(const TValue& Value) {
