@@ -42,14 +42,8 @@ bool Inside(const Tkoordi& P, const TLine& Ring) {
     return In;
 }
 
-class BoardRibs : public TempDirTest {
+class BoardRibs : public testutil::RibSectionsTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        std::filesystem::copy_file(std::filesystem::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat",
-                                   Dir / "root.dat");
-        WriteBytes(Dir / "tip.dat", testutil::SymmetricTip());
-    }
     ribs::TRibSet Read(const std::string& Text) {
         WriteBytes(Dir / "set.toml", Text);
         return ribs::ReadRibSet(PathOf("set.toml"));

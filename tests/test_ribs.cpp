@@ -22,14 +22,8 @@ using testutil::WriteBytes;
 
 namespace {
 
-class RibSet : public TempDirTest {
+class RibSet : public testutil::RibSectionsTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        std::filesystem::copy_file(std::filesystem::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat",
-                                   Dir / "root.dat");
-        WriteBytes(Dir / "tip.dat", testutil::SymmetricTip());
-    }
     static std::string Repeat(const std::string& Text, int Times) {
         std::string Out;
         for (int I = 0; I < Times; ++I) Out += Text;

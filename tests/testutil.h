@@ -74,6 +74,17 @@ protected:
     fs::path Dir;
 };
 
+// A folder with a rib set's two sections: root.dat (NACA 2412 from the test data) and tip.dat
+// (SymmetricTip).
+class RibSectionsTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        fs::copy_file(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat", Dir / "root.dat");
+        WriteBytes(Dir / "tip.dat", SymmetricTip());
+    }
+};
+
 struct TSeparators {
     char Decimal;
     char Thousands;
