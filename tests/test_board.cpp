@@ -10,7 +10,6 @@
 #include <cmath>
 #include <numbers>
 
-using testutil::TempDirTest;
 using testutil::WriteBytes;
 
 namespace {
