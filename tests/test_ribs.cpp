@@ -17,7 +17,6 @@
 #include <numbers>
 #include <sstream>
 
-using testutil::TempDirTest;
 using testutil::WriteBytes;
 
 namespace {
