@@ -1,0 +1,67 @@
+// The language of the texts: chosen from the environment as gettext chooses, and looked up in the catalogues
+// compiled in from i18n/, German where a language or an entry is missing.
+#include "language.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using i18n::TLanguage;
+
+// Restores German after each test: the language is the whole program's.
+class Language : public ::testing::Test {
+protected:
+    void TearDown() override { i18n::SetLanguage(TLanguage::German); }
+};
+
+TEST_F(Language, ChosenFromTheEnvironmentAsGettextDoes) {
+    struct TCase {
+        const char *Language, *LcAll, *LcMessages, *Lang;
+        TLanguage Want;
+    } Cases[] = {
+        {nullptr, nullptr, nullptr, nullptr, TLanguage::German},
+        {nullptr, nullptr, nullptr, "C", TLanguage::German},
+        {nullptr, nullptr, nullptr, "C.UTF-8", TLanguage::German},
+        {nullptr, nullptr, nullptr, "POSIX", TLanguage::German},
+        {nullptr, nullptr, nullptr, "de_DE.UTF-8", TLanguage::German},
+        {nullptr, nullptr, nullptr, "en_US.UTF-8", TLanguage::English},
+        {nullptr, nullptr, nullptr, "en_GB", TLanguage::English},
+        {nullptr, nullptr, nullptr, "fr_FR.UTF-8", TLanguage::French},
+        {nullptr, nullptr, nullptr, "fr_CA.UTF-8@euro", TLanguage::French},
+        {nullptr, nullptr, nullptr, "it_IT.UTF-8", TLanguage::German},
+        {nullptr, nullptr, nullptr, "eng", TLanguage::German},
+        // LC_ALL before LC_MESSAGES before LANG; empty ones skipped.
+        {nullptr, "fr_FR.UTF-8", "en_US.UTF-8", "de_DE.UTF-8", TLanguage::French},
+        {nullptr, "", "en_US.UTF-8", "fr_FR.UTF-8", TLanguage::English},
+        {nullptr, "C", "en_US.UTF-8", "fr_FR.UTF-8", TLanguage::German},
+        // LANGUAGE's list, its first of ours; ignored under C.
+        {"it:fr:en", nullptr, nullptr, "en_US.UTF-8", TLanguage::French},
+        {"de:en", nullptr, nullptr, "en_US.UTF-8", TLanguage::German},
+        {"it", nullptr, nullptr, "en_US.UTF-8", TLanguage::English},
+        {"en", nullptr, nullptr, "C", TLanguage::German},
+        {"fr", nullptr, nullptr, nullptr, TLanguage::German},
+        {"", nullptr, nullptr, "fr_FR", TLanguage::French},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(std::string(C.Language ? C.Language : "-") + " " + (C.LcAll ? C.LcAll : "-") + " " +
+                     (C.LcMessages ? C.LcMessages : "-") + " " + (C.Lang ? C.Lang : "-"));
+        EXPECT_EQ(i18n::LanguageOfEnvironment(C.Language, C.LcAll, C.LcMessages, C.Lang), C.Want);
+    }
+}
+
+TEST_F(Language, TextsInTheLanguageChosenGermanWhereNone) {
+    const std::string_view Cancelled = "die Berechnung wurde abgebrochen";
+    EXPECT_EQ(i18n::Tr(Cancelled), Cancelled);
+    i18n::SetLanguage(TLanguage::English);
+    EXPECT_EQ(i18n::Tr(Cancelled), "the computation was cancelled");
+    EXPECT_EQ(i18n::Tr("Rippe"), "Rib");
+    // A text the catalogue lacks stays German, byte for byte.
+    EXPECT_EQ(i18n::Tr("kein Eintrag \xC3\xA4"), "kein Eintrag \xC3\xA4");
+    i18n::SetLanguage(TLanguage::French);
+    EXPECT_EQ(i18n::Tr(Cancelled), "le calcul a \xC3\xA9t\xC3\xA9 interrompu");
+    EXPECT_EQ(i18n::Tr("Rippe"), "Nervure");
+    i18n::SetLanguage(TLanguage::German);
+    EXPECT_EQ(i18n::Tr("Rippe"), "Rippe");
+}
+
+} // namespace

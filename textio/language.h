@@ -1,0 +1,32 @@
+// The language Velmora speaks. Its texts are written in German, the reference: a text is looked up by its
+// German words in the catalogue of the language chosen (i18n/*.po, compiled in at build time), and stays
+// German where the language is German, the catalogue lacks it, or no language of ours was asked for.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace i18n {
+
+enum class TLanguage { German, English, French };
+
+// The language of the texts from now on (German at the start). Not to be changed while another thread
+// looks texts up.
+void SetLanguage(TLanguage Language);
+TLanguage Language();
+
+// German in the current language.
+std::string_view Tr(std::string_view German);
+
+// The language a program of the command line speaks, as gettext chooses: the locale of messages from
+// LC_ALL, else LC_MESSAGES, else LANG (empty ones skipped); "C" and "POSIX" (and none) are German, the
+// reference; else the first of LANGUAGE's list (colon-separated) that is ours, else the locale's own
+// language ("en_GB.UTF-8": English); German where it is none of ours. Each argument is the variable's value,
+// or null where it is not set.
+TLanguage LanguageOfEnvironment(const char* Language, const char* LcAll, const char* LcMessages,
+                                const char* Lang);
+
+// The language of a code, "en", "fr_CA", "de-AT" (its first two letters, in any case); German for others.
+TLanguage LanguageOfCode(std::string_view Code);
+
+} // namespace i18n
