@@ -3,11 +3,13 @@
 
 #include "Startup.h"
 #include "errors.h"
+#include "language.h"
 #include "numbers.h"
 #include "safefile.h"
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -29,6 +31,9 @@ int main(int argc, char* argv[]) {
     // The user's regional separators, as the C library has them.
     const TRegionalSeparators Separators = SystemSeparators();
     SetLocaleSeparators(Separators.Decimal, Separators.Thousands);
+    // The language of its messages as gettext chooses it; German, the reference, under C.
+    i18n::SetLanguage(i18n::LanguageOfEnvironment(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                                                  std::getenv("LC_MESSAGES"), std::getenv("LANG")));
 
     std::vector<std::string> Args(argv + 1, argv + argc);
     TOptions Options;

@@ -7,6 +7,7 @@
 // offset. Lengths are in the set's unit.
 #pragma once
 
+#include "language.h"
 #include "setfile.h"
 
 #include <cstddef>
@@ -56,7 +57,7 @@ enum class TMake { Drawings, Sections };
 using TProgress = std::function<bool(size_t Done, size_t Of)>;
 class ECancelled : public EProfileError {
 public:
-    ECancelled() : EProfileError("die Berechnung wurde abgebrochen") {}
+    ECancelled() : EProfileError(std::string(i18n::Tr("die Berechnung wurde abgebrochen"))) {}
 };
 
 // The ribs of a set made one at a time, so that a caller without a thread to spare (the page) can show how

@@ -94,4 +94,5 @@ def main():
         f.write("\n".join(text) + "\n")
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -54,14 +54,13 @@ TEST_F(Language, TextsInTheLanguageChosenGermanWhereNone) {
     EXPECT_EQ(i18n::Tr(Cancelled), Cancelled);
     i18n::SetLanguage(TLanguage::English);
     EXPECT_EQ(i18n::Tr(Cancelled), "the computation was cancelled");
-    EXPECT_EQ(i18n::Tr("Rippe"), "Rib");
     // A text the catalogue lacks stays German, byte for byte.
     EXPECT_EQ(i18n::Tr("kein Eintrag \xC3\xA4"), "kein Eintrag \xC3\xA4");
     i18n::SetLanguage(TLanguage::French);
     EXPECT_EQ(i18n::Tr(Cancelled), "le calcul a \xC3\xA9t\xC3\xA9 interrompu");
-    EXPECT_EQ(i18n::Tr("Rippe"), "Nervure");
+    EXPECT_EQ(i18n::Say("{} {}", "a", 1), "a 1");
     i18n::SetLanguage(TLanguage::German);
-    EXPECT_EQ(i18n::Tr("Rippe"), "Rippe");
+    EXPECT_EQ(i18n::Tr(Cancelled), Cancelled);
 }
 
 } // namespace

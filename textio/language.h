@@ -3,6 +3,8 @@
 // German where the language is German, the catalogue lacks it, or no language of ours was asked for.
 #pragma once
 
+#include <fmt/format.h>
+
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,13 @@ TLanguage Language();
 
 // German in the current language.
 std::string_view Tr(std::string_view German);
+
+// A message made of a text with places for its parts ("Rippe {}: {}"), the text in the current language
+// (a translation may put the parts in another order: "{1} of rib {0}"), the parts put in as {fmt} puts
+// them. scripts/check-catalogues.py finds the texts of Tr and Say in the sources by these two names.
+template <typename... TArgs> std::string Say(std::string_view German, TArgs&&... Args) {
+    return fmt::format(fmt::runtime(Tr(German)), std::forward<TArgs>(Args)...);
+}
 
 // The language a program of the command line speaks, as gettext chooses: the locale of messages from
 // LC_ALL, else LC_MESSAGES, else LANG (empty ones skipped); "C" and "POSIX" (and none) are German, the

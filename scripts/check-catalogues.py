@@ -1,0 +1,57 @@
+#!/usr/bin/python3
+"""Every text the program shows is in every catalogue, and every catalogue entry is a text it shows: the
+literals given to Tr(...) and Say(...) in the C++ sources, and to tr(...) in the page's scripts, against the
+msgids of i18n/*.po. Each missing or unused entry is named with its catalogue; exit 1 where there is one.
+
+    check-catalogues.py SOURCE_DIR
+"""
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from catalogue import read_po  # noqa: E402
+
+CALL = re.compile(rb'\b(?:Tr|Say|tr)\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)')
+PIECE = re.compile(rb'"((?:[^"\\]|\\.)*)"')
+
+
+def texts(root):
+    """The texts of the calls in the sources: adjacent literals joined, C escapes resolved."""
+    found = {}
+    for folder in ("textio", "profile", "drawing", "shape", "ribs", "hotwire", "cli", "window", "startup",
+                   os.path.join("web", "app")):
+        path = os.path.join(root, folder)
+        if not os.path.isdir(path):
+            continue
+        for name in sorted(os.listdir(path)):
+            if not name.endswith((".cpp", ".h", ".js")):
+                continue
+            with open(os.path.join(path, name), "rb") as f:
+                source = f.read()
+            for call in CALL.finditer(source):
+                text = b"".join(PIECE.findall(call.group(1)))
+                text = text.decode("unicode_escape").encode("latin-1")
+                found.setdefault(text, f"{folder}/{name}")
+    return found
+
+
+def main():
+    root = sys.argv[1]
+    shown = texts(root)
+    faults = []
+    for language in ("en", "fr"):
+        path = os.path.join(root, "i18n", language + ".po")
+        entries = read_po(path)
+        for text, where in sorted(shown.items()):
+            if not entries.get(text):
+                faults.append(f"i18n/{language}.po: no translation of {text.decode()!r} ({where})")
+        for text in sorted(set(entries) - set(shown)):
+            faults.append(f"i18n/{language}.po: {text.decode()!r} is shown nowhere")
+    for fault in faults:
+        print(fault)
+    print(f"check-catalogues: {len(shown)} texts, {'ok' if not faults else str(len(faults)) + ' faults'}")
+    sys.exit(1 if faults else 0)
+
+
+main()
