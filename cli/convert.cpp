@@ -1,5 +1,7 @@
 #include "convert.h"
 
+#include "language.h"
+
 #include "edits.h"
 #include "errors.h"
 #include "filebytes.h"
@@ -32,7 +34,7 @@ namespace fs = std::filesystem;
 
 namespace velmora_convert {
 
-const char* const HelpText =
+const char* const HelpText = i18n::N_(
     "Aufruf: velmora-convert --to FORMAT [--from LESER] [--lines | --polyline | --lwpolyline | --spline]\n"
     "                        [--offset X Y Z] [--scale S] [--units mm|in] [--page a4|a3|letter]\n"
     "                        [--max-pages N] [BEARBEITUNG...]\n"
@@ -120,7 +122,7 @@ const char* const HelpText =
     "Lässt sich die Standardausgabe nicht mehr schreiben (voll, Leser beendet), werden trotzdem\n"
     "alle Dateien umgewandelt, und der Rückgabewert ist 1. Ist sie bei -o - geschlossen, wird\n"
     "nichts umgewandelt, und der Rückgabewert ist 1.\n"
-    "Rückgabewert: 0 alles geschrieben, 1 mindestens eine Datei fehlgeschlagen, 2 falscher Aufruf.\n";
+    "Rückgabewert: 0 alles geschrieben, 1 mindestens eine Datei fehlgeschlagen, 2 falscher Aufruf.\n");
 
 namespace {
 

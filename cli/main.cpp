@@ -44,7 +44,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     if (Options.Help) {
-        std::fputs(HelpText, stdout);
+        const std::string_view Help = i18n::Tr(HelpText);
+        std::fwrite(Help.data(), 1, Help.size(), stdout);
         return 0;
     }
     if (Options.Version) {

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Every text the program shows is in every catalogue, and every catalogue entry is a text it shows: the
-literals given to Tr(...) and Say(...) in the C++ sources, and to tr(...) in the page's scripts, against the
+literals given to Tr(...), Say(...) and N_(...) in the C++ sources, and to tr(...) in the page's scripts, against the
 msgids of i18n/*.po. Each missing or unused entry is named with its catalogue; exit 1 where there is one.
 
     check-catalogues.py SOURCE_DIR
@@ -12,7 +12,7 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from catalogue import read_po  # noqa: E402
 
-CALL = re.compile(rb'\b(?:Tr|Say|tr)\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)')
+CALL = re.compile(rb'\b(?:Tr|Say|N_|tr)\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)')
 PIECE = re.compile(rb'"((?:[^"\\]|\\.)*)"')
 
 

@@ -359,6 +359,27 @@ TEST_F(Cli, HelpAndVersion) {
     EXPECT_EQ(R.Out, "Velmora , Vers.1.01 , 24.11.2017 , Dastrel\n");
 }
 
+// The help in the language the environment asks for, as gettext chooses it; German under C and de_DE, byte
+// for byte, and where a language is none of ours.
+TEST_F(Cli, HelpInTheUsersLanguage) {
+    const auto Help = [&](const std::string& Environment) {
+        return testutil::RunConverter(Dir, {"--help"}, "> .out 2> .err < /dev/null", Environment).Out;
+    };
+    const std::string German = Help("LANG=C LC_ALL= LANGUAGE=");
+    EXPECT_EQ(German.rfind("Aufruf: velmora-convert --to FORMAT", 0), 0u);
+    for (const char* Same :
+         {"LANG=de_DE.UTF-8 LC_ALL=", "LANG=it_IT.UTF-8 LC_ALL=", "LC_ALL=C LANG=en_US.UTF-8"})
+        EXPECT_EQ(Help(Same), German) << Same;
+    const std::string English = Help("LANG=en_US.UTF-8 LC_ALL= LANGUAGE=");
+    EXPECT_EQ(English.rfind("Usage: velmora-convert --to FORMAT [--from READER]", 0), 0u);
+    const std::string French = Help("LANG=de_DE.UTF-8 LC_ALL= LANGUAGE=fr:en");
+    EXPECT_EQ(French.rfind("Usage : velmora-convert --to FORMAT [--from LECTEUR]", 0), 0u);
+    for (const char* Word : {"Aufruf", "Eingabe", "Rippensatz", "Voreinstellung", "Rückgabewert"}) {
+        EXPECT_EQ(English.find(Word), std::string::npos) << Word;
+        EXPECT_EQ(French.find(Word), std::string::npos) << Word;
+    }
+}
+
 // The converter starts as fast as a small program: the C and C++ libraries, no toolkit.
 TEST_F(Cli, LinksNoToolkit) {
     const std::string Listing = (Dir / "ldd.out").string();

@@ -147,8 +147,9 @@ struct TRun {
     std::string Out, Err;
 };
 inline TRun RunConverter(const fs::path& Dir, const std::vector<std::string>& Args,
-                         const std::string& Redirections = "> .out 2> .err < /dev/null") {
-    std::string Command = "cd " + Quote(Dir.string()) + " && " + Quote(VELMORA_CONVERT);
+                         const std::string& Redirections = "> .out 2> .err < /dev/null",
+                         const std::string& Environment = "") {
+    std::string Command = "cd " + Quote(Dir.string()) + " && " + Environment + " " + Quote(VELMORA_CONVERT);
     for (const auto& A : Args) Command += " " + Quote(A);
     Command += " " + Redirections;
     const int Raw = std::system(Command.c_str());

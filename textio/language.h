@@ -20,9 +20,15 @@ TLanguage Language();
 // German in the current language.
 std::string_view Tr(std::string_view German);
 
+// A text marked for the catalogues where it is defined, to be looked up with Tr where it is shown (gettext's
+// N_).
+constexpr const char* N_(const char* German) {
+    return German;
+}
+
 // A message made of a text with places for its parts ("Rippe {}: {}"), the text in the current language
 // (a translation may put the parts in another order: "{1} of rib {0}"), the parts put in as {fmt} puts
-// them. scripts/check-catalogues.py finds the texts of Tr and Say in the sources by these two names.
+// them. scripts/check-catalogues.py finds the texts of Tr, Say and N_ in the sources by these names.
 template <typename... TArgs> std::string Say(std::string_view German, TArgs&&... Args) {
     return fmt::format(fmt::runtime(Tr(German)), std::forward<TArgs>(Args)...);
 }
