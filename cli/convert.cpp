@@ -30,6 +30,9 @@
 
 #include <sys/stat.h>
 
+using i18n::Say;
+using i18n::Tr;
+
 namespace fs = std::filesystem;
 
 namespace velmora_convert {
@@ -130,8 +133,13 @@ double ParseNumber(const std::string& Text, const std::string& Option) {
     try {
         return UserNumber(Text);
     } catch (const EProfileError&) {
-        throw TUsageError{"ungültige Zahl \"" + Text + "\" für " + Option};
+        throw TUsageError{Say("ungültige Zahl \"{}\" für {}", Text, Option)};
     }
+}
+
+// A page limit's message, with how to raise it.
+std::string MoreAllowed(const EPageLimit& Error) {
+    return Say("{}; mit --max-pages N mehr erlauben", Error.Message());
 }
 
 std::string FinalName(const TOptions& Options, const std::string& Input) {
@@ -143,7 +151,7 @@ std::string ReadStandardInput() {
     std::string Bytes;
     char Block[65536];
     for (size_t Got; (Got = std::fread(Block, 1, sizeof Block, stdin)) > 0;) Bytes.append(Block, Got);
-    if (std::ferror(stdin)) throw EStreamError("Stream read error");
+    if (std::ferror(stdin)) throw EStreamError(Tr("Stream read error"));
     return Bytes;
 }
 
@@ -164,8 +172,8 @@ void WriteToStandardOutput(const TProf& Profile, const TOptions& Options) {
     const TFileBytes Bytes = ReadFileBlock(Saved);
     if (std::fwrite(Bytes.View().data(), 1, Bytes.View().size(), stdout) != Bytes.View().size() ||
         std::fflush(stdout) != 0) {
-        EStreamError Error("Stream write error");
-        Error.Explain("Standardausgabe: " + std::string(ErrnoCause(errno)));
+        EStreamError Error(Tr("Stream write error"));
+        Error.Explain(Say("Standardausgabe: {}", ErrnoCause(errno)));
         throw Error;
     }
 }
@@ -184,7 +192,7 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
          HaveUnits = false, HavePage = false, HaveMaxPages = false, HaveFrom = false, OptionsEnded = false;
     std::vector<std::string> Entities; // the DXF entity options given
     auto Value = [&](size_t& I, const std::string& Option) -> const std::string& {
-        if (I + 1 >= Args.size()) throw TUsageError{"\"" + Option + "\" braucht einen Wert"};
+        if (I + 1 >= Args.size()) throw TUsageError{Say("\"{}\" braucht einen Wert", Option)};
         return Args[++I];
     };
     // An edit is asked once: a second value would silently replace the first.
@@ -196,7 +204,7 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
         const std::string& A = Args[I];
         if (!OptionsEnded && std::find(EditOptions.begin(), EditOptions.end(), A) != EditOptions.end()) {
             if (std::find(EditsGiven.begin(), EditsGiven.end(), A) != EditsGiven.end())
-                throw TUsageError{"\"" + A + "\" ist doppelt angegeben"};
+                throw TUsageError{Say("\"{}\" ist doppelt angegeben", A)};
             EditsGiven.push_back(A);
         }
         if (OptionsEnded || A.empty() || A[0] != '-' || A == "-") {
@@ -212,18 +220,18 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             const TFormatInfo* Format = FindFormat(F);
             O.GCode = F == "gcode";
             if (!Format && !O.GCode)
-                throw TUsageError{"unbekanntes Format \"" + F +
-                                  "\" (selig, konopka, wiechers, dxf, svg, pdf oder csv)"};
+                throw TUsageError{
+                    Say("unbekanntes Format \"{}\" (selig, konopka, wiechers, dxf, svg, pdf oder csv)", F)};
             if (Format) O.Target = Format->Format;
             HaveTarget = true;
         } else if (A == "--from") {
-            if (HaveFrom) throw TUsageError{"\"--from\" ist doppelt angegeben"};
+            if (HaveFrom) throw TUsageError{std::string(Tr("\"--from\" ist doppelt angegeben"))};
             HaveFrom = true;
             const std::string& F = Value(I, A);
             const std::optional<TReadAs> From = FindReadAs(F);
             if (!From)
-                throw TUsageError{"unbekannter Leser \"" + F +
-                                  "\" (auto, selig, konopka, wiechers oder lednicer)"};
+                throw TUsageError{
+                    Say("unbekannter Leser \"{}\" (auto, selig, konopka, wiechers oder lednicer)", F)};
             O.From = *From;
         } else if (A == "--lines" || A == "--polyline" || A == "--lwpolyline" || A == "--spline") {
             Entities.push_back(A);
@@ -233,13 +241,13 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
                                                  : TDxfEntity::Spline;
         } else if (A == "--units") {
             const std::string& U = Value(I, A);
-            if (U != "mm" && U != "in") throw TUsageError{"unbekannte Einheit \"" + U + "\" (mm oder in)"};
+            if (U != "mm" && U != "in") throw TUsageError{Say("unbekannte Einheit \"{}\" (mm oder in)", U)};
             O.Dxf.Unit = U == "in" ? TUnit::Inch : TUnit::Millimetre;
             HaveUnits = true;
         } else if (A == "--page") {
             const std::string& P = Value(I, A);
             if (P != "a4" && P != "a3" && P != "letter")
-                throw TUsageError{"unbekanntes Papierformat \"" + P + "\" (a4, a3 oder letter)"};
+                throw TUsageError{Say("unbekanntes Papierformat \"{}\" (a4, a3 oder letter)", P)};
             O.Dxf.Page = P == "a3" ? TPage::A3 : P == "letter" ? TPage::Letter : TPage::A4;
             HavePage = true;
         } else if (A == "--max-pages") {
@@ -247,13 +255,13 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             int32_t Pages = 0;
             if (N.empty() || N.find_first_not_of("0123456789") != std::string::npos ||
                 !TryStrToInt(N, Pages) || Pages < 1)
-                throw TUsageError{"ungültige Seitenzahl \"" + N +
-                                  "\" für --max-pages (eine ganze Zahl ab 1)"};
+                throw TUsageError{
+                    Say("ungültige Seitenzahl \"{}\" für --max-pages (eine ganze Zahl ab 1)", N)};
             O.Dxf.MaxPages = Pages;
             HaveMaxPages = true;
         } else if (A == "--ribs") {
             O.Ribs = Value(I, A);
-            if (O.Ribs.empty()) throw TUsageError{"\"--ribs\" braucht eine Datei"};
+            if (O.Ribs.empty()) throw TUsageError{std::string(Tr("\"--ribs\" braucht eine Datei"))};
         } else if (A == "--plan") {
             O.Plan = true;
         } else if (A == "--info") {
@@ -270,18 +278,18 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             const std::string& T = Value(I, A);
             const double P = ParseNumber(T, A);
             if (!(P > 0 && P < 100))
-                throw TUsageError{"ungültige Dicke \"" + T + "\" für --thickness (über 0 und unter 100 %)"};
+                throw TUsageError{Say("ungültige Dicke \"{}\" für --thickness (über 0 und unter 100 %)", T)};
             O.Edits.Thickness = P / 100;
         } else if (A == "--te-thickness") {
             const std::string& T = Value(I, A);
             const double L = ParseNumber(T, A);
-            if (L < 0) throw TUsageError{"ungültige Dicke \"" + T + "\" für --te-thickness (0 oder mehr)"};
+            if (L < 0) throw TUsageError{Say("ungültige Dicke \"{}\" für --te-thickness (0 oder mehr)", T)};
             O.Edits.TeThickness = L;
         } else if (A == "--te-blend") {
             const std::string& T = Value(I, A);
             const double P = ParseNumber(T, A);
             if (!(P > 0 && P <= 100))
-                throw TUsageError{"ungültige Länge \"" + T + "\" für --te-blend (über 0 bis 100 %)"};
+                throw TUsageError{Say("ungültige Länge \"{}\" für --te-blend (über 0 bis 100 %)", T)};
             O.Edits.TeBlend = P / 100;
             HaveBlend = true;
         } else if (A == "--repanel") {
@@ -290,8 +298,9 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             if (N.empty() || N.find_first_not_of("0123456789") != std::string::npos ||
                 !TryStrToInt(N, Count) || Count < static_cast<int32_t>(shape::MinRepanel) ||
                 Count > static_cast<int32_t>(shape::MaxRepanel))
-                throw TUsageError{"ungültige Punktzahl \"" + N + "\" für --repanel (eine ganze Zahl von " +
-                                  IntToStr(shape::MinRepanel) + " bis " + IntToStr(shape::MaxRepanel) + ")"};
+                throw TUsageError{
+                    Say("ungültige Punktzahl \"{}\" für --repanel (eine ganze Zahl von {} bis {})", N,
+                        shape::MinRepanel, shape::MaxRepanel)};
             O.Edits.Repanel = static_cast<size_t>(Count);
         } else if (A == "--rotate") {
             O.Edits.Rotate = ParseNumber(Value(I, A), A);
@@ -299,7 +308,7 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             O.Edits.Pivot = ParseNumber(Value(I, A), A) / 100;
             HavePivot = true;
         } else if (A == "--offset") {
-            if (I + 3 >= Args.size()) throw TUsageError{"\"--offset\" braucht drei Zahlen"};
+            if (I + 3 >= Args.size()) throw TUsageError{std::string(Tr("\"--offset\" braucht drei Zahlen"))};
             O.Dxf.OffsetX = ParseNumber(Args[++I], A);
             O.Dxf.OffsetY = ParseNumber(Args[++I], A);
             O.Dxf.OffsetZ = ParseNumber(Args[++I], A);
@@ -309,109 +318,124 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             Placed = O.HaveScale = true;
         } else if (A == "-o") {
             O.Output = Value(I, A);
-            if (O.Output.empty()) throw TUsageError{"\"-o\" braucht einen Namen"};
+            if (O.Output.empty()) throw TUsageError{std::string(Tr("\"-o\" braucht einen Namen"))};
             std::error_code Ec;
             const auto Status = fs::status(O.Output, Ec);
             if (O.Output != "-" &&
                 (O.Output.back() == '/' || fs::is_directory(Status) || fs::path(O.Output).filename() == "." ||
                  fs::path(O.Output).filename() == ".."))
-                throw TUsageError{"\"-o " + O.Output +
-                                  "\" nennt einen Ordner, keine Datei (für einen Ordner: -d)"};
+                throw TUsageError{
+                    Say("\"-o {}\" nennt einen Ordner, keine Datei (für einen Ordner: -d)", O.Output)};
             if (O.Output != "-" && fs::exists(Status) && !fs::is_regular_file(Status))
-                throw TUsageError{"\"-o " + O.Output +
-                                  "\" ist keine gewöhnliche Datei (für die Standardausgabe: -o -)"};
+                throw TUsageError{
+                    Say("\"-o {}\" ist keine gewöhnliche Datei (für die Standardausgabe: -o -)", O.Output)};
         } else if (A == "-d") {
             O.Directory = Value(I, A);
-            if (O.Directory.empty()) throw TUsageError{"\"-d\" braucht einen Ordner"};
+            if (O.Directory.empty()) throw TUsageError{std::string(Tr("\"-d\" braucht einen Ordner"))};
         } else {
-            throw TUsageError{"unbekannte Option \"" + A + "\""};
+            throw TUsageError{Say("unbekannte Option \"{}\"", A)};
         }
     }
     if (O.Help || O.Version) return O;
     if (O.Edits.TeClose && O.Edits.TeThickness)
-        throw TUsageError{"\"--te-close\" und \"--te-thickness\" schließen einander aus"};
+        throw TUsageError{std::string(Tr("\"--te-close\" und \"--te-thickness\" schließen einander aus"))};
     if (HaveBlend && !O.Edits.TeClose && !O.Edits.TeThickness)
-        throw TUsageError{"\"--te-blend\" gilt nur mit \"--te-thickness\" oder \"--te-close\""};
-    if (HavePivot && !O.Edits.Rotate) throw TUsageError{"\"--pivot\" gilt nur mit \"--rotate\""};
+        throw TUsageError{
+            std::string(Tr("\"--te-blend\" gilt nur mit \"--te-thickness\" oder \"--te-close\""))};
+    if (HavePivot && !O.Edits.Rotate)
+        throw TUsageError{std::string(Tr("\"--pivot\" gilt nur mit \"--rotate\""))};
     if (O.Edits.TeThickness && !(O.HaveScale && O.Dxf.Scale > 0))
-        throw TUsageError{"\"--te-thickness\" braucht \"--scale\" über 0: die Tiefe, bei der die Dicke gilt"};
-    if (O.Json && !O.Info) throw TUsageError{"\"--json\" gilt nur mit \"--info\""};
+        throw TUsageError{std::string(
+            Tr("\"--te-thickness\" braucht \"--scale\" über 0: die Tiefe, bei der die Dicke gilt"))};
+    if (O.Json && !O.Info) throw TUsageError{std::string(Tr("\"--json\" gilt nur mit \"--info\""))};
     if (!O.Ribs.empty()) {
-        if (!HaveTarget) throw TUsageError{"\"--to\" fehlt"};
+        if (!HaveTarget) throw TUsageError{std::string(Tr("\"--to\" fehlt"))};
         if (O.Info || O.Edits.Any() || Placed || HaveUnits || HaveFrom)
-            throw TUsageError{"mit \"--ribs\" bestimmt der Rippensatz Tiefe, Lage, Einheit und Profile "
-                              "(ohne --info, --scale, --offset, --units, --from und Bearbeitungen)"};
-        if (!O.Inputs.empty()) throw TUsageError{"mit \"--ribs\" keine weiteren Eingabedateien"};
+            throw TUsageError{
+                std::string(Tr("mit \"--ribs\" bestimmt der Rippensatz Tiefe, Lage, Einheit und Profile "
+                               "(ohne --info, --scale, --offset, --units, --from und Bearbeitungen)"))};
+        if (!O.Inputs.empty())
+            throw TUsageError{std::string(Tr("mit \"--ribs\" keine weiteren Eingabedateien"))};
         if (O.Plan && (O.GCode || !ribs::WholeSetFormat(O.Target) || O.Output.empty() || O.Output == "-" ||
                        !Entities.empty()))
-            throw TUsageError{"\"--plan\" schreibt den Bauplan in eine Datei: --to svg, dxf oder pdf und "
-                              "-o AUSGABE (ohne -d und DXF-Elemente)"};
+            throw TUsageError{
+                std::string(Tr("\"--plan\" schreibt den Bauplan in eine Datei: --to svg, dxf oder pdf und "
+                               "-o AUSGABE (ohne -d und DXF-Elemente)"))};
         if (O.GCode && (O.Output == "-" || !Entities.empty() || HavePage || HaveMaxPages ||
                         O.Output.empty() == O.Directory.empty()))
-            throw TUsageError{
-                "\"--to gcode\" schreibt den Kern in eine Datei: -o AUSGABE (ein Rippensatz aus "
-                "Abschnitten: eine Datei je Abschnitt, mit -o AUSGABE-panelN.gcode oder -d ORDNER "
-                "panelN.gcode; ohne --page, --max-pages und DXF-Elemente)"};
+            throw TUsageError{std::string(
+                Tr("\"--to gcode\" schreibt den Kern in eine Datei: -o AUSGABE (ein Rippensatz aus "
+                   "Abschnitten: eine Datei je Abschnitt, mit -o AUSGABE-panelN.gcode oder -d ORDNER "
+                   "panelN.gcode; ohne --page, --max-pages und DXF-Elemente)"))};
         if (!O.Output.empty() && !O.GCode && !ribs::WholeSetFormat(O.Target))
-            throw TUsageError{
+            throw TUsageError{std::string(Tr(
                 "den ganzen Rippensatz in einer Datei (-o) gibt es als svg, dxf oder pdf; sonst eine Datei "
-                "je Rippe mit -d ORDNER"};
+                "je Rippe mit -d ORDNER"))};
         if (!O.Output.empty() && !Entities.empty() && O.Dxf.Entity != TDxfEntity::LwPolyline)
-            throw TUsageError{"den ganzen Rippensatz schreibt DXF als R2000 mit LWPOLYLINE (ohne \"" +
-                              Entities[0] + "\")"};
+            throw TUsageError{Say("den ganzen Rippensatz schreibt DXF als R2000 mit LWPOLYLINE (ohne \"{}\")",
+                                  Entities[0])};
         if (!O.Output.empty() && !O.Directory.empty())
-            throw TUsageError{"\"-o\" und \"-d\" schließen einander aus"};
+            throw TUsageError{std::string(Tr("\"-o\" und \"-d\" schließen einander aus"))};
         if (O.Output.empty() && O.Directory.empty())
-            throw TUsageError{
-                "\"--ribs\" braucht \"-d ORDNER\" (eine Datei je Rippe) oder \"-o DATEI\" (svg, dxf, pdf)"};
-        if (O.Output == "-") throw TUsageError{"\"--ribs\" schreibt nicht auf die Standardausgabe"};
+            throw TUsageError{std::string(Tr(
+                "\"--ribs\" braucht \"-d ORDNER\" (eine Datei je Rippe) oder \"-o DATEI\" (svg, dxf, pdf)"))};
+        if (O.Output == "-")
+            throw TUsageError{std::string(Tr("\"--ribs\" schreibt nicht auf die Standardausgabe"))};
         if (!O.Directory.empty() && !fs::is_directory(O.Directory))
-            throw TUsageError{"\"" + O.Directory + "\" ist kein Ordner"};
+            throw TUsageError{Say("\"{}\" ist kein Ordner", O.Directory)};
         if (!Entities.empty() && O.Target != TFormat::Dxf)
-            throw TUsageError{"\"" + Entities[0] + "\" gilt nur für \"--to dxf\""};
-        if (HavePage && O.Target != TFormat::Pdf) throw TUsageError{"\"--page\" gilt nur für \"--to pdf\""};
+            throw TUsageError{Say("\"{}\" gilt nur für \"--to dxf\"", Entities[0])};
+        if (HavePage && O.Target != TFormat::Pdf)
+            throw TUsageError{std::string(Tr("\"--page\" gilt nur für \"--to pdf\""))};
         if (HaveMaxPages && O.Target != TFormat::Pdf)
-            throw TUsageError{"\"--max-pages\" gilt nur für \"--to pdf\""};
+            throw TUsageError{std::string(Tr("\"--max-pages\" gilt nur für \"--to pdf\""))};
         return O;
     }
     if (O.Info) {
-        if (HaveTarget) throw TUsageError{"\"--info\" und \"--to\" schließen einander aus"};
+        if (HaveTarget) throw TUsageError{std::string(Tr("\"--info\" und \"--to\" schließen einander aus"))};
         if (!O.Output.empty() || !O.Directory.empty())
-            throw TUsageError{"\"--info\" schreibt keine Datei (ohne -o und -d)"};
+            throw TUsageError{std::string(Tr("\"--info\" schreibt keine Datei (ohne -o und -d)"))};
         if (HaveOffset || !Entities.empty() || HavePage || HaveMaxPages)
-            throw TUsageError{"\"--info\" gilt nur mit --scale und --units, --from und den Bearbeitungen"};
-        if (O.Inputs.empty()) throw TUsageError{"keine Eingabedatei"};
+            throw TUsageError{
+                std::string(Tr("\"--info\" gilt nur mit --scale und --units, --from und den Bearbeitungen"))};
+        if (O.Inputs.empty()) throw TUsageError{std::string(Tr("keine Eingabedatei"))};
         return O;
     }
-    if (!HaveTarget) throw TUsageError{"\"--to\" fehlt"};
-    if (O.GCode) throw TUsageError{"\"--to gcode\" gilt nur mit \"--ribs\": der Kern eines Rippensatzes"};
-    if (O.Plan) throw TUsageError{"\"--plan\" gilt nur mit \"--ribs\": der Bauplan eines Rippensatzes"};
+    if (!HaveTarget) throw TUsageError{std::string(Tr("\"--to\" fehlt"))};
+    if (O.GCode)
+        throw TUsageError{
+            std::string(Tr("\"--to gcode\" gilt nur mit \"--ribs\": der Kern eines Rippensatzes"))};
+    if (O.Plan)
+        throw TUsageError{
+            std::string(Tr("\"--plan\" gilt nur mit \"--ribs\": der Bauplan eines Rippensatzes"))};
     const bool Drawing = O.Target == TFormat::Dxf || O.Target == TFormat::Svg || O.Target == TFormat::Pdf ||
                          O.Target == TFormat::Csv;
     if (Entities.size() > 1)
-        throw TUsageError{"\"" + Entities[0] + "\" und \"" + Entities[1] + "\" schließen einander aus"};
+        throw TUsageError{Say("\"{}\" und \"{}\" schließen einander aus", Entities[0], Entities[1])};
     if (!Entities.empty() && O.Target != TFormat::Dxf)
-        throw TUsageError{"\"" + Entities[0] + "\" gilt nur für \"--to dxf\""};
+        throw TUsageError{Say("\"{}\" gilt nur für \"--to dxf\"", Entities[0])};
     if ((HaveOffset || (Placed && !O.Edits.Any())) && !Drawing)
-        throw TUsageError{"\"--offset\" und \"--scale\" gelten nur für \"--to dxf\", svg, pdf und csv"};
+        throw TUsageError{
+            std::string(Tr("\"--offset\" und \"--scale\" gelten nur für \"--to dxf\", svg, pdf und csv"))};
     const bool R12 = O.Target == TFormat::Dxf &&
                      (O.Dxf.Entity == TDxfEntity::Lines || O.Dxf.Entity == TDxfEntity::Polyline);
     if (HaveUnits && (!Drawing || R12))
-        throw TUsageError{
-            "\"--units\" gilt nur für \"--to dxf\" mit \"--lwpolyline\" oder \"--spline\", svg, pdf "
-            "und csv (die R12-Zeichnung von --lines und --polyline kennt keine Einheit)"};
-    if (HavePage && O.Target != TFormat::Pdf) throw TUsageError{"\"--page\" gilt nur für \"--to pdf\""};
+        throw TUsageError{std::string(
+            Tr("\"--units\" gilt nur für \"--to dxf\" mit \"--lwpolyline\" oder \"--spline\", svg, pdf "
+               "und csv (die R12-Zeichnung von --lines und --polyline kennt keine Einheit)"))};
+    if (HavePage && O.Target != TFormat::Pdf)
+        throw TUsageError{std::string(Tr("\"--page\" gilt nur für \"--to pdf\""))};
     if (HaveMaxPages && O.Target != TFormat::Pdf)
-        throw TUsageError{"\"--max-pages\" gilt nur für \"--to pdf\""};
-    if (O.Inputs.empty()) throw TUsageError{"keine Eingabedatei"};
+        throw TUsageError{std::string(Tr("\"--max-pages\" gilt nur für \"--to pdf\""))};
+    if (O.Inputs.empty()) throw TUsageError{std::string(Tr("keine Eingabedatei"))};
     if (!O.Output.empty() && !O.Directory.empty())
-        throw TUsageError{"\"-o\" und \"-d\" schließen einander aus"};
+        throw TUsageError{std::string(Tr("\"-o\" und \"-d\" schließen einander aus"))};
     if (!O.Output.empty() && O.Inputs.size() != 1)
-        throw TUsageError{"\"-o\" geht nur mit genau einer Eingabedatei"};
+        throw TUsageError{std::string(Tr("\"-o\" geht nur mit genau einer Eingabedatei"))};
     if (std::count(O.Inputs.begin(), O.Inputs.end(), "-") > 0 && O.Output.empty())
-        throw TUsageError{"die Standardeingabe \"-\" braucht \"-o\""};
+        throw TUsageError{std::string(Tr("die Standardeingabe \"-\" braucht \"-o\""))};
     if (!O.Directory.empty() && !fs::is_directory(O.Directory))
-        throw TUsageError{"\"" + O.Directory + "\" ist kein Ordner"};
+        throw TUsageError{Say("\"{}\" ist kein Ordner", O.Directory)};
     return O;
 }
 
@@ -498,8 +522,8 @@ std::string InfoJson(const std::string& Input, const TProf& Profile, const shape
 
 std::string InfoText(const std::string& Input, const TProf& Profile, const shape::TReadouts& R,
                      const TOptions& Options) {
-    std::string Text = ListedName(Input) + ": " + EscapeNonText(Profile.Name) + "\n  Punkte " +
-                       IntToStr(Profile.Count()) + "\n";
+    std::string Text = ListedName(Input) + ": " + EscapeNonText(Profile.Name) + "\n  " +
+                       Say("Punkte {}", Profile.Count()) + "\n";
     const shape::TReportScale At = Options.HaveScale && Options.Dxf.Scale > 0
                                        ? shape::TReportScale{Options.Dxf.Scale, Options.Dxf.Unit}
                                        : shape::TReportScale{};
@@ -528,12 +552,13 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
         const std::string SetName = fs::path(Options.Ribs).filename().string();
         if (Options.GCode) {
             if (!Set.Hotwire)
-                throw EProfileError("der Rippensatz hat keine Tabelle [hotwire]: Turmabstand, Block, "
-                                    "Schnittfuge und Vorschub fehlen");
+                throw EProfileError(Tr("der Rippensatz hat keine Tabelle [hotwire]: Turmabstand, Block, "
+                                       "Schnittfuge und Vorschub fehlen"));
             const std::vector<hotwire::TCut> Cuts = hotwire::PlanCuts(Set, Ribs);
             if (Set.Panels.empty()) {
                 if (Options.Output.empty())
-                    throw EProfileError("ein Rippensatz ohne Abschnitte hat einen Kern: -o AUSGABE statt -d");
+                    throw EProfileError(
+                        Tr("ein Rippensatz ohne Abschnitte hat einen Kern: -o AUSGABE statt -d"));
                 TResult R;
                 R.Path = hotwire::GCodeName(Options.Output);
                 hotwire::SaveGCode(Cuts.front(), Set, SetName, R.Path);
@@ -561,7 +586,7 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
         }
         if (Options.Plan) {
             TResult R;
-            R.Path = ribs::SavePlan(Set, Ribs, "Bauplan " + fs::path(Options.Ribs).stem().string(),
+            R.Path = ribs::SavePlan(Set, Ribs, Say("Bauplan {}", fs::path(Options.Ribs).stem().string()),
                                     Options.Target, At, SaveName(Options.Target, Options.Output));
             R.Written = true;
             R.Notes = std::move(Notes);
@@ -570,7 +595,7 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
         }
         if (!Options.Output.empty()) {
             TResult R;
-            R.Path = ribs::SaveRibs(Ribs, "Rippensatz " + fs::path(Options.Ribs).stem().string(),
+            R.Path = ribs::SaveRibs(Ribs, Say("Rippensatz {}", fs::path(Options.Ribs).stem().string()),
                                     Options.Target, At, SaveName(Options.Target, Options.Output));
             R.Written = true;
             Results.push_back(std::move(R));
@@ -587,18 +612,16 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
                 R.Path = ribs::SaveRib(Rib, Ribs.size(), Options.Target, At, Options.Directory);
                 R.Written = true;
             } catch (const EPageLimit& E) {
-                R.Error = "Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " + E.Message() +
-                          "; mit --max-pages N mehr erlauben";
+                R.Error = Say("Rippe {}: {}", Rib.Number, MoreAllowed(E));
             } catch (const EProfileError& E) {
-                R.Error =
-                    "Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " + ShortMessage(E.Message());
+                R.Error = Say("Rippe {}: {}", Rib.Number, ShortMessage(E.Message()));
             }
             (R.Written ? Results : Failed).push_back(std::move(R));
         }
         if (!Failed.empty()) {
             TResult None;
-            None.Error = "nichts geschrieben: " + IntToStr(static_cast<int64_t>(Failed.size())) + " von " +
-                         IntToStr(static_cast<int64_t>(Ribs.size())) + " Rippen ließen sich nicht schreiben";
+            None.Error = Say("nichts geschrieben: {} von {} Rippen ließen sich nicht schreiben",
+                             Failed.size(), Ribs.size());
             Failed.push_back(std::move(None));
             Failed.front().Notes = std::move(Notes);
             return Failed;
@@ -612,7 +635,7 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
             Notes.push_back(ribs::OlderRibsNote(Options.Directory, Older));
     } catch (const EPageLimit& E) {
         TResult R;
-        R.Error = E.Message() + "; mit --max-pages N mehr erlauben";
+        R.Error = MoreAllowed(E);
         Results.assign(1, std::move(R));
     } catch (const EProfileError& E) {
         TResult R;
@@ -621,7 +644,7 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
         Results.assign(1, std::move(R));
     } catch (const std::bad_alloc&) {
         TResult R;
-        R.Error = "nicht genug Speicher";
+        R.Error = Tr("nicht genug Speicher");
         Results.assign(1, std::move(R));
     }
     Results.front().Notes = std::move(Notes);
@@ -643,9 +666,10 @@ TResult ConvertOne(const TOptions& Options, const std::string& Input) {
         }
         for (const TLoadNote& Note : Loaded.Notes) R.Notes.push_back(Note.Text);
         if (Loaded.Layout == TLayout::None)
-            throw EProfileError("unbekanntes Dateiformat: erwartet wird .dat oder .koo (andere Dateien mit "
-                                "--from auto lesen)");
-        if (Prof.Count() == 0) throw EProfileError("keine Koordinaten in der Datei");
+            throw EProfileError(
+                Tr("unbekanntes Dateiformat: erwartet wird .dat oder .koo (andere Dateien mit "
+                   "--from auto lesen)"));
+        if (Prof.Count() == 0) throw EProfileError(Tr("keine Koordinaten in der Datei"));
         ApplyEdits(Prof, Options, R.Notes);
         if (Options.Info) {
             const shape::TReadouts Readouts = shape::Measure(Prof);
@@ -663,17 +687,17 @@ TResult ConvertOne(const TOptions& Options, const std::string& Input) {
         const std::string Chosen = ChosenName(Options, Input);
         if (SameFile(SaveName(Options.Target, Chosen), Input))
             throw EProfileError(
-                "die Ausgabe würde die Eingabedatei ersetzen (Ausgabe mit -o oder -d wählen)");
+                Tr("die Ausgabe würde die Eingabedatei ersetzen (Ausgabe mit -o oder -d wählen)"));
         SaveAs(Prof, Options.Target, Chosen, Options.Dxf, R.Path);
         R.Written = true;
     } catch (const EPageLimit& E) {
-        R.Error = E.Message() + "; mit --max-pages N mehr erlauben";
+        R.Error = MoreAllowed(E);
     } catch (const EProfileError& E) {
         // A message may quote a whole line of the input; keep the terminal readable.
         R.Error = ShortMessage(E.Message());
         R.ErrorLine = E.FileLine >= 0 ? E.FileLine + 1 : 0;
     } catch (const std::bad_alloc&) {
-        R.Error = "nicht genug Speicher";
+        R.Error = Tr("nicht genug Speicher");
     } catch (const std::exception& E) {
         R.Error = E.what();
     }
@@ -704,7 +728,7 @@ std::string ListedName(const std::string& Name) {
 
 std::string ReportLines(const std::string& Input, const TResult& Result) {
     std::string Lines;
-    for (const std::string& Note : Result.Notes) Lines += Input + ": Hinweis: " + Note + "\n";
+    for (const std::string& Note : Result.Notes) Lines += Say("{}: Hinweis: {}", Input, Note) + "\n";
     if (!Result.Written) {
         Lines += Input;
         if (Result.ErrorLine > 0) Lines += ":" + IntToStr(Result.ErrorLine);
@@ -737,9 +761,10 @@ std::vector<TResult> ConvertAll(const TOptions& Options, unsigned Workers,
         const std::optional<TIdentity> Output = Identity(Final);
         if (Output && Output != InputFiles[I] &&
             std::find(InputFiles.begin(), InputFiles.end(), Output) != InputFiles.end()) {
-            Results[I].Error = "die Ausgabe \"" + Final +
-                               "\" ist eine Eingabedatei dieses Aufrufs und wird "
-                               "nicht ersetzt (Ausgabe mit -o oder -d wählen)";
+            Results[I].Error =
+                Say("die Ausgabe \"{}\" ist eine Eingabedatei dieses Aufrufs und wird nicht ersetzt "
+                    "(Ausgabe mit -o oder -d wählen)",
+                    Final);
             Skip[I] = 1;
             continue;
         }
@@ -747,8 +772,8 @@ std::vector<TResult> ConvertAll(const TOptions& Options, unsigned Workers,
         const std::string Key = fs::absolute(Final, Ec).lexically_normal().string();
         auto [It, New] = Owners.emplace(Key, I);
         if (!New) {
-            Results[I].Error = "die Ausgabe \"" + Final + "\" wird schon für \"" +
-                               Options.Inputs[It->second] + "\" geschrieben";
+            Results[I].Error = Say("die Ausgabe \"{}\" wird schon für \"{}\" geschrieben", Final,
+                                   Options.Inputs[It->second]);
             Skip[I] = 1;
         }
     }

@@ -40,7 +40,9 @@ int main(int argc, char* argv[]) {
     try {
         Options = ParseArguments(Args);
     } catch (const TUsageError& E) {
-        std::fprintf(stderr, "velmora-convert: %s\nHilfe mit: velmora-convert --help\n", E.Message.c_str());
+        const std::string Text =
+            i18n::Say("velmora-convert: {}\nHilfe mit: velmora-convert --help\n", E.Message);
+        std::fputs(Text.c_str(), stderr);
         return 2;
     }
     if (Options.Help) {
@@ -55,8 +57,11 @@ int main(int argc, char* argv[]) {
 
     // "-o -" names standard output as the one output: with it closed, every byte would be lost.
     if (Options.Output == "-" && (Closed & 2u)) {
-        std::fprintf(stderr, "velmora-convert: die Standardausgabe ist geschlossen; mit -o - ließe sich "
-                             "nichts schreiben\n");
+        std::fputs(
+            i18n::Tr("velmora-convert: die Standardausgabe ist geschlossen; mit -o - ließe sich nichts "
+                     "schreiben\n")
+                .data(),
+            stderr);
         return 1;
     }
 
@@ -74,8 +79,10 @@ int main(int argc, char* argv[]) {
         }
         if (std::fflush(stdout) != 0 && LostError == 0) LostError = errno;
         if (LostError != 0 || std::ferror(stdout)) {
-            std::fprintf(stderr, "velmora-convert: die Standardausgabe ließ sich nicht schreiben (%s)\n",
-                         std::string(ErrnoCause(LostError)).c_str());
+            std::fputs(i18n::Say("velmora-convert: die Standardausgabe ließ sich nicht schreiben ({})\n",
+                                 ErrnoCause(LostError))
+                           .c_str(),
+                       stderr);
             return 1;
         }
         return Failed ? 1 : 0;
@@ -115,17 +122,25 @@ int main(int argc, char* argv[]) {
             AnyFailed = true;
         if (!ToStandardOutput || Options.Info) Lost(std::fflush(stdout) != 0);
         if (Progress && Index + 1 < Count)
-            std::fprintf(stderr, "%zu von %zu: %s", Index + 1, Count, Options.Inputs[Index + 1].c_str());
+            std::fputs(i18n::Say("{} von {}: {}", Index + 1, Count, Options.Inputs[Index + 1]).c_str(),
+                       stderr);
         std::fflush(stderr);
     });
     if (Progress) std::fputs("\r\033[K", stderr);
     if (Options.Json) Lost(std::fputs("\n]\n", stdout) < 0 || std::fflush(stdout) != 0);
     if (ReportLost) {
-        std::fprintf(stderr, "velmora-convert: die Standardausgabe ließ sich nicht schreiben (%s)%s\n",
-                     std::string(ErrnoCause(LostError)).c_str(),
-                     ToStandardOutput ? ""
-                     : Options.Info   ? "; die Angaben sind unvollständig"
-                                      : "; die Liste der geschriebenen Dateien ist unvollständig");
+        const std::string Text =
+            ToStandardOutput
+                ? i18n::Say("velmora-convert: die Standardausgabe ließ sich nicht schreiben ({})\n",
+                            ErrnoCause(LostError))
+            : Options.Info
+                ? i18n::Say("velmora-convert: die Standardausgabe ließ sich nicht schreiben ({}); die "
+                            "Angaben sind unvollständig\n",
+                            ErrnoCause(LostError))
+                : i18n::Say("velmora-convert: die Standardausgabe ließ sich nicht schreiben ({}); die "
+                            "Liste der geschriebenen Dateien ist unvollständig\n",
+                            ErrnoCause(LostError));
+        std::fputs(Text.c_str(), stderr);
         return 1;
     }
     return AnyFailed ? 1 : 0;

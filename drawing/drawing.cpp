@@ -2,6 +2,7 @@
 #include "drawing.h"
 
 #include "chunkwriter.h"
+#include "language.h"
 #include "numbers.h"
 #include "safefile.h"
 
@@ -10,15 +11,18 @@
 #include <cmath>
 #include <cstring>
 
+using i18n::Say;
+using i18n::Tr;
+
 namespace drawing {
 
 TBox Extent(const TProf& Profile, const TDxfOptions& Options) {
-    if (Profile.Points.empty()) throw EProfileError("keine Koordinaten zu zeichnen");
+    if (Profile.Points.empty()) throw EProfileError(Tr("keine Koordinaten zu zeichnen"));
     TBox Box{Place(Profile.Points[0], Options), Place(Profile.Points[0], Options)};
     for (const Tkoordi& K : Profile.Points) {
         const TPoint P = Place(K, Options);
         if (!std::isfinite(P.X) || !std::isfinite(P.Y) || !std::isfinite(P.Z))
-            throw EProfileError("ein Punkt liegt nach Skalierung und Verschiebung nicht im Endlichen");
+            throw EProfileError(Tr("ein Punkt liegt nach Skalierung und Verschiebung nicht im Endlichen"));
         Box.Min = {std::min(Box.Min.X, P.X), std::min(Box.Min.Y, P.Y), std::min(Box.Min.Z, P.Z)};
         Box.Max = {std::max(Box.Max.X, P.X), std::max(Box.Max.Y, P.Y), std::max(Box.Max.Z, P.Z)};
     }
@@ -26,13 +30,12 @@ TBox Extent(const TProf& Profile, const TDxfOptions& Options) {
 }
 
 TBox Extent(const TPart& Part) {
-    if (Part.Cut.empty()) throw EProfileError("die Zeichnung hat ein Teil ohne Punkte");
+    if (Part.Cut.empty()) throw EProfileError(Tr("die Zeichnung hat ein Teil ohne Punkte"));
     TBox Box{{INFINITY, INFINITY, 0}, {-INFINITY, -INFINITY, 0}};
     for (const auto* Line : {&Part.Cut, &Part.Reference})
         for (const Tkoordi& P : *Line) {
             if (!std::isfinite(P.x) || !std::isfinite(P.y))
-                throw EProfileError("die Zeichnung hat einen Punkt au\xC3\x9F"
-                                    "erhalb der Zahlen");
+                throw EProfileError(Tr("die Zeichnung hat einen Punkt außerhalb der Zahlen"));
             Box.Min = {std::min(Box.Min.X, P.x), std::min(Box.Min.Y, P.y), 0};
             Box.Max = {std::max(Box.Max.X, P.x), std::max(Box.Max.Y, P.y), 0};
         }
@@ -43,8 +46,7 @@ TBox Extent(const std::vector<TLayer>& Layers) {
     TBox Box{{INFINITY, INFINITY, 0}, {-INFINITY, -INFINITY, 0}};
     const auto Take = [&](double X, double Y) {
         if (!std::isfinite(X) || !std::isfinite(Y))
-            throw EProfileError("die Zeichnung hat einen Punkt au\xC3\x9F"
-                                "erhalb der Zahlen");
+            throw EProfileError(Tr("die Zeichnung hat einen Punkt außerhalb der Zahlen"));
         Box.Min = {std::min(Box.Min.X, X), std::min(Box.Min.Y, Y), 0};
         Box.Max = {std::max(Box.Max.X, X), std::max(Box.Max.Y, Y), 0};
     };
@@ -58,19 +60,22 @@ TBox Extent(const std::vector<TLayer>& Layers) {
             Take(T.X + 0.6 * T.Height * static_cast<double>(Characters), T.Y + T.Height);
         }
     }
-    if (Box.Min.X > Box.Max.X) throw EProfileError("die Zeichnung ist leer");
+    if (Box.Min.X > Box.Max.X) throw EProfileError(Tr("die Zeichnung ist leer"));
     return Box;
 }
 
 TBox WorkshopExtent(const TProf& Profile, const TDxfOptions& Options, int Decimals) {
     if (!(Options.Scale > 0))
-        throw EProfileError("Profiltiefe " + FormatFixed(Options.Scale, 3) +
-                            ": eine Zeichnung für die Werkstatt braucht eine Profiltiefe über 0");
+        throw EProfileError(
+            Say("Profiltiefe {}: eine Zeichnung für die Werkstatt braucht eine Profiltiefe über 0",
+                FormatFixed(Options.Scale, 3)));
     const TBox Box = Extent(Profile, Options);
     const double Resolution = std::pow(10.0, -Decimals);
     if (Box.Max.X - Box.Min.X < Resolution && Box.Max.Y - Box.Min.Y < Resolution)
-        throw EProfileError("Profiltiefe " + FormatFixed(Options.Scale, 3) + ": alle Punkte fallen auf " +
-                            IntToStr(Decimals) + " Nachkommastellen zusammen, die Zeichnung wäre leer");
+        throw EProfileError(
+            Say("Profiltiefe {}: alle Punkte fallen auf {} Nachkommastellen zusammen, die Zeichnung "
+                "wäre leer",
+                FormatFixed(Options.Scale, 3), Decimals));
     return Box;
 }
 

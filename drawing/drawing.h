@@ -5,6 +5,7 @@
 
 #include "chunkwriter.h"
 #include "format.h"
+#include "language.h"
 #include "profile_unit.h"
 
 #include <algorithm>
@@ -102,9 +103,7 @@ struct TTemplate {
     std::string PageText(size_t P) const;
 };
 // The third header line of every page.
-inline constexpr std::string_view PrintAtFullSize = "bei 100 % / tats\xC3\xA4"
-                                                    "chlicher Gr\xC3\xB6\xC3\x9F"
-                                                    "e drucken";
+inline constexpr const char* PrintAtFullSize = i18n::N_("bei 100 % / tatsächlicher Größe drucken");
 // Raises what SavePdf raises for a chord of 0 or below and a template above Options.MaxPages pages.
 TTemplate LayOutTemplate(const TProf& Profile, const TDxfOptions& Options);
 

@@ -4,6 +4,7 @@
 // Numbers are written with "." whatever the user's settings; the output is streamed to the file.
 #include "chunkwriter.h"
 #include "filenames.h"
+#include "language.h"
 #include "numbers.h"
 #include "profile_unit.h"
 #include "safefile.h"
@@ -112,7 +113,8 @@ void TProf::SaveDXF(std::string ChosenName, bool Polyline, double OffsetX, doubl
     for (const Tkoordi& P : Points)
         if (!std::isfinite(Scale * P.x + OffsetX) || !std::isfinite(Scale * P.y + OffsetY) ||
             !std::isfinite(Scale * P.z + OffsetZ))
-            throw EProfileError("ein Punkt liegt nach Skalierung und Verschiebung nicht im Endlichen");
+            throw EProfileError(
+                i18n::Tr("ein Punkt liegt nach Skalierung und Verschiebung nicht im Endlichen"));
     TSafeFile File(Final);
     File.Write("0\r\nSECTION\r\n2\r\nENTITIES\r\n");
     if (!Polyline) {

@@ -4,6 +4,7 @@
 // Written directly: the paths are in the drawing's own numbers, mapped to points by the page's matrix,
 // so that one millimetre prints as one millimetre.
 #include "drawing.h"
+#include "language.h"
 #include "numbers.h"
 #include "safefile.h"
 
@@ -11,6 +12,10 @@
 #include <cmath>
 #include <cstring>
 #include <system_error>
+
+using i18n::N_;
+using i18n::Say;
+using i18n::Tr;
 
 namespace drawing {
 
@@ -284,7 +289,7 @@ std::string HeaderText(const TPaper& Sheet, bool Frame, double AreaWidth, double
         Texts += "0.1 w " + Num(Margin) + " " + Num(Margin) + " " + Num(AreaWidth) + " " + Num(AreaHeight) +
                  " re S\n";
     return Texts + TextAt(Margin, H.Line1, 11, Line1) + TextAt(Margin, H.Line2, 9, Line2) +
-           TextAt(Margin, H.Line3, 9, std::string(PrintAtFullSize)) +
+           TextAt(Margin, H.Line3, 9, std::string(Tr(PrintAtFullSize))) +
            TextAt(Margin + 103, H.Ruler - 1.2, 8, "100 mm") + Extra + "Q\n";
 }
 
@@ -348,12 +353,10 @@ TPdfPlan PlanPdf(const TProf& Profile, const TDxfOptions& Options) {
 }
 
 std::string TTemplate::PageText(size_t P) const {
-    const std::string Tile = Tiled ? "Seite " + IntToStr(static_cast<int64_t>(P) + 1) + " von " +
-                                         IntToStr(static_cast<int64_t>(Pages.size())) + ": Zeile " +
-                                         IntToStr(Pages[P].Row + 1) + ", Spalte " +
-                                         IntToStr(Pages[P].Column + 1)
-                                   : std::string("Seite 1 von 1");
-    return "Profiltiefe " + Chord + " \xC2\xB7 " + Tile;
+    const std::string Tile = Tiled ? Say("Seite {} von {}: Zeile {}, Spalte {}", P + 1, Pages.size(),
+                                         Pages[P].Row + 1, Pages[P].Column + 1)
+                                   : std::string(Tr("Seite 1 von 1"));
+    return Say("Profiltiefe {}", Chord) + " \xC2\xB7 " + Tile;
 }
 
 namespace {
@@ -381,10 +384,16 @@ TTemplate LayOutTemplate(const TProf& Profile, const TDxfOptions& Options) {
     const TTiling T = Plan(Profile, Options, Box, Out.Outline);
     Out.Chord = ChordText(std::abs(Options.Scale), Options.Unit);
     if (T.Used.empty() || T.Pages > Options.MaxPages)
-        throw EPageLimit("die PDF-Schablone hätte " + std::string(T.Used.empty() ? "mindestens " : "") +
-                         IntToStr(T.Pages) + " Seiten " + PaperName(Options.Page) + " (Profiltiefe " +
-                         WholeChord(std::abs(Options.Scale), Options.Unit) + "), mehr als die Grenze von " +
-                         IntToStr(Options.MaxPages) + " Seiten");
+        throw EPageLimit(T.Used.empty()
+                             ? Say("die PDF-Schablone hätte mindestens {} Seiten {} (Profiltiefe {}), mehr "
+                                   "als die Grenze von {} "
+                                   "Seiten",
+                                   T.Pages, PaperName(Options.Page),
+                                   WholeChord(std::abs(Options.Scale), Options.Unit), Options.MaxPages)
+                             : Say("die PDF-Schablone hätte {} Seiten {} (Profiltiefe {}), mehr als die "
+                                   "Grenze von {} Seiten",
+                                   T.Pages, PaperName(Options.Page),
+                                   WholeChord(std::abs(Options.Scale), Options.Unit), Options.MaxPages));
     Out.PaperWidth = T.Sheet.Width;
     Out.PaperHeight = T.Sheet.Height;
     Out.Margin = Margin;
@@ -547,9 +556,8 @@ std::string SavePartsPdf(const std::vector<TPart>& Parts, const std::string& Tit
     const TSheetPlan B = PackParts(Sheet, Mm, {Upright.Height, Upright.Width}, Options.MaxPages);
     const TSheetPlan& Plan = B.Count < A.Count ? B : A;
     if (Plan.Count > Options.MaxPages)
-        throw EPageLimit("die PDF-Schablone hätte " + IntToStr(Plan.Count) + " Seiten " +
-                         PaperName(Options.Page) + ", mehr als die Grenze von " + IntToStr(Options.MaxPages) +
-                         " Seiten");
+        throw EPageLimit(Say("die PDF-Schablone hätte {} Seiten {}, mehr als die Grenze von {} Seiten",
+                             Plan.Count, PaperName(Options.Page), Options.MaxPages));
     std::vector<std::string> Paths(Parts.size());
     for (size_t I = 0; I < Parts.size(); ++I) {
         Paths[I] = PathText(Sheet[I].Cut, Decimals);
@@ -569,12 +577,12 @@ std::string SavePartsPdf(const std::vector<TPart>& Parts, const std::string& Tit
     Pdf.Start(Pages);
     for (int64_t Page = 0; Page < Pages; ++Page) {
         const TSheetPage& P = Plan.Pages[static_cast<size_t>(Page)];
-        std::string Line2 = "Seite " + IntToStr(Page + 1) + " von " + IntToStr(Pages);
+        std::string Line2 = Say("Seite {} von {}", Page + 1, Pages);
         if (P.Tile.Row >= 0) {
             // A part larger than a page, tiled: the template of one section.
             const TTiling& T = Plan.Tilings[P.Tiled];
             if (!Parts[P.Tiled].Label.empty()) Line2 += " \xC2\xB7 " + Parts[P.Tiled].Label.front();
-            Line2 += ": Zeile " + IntToStr(P.Tile.Row + 1) + ", Spalte " + IntToStr(P.Tile.Column + 1);
+            Line2 += Say(": Zeile {}, Spalte {}", P.Tile.Row + 1, P.Tile.Column + 1);
             Pdf.Page(Page, Plan.Sheet,
                      {TileMatrix(P.Tile.Left, P.Tile.Bottom, T.AreaWidth, T.AreaHeight, Mm), Paths[P.Tiled],
                       MarkText(Marks(T), P.Tile.Left, P.Tile.Bottom, T.AreaWidth, T.AreaHeight),
@@ -631,9 +639,12 @@ std::string SaveLayersPdf(const std::vector<TLayer>& Layers, const std::string& 
     const TTiling B = Tile(Segments, Box, Mm, {Upright.Height, Upright.Width});
     const TTiling& T = B.Pages < A.Pages ? B : A;
     if (T.Used.empty() || T.Pages > Options.MaxPages)
-        throw EPageLimit("der Bauplan hätte " + std::string(T.Used.empty() ? "mindestens " : "") +
-                         IntToStr(T.Pages) + " Seiten " + PaperName(Options.Page) +
-                         ", mehr als die Grenze von " + IntToStr(Options.MaxPages) + " Seiten");
+        throw EPageLimit(
+            T.Used.empty()
+                ? Say("der Bauplan hätte mindestens {} Seiten {}, mehr als die Grenze von {} Seiten", T.Pages,
+                      PaperName(Options.Page), Options.MaxPages)
+                : Say("der Bauplan hätte {} Seiten {}, mehr als die Grenze von {} Seiten", T.Pages,
+                      PaperName(Options.Page), Options.MaxPages));
     // The drawing once, in its own numbers; each page maps it with a matrix of its own. Texts in grey-blue
     // as the other drawings' labels.
     std::string Drawing;
@@ -662,8 +673,8 @@ std::string SaveLayersPdf(const std::vector<TLayer>& Layers, const std::string& 
     Pdf.Start(Count);
     for (int64_t Page = 0; Page < Count; ++Page) {
         const TTemplatePage& P = Pages[static_cast<size_t>(Page)];
-        std::string Line2 = "Seite " + IntToStr(Page + 1) + " von " + IntToStr(Count);
-        if (Tiled) Line2 += ": Zeile " + IntToStr(P.Row + 1) + ", Spalte " + IntToStr(P.Column + 1);
+        std::string Line2 = Say("Seite {} von {}", Page + 1, Count);
+        if (Tiled) Line2 += Say(": Zeile {}, Spalte {}", P.Row + 1, P.Column + 1);
         Pdf.Page(Page, T.Sheet,
                  {TileMatrix(P.Left, P.Bottom, T.AreaWidth, T.AreaHeight, Mm), Drawing,
                   MarkText(Crosses, P.Left, P.Bottom, T.AreaWidth, T.AreaHeight),
@@ -681,11 +692,15 @@ std::string PagesText(const TProf& Profile, const TDxfOptions& Options) {
     } catch (const EProfileError& Error) {
         return Error.Message();
     }
-    std::string Text = (Plan.AtLeast ? "mindestens " : "") + IntToStr(Plan.Pages) +
-                       (Plan.Pages == 1 ? " Seite " : " Seiten ") + Papers[static_cast<int>(Options.Page)] +
-                       (Plan.Across ? " quer" : " hochkant");
+    const char* const Paper = Papers[static_cast<int>(Options.Page)];
+    const char* const Form =
+        Plan.AtLeast
+            ? (Plan.Across ? N_("mindestens {} Seiten {} quer") : N_("mindestens {} Seiten {} hochkant"))
+        : Plan.Pages == 1 ? (Plan.Across ? N_("{} Seite {} quer") : N_("{} Seite {} hochkant"))
+                          : (Plan.Across ? N_("{} Seiten {} quer") : N_("{} Seiten {} hochkant"));
+    std::string Text = Say(Form, Plan.Pages, Paper);
     if (Plan.AtLeast || Plan.Pages > Options.MaxPages)
-        Text += ": mehr als " + IntToStr(Options.MaxPages) + ", zu viele";
+        Text += Say(": mehr als {}, zu viele", Options.MaxPages);
     return Text;
 }
 

@@ -1,5 +1,7 @@
 #include "spline.h"
 
+#include "language.h"
+
 #include "errors.h"
 
 #include <algorithm>
@@ -61,7 +63,8 @@ TCurve Interpolate(std::vector<TPoint3>&& Points, TSpacing Spacing) {
         if (Kept == 0 || Q[I].X != Q[Kept - 1].X || Q[I].Y != Q[Kept - 1].Y || Q[I].Z != Q[Kept - 1].Z)
             Q[Kept++] = Q[I];
     Q.resize(Kept);
-    if (Q.size() < 2) throw EProfileError("Spline: das Profil hat weniger als zwei verschiedene Punkte");
+    if (Q.size() < 2)
+        throw EProfileError(i18n::Tr("Spline: das Profil hat weniger als zwei verschiedene Punkte"));
 
     TCurve C;
     const size_t Last = Q.size() - 1;

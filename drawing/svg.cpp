@@ -89,8 +89,9 @@ std::string SaveSvg(const TProf& Profile, const std::string& Final, const TDxfOp
                PlainNumber(FontSize, Decimals) + "\" fill=\"#0000ff\">\n<text x=\"" +
                PlainNumber(TextX, Decimals) + "\" y=\"" + PlainNumber(TextY, Decimals) + "\">" +
                XmlText(NameText(Profile.Name)) + "</text>\n<text x=\"" + PlainNumber(TextX, Decimals) +
-               "\" y=\"" + PlainNumber(TextY + 1.3 * FontSize, Decimals) + "\">Profiltiefe " +
-               ChordText(std::abs(Options.Scale), Options.Unit) + "</text>\n</g>\n</svg>\n");
+               "\" y=\"" + PlainNumber(TextY + 1.3 * FontSize, Decimals) + "\">" +
+               XmlText(i18n::Say("Profiltiefe {}", ChordText(std::abs(Options.Scale), Options.Unit))) +
+               "</text>\n</g>\n</svg>\n");
     File.Commit();
     return Final;
 }

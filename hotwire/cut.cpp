@@ -1,12 +1,16 @@
 #include "cut.h"
 
 #include "errors.h"
+#include "language.h"
 #include "numbers.h"
 #include "portable.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+using i18n::Say;
+using i18n::Tr;
 
 namespace hotwire {
 
@@ -77,8 +81,7 @@ TFace MakeFace(const ribs::TRibSet& Set, const ribs::TRib& Rib, double Kerf) {
         if (S > Dot(Minus(Face.Path[Back], Nose), Along)) Back = I;
         if (S < Dot(Minus(Face.Path[Front], Nose), Along)) Front = I;
     }
-    if (Back == Front)
-        throw EProfileError("Rippe " + std::to_string(Rib.Number) + ": kein Kern zu schneiden");
+    if (Back == Front) throw EProfileError(Say("Rippe {}: kein Kern zu schneiden", Rib.Number));
     std::vector<Tkoordi> A = Arc(Face.Path, Back, Front), B = Arc(Face.Path, Front, Back);
     // The upper surface is the arc that lies above the chord line on the whole.
     const auto Height = [&](const std::vector<Tkoordi>& Line) {
@@ -160,8 +163,7 @@ TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
     const double Millimetre = Set.Unit == TUnit::Inch ? 1 / 25.4 : 1.0;
     if (!(Span >= Millimetre))
         throw EProfileError(
-            "die erste und die letzte Rippe liegen weniger als 1 mm auseinander: kein Kern zu "
-            "schneiden");
+            Tr("die erste und die letzte Rippe liegen weniger als 1 mm auseinander: kein Kern zu schneiden"));
     for (size_t I = 0; I < Cut.Root.size(); ++I) {
         const Tkoordi& R = Cut.Root[I];
         const Tkoordi& T = Cut.Tip[I];
@@ -173,19 +175,21 @@ TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
         Cut.Second.push_back(OnPlane(H.TowerDistance));
         for (const Tkoordi& P : {Cut.First.back(), Cut.Second.back()})
             if (!(std::fabs(P.x) <= 10 * ribs::MaxLength && std::fabs(P.y) <= 10 * ribs::MaxLength))
-                throw EProfileError("die Wagen müssten weiter als " +
-                                    std::to_string(static_cast<int64_t>(10 * ribs::MaxLength)) +
-                                    " fahren: der Draht steht zu schräg (Block, Türme und Rippen prüfen)");
+                throw EProfileError(
+                    Say("die Wagen müssten weiter als {} fahren: der Draht steht zu schräg (Block, "
+                        "Türme und Rippen prüfen)",
+                        static_cast<int64_t>(10 * ribs::MaxLength)));
     }
     // Each carriage within the machine's travel along each of its axes.
     const bool Xyza = H.Axes == ribs::THotwire::TAxes::XYZA;
     const char* Names[4] = {"X", "Y", Xyza ? "Z" : "U", Xyza ? "A" : "V"};
     const std::string Unit = Set.Unit == TUnit::Inch ? " in" : " mm";
-    const auto Length = [&](double V) { // with a German decimal comma, no trailing zeros
+    const auto Length = [&](double V) { // with the language's decimal mark, no trailing zeros
         std::string S;
-        AppendFixed(S, V, Set.Unit == TUnit::Inch ? 3 : 1, ',');
+        const char Mark = i18n::DecimalMark();
+        AppendFixed(S, V, Set.Unit == TUnit::Inch ? 3 : 1, Mark);
         while (S.back() == '0') S.pop_back();
-        if (S.back() == ',') S.pop_back();
+        if (S.back() == Mark) S.pop_back();
         return S + Unit;
     };
     for (int Axis = 0; Axis < 4; ++Axis) {
@@ -199,11 +203,11 @@ TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
         Cut.Used[Axis] = High - Low;
         const double Travel = Axis % 2 == 0 ? H.TravelX : H.TravelY;
         if (!(Cut.Used[Axis] <= Travel))
-            throw EProfileError("die Achse " + std::string(Names[Axis]) + " müsste " +
-                                Length(Cut.Used[Axis]) + " weit fahren, " + Length(Cut.Used[Axis] - Travel) +
-                                " mehr als der Verfahrweg der Maschine (" + Length(Travel) +
-                                ", \"travel\" in [hotwire]): Turmabstand, Block und Rippen prüfen, oder den "
-                                "Verfahrweg der Maschine angeben");
+            throw EProfileError(
+                Say("die Achse {} müsste {} weit fahren, {} mehr als der Verfahrweg der Maschine ({}, "
+                    "\"travel\" in [hotwire]): Turmabstand, Block und Rippen prüfen, oder den "
+                    "Verfahrweg der Maschine angeben",
+                    Names[Axis], Length(Cut.Used[Axis]), Length(Cut.Used[Axis] - Travel), Length(Travel)));
     }
     return Cut;
 }

@@ -3,6 +3,7 @@
 #include "filebytes.h"
 #include "filenames.h"
 #include "formats.h"
+#include "language.h"
 #include "linelist.h"
 #include "numbers.h"
 #include "pointlines.h"
@@ -11,16 +12,31 @@
 #include <array>
 #include <cmath>
 
+using i18n::N_;
+using i18n::Say;
+using i18n::Tr;
+
 namespace {
 
 std::string LineNo(int64_t Index) {
-    return "Zeile " + IntToStr(Index + 1);
+    return Say("Zeile {}", Index + 1);
 }
 
 // A line as a message quotes it: the first 60 bytes, so that a line of megabytes makes no message of
 // megabytes.
 std::string Quoted(std::string_view Line) {
     return "\"" + std::string(Line.substr(0, 60)) + (Line.size() > 60 ? "…\"" : "\"");
+}
+
+// A message on a file that holds no section: why.
+std::string NotRecognised(std::string_view Why) {
+    return std::string(Tr("kein Profil erkannt")) + ": " + std::string(Why);
+}
+
+// The note on an ISES domain line ("xmin xmax ymin ymax"), skipped.
+std::string DomainNote(int64_t Index, std::string_view Line) {
+    return Say("ISES: {} \"{}\" ist eine Bereichszeile (xmin xmax ymin ymax) und wurde übersprungen",
+               LineNo(Index), Line);
 }
 
 EProfileError LineError(const std::string& Text, int64_t Line) {
@@ -164,9 +180,9 @@ bool IsMixedMarksLine(std::string_view Line) {
 }
 
 [[noreturn]] void MixedMarks(std::string_view Line, int64_t Index) {
-    throw LineError(LineNo(Index) + " " + Quoted(Line) +
-                        " mischt Dezimalkomma und Dezimalpunkt: ob das Komma Dezimalzeichen oder "
+    throw LineError(Say("{} {} mischt Dezimalkomma und Dezimalpunkt: ob das Komma Dezimalzeichen oder "
                         "Trennzeichen ist, ist nicht eindeutig; bitte einheitlich schreiben",
+                        LineNo(Index), Quoted(Line)),
                     Index);
 }
 
@@ -259,9 +275,9 @@ void MendPercent(TProf& Profile, TLoadResult& Result, int64_t FirstDataLine) {
         P.x /= 100.0;
         P.y /= 100.0;
     }
-    Result.Notes.push_back({"Prozent: die x-Werte ab " + LineNo(FirstDataLine) + " reichen bis " +
-                                FormatFixed(MaxX, 3) +
-                                "; alle Koordinaten als Prozent der Profiltiefe gelesen (durch 100 geteilt)",
+    Result.Notes.push_back({Say("Prozent: die x-Werte ab {} reichen bis {}; alle Koordinaten als Prozent der "
+                                "Profiltiefe gelesen (durch 100 geteilt)",
+                                LineNo(FirstDataLine), FormatFixed(MaxX, 3)),
                             -1, -1});
 }
 
@@ -294,10 +310,9 @@ void MendTwoSurfaces(TProf& Profile, TLoadResult& Result) {
     P = std::move(Ordered);
     Result.Layout = TLayout::Lednicer;
     Result.Notes.push_back(
-        {"Lednicer ohne Punktzahlen: die Punkte laufen zweimal von der Nase zur Hinterkante "
-         "(der zweite Lauf beginnt mit Punkt " +
-             IntToStr(static_cast<int64_t>(Jump) + 1) +
-             "); in Selig-Reihenfolge gelesen (Hinterkante, Nase, Hinterkante)",
+        {Say("Lednicer ohne Punktzahlen: die Punkte laufen zweimal von der Nase zur Hinterkante (der zweite "
+             "Lauf beginnt mit Punkt {}); in Selig-Reihenfolge gelesen (Hinterkante, Nase, Hinterkante)",
+             Jump + 1),
          -1, -1});
 }
 
@@ -312,11 +327,11 @@ std::string CountText(double Value) {
 void ReadLednicer(TProf& Profile, std::string_view Bytes, TMarks Marks, int64_t CountsLine, int64_t End,
                   TLoadResult& Result) {
     auto Fail = [&](const std::string& Why) { throw LineError("Lednicer: " + Why, CountsLine); };
-    if (CountsLine >= End) Fail("keine Zeile mit den Punktzahlen");
+    if (CountsLine >= End) Fail(std::string(Tr("keine Zeile mit den Punktzahlen")));
     const std::string_view Counts = LineAt(Bytes, CountsLine);
     const TShape S = ShapeOf(Counts, Marks);
     if (S.Tokens != 2 || S.Numbers != 2 || !IsWholeNumber(S.Values[0]) || !IsWholeNumber(S.Values[1]))
-        Fail(LineNo(CountsLine) + " " + Quoted(Counts) + " nennt nicht zwei Punktzahlen");
+        Fail(Say("{} {} nennt nicht zwei Punktzahlen", LineNo(CountsLine), Quoted(Counts)));
 
     // The surfaces: runs of non-blank lines.
     std::vector<std::pair<int64_t, int64_t>> Runs; // first line, line count
@@ -333,12 +348,12 @@ void ReadLednicer(TProf& Profile, std::string_view Bytes, TMarks Marks, int64_t 
     for (const auto& Run : Runs) Total += Run.second;
     const double Upper = S.Values[0], Lower = S.Values[1];
     const std::string Announced =
-        LineNo(CountsLine) + " nennt " + CountText(Upper) + " + " + CountText(Lower) + " Punkte";
+        Say("{} nennt {} + {} Punkte", LineNo(CountsLine), CountText(Upper), CountText(Lower));
     if (Runs.size() == 2 &&
         (static_cast<double>(Runs[0].second) != Upper || static_cast<double>(Runs[1].second) != Lower))
-        Fail(Announced + ", die Datei hat " + IntToStr(Runs[0].second) + " + " + IntToStr(Runs[1].second));
+        Fail(Say("{}, die Datei hat {} + {}", Announced, Runs[0].second, Runs[1].second));
     if (Runs.size() != 2 && static_cast<double>(Total) != Upper + Lower)
-        Fail(Announced + ", die Datei hat " + IntToStr(Total) + " Punktzeilen");
+        Fail(Say("{}, die Datei hat {} Punktzeilen", Announced, Total));
 
     TProf Read;
     TPointReader Reader(Marks, 1.0);
@@ -349,7 +364,7 @@ void ReadLednicer(TProf& Profile, std::string_view Bytes, TMarks Marks, int64_t 
         const size_t Before = Read.Points.size();
         Reader.Read(Read, Line, I);
         if (Read.Points.size() == Before)
-            throw LineError("Lednicer: " + LineNo(I) + " " + Quoted(Line) + " ist keine Punktzeile", I);
+            throw LineError(Say("Lednicer: {} {} ist keine Punktzeile", LineNo(I), Quoted(Line)), I);
         return true;
     });
     const auto UpperEnd = Read.Points.begin() + static_cast<std::ptrdiff_t>(Upper);
@@ -361,10 +376,11 @@ void ReadLednicer(TProf& Profile, std::string_view Bytes, TMarks Marks, int64_t 
         ++LowerBegin;
     Profile.Points.insert(Profile.Points.end(), LowerBegin, Read.Points.end());
     Result.Layout = TLayout::Lednicer;
-    Result.Notes.push_back({"Lednicer: " + Announced +
-                                "; Ober- und Unterseite in Selig-Reihenfolge gelesen (Hinterkante, Nase, "
-                                "Hinterkante)",
-                            CountsLine, CountsLine});
+    Result.Notes.push_back(
+        {Say("Lednicer: {}; Ober- und Unterseite in Selig-Reihenfolge gelesen (Hinterkante, "
+             "Nase, Hinterkante)",
+             Announced),
+         CountsLine, CountsLine});
 }
 
 // After the reader of a format whose numbers are separated by blanks (and commas, under Commas): a note on
@@ -398,15 +414,19 @@ void NoteLinesWithoutPoint(std::string_view Bytes, int64_t From, int64_t Last, c
         return true;
     });
     if (First < 0) return;
-    const std::string Why = IsPointLine(FirstLine, TMarks::Commas)
-                                ? "ein Tabulator trennt die Zahlen, in diesem Format kein Trennzeichen"
-                            : ShapeOf(FirstLine).Numbers == 1 ? "nur eine Zahl"
-                                                              : "keine zwei Zahlen";
+    const std::string_view Why =
+        IsPointLine(FirstLine, TMarks::Commas)
+            ? Tr("ein Tabulator trennt die Zahlen, in diesem Format kein Trennzeichen")
+        : ShapeOf(FirstLine).Numbers == 1 ? Tr("nur eine Zahl")
+                                          : Tr("keine zwei Zahlen");
     Result.Notes.push_back(
-        {Format + ": " + LineNo(First) + " " + Quoted(FirstLine) + " gibt keinen Punkt (" + Why +
-             ") und wurde übersprungen" +
-             (Count > 1 ? ", ebenso " + IntToStr(Count - 1) + " weitere Zeilen" : std::string()) +
-             "; \"Profil importieren\" liest Tabulatoren als Trennzeichen",
+        {Count > 1
+             ? Say("{}: {} {} gibt keinen Punkt ({}) und wurde übersprungen, ebenso {} weitere Zeilen; "
+                   "\"Profil importieren\" liest Tabulatoren als Trennzeichen",
+                   Format, LineNo(First), Quoted(FirstLine), Why, Count - 1)
+             : Say("{}: {} {} gibt keinen Punkt ({}) und wurde übersprungen; \"Profil importieren\" liest "
+                   "Tabulatoren als Trennzeichen",
+                   Format, LineNo(First), Quoted(FirstLine), Why),
          First, First});
 }
 
@@ -430,11 +450,11 @@ void ReadWiechers(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
         return true;
     });
     if (Left > 0)
-        Result.Notes.push_back({"Wiechers: der Kopf in Zeile 1 nennt " + IntToStr(int64_t{HighestIndex} + 1) +
-                                    " Punkte, die Datei hat " + IntToStr(Left) +
-                                    " Punktzeilen mehr; sie wurden nicht gelesen (" + LineNo(First) +
-                                    " bis " + LineNo(Last) + ")",
-                                First, Last});
+        Result.Notes.push_back(
+            {Say("Wiechers: der Kopf in Zeile 1 nennt {} Punkte, die Datei hat {} Punktzeilen "
+                 "mehr; sie wurden nicht gelesen ({} bis {})",
+                 int64_t{HighestIndex} + 1, Left, LineNo(First), LineNo(Last)),
+             First, Last});
 }
 
 // The Konopka reader, and a note on lines that give no point.
@@ -501,10 +521,11 @@ void LoadDat(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
         Profile.Name = KonopkaName(Profile);
         ReadPoints(Profile, Bytes, TMarks::Commas, 0, INT64_MAX, 100.0);
         Result.Layout = TLayout::Konopka;
-        Result.Notes.push_back({"Konopka: " + LineNo(1) + " " + Quoted(Second) +
-                                    " trennt die Zahlen mit einem Tabulator statt eines Kommas; als "
-                                    "Konopka-Datei gelesen, der Tabulator als Trennzeichen",
-                                1, 1});
+        Result.Notes.push_back(
+            {Say("Konopka: {} {} trennt die Zahlen mit einem Tabulator statt eines Kommas; "
+                 "als Konopka-Datei gelesen, der Tabulator als Trennzeichen",
+                 LineNo(1), Quoted(Second)),
+             1, 1});
         return;
     }
     const bool Counts = !HasComma && IsCountsLine(Second);
@@ -531,15 +552,13 @@ void LoadDat(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
             ReadLednicer(Profile, Bytes, Marks, 1, INT64_MAX, Result);
             return;
         }
-        const std::string Quote = LineNo(1) + " \"" + std::string(Second) + "\"";
         if (HasComma)
-            Result.Notes.push_back({"Dezimalkomma: " + Quote +
-                                        " hat Kommas als Dezimalzeichen; als Selig-Datei mit \",\" gelesen",
+            Result.Notes.push_back({Say("Dezimalkomma: {} \"{}\" hat Kommas als Dezimalzeichen; als "
+                                        "Selig-Datei mit \",\" gelesen",
+                                        LineNo(1), Second),
                                     -1, -1});
         else
-            Result.Notes.push_back(
-                {"ISES: " + Quote + " ist eine Bereichszeile (xmin xmax ymin ymax) und wurde übersprungen", 1,
-                 1});
+            Result.Notes.push_back({DomainNote(1, Second), 1, 1});
         const int64_t Data = HasComma ? 1 : 2;
         ReadPoints(Profile, Bytes, Marks, Data, INT64_MAX);
         Result.Layout = TLayout::Selig;
@@ -549,17 +568,17 @@ void LoadDat(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
     formats::ParseSelig(Profile, Bytes);
     Result.Layout = TLayout::Selig;
     if (IsPointLine(First))
-        Result.Notes.push_back({"Selig: " + LineNo(0) + " \"" + std::string(First) +
-                                    "\" sieht wie ein Punkt aus und wurde als Name gelesen; \"Profil "
-                                    "importieren\" liest sie als Punkt",
+        Result.Notes.push_back({Say("Selig: {} \"{}\" sieht wie ein Punkt aus und wurde als Name gelesen; "
+                                    "\"Profil importieren\" liest sie als Punkt",
+                                    LineNo(0), First),
                                 0, 0});
     if (const size_t Jump = SurfaceJump(Profile.Points); Jump != 0)
         Result.Notes.push_back(
-            {"Selig: die Punkte laufen zweimal von der Nase zur Hinterkante (der zweite Lauf beginnt mit "
-             "Punkt " +
-                 IntToStr(static_cast<int64_t>(Jump) + 1) +
-                 "), wie in einer Lednicer-Datei ohne Punktzahlen; so gelesen verbindet eine Linie die "
+            {Say("Selig: die Punkte laufen zweimal von der Nase zur Hinterkante (der zweite Lauf beginnt mit "
+                 "Punkt {}), wie in einer Lednicer-Datei ohne Punktzahlen; so gelesen verbindet eine Linie "
+                 "die "
                  "Hinterkante mit der Nase. \"Profil importieren\" liest die Datei in Selig-Reihenfolge",
+                 Jump + 1),
              -1, -1});
     MendPercent(Profile, Result, 1);
 }
@@ -636,9 +655,9 @@ void RefuseBinary(std::string_view Head) {
         TLineCursor Cursor(Before);
         for (std::string_view Ignored; Cursor.Next(Ignored);) Line = Cursor.Index();
         if (!Before.empty() && Before.back() != '\n' && Before.back() != '\r') --Line;
-        throw LineError("kein Profil erkannt: die Datei enthält Binärdaten (das Steuerzeichen " +
-                            IntToStr(static_cast<unsigned char>(*Bad)) + " in " + LineNo(Line) +
-                            "), keine Koordinaten als Text",
+        throw LineError(NotRecognised(Say("die Datei enthält Binärdaten (das Steuerzeichen {} in {}), keine "
+                                          "Koordinaten als Text",
+                                          static_cast<unsigned char>(*Bad), LineNo(Line))),
                         Line);
     }
 }
@@ -646,10 +665,8 @@ void RefuseBinary(std::string_view Head) {
 // A file that holds no text: a PDF document, UTF-16 text, or bytes that no text file has (NUL and other
 // control characters) in its first four kilobytes, past the first line. Raises the error that says so.
 void RefuseNonText(std::string_view Bytes) {
-    const auto Refuse = [](std::string_view Why) {
-        throw EProfileError("kein Profil erkannt: " + std::string(Why));
-    };
-    if (Bytes.substr(0, 5) == "%PDF-") Refuse("die Datei ist ein PDF-Dokument, keine Koordinatendatei");
+    const auto Refuse = [](std::string_view Why) { throw EProfileError(NotRecognised(Why)); };
+    if (Bytes.substr(0, 5) == "%PDF-") Refuse(Tr("die Datei ist ein PDF-Dokument, keine Koordinatendatei"));
     const std::string_view Head = Bytes.substr(0, NonTextProbe);
     size_t Nul[2] = {0, 0};
     const size_t Probe = std::min<size_t>(Head.size(), 512);
@@ -657,15 +674,15 @@ void RefuseNonText(std::string_view Bytes) {
     const bool Bom = Head.substr(0, 2) == "\xFF\xFE" || Head.substr(0, 2) == "\xFE\xFF";
     if (Bom || (Probe >= 4 && (Nul[0] * 10 >= Probe / 2 * 9 || Nul[1] * 10 >= Probe / 2 * 9) &&
                 std::min(Nul[0], Nul[1]) * 10 <= Probe / 2))
-        Refuse("die Datei ist UTF-16-kodiert; bitte als UTF-8 oder ASCII speichern");
+        Refuse(Tr("die Datei ist UTF-16-kodiert; bitte als UTF-8 oder ASCII speichern"));
     RefuseBinary(Head);
 }
 
 // The note on a file read by content as the Konopka layout.
-constexpr std::string_view KonopkaNote =
-    "Konopka: keine Namenszeile, Kommas zwischen den Zahlen; als Prozent der "
-    "Profiltiefe gelesen (durch 100 geteilt), der Name kommt aus dem "
-    "Dateinamen";
+constexpr const char* KonopkaNote =
+    N_("Konopka: keine Namenszeile, Kommas zwischen den Zahlen; als Prozent der "
+       "Profiltiefe gelesen (durch 100 geteilt), der Name kommt aus dem "
+       "Dateinamen");
 
 // Any file by its content.
 void LoadAuto(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
@@ -677,7 +694,7 @@ void LoadAuto(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
     case TWritten::Konopka:
         formats::ParseKonopka(Profile, Bytes);
         Result.Layout = TLayout::Konopka;
-        Result.Notes.push_back({std::string(KonopkaNote), -1, -1});
+        Result.Notes.push_back({std::string(Tr(KonopkaNote)), -1, -1});
         return;
     case TWritten::Wiechers:
         ReadWiechers(Profile, Bytes, Result);
@@ -695,7 +712,7 @@ void LoadAuto(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
         StartLine = Line;
         return false;
     });
-    if (Start < 0) throw EProfileError("kein Profil erkannt: die Datei enthält keinen Text");
+    if (Start < 0) throw EProfileError(NotRecognised(Tr("die Datei enthält keinen Text")));
     if (Start == 0 && IsWiechersHeader(StartLine)) {
         ReadWiechers(Profile, Bytes, Result);
         return;
@@ -728,12 +745,13 @@ void LoadAuto(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
             return true;
         });
         if (Data < 0)
-            throw EProfileError("kein Profil erkannt: keine Zeile mit zwei Zahlen nach " + LineNo(Start) +
-                                " " + Quoted(StartLine));
+            throw EProfileError(NotRecognised(
+                Say("keine Zeile mit zwei Zahlen nach {} {}", LineNo(Start), Quoted(StartLine))));
         Profile.Name = StartLine;
         if (HeaderText)
-            Result.Notes.push_back({"Kopfzeilen: " + LineNo(Start + 1) + " bis " + LineNo(Data - 1) +
-                                        " nach dem Namen sind keine Punkte und wurden übersprungen",
+            Result.Notes.push_back({Say("Kopfzeilen: {} bis {} nach dem Namen sind keine Punkte und wurden "
+                                        "übersprungen",
+                                        LineNo(Start + 1), LineNo(Data - 1)),
                                     Start + 1, Data - 1});
     }
     // The data end at the first line of text after them; commas between numbers are noted on the way.
@@ -754,7 +772,7 @@ void LoadAuto(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
     });
     if (TextAfter)
         Result.Notes.push_back(
-            {"Text nach den Daten: ab " + LineNo(End) + " " + Quoted(FirstText) + " nicht gelesen", End,
+            {Say("Text nach den Daten: ab {} {} nicht gelesen", LineNo(End), Quoted(FirstText)), End,
              Count - 1});
     const std::string_view DataLine = LineAt(Bytes, Data);
     if (NameFirst && IsCountsLine(DataLine, Marks)) {
@@ -762,15 +780,14 @@ void LoadAuto(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
         return;
     }
     if (NameFirst && IsDomainLine(DataLine, LineAt(Bytes, Data + 1), Marks)) {
-        Result.Notes.push_back({"ISES: " + LineNo(Data) + " \"" + std::string(DataLine) +
-                                    "\" ist eine Bereichszeile (xmin xmax ymin ymax) und wurde übersprungen",
-                                Data, Data});
+        Result.Notes.push_back({DomainNote(Data, DataLine), Data, Data});
         ++Data;
     }
     ReadPoints(Profile, Bytes, Marks, Data, End);
     Result.Layout = TLayout::Selig;
     MendTwoSurfaces(Profile, Result);
-    if (DecimalComma) Result.Notes.push_back({"Dezimalkomma: Kommas als Dezimalzeichen gelesen", -1, -1});
+    if (DecimalComma)
+        Result.Notes.push_back({std::string(Tr("Dezimalkomma: Kommas als Dezimalzeichen gelesen")), -1, -1});
     if (!NameFirst) {
         // Without a name line, with commas between the numbers: the Konopka layout, in percent of the chord
         // (values that all stay within 1.5 are fractions all the same).
@@ -783,14 +800,15 @@ void LoadAuto(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
             }
             if (Result.Layout != TLayout::Lednicer) Result.Layout = TLayout::Konopka;
             Profile.Name = KonopkaName(Profile);
-            Result.Notes.insert(Result.Notes.begin(), {std::string(KonopkaNote), -1, -1});
+            Result.Notes.insert(Result.Notes.begin(), {std::string(Tr(KonopkaNote)), -1, -1});
             return;
         }
         const size_t Dot = Profile.FileName.find('.');
         Profile.Name = Dot == std::string::npos ? Profile.FileName : Profile.FileName.substr(0, Dot);
         Result.Notes.insert(
             Result.Notes.begin(),
-            {"ohne Namenszeile: " + LineNo(Start) + " ist schon ein Punkt; der Name kommt aus dem Dateinamen",
+            {Say("ohne Namenszeile: {} ist schon ein Punkt; der Name kommt aus dem Dateinamen",
+                 LineNo(Start)),
              -1, -1});
     }
     const size_t NotesBefore = Result.Notes.size();
@@ -807,28 +825,28 @@ std::string_view Cause(const EProfileError& Error, std::string_view Bytes, bool 
     const auto Byte = [&](size_t I) {
         return I < Bytes.size() ? static_cast<unsigned char>(Bytes[I]) : 256u;
     };
-    if (Error.Message().rfind("kein Profil erkannt", 0) == 0) return "";
+    if (Error.Message().rfind(Tr("kein Profil erkannt"), 0) == 0) return "";
     try {
         RefuseNonText(Bytes);
     } catch (const EProfileError& NotText) {
         if (NotText.Message().find("UTF-16") != std::string::npos)
-            return "die Datei ist UTF-16-kodiert; bitte als UTF-8 oder ASCII speichern";
-        if (NotText.Message().find("PDF") != std::string::npos) return "die Datei ist ein PDF-Dokument";
-        return "die Datei enthält Binärdaten, keinen Text";
+            return Tr("die Datei ist UTF-16-kodiert; bitte als UTF-8 oder ASCII speichern");
+        if (NotText.Message().find("PDF") != std::string::npos) return Tr("die Datei ist ein PDF-Dokument");
+        return Tr("die Datei enthält Binärdaten, keinen Text");
     }
     if ((Byte(0) == 0xFF && Byte(1) == 0xFE) || (Byte(0) == 0xFE && Byte(1) == 0xFF))
-        return "die Datei ist UTF-16-kodiert; bitte als UTF-8 oder ASCII speichern";
+        return Tr("die Datei ist UTF-16-kodiert; bitte als UTF-8 oder ASCII speichern");
     if (dynamic_cast<const EConvertError*>(&Error) &&
         Error.Message().find("\xEF\xBB\xBF") != std::string::npos)
-        return "vor der Zahl steht eine Byte-Order-Markierung (BOM); bitte ohne BOM speichern";
+        return Tr("vor der Zahl steht eine Byte-Order-Markierung (BOM); bitte ohne BOM speichern");
     if (dynamic_cast<const EListError*>(&Error)) {
         const std::string_view First = LineAt(Bytes, 0);
         if (Wiechers && IsWiechersHeader(First))
-            return "der Kopf in Zeile 1 nennt mehr Punkte, als die Datei Zeilen hat";
+            return Tr("der Kopf in Zeile 1 nennt mehr Punkte, als die Datei Zeilen hat");
         if (Wiechers && !Bytes.empty() && First.find(" , ") == std::string_view::npos)
-            return "Zeile 1 ist kein Wiechers-Kopf \"Name , höchster Index\"";
+            return Tr("Zeile 1 ist kein Wiechers-Kopf \"Name , höchster Index\"");
         if (static_cast<const EListError&>(Error).Index <= 1)
-            return "die Datei ist zu kurz für einen Namen und einen Punkt";
+            return Tr("die Datei ist zu kurz für einen Namen und einen Punkt");
     }
     return "";
 }
@@ -924,7 +942,7 @@ TLoadResult LoadProfileFile(TProf& Profile, const std::string& Path, TReadAs How
 }
 
 std::string LoadErrorText(const std::string& Name, const EProfileError& Error) {
-    std::string Text = "Die Datei \"" + Name + "\" ließ sich nicht laden:\n" + Error.Message();
-    if (Error.FileLine >= 0) Text += "\n" + Name + ", Zeile " + IntToStr(Error.FileLine + 1);
+    std::string Text = Say("Die Datei \"{}\" ließ sich nicht laden:\n{}", Name, Error.Message());
+    if (Error.FileLine >= 0) Text += "\n" + Name + ", " + LineNo(Error.FileLine);
     return Text;
 }

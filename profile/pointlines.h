@@ -7,6 +7,7 @@
 #include "chunkwriter.h"
 #include "errors.h"
 #include "filebytes.h"
+#include "language.h"
 #include "linelist.h"
 #include "numbers.h"
 #include "profile_unit.h"
@@ -60,7 +61,7 @@ inline void ReadPointLineGeneral(TProf& Profile, std::string_view Line, const TL
     // A coordinate must be a finite number: "inf" and "nan" are refused like any other word.
     const auto Coordinate = [](std::string_view Token) {
         const double Value = StrToFloat(Token);
-        if (!std::isfinite(Value)) throw EConvertError("\"" + std::string(Token) + "\" is an invalid float");
+        if (!std::isfinite(Value)) throw EConvertError(i18n::Say("\"{}\" is an invalid float", Token));
         return Value;
     };
     try {
@@ -125,8 +126,8 @@ struct TPointFormat {
 inline void CheckWritable(const std::vector<Tkoordi>& Points, double Factor) {
     for (size_t I = 0; I < Points.size(); ++I)
         if (!std::isfinite(Points[I].x * Factor) || !std::isfinite(Points[I].y * Factor))
-            throw EProfileError("Punkt " + IntToStr(static_cast<int64_t>(I) + 1) +
-                                " ist in Prozent der Profiltiefe (mal 100) keine endliche Zahl mehr");
+            throw EProfileError(i18n::Say(
+                "Punkt {} ist in Prozent der Profiltiefe (mal 100) keine endliche Zahl mehr", I + 1));
 }
 
 inline void WritePointLines(TSafeFile& File, const std::vector<Tkoordi>& Points, const TPointFormat& Format) {

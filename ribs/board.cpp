@@ -1,5 +1,6 @@
 #include "board.h"
 
+#include "language.h"
 #include "numbers.h"
 #include "polygons.h"
 #include "portable.h"
@@ -10,6 +11,9 @@
 #include <limits>
 #include <numbers>
 #include <string>
+
+using i18n::Say;
+using i18n::Tr;
 
 namespace ribs {
 
@@ -187,16 +191,20 @@ std::vector<Tkoordi> NotchForStock(const std::vector<Tkoordi>& Shape, const TLeS
     const bool Reaches = Between(Shape, CheckX, Low, High);
     if (!Stock.Diamond) Middle = Low / 2 + High / 2;
     if (!Reaches || !(High - Middle > Half) || !(Low - Middle < -Half)) {
-        std::string Text = "die Nasenleiste (\"le_stock\", " + Number(Stock.Width) + " × " +
-                           Number(Stock.Height) + ") ist höher als die Rippe ";
-        AppendFixed(Text, CheckX, 2, ',');
-        Text += " hinter der Nase";
-        if (Reaches) {
-            Text += " (dort ";
-            AppendFixed(Text, High - Low, 2, ',');
-            Text += " hoch)";
-        }
-        throw EProfileError(Text + ": eine flachere Nasenleiste oder weniger Beplankung");
+        const auto Fixed = [](double Value) {
+            std::string Text;
+            AppendFixed(Text, Value, 2, i18n::DecimalMark());
+            return Text;
+        };
+        throw EProfileError(Reaches ? Say("die Nasenleiste (\"le_stock\", {} × {}) ist höher als die Rippe "
+                                          "{} hinter der Nase (dort "
+                                          "{} hoch): eine flachere Nasenleiste oder weniger Beplankung",
+                                          Number(Stock.Width), Number(Stock.Height), Fixed(CheckX),
+                                          Fixed(High - Low))
+                                    : Say("die Nasenleiste (\"le_stock\", {} × {}) ist höher als die Rippe "
+                                          "{} hinter der Nase: eine "
+                                          "flachere Nasenleiste oder weniger Beplankung",
+                                          Number(Stock.Width), Number(Stock.Height), Fixed(CheckX)));
     }
     if (!Stock.Diamond) {
         const double Bottom = Middle - Half, Top = Middle + Half, Front = MinX - 1;
@@ -208,7 +216,7 @@ std::vector<Tkoordi> NotchForStock(const std::vector<Tkoordi>& Shape, const TLeS
     TShape Rib{PolygonOf(Shape)}, Left;
     bg::difference(Rib, Cut, Left);
     if (Left.size() != 1 || !Left.front().inners().empty())
-        throw EProfileError("der Ausschnitt für die Nasenleiste (\"le_stock\") teilt die Rippe");
+        throw EProfileError(Tr("der Ausschnitt für die Nasenleiste (\"le_stock\") teilt die Rippe"));
     std::vector<TPoint> Ring(Left.front().outer().begin(), Left.front().outer().end());
     if (Ring.size() > 1 && Same(Ring.front(), Ring.back())) Ring.pop_back();
     // From the trailing edge's upper corner, as the cut line starts.
@@ -227,9 +235,9 @@ THoleCut CutHoles(const std::vector<Tkoordi>& Shape, const std::vector<TNotch>& 
     size_t Steps = 0;
     const auto Step = [&] {
         if (++Steps > MaxHoleSteps)
-            throw EProfileError("die Erleichterungslöcher brauchten mehr als " +
-                                IntToStr(static_cast<int64_t>(MaxHoleSteps)) +
-                                " Schritte: ein größeres \"min_size\" in [holes]");
+            throw EProfileError(Say("die Erleichterungslöcher brauchten mehr als {} Schritte: ein größeres "
+                                    "\"min_size\" in [holes]",
+                                    MaxHoleSteps));
     };
     const auto Keep = [&](std::vector<Tkoordi> Hole, double Across) {
         if (Across < Holes.MinSize || Across < Smallest)
@@ -375,9 +383,8 @@ TTabbed AddTabs(const std::vector<Tkoordi>& Outline, const std::vector<TTab>& Ta
             return *std::min_element(C.begin(), C.end(),
                                      [](const TCrossing& A, const TCrossing& B) { return A.Y < B.Y; });
         };
-        const std::string Which = "Fuß " + IntToStr(static_cast<int64_t>(T + 1)) + " (\"tabs\")";
         if (CrossingsAt(Ring, Tab.Left).empty() || CrossingsAt(Ring, Tab.Right).empty())
-            throw EProfileError(Which + " reicht über die Rippe hinaus");
+            throw EProfileError(Say("Fuß {} (\"tabs\") reicht über die Rippe hinaus", T + 1));
         const TCrossing L = Lowest(Tab.Left), R = Lowest(Tab.Right);
         // The lower side between them, one way round or the other, must run from left to right within the
         // tab: a notch or the end of the rib there would be filled.
@@ -435,7 +442,8 @@ TTabbed AddTabs(const std::vector<Tkoordi>& Outline, const std::vector<TTab>& Ta
             for (auto P = Back.rbegin(); P != Back.rend(); ++P) Keep(Cut, *P);
             Keep(Cut, TopRight);
         } else {
-            throw EProfileError(Which + " trifft einen Ausschnitt oder das Ende der Rippe");
+            throw EProfileError(
+                Say("Fuß {} (\"tabs\") trifft einen Ausschnitt oder das Ende der Rippe", T + 1));
         }
         while (Next.size() > 1 && Next.front().x == Next.back().x && Next.front().y == Next.back().y)
             Next.pop_back();

@@ -1,5 +1,6 @@
 #include "cutline.h"
 
+#include "language.h"
 #include "numbers.h"
 #include "polygons.h"
 #include "portable.h"
@@ -11,6 +12,9 @@
 #include <numbers>
 #include <optional>
 #include <string>
+
+using i18n::Say;
+using i18n::Tr;
 
 namespace ribs {
 
@@ -49,17 +53,26 @@ private:
     }
 };
 
+// A share of the chord in percent, one decimal, as messages give it.
+std::string Percent(double Share) {
+    std::string Text;
+    AppendFixed(Text, Share * 100, 1, i18n::DecimalMark());
+    return Text;
+}
+
 void Refuse(const TPolygon& Outline, double Chord) {
     TFirstFault Fault;
     if (bg::is_valid(Outline, Fault, bg::default_strategy())) return;
-    std::string Text = "der Umriss der Rippe überschneidet sich selbst";
-    if (Fault.Placed) {
-        Text += " bei ";
-        AppendFixed(Text, Fault.Where.x() / Chord * 100, 1, ',');
-        Text += " % der Tiefe";
-    }
-    throw EProfileError(Text + ": Beplankung, Ausschnitte und Schaumkern brauchen einen Umriss ohne "
-                               "Überschneidung; die Profildatei an dieser Stelle prüfen");
+    if (!Fault.Placed)
+        throw EProfileError(
+            Tr("der Umriss der Rippe überschneidet sich selbst: Beplankung, Ausschnitte und "
+               "Schaumkern brauchen einen Umriss ohne Überschneidung; die Profildatei an dieser "
+               "Stelle prüfen"));
+    throw EProfileError(
+        Say("der Umriss der Rippe überschneidet sich selbst bei {} % der Tiefe: Beplankung, "
+            "Ausschnitte und Schaumkern brauchen einen Umriss ohne Überschneidung; die Profildatei "
+            "an dieser Stelle prüfen",
+            Percent(Fault.Where.x() / Chord)));
 }
 
 std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, const TSheeting& Sheeting,
@@ -70,14 +83,15 @@ std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, const TShee
     if (!(Chord > 0) || !Length(Chord) || !Length(Top) || !Length(Bottom) || !Length(Sheeting.CapTop) ||
         !Length(Sheeting.CapBottom) || !Share(Sheeting.TopTo) || !Share(Sheeting.BottomTo) ||
         !(MinSegment >= 0) || !(MinSegment <= Chord))
-        throw EProfileError("die Maße der Rippe liegen außerhalb dessen, was sich rechnen lässt");
+        throw EProfileError(Tr("die Maße der Rippe liegen außerhalb dessen, was sich rechnen lässt"));
     for (const TNotch& Notch : Notches)
         if (!Length(Notch.Width) || !Length(Notch.Depth) || !(std::fabs(Notch.At) <= MaxLength)) {
-            EProfileError Error("die Maße des Ausschnitts liegen außerhalb dessen, was sich rechnen lässt");
+            EProfileError Error(
+                Tr("die Maße des Ausschnitts liegen außerhalb dessen, was sich rechnen lässt"));
             Error.FileLine = Notch.FileLine;
             throw Error;
         }
-    if (!(Top + Bottom < Chord)) throw EProfileError("die Beplankung ist dicker als die Rippe");
+    if (!(Top + Bottom < Chord)) throw EProfileError(Tr("die Beplankung ist dicker als die Rippe"));
     TPolygon Outline;
     for (const Tkoordi& P : Section.Points) {
         const TPoint Q = At(P, Chord);
@@ -85,7 +99,7 @@ std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, const TShee
     }
     if (Outline.outer().size() > 1 && Same(Outline.outer().front(), Outline.outer().back()))
         Outline.outer().pop_back();
-    if (Outline.outer().size() < 3) throw EProfileError("die Rippe hat weniger als drei Punkte");
+    if (Outline.outer().size() < 3) throw EProfileError(Tr("die Rippe hat weniger als drei Punkte"));
     bg::correct(Outline); // closed, counter-clockwise
     TShape Cut{Outline};
     if (Sheeting.Any()) {
@@ -122,11 +136,10 @@ std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, const TShee
         };
         Take(First, S.FirstIsUpper);
         Take(Second, !S.FirstIsUpper);
-        if (Cut.empty()) throw EProfileError("die Beplankung ist dicker als die Rippe");
+        if (Cut.empty()) throw EProfileError(Tr("die Beplankung ist dicker als die Rippe"));
         // A sheeting that pinches the rib off somewhere would leave it in pieces.
         if (Pieces(Cut) > 1)
-            throw EProfileError("die Beplankung teilt die Rippe in " +
-                                IntToStr(static_cast<int64_t>(Pieces(Cut))) + " Teile");
+            throw EProfileError(Say("die Beplankung teilt die Rippe in {} Teile", Pieces(Cut)));
     }
     if (!Notches.empty() && !Sheeting.Any()) Refuse(Outline, Chord);
     for (size_t N = 0; N < Notches.size(); ++N) {
@@ -134,17 +147,16 @@ std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, const TShee
         const double X = Notch.FromNose ? Notch.At : Notch.At * Chord;
         double Y = 0;
         if (!Surface(Cut, X, Notch.Top, Y)) {
-            std::string Text =
-                "Ausschnitt " + IntToStr(static_cast<int64_t>(N + 1)) + " liegt neben der Rippe";
+            std::string Text = Say("Ausschnitt {} liegt neben der Rippe", N + 1);
             if (!Cut.empty() && Sheeting.Any()) {
                 // Where the sheeting leaves the rib: a thin section keeps only part of its chord.
                 bg::model::box<TPoint> Left;
                 bg::envelope(Cut, Left);
-                Text += " (innerhalb der Beplankung reicht sie von ";
-                AppendFixed(Text, Left.min_corner().x() / Chord * 100, 1, ',');
-                Text += " % bis ";
-                AppendFixed(Text, Left.max_corner().x() / Chord * 100, 1, ',');
-                Text += " % der Tiefe)";
+                Text = Say("Ausschnitt {} liegt neben der Rippe (innerhalb der Beplankung reicht sie von {} "
+                           "% bis {} % "
+                           "der Tiefe)",
+                           N + 1, Percent(Left.min_corner().x() / Chord),
+                           Percent(Left.max_corner().x() / Chord));
             }
             EProfileError Error(Text);
             Error.FileLine = Notch.FileLine;
@@ -155,8 +167,7 @@ std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, const TShee
         bg::model::box<TPoint> Extent;
         bg::envelope(Cut, Extent);
         if (X - Half <= Extent.min_corner().x() && X + Half >= Extent.max_corner().x()) {
-            EProfileError Error("Ausschnitt " + IntToStr(static_cast<int64_t>(N + 1)) +
-                                " ist breiter als die Rippe");
+            EProfileError Error(Say("Ausschnitt {} ist breiter als die Rippe", N + 1));
             Error.FileLine = Notch.FileLine;
             throw Error;
         }
@@ -167,10 +178,9 @@ std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, const TShee
         // One piece: a notch deeper than the rib, or one that meets another, would leave more, and a rib cut
         // from the largest of them would be missing the rest.
         if (Pieces(Cut) != 1) {
-            EProfileError Error("Ausschnitt " + IntToStr(static_cast<int64_t>(N + 1)) +
-                                (Cut.empty() ? std::string(" lässt nichts von der Rippe übrig")
-                                             : " teilt die Rippe in " +
-                                                   IntToStr(static_cast<int64_t>(Pieces(Cut))) + " Teile"));
+            EProfileError Error(Cut.empty()
+                                    ? Say("Ausschnitt {} lässt nichts von der Rippe übrig", N + 1)
+                                    : Say("Ausschnitt {} teilt die Rippe in {} Teile", N + 1, Pieces(Cut)));
             Error.FileLine = Notch.FileLine;
             throw Error;
         }
@@ -232,7 +242,7 @@ void RefuseCrossing(const std::vector<Tkoordi>& Outline, double Chord) {
     }
     if (Polygon.outer().size() > 1 && Same(Polygon.outer().front(), Polygon.outer().back()))
         Polygon.outer().pop_back();
-    if (Polygon.outer().size() < 3) throw EProfileError("die Rippe hat weniger als drei Punkte");
+    if (Polygon.outer().size() < 3) throw EProfileError(Tr("die Rippe hat weniger als drei Punkte"));
     bg::correct(Polygon);
     Refuse(Polygon, Chord);
 }
@@ -267,9 +277,9 @@ std::vector<Tkoordi> CutSquareAt(const std::vector<Tkoordi>& Outline, double X) 
     for (size_t I = 0; I < Kept.size(); ++I)
         if (Cut[I]) Crossings.push_back(I);
     if (Crossings.size() != 2 || Kept.size() < 3)
-        throw EProfileError(Crossings.size() < 2 ? "die Endleiste reicht über die ganze Rippe"
-                                                 : "die Rippe endet an der Endleiste in mehreren Stücken: "
-                                                   "ein Ausschnitt liegt dort");
+        throw EProfileError(Crossings.size() < 2 ? Tr("die Endleiste reicht über die ganze Rippe")
+                                                 : Tr("die Rippe endet an der Endleiste in mehreren Stücken: "
+                                                      "ein Ausschnitt liegt dort"));
     // From the upper of the two cut points on, so that the outline starts at its new trailing edge as it
     // started at the old one.
     const size_t Upper = Kept[Crossings[0]].y >= Kept[Crossings[1]].y ? Crossings[0] : Crossings[1];
@@ -280,9 +290,9 @@ std::vector<Tkoordi> CutSquareAt(const std::vector<Tkoordi>& Outline, double X) 
 std::vector<Tkoordi> Grown(const std::vector<Tkoordi>& Outline, double By, double Arc) {
     for (const Tkoordi& P : Outline)
         if (!(std::fabs(P.x) <= 10 * MaxLength && std::fabs(P.y) <= 10 * MaxLength))
-            throw EProfileError("ein Punkt liegt jenseits dessen, was sich rechnen lässt");
+            throw EProfileError(Tr("ein Punkt liegt jenseits dessen, was sich rechnen lässt"));
     if (!(By > 0 && By <= MaxLength))
-        throw EProfileError("der Abstand muss über 0 und höchstens 100000 sein");
+        throw EProfileError(Tr("der Abstand muss über 0 und höchstens 100000 sein"));
     TPolygon Shape;
     for (const Tkoordi& P : Outline) bg::append(Shape.outer(), TPoint(P.x, P.y));
     bg::correct(Shape);
@@ -292,7 +302,7 @@ std::vector<Tkoordi> Grown(const std::vector<Tkoordi>& Outline, double By, doubl
     bg::buffer(Shape, Out, TDistance(By, By / 1000), buffer::side_straight(), TJoinRound(Points),
                TEndRound(Points), buffer::point_circle(Points));
     if (Out.size() != 1 || !Out.front().inners().empty())
-        throw EProfileError("der Umriss lässt sich nicht als ein Stück versetzen");
+        throw EProfileError(Tr("der Umriss lässt sich nicht als ein Stück versetzen"));
     std::vector<Tkoordi> Result;
     for (const TPoint& P : Out.front().outer()) Result.push_back({P.x(), P.y(), 0});
     if (Result.size() > 1 && Result.front().x == Result.back().x && Result.front().y == Result.back().y)
@@ -307,7 +317,7 @@ std::vector<Tkoordi> CutLine(const TProf& Section, double Chord, const TSheeting
     } catch (const boost::geometry::exception& Error) {
         // Not to be reached with the ranges and the outline checked above; should it be, an error of the
         // rib, not an end.
-        throw EProfileError(std::string("die Schnittlinie ließ sich nicht rechnen (") + Error.what() + ")");
+        throw EProfileError(Say("die Schnittlinie ließ sich nicht rechnen ({})", Error.what()));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "drawing.h"
 #include "errors.h"
+#include "language.h"
 #include "numbers.h"
 
 #include <algorithm>
@@ -9,57 +10,61 @@
 #include <cmath>
 #include <utility>
 
+using i18n::N_;
+using i18n::Say;
+using i18n::Tr;
+
 namespace ribs {
 
 namespace {
 
 constexpr std::array<std::pair<const char*, const char*>, 46> Labels = {{
-    {"root", "Wurzelprofil"},
-    {"tip", "Endprofil"},
-    {"half_span", "Halbspannweite"},
-    {"ribs", "Rippen"},
-    {"stations", "Stationen"},
-    {"root_chord", "Wurzeltiefe"},
-    {"tip_chord", "Endtiefe"},
-    {"chords", "Tiefen"},
-    {"washout", "Schränkung"},
-    {"pivot", "Drehachse"},
-    {"sweep", "Pfeilung"},
-    {"points", "Punkte je Rippe"},
-    {"sheeting_top", "Beplankung oben"},
-    {"sheeting_bottom", "Beplankung unten"},
-    {"sheeting_top_to", "Beplankung oben bis"},
-    {"sheeting_bottom_to", "Beplankung unten bis"},
-    {"cap_top", "Aufleimer oben"},
-    {"cap_bottom", "Aufleimer unten"},
-    {"rib_thickness", "Rippendicke"},
-    {"te_stock", "Endleiste"},
-    {"le_stock_width", "Nasenleiste Breite"},
-    {"le_stock_height", "Nasenleiste Höhe"},
-    {"le_stock", "Nasenleiste"},
-    {"holes_from", "Löcher ab"},
-    {"holes_to", "Löcher bis"},
-    {"holes_web", "Steg"},
-    {"holes_min_size", "Mindestgröße"},
-    {"holes", "Erleichterungslöcher"},
-    {"tabs_at", "Füße bei"},
-    {"tabs_width", "Fußbreite"},
-    {"tabs_clearance", "Bodenfreiheit"},
-    {"tabs", "Helling"},
-    {"notch", "Ausschnitte"},
-    {"panel", "Abschnitte"},
-    {"block_left", "Block ab Turm X/Y"},
-    {"tower_distance", "Turmabstand"},
-    {"tip_kerf", "Schnittfuge am Ende"},
-    {"kerf", "Schnittfuge"},
-    {"feed_mode", "Vorschub als"},
-    {"feed", "Vorschub"},
-    {"axes", "Achsen"},
-    {"lead_in", "Einlauf"},
-    {"heat_on", "Heizung an"},
-    {"heat_off", "Heizung aus"},
-    {"heat_delay", "Wartezeit"},
-    {"travel", "Verfahrweg"},
+    {"root", N_("Wurzelprofil")},
+    {"tip", N_("Endprofil")},
+    {"half_span", N_("Halbspannweite")},
+    {"ribs", N_("Rippen")},
+    {"stations", N_("Stationen")},
+    {"root_chord", N_("Wurzeltiefe")},
+    {"tip_chord", N_("Endtiefe")},
+    {"chords", N_("Tiefen")},
+    {"washout", N_("Schränkung")},
+    {"pivot", N_("Drehachse")},
+    {"sweep", N_("Pfeilung")},
+    {"points", N_("Punkte je Rippe")},
+    {"sheeting_top", N_("Beplankung oben")},
+    {"sheeting_bottom", N_("Beplankung unten")},
+    {"sheeting_top_to", N_("Beplankung oben bis")},
+    {"sheeting_bottom_to", N_("Beplankung unten bis")},
+    {"cap_top", N_("Aufleimer oben")},
+    {"cap_bottom", N_("Aufleimer unten")},
+    {"rib_thickness", N_("Rippendicke")},
+    {"te_stock", N_("Endleiste")},
+    {"le_stock_width", N_("Nasenleiste Breite")},
+    {"le_stock_height", N_("Nasenleiste Höhe")},
+    {"le_stock", N_("Nasenleiste")},
+    {"holes_from", N_("Löcher ab")},
+    {"holes_to", N_("Löcher bis")},
+    {"holes_web", N_("Steg")},
+    {"holes_min_size", N_("Mindestgröße")},
+    {"holes", N_("Erleichterungslöcher")},
+    {"tabs_at", N_("Füße bei")},
+    {"tabs_width", N_("Fußbreite")},
+    {"tabs_clearance", N_("Bodenfreiheit")},
+    {"tabs", N_("Helling")},
+    {"notch", N_("Ausschnitte")},
+    {"panel", N_("Abschnitte")},
+    {"block_left", N_("Block ab Turm X/Y")},
+    {"tower_distance", N_("Turmabstand")},
+    {"tip_kerf", N_("Schnittfuge am Ende")},
+    {"kerf", N_("Schnittfuge")},
+    {"feed_mode", N_("Vorschub als")},
+    {"feed", N_("Vorschub")},
+    {"axes", N_("Achsen")},
+    {"lead_in", N_("Einlauf")},
+    {"heat_on", N_("Heizung an")},
+    {"heat_off", N_("Heizung aus")},
+    {"heat_delay", N_("Wartezeit")},
+    {"travel", N_("Verfahrweg")},
 }};
 
 [[noreturn]] void Fail(const std::string& Key, const std::string& Why) {
@@ -79,7 +84,7 @@ double Value(const std::string& Key, const std::string& Text) {
     } catch (const EAmbiguousNumber& Error) {
         Fail(Key, Error.Message());
     } catch (const EConvertError&) {
-        Fail(Key, "\"" + T + "\" ist keine Zahl");
+        Fail(Key, Say("\"{}\" ist keine Zahl", T));
     }
 }
 
@@ -91,7 +96,7 @@ std::vector<double> List(const std::string& Key, const std::string& Text) {
         } catch (const EAmbiguousNumber& Error) {
             Fail(Key, Error.Message());
         } catch (const EConvertError&) {
-            Fail(Key, "\"" + Item + "\" ist keine Zahl (Zahlen durch Leerzeichen oder ; trennen)");
+            Fail(Key, Say("\"{}\" ist keine Zahl (Zahlen durch Leerzeichen oder ; trennen)", Item));
         }
     }
     return Values;
@@ -148,26 +153,26 @@ std::string& EntryText(TRibEntries& E, std::string_view Key) {
                                                           {"travel", &H.Travel}};
     for (const auto& [K, Text] : Texts)
         if (Key == K) return *Text;
-    throw EProfileError("kein Eintrag \"" + std::string(Key) + "\"");
+    throw EProfileError(Say("kein Eintrag \"{}\"", Key));
 }
 
 std::string EntryLabel(const std::string& Key) {
     for (const auto& [K, Label] : Labels)
-        if (Key == K) return Label;
+        if (Key == K) return std::string(Tr(Label));
     return {};
 }
 
 TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
     TRibSet Set;
     Set.Root = Trimmed(E.Root);
-    if (Set.Root.empty()) Fail("root", "kein Profil gewählt");
+    if (Set.Root.empty()) Fail("root", std::string(Tr("kein Profil gewählt")));
     const std::string Tip = Trimmed(E.Tip);
     Set.Tip = Tip.empty() ? Set.Root : Tip;
     Set.Unit = E.Unit;
     if (!E.Panels.empty()) {
         // A planform of panels: its root chord here, the rest in the panels.
         Set.RootChord = Value("root_chord", E.RootChord);
-        if (!(Set.RootChord > 0)) Fail("root_chord", "\"root_chord\" muss eine Zahl über 0 sein");
+        if (!(Set.RootChord > 0)) Fail("root_chord", Say("\"{}\" muss eine Zahl über 0 sein", "root_chord"));
     } else {
         Set.HalfSpan = Value("half_span", E.HalfSpan);
         Set.Stations = List("stations", E.Stations);
@@ -179,7 +184,7 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
             // Zero or less is no chord given: the reader would take the chords from a list that is not there.
             for (const auto& [Key, Chord] :
                  {std::pair{"root_chord", Set.RootChord}, std::pair{"tip_chord", Set.TipChord}})
-                if (!(Chord > 0)) Fail(Key, "\"" + std::string(Key) + "\" muss eine Zahl über 0 sein");
+                if (!(Chord > 0)) Fail(Key, Say("\"{}\" muss eine Zahl über 0 sein", Key));
         }
         Set.Washout = Value("washout", E.Washout);
         Set.Sweep = Value("sweep", E.Sweep);
@@ -217,9 +222,9 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
             try {
                 return TypedNumber(T);
             } catch (const EAmbiguousNumber& Error) {
-                Fail("notch", "Zeile " + std::to_string(Row + 1) + ": " + Error.Message());
+                Fail("notch", Say("Zeile {}: {}", Row + 1, Error.Message()));
             } catch (const EConvertError&) {
-                Fail("notch", "Zeile " + std::to_string(Row + 1) + ": \"" + T + "\" ist keine Zahl");
+                Fail("notch", Say("Zeile {}: \"{}\" ist keine Zahl", Row + 1, T));
             }
         };
         TNotch Notch;
@@ -249,7 +254,9 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
         const std::vector<double> Travel = List("travel", H.Travel);
         Hw.TravelGiven = !Travel.empty();
         if (Hw.TravelGiven && Travel.size() != 2)
-            Fail("travel", "zwei Zahlen, die erste und die zweite Achse (durch Leerzeichen oder ; getrennt)");
+            Fail("travel",
+                 std::string(
+                     Tr("zwei Zahlen, die erste und die zweite Achse (durch Leerzeichen oder ; getrennt)")));
         if (Hw.TravelGiven) {
             Hw.TravelX = Travel[0];
             Hw.TravelY = Travel[1];
@@ -258,40 +265,40 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
     }
     for (size_t Row = 0; Row < E.Panels.size(); ++Row) {
         const TPanelEntries& P = E.Panels[Row];
-        const std::string Where = "Zeile " + std::to_string(Row + 1) + ": ";
         const auto Cell = [&](const char* Name, const std::string& Text) {
             const std::string T = Trimmed(Text);
             try {
                 return TypedNumber(T);
             } catch (const EAmbiguousNumber& Error) {
-                Fail("panel", Where + Name + ": " + Error.Message());
+                Fail("panel", Say("Zeile {}: {}: {}", Row + 1, Tr(Name), Error.Message()));
             } catch (const EConvertError&) {
-                Fail("panel", Where + Name + ": \"" + T + "\" ist keine Zahl");
+                Fail("panel", Say("Zeile {}: {}: \"{}\" ist keine Zahl", Row + 1, Tr(Name), T));
             }
         };
         TPanel Panel;
-        Panel.Span = Cell("Länge", P.Span);
+        Panel.Span = Cell(N_("Länge"), P.Span);
         const std::vector<std::string> Ribs = SplitTokens(P.Ribs, " \t\r\n;");
         if (Ribs.size() == 1) {
-            const double Count = Cell("Rippen", Ribs.front());
+            const double Count = Cell(N_("Rippen"), Ribs.front());
             if (!(Count >= 2 && Count <= 10000 && Count == std::floor(Count)))
                 Fail("panel",
-                     Where + "Rippen: eine ganze Zahl von 2 bis 10000 oder die Stationen im Abschnitt");
+                     Say("Zeile {}: Rippen: eine ganze Zahl von 2 bis 10000 oder die Stationen im Abschnitt",
+                         Row + 1));
             Panel.Count = static_cast<size_t>(Count);
         } else {
-            for (const std::string& Item : Ribs) Panel.Stations.push_back(Cell("Rippen", Item));
+            for (const std::string& Item : Ribs) Panel.Stations.push_back(Cell(N_("Rippen"), Item));
         }
         Panel.Tip = Trimmed(P.Tip);
         if (Panel.Tip.empty()) Panel.Tip = Row == 0 ? Set.Root : Set.Panels.back().Tip;
         Panel.TipChordGiven = !Trimmed(P.TipChord).empty();
-        Panel.TipChord = Panel.TipChordGiven ? Cell("Endtiefe", P.TipChord)
+        Panel.TipChord = Panel.TipChordGiven ? Cell(N_("Endtiefe"), P.TipChord)
                          : Row == 0          ? Set.RootChord
                                              : Set.Panels.back().TipChord;
         Panel.ChordLaw = P.Elliptic ? TChordLaw::Elliptic : TChordLaw::Linear;
-        Panel.Sweep = Cell("Pfeilung", P.Sweep);
-        Panel.SweepLine = Cell("Pfeillinie", P.SweepLine) / 100;
-        Panel.Dihedral = Cell("V-Form", P.Dihedral);
-        Panel.Washout = Cell("Schränkung", P.Washout);
+        Panel.Sweep = Cell(N_("Pfeilung"), P.Sweep);
+        Panel.SweepLine = Cell(N_("Pfeillinie"), P.SweepLine) / 100;
+        Panel.Dihedral = Cell(N_("V-Form"), P.Dihedral);
+        Panel.Washout = Cell(N_("Schränkung"), P.Washout);
         Panel.BreakRib = P.Square ? TBreakRib::Square : TBreakRib::Bisector;
         Panel.BreakRibGiven = P.Square;
         Set.Panels.push_back(std::move(Panel));
@@ -300,7 +307,7 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
     // message the entry as well; one in a panel's table the panel's row.
     const std::string Text = RibSetText(Set, Folder);
     try {
-        return ParseRibSet(Text, Folder, "Rippensatz");
+        return ParseRibSet(Text, Folder, std::string(Tr("Rippensatz")));
     } catch (const EProfileError& Error) {
         const std::string Message = Error.Message();
         if (!Set.Panels.empty() && Error.FileLine >= 0) {
@@ -311,7 +318,7 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
                 if (Text[At] == '[') Row = Text.compare(At, 10, "[[panel]]\n") == 0 ? ++Panels : -1;
                 if (Text.find('\n', At) == std::string::npos) break;
             }
-            if (Row >= 0) Fail("panel", "Zeile " + std::to_string(Row + 1) + ": " + Message);
+            if (Row >= 0) Fail("panel", Say("Zeile {}: {}", Row + 1, Message));
         }
         // One in a table of the details: the entry its key names ("web" of [holes]: "holes_web").
         if (Error.FileLine >= 0) {

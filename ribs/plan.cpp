@@ -1,5 +1,6 @@
 #include "plan.h"
 
+#include "language.h"
 #include "numbers.h"
 
 #include <algorithm>
@@ -22,13 +23,15 @@ TChordEnds ChordEnds(double Pivot, double Chord, double Shift, double Twist) {
     return {Shift + PivotX - PivotX * Cos, Shift + PivotX + (Chord - PivotX) * Cos};
 }
 
-// A number as the plan's German labels write it: up to Decimals decimals, no trailing zeros, a comma.
+// A number as the plan's labels write it: up to Decimals decimals, no trailing zeros, the decimal mark of
+// the language.
 std::string Comma(double Value, int Decimals) {
     std::string Text;
-    AppendFixed(Text, Value, Decimals, ',');
-    if (Text.find(',') != std::string::npos) {
+    const char Mark = i18n::DecimalMark();
+    AppendFixed(Text, Value, Decimals, Mark);
+    if (Text.find(Mark) != std::string::npos) {
         while (Text.back() == '0') Text.pop_back();
-        if (Text.back() == ',') Text.pop_back();
+        if (Text.back() == Mark) Text.pop_back();
     }
     return Text == "-0" ? "0" : Text;
 }
@@ -37,9 +40,9 @@ std::string Comma(double Value, int Decimals) {
 
 std::string DihedralText(const TPanel& Panel, TUnit Unit) {
     const bool Inch = Unit == TUnit::Inch;
-    return "V-Form " + Comma(Panel.Dihedral, 2) + "\xC2\xB0: Ende " +
-           Comma(Panel.Span * std::sin(Panel.Dihedral * Radians), Inch ? 3 : 1) + (Inch ? " in" : " mm") +
-           " hoch";
+    return i18n::Say("V-Form {}°: Ende {} hoch", Comma(Panel.Dihedral, 2),
+                     Comma(Panel.Span * std::sin(Panel.Dihedral * Radians), Inch ? 3 : 1) +
+                         (Inch ? " in" : " mm"));
 }
 
 std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TRib>& Ribs) {

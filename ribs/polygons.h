@@ -4,6 +4,7 @@
 // ring for machines. Shared by the cut lines and the details cut into a rib; not for the layers above.
 #pragma once
 
+#include "language.h"
 #include "numbers.h"
 #include "portable.h"
 #include "profile_unit.h"
@@ -30,8 +31,9 @@ constexpr double MaxCoordinate = 1e12;
 inline TPoint At(const Tkoordi& P, double Chord) {
     const double X = P.x * Chord, Y = P.y * Chord;
     if (!(std::fabs(X) <= MaxCoordinate) || !(std::fabs(Y) <= MaxCoordinate))
-        throw EProfileError("eine Koordinate der Schnittlinie liegt außerhalb des Bereichs, der sich rechnen "
-                            "lässt");
+        throw EProfileError(
+            i18n::Tr("eine Koordinate der Schnittlinie liegt außerhalb des Bereichs, der sich "
+                     "rechnen lässt"));
     return {X, Y};
 }
 

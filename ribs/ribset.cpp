@@ -2,6 +2,7 @@
 
 #include "board.h"
 #include "edits.h"
+#include "language.h"
 #include "load.h"
 #include "numbers.h"
 #include "portable.h"
@@ -11,9 +12,18 @@
 #include <filesystem>
 #include <numbers>
 
+using i18n::N_;
+using i18n::Say;
+using i18n::Tr;
+
 namespace ribs {
 
 namespace {
+
+// A message on rib Rib: "Rippe 3: …".
+std::string OfRib(const TRib& Rib, std::string_view Message) {
+    return Say("Rippe {}: {}", Rib.Number, Message);
+}
 
 // The rib's section at its chord, in its frame (the set's unit, the nose at the origin).
 std::vector<Tkoordi> AtChord(const TRib& Rib) {
@@ -55,7 +65,7 @@ std::vector<Tkoordi> RibCore(const TRibSet& Set, const TRib& Rib) {
         }
         return PlaceOnRib(Set, Rib, CutLine(Rib.Section, Rib.Chord, Sheeting, {}, ShortestSegment(Set.Unit)));
     } catch (const EProfileError& Error) {
-        throw EProfileError("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " + Error.Message());
+        throw EProfileError(OfRib(Rib, Error.Message()));
     }
 }
 
@@ -79,36 +89,36 @@ TRibMaker::TRibMaker(const TRibSet& Set, TMake What)
     : FSet(Set), FCut(What == TMake::Drawings && (SheetingOf(Set).Any() || !Set.Notches.empty() ||
                                                   Set.TeStock > 0 || Set.LeStock || Set.Holes || Set.Tabs)) {
     if (FCut && !(CutLineWork(Set) <= MaxCutLineWork))
-        throw EProfileError("die Schnittlinien von " + IntToStr(static_cast<int64_t>(Set.Chords.size())) +
-                            " Rippen zu je " + IntToStr(static_cast<int64_t>(Set.Points)) +
-                            " Punkten wären zu viel Arbeit (geschätzt über 10 s): weniger Rippen, weniger "
-                            "Punkte (\"points\") oder eine dünnere Beplankung");
+        throw EProfileError(
+            Say("die Schnittlinien von {} Rippen zu je {} Punkten wären zu viel Arbeit (geschätzt über "
+                "10 s): weniger Rippen, weniger Punkte (\"points\") oder eine dünnere Beplankung",
+                Set.Chords.size(), Set.Points));
     // The two sections on one distribution of points.
     const auto Prepare = [&](const std::string& Path, const char* Key) {
         try {
             TProf Section;
             const TLoadResult Loaded = LoadProfileFile(Section, Path, TReadAs::Auto);
             for (const TLoadNote& Note : Loaded.Notes) FNotes.push_back(std::string(Key) + ": " + Note.Text);
-            if (Section.Count() == 0) throw EProfileError("keine Koordinaten in der Datei");
+            if (Section.Count() == 0) throw EProfileError(Tr("keine Koordinaten in der Datei"));
             const shape::TEdited Normalised = shape::Normalise(Section);
             shape::TEdited Repanelled = shape::Repanel(Normalised.Section, Set.Points, {});
             std::string Deviation;
-            AppendFixed(Deviation, Repanelled.Deviation * 100, 3, ',');
+            AppendFixed(Deviation, Repanelled.Deviation * 100, 3, i18n::DecimalMark());
             // The ribs follow the spline through the file's points: where it runs far from them (a point out
             // of place, a surface too sparse for its curve), the ribs would not be the section.
             if (!(Repanelled.Deviation <= MaxRepanelDeviation))
                 throw EProfileError(
-                    "auf " + IntToStr(static_cast<int64_t>(Set.Points)) +
-                    " Punkte verteilt, weicht das Profil bis " + Deviation +
-                    " % der Tiefe von den Punkten der Datei ab (höchstens 1 %): einen Punkt an "
-                    "falscher Stelle berichtigen oder mehr Punkte verlangen (\"points\")");
-            FNotes.push_back(std::string(Key) + ": auf " + IntToStr(static_cast<int64_t>(Set.Points)) +
-                             " Punkte verteilt, größte Abweichung " + Deviation + " % der Tiefe");
+                    Say("auf {} Punkte verteilt, weicht das Profil bis {} % der Tiefe von den Punkten "
+                        "der Datei ab (höchstens 1 %): einen Punkt an falscher Stelle berichtigen "
+                        "oder mehr Punkte verlangen (\"points\")",
+                        Set.Points, Deviation));
+            FNotes.push_back(Say("{}: auf {} Punkte verteilt, größte Abweichung {} % der Tiefe", Key,
+                                 Set.Points, Deviation));
             return std::move(Repanelled.Section);
         } catch (const EProfileError& Error) {
-            std::string Where = std::string(Key) + " (" + Path;
-            if (Error.FileLine >= 0) Where += ", Zeile " + IntToStr(Error.FileLine + 1);
-            throw EProfileError(Where + "): " + Error.Message());
+            throw EProfileError(Error.FileLine >= 0 ? Say("{} ({}, Zeile {}): {}", Key, Path,
+                                                          Error.FileLine + 1, Error.Message())
+                                                    : Say("{} ({}): {}", Key, Path, Error.Message()));
         }
     };
     FEnds.push_back(Prepare(Set.Root, "root"));
@@ -179,8 +189,10 @@ void TRibMaker::Next() {
     AppendFixed(Station, Rib.Station, 1, '.');
     if (Station.size() > 2 && Station.compare(Station.size() - 2, 2, ".0") == 0)
         Station.resize(Station.size() - 2);
-    Rib.Section.Name = FEnds[0].Name + " Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + " bei " +
-                       Station + (Set.Unit == TUnit::Inch ? " in" : " mm");
+    Station += Set.Unit == TUnit::Inch ? " in" : " mm";
+    Rib.Section.Name =
+        FEnds[0].Name + " Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + " bei " + Station;
+    Rib.Title = Say("{} Rippe {} bei {}", FEnds[0].Name, Rib.Number, Station);
     Rib.Section.FileName = RibName(Rib.Number, Set.Stations.size());
     Rib.Outline.Name = Rib.Section.Name;
     Rib.Outline.FileName = Rib.Section.FileName;
@@ -211,8 +223,7 @@ void TRibMaker::Next() {
             // No segment shorter than a hundredth of a millimetre: what a controller can still move.
             Shape = CutLine(Rib.Section, Rib.Chord, SheetingOf(Set), Notches, ShortestSegment(Set.Unit));
         } catch (const EProfileError& Error) {
-            EProfileError ForRib("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " +
-                                 Error.Message());
+            EProfileError ForRib(OfRib(Rib, Error.Message()));
             ForRib.FileLine = Error.FileLine;
             throw ForRib;
         }
@@ -224,8 +235,7 @@ void TRibMaker::Next() {
         try {
             return Make();
         } catch (const EProfileError& Error) {
-            EProfileError ForRib("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " +
-                                 Error.Message());
+            EProfileError ForRib(OfRib(Rib, Error.Message()));
             ForRib.FileLine = FileLine;
             throw ForRib;
         }
@@ -250,10 +260,11 @@ void TRibMaker::Next() {
         if (static_cast<double>(Set.Stations.size()) * static_cast<double>(Set.Points) +
                 static_cast<double>(FHolePoints) >
             static_cast<double>(MaxSetPoints)) {
-            EProfileError Error("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) +
-                                ": die Rippen und ihre Erleichterungslöcher hätten zusammen mehr als " +
-                                IntToStr(MaxSetPoints) +
-                                " Punkte: weniger Rippen, weniger Punkte oder ein größeres \"min_size\"");
+            EProfileError Error(
+                OfRib(Rib, Say("die Rippen und ihre Erleichterungslöcher hätten zusammen mehr als {} "
+                               "Punkte: weniger Rippen, weniger Punkte oder ein größeres "
+                               "\"min_size\"",
+                               MaxSetPoints)));
             Error.FileLine = Set.Holes->FileLine;
             throw Error;
         }
@@ -279,16 +290,16 @@ void TRibMaker::AddBoardTabs() {
         for (size_t K = 0; K < Tabs.At.size(); ++K) {
             const double X = PlaceOnRib(FSet, Rib, {{Tabs.At[K] * Rib.Chord, 0, 0}}).front().x;
             const TTab Tab{X - Tabs.Width / 2, X + Tabs.Width / 2};
-            const auto Refuse = [&](const std::string& Why) {
-                EProfileError Error("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": Fuß " +
-                                    IntToStr(static_cast<int64_t>(K + 1)) + " (\"tabs\") " + Why);
+            const auto Refuse = [&](std::string_view Why) {
+                EProfileError Error(OfRib(Rib, Say(Why, K + 1)));
                 Error.FileLine = Tabs.FileLine;
                 return Error;
             };
-            if (K > 0 && !(Tab.Left > Places[I].back().Right)) throw Refuse("überdeckt den Fuß davor");
+            if (K > 0 && !(Tab.Left > Places[I].back().Right))
+                throw Refuse(N_("Fuß {} (\"tabs\") überdeckt den Fuß davor"));
             double Y = 0;
             if (!LowestBetween(Rib.Outline.Points, Tab.Left, Tab.Right, Y))
-                throw Refuse("reicht über die Rippe hinaus");
+                throw Refuse(N_("Fuß {} (\"tabs\") reicht über die Rippe hinaus"));
             Places[I].push_back(Tab);
         }
     }
@@ -305,8 +316,7 @@ void TRibMaker::AddBoardTabs() {
             Rib.TabCuts = std::move(Tabbed.Cuts);
             Rib.TabLengths = std::move(Tabbed.Lengths);
         } catch (const EProfileError& Error) {
-            EProfileError ForRib("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " +
-                                 Error.Message());
+            EProfileError ForRib(OfRib(Rib, Error.Message()));
             ForRib.FileLine = Tabs.FileLine;
             throw ForRib;
         }
@@ -317,7 +327,7 @@ std::vector<Tkoordi> TRibMaker::EndAtStock(const TRib& Rib, const std::vector<TN
                                            std::vector<Tkoordi> Shape) const {
     const double End = Rib.Chord - FSet.TeStock;
     const auto Failure = [&](const std::string& Why) {
-        EProfileError Error("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " + Why);
+        EProfileError Error(OfRib(Rib, Why));
         Error.FileLine = FSet.TeStockLine;
         return Error;
     };
@@ -330,9 +340,10 @@ std::vector<Tkoordi> TRibMaker::EndAtStock(const TRib& Rib, const std::vector<TN
     for (const TNotch& Notch : Notches)
         Rear = std::max(Rear, (Notch.FromNose ? Notch.At : Notch.At * Rib.Chord) + Notch.Width / 2);
     if (!(End > Rear))
-        throw Failure("\"te_stock\" (" + Shortest(FSet.TeStock) + ") ist länger als die Tiefe (" +
-                      Shortest(Rib.Chord) + ") hinter den Ausschnitten (bis " + Shortest(Rear) +
-                      " von der Nase): eine kürzere Endleiste");
+        throw Failure(
+            Say("\"te_stock\" ({}) ist länger als die Tiefe ({}) hinter den Ausschnitten (bis {} von der "
+                "Nase): eine kürzere Endleiste",
+                Shortest(FSet.TeStock), Shortest(Rib.Chord), Shortest(Rear)));
     double Back = -INFINITY;
     for (const Tkoordi& P : Shape) Back = std::max(Back, P.x);
     if (End >= Back) return Shape; // the cut line ends in front of it already
@@ -354,16 +365,16 @@ void TRibMaker::RefuseBreakRibCrossing(const TRib& Rib) const {
     const size_t I = Rib.Number - 1;
     const double Gap = std::min(Rib.Station - FSet.Stations[I - 1], FSet.Stations[I + 1] - Rib.Station);
     if (!(Reach < Gap)) {
-        std::string Text = "Abschnitt " + IntToStr(static_cast<int64_t>(Rib.Panel + 2)) + ": die Rippe " +
-                           IntToStr(static_cast<int64_t>(Rib.Number)) +
-                           " am Knick steht in der Winkelhalbierenden schräg und reicht ";
-        AppendFixed(Text, Reach, FSet.Unit == TUnit::Inch ? 3 : 2, ',');
-        Text += std::string(FSet.Unit == TUnit::Inch ? " in" : " mm") +
-                " zur Seite, weiter als bis zur nächsten Rippe (";
-        AppendFixed(Text, Gap, FSet.Unit == TUnit::Inch ? 3 : 2, ',');
-        Text += std::string(FSet.Unit == TUnit::Inch ? " in" : " mm") +
-                "): die Rippen dort weiter auseinander oder break_rib = \"square\"";
-        EProfileError Error(Text);
+        const auto Length = [&](double Value) {
+            std::string Text;
+            AppendFixed(Text, Value, FSet.Unit == TUnit::Inch ? 3 : 2, i18n::DecimalMark());
+            return Text + (FSet.Unit == TUnit::Inch ? " in" : " mm");
+        };
+        EProfileError Error(
+            Say("Abschnitt {}: die Rippe {} am Knick steht in der Winkelhalbierenden schräg und reicht {} "
+                "zur Seite, weiter als bis zur nächsten Rippe ({}): die Rippen dort weiter auseinander "
+                "oder break_rib = \"square\"",
+                Rib.Panel + 2, Rib.Number, Length(Reach), Length(Gap)));
         Error.FileLine = Outer.FileLine;
         throw Error;
     }
@@ -372,15 +383,15 @@ void TRibMaker::RefuseBreakRibCrossing(const TRib& Rib) const {
 std::vector<TRib> TRibMaker::Take(std::vector<std::string>& Notes) {
     Notes.insert(Notes.end(), FNotes.begin(), FNotes.end());
     if (!FMended.empty()) {
-        std::string Note = FMended.size() == 1
-                               ? "Rippe " + IntToStr(static_cast<int64_t>(FMended.front()))
-                               : IntToStr(static_cast<int64_t>(FMended.size())) + " Rippen (Rippe " +
-                                     IntToStr(static_cast<int64_t>(FMended.front())) + " bis " +
-                                     IntToStr(static_cast<int64_t>(FMended.back())) + ")";
-        Note += ": Ober- und Unterseite kreuzen sich vor der Hinterkante; dort zusammengeführt, die Rippe ";
-        Note += FMended.size() == 1 ? "" : "bis zu ";
-        AppendFixed(Note, FShortest * 100, 3, ',');
-        Notes.push_back(Note + " % der Tiefe kürzer");
+        std::string Shorter;
+        AppendFixed(Shorter, FShortest * 100, 3, i18n::DecimalMark());
+        Notes.push_back(FMended.size() == 1
+                            ? Say("Rippe {}: Ober- und Unterseite kreuzen sich vor der Hinterkante; dort "
+                                  "zusammengeführt, die Rippe {} % der Tiefe kürzer",
+                                  FMended.front(), Shorter)
+                            : Say("{} Rippen (Rippe {} bis {}): Ober- und Unterseite kreuzen sich vor der "
+                                  "Hinterkante; dort zusammengeführt, die Rippe bis zu {} % der Tiefe kürzer",
+                                  FMended.size(), FMended.front(), FMended.back(), Shorter));
     }
     return std::move(FRibs);
 }

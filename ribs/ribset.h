@@ -25,7 +25,9 @@ struct TRib {
     double Stretch = 1; // the height of a rib at a break standing in the bisector plane (planform.h)
     size_t Panel = 0;   // of a set of panels: the one it belongs to (at a break, the inner one)
     double Along = 0;   // its place from the inner end (0) to the outer (1) of its panel (of the set)
-    TProf Section;      // the blended section at unit chord, nose at (0, 0), trailing edge at (1, 0)
+    TProf Section;      // the blended section at unit chord, nose at (0, 0), trailing edge at (1, 0); its
+                        // name in German whatever the language, as coordinate files hold it
+    std::string Title;  // the name as the drawings label the rib, in the language of the texts
     TProf Outline; // the rib in the set's unit: scaled to its chord (and stretched in height), turned by its
                    // twist about the pivot, moved back by its shift; the cut line where the set asks for
                    // sheeting or notches

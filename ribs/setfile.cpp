@@ -3,6 +3,7 @@
 #include "edits.h"
 #include "filebytes.h"
 #include "filenames.h"
+#include "language.h"
 #include "load.h"
 #include "numbers.h"
 #include "portable.h"
@@ -17,6 +18,10 @@
 #include <numbers>
 #include <sstream>
 
+using i18n::N_;
+using i18n::Say;
+using i18n::Tr;
+
 namespace ribs {
 
 namespace {
@@ -24,7 +29,7 @@ namespace {
 using TValue = toml::value;
 
 // An error at Line (counted from 1) of the set file.
-[[noreturn]] void Fail(int64_t Line, const std::string& Message) {
+[[noreturn]] void Fail(int64_t Line, std::string_view Message) {
     EProfileError Error(Message);
     Error.FileLine = Line - 1;
     throw Error;
@@ -43,35 +48,34 @@ int64_t LineOf(const TValue& Value) {
 double Number(const TValue& Value, const std::string& Key) {
     if (Value.is_integer()) return static_cast<double>(Value.as_integer());
     if (Value.is_floating() && std::isfinite(Value.as_floating())) return Value.as_floating();
-    Fail(LineOf(Value), "\"" + Key + "\" muss eine Zahl sein");
+    Fail(LineOf(Value), Say("\"{}\" muss eine Zahl sein", Key));
 }
 
 // A number Check accepts; Range says which in the message ("über 0").
 template <typename TCheck>
-double Number(const TValue& Value, const std::string& Key, const TCheck& Check, const std::string& Range) {
+double Number(const TValue& Value, const std::string& Key, const TCheck& Check, std::string_view Range) {
     const double N = Number(Value, Key);
-    if (!Check(N)) Fail(LineOf(Value), "\"" + Key + "\" muss " + Range + " sein");
+    if (!Check(N)) Fail(LineOf(Value), Say("\"{}\" muss {} sein", Key, Tr(Range)));
     return N;
 }
 
 // Length, where it is at most MaxLength either way.
 double Bounded(double Length, const TValue& Value, const std::string& Key) {
     if (std::fabs(Length) > MaxLength)
-        Fail(LineOf(Value),
-             "\"" + Key + "\" darf höchstens " + IntToStr(static_cast<int64_t>(MaxLength)) + " sein");
+        Fail(LineOf(Value), Say("\"{}\" darf höchstens {} sein", Key, static_cast<int64_t>(MaxLength)));
     return Length;
 }
 
 std::vector<double> Numbers(const TValue& Value, const std::string& Key) {
-    if (!Value.is_array()) Fail(LineOf(Value), "\"" + Key + "\" muss eine Liste von Zahlen sein");
+    if (!Value.is_array()) Fail(LineOf(Value), Say("\"{}\" muss eine Liste von Zahlen sein", Key));
     std::vector<double> List;
     for (const TValue& Item : Value.as_array()) List.push_back(Number(Item, Key));
-    if (List.empty()) Fail(LineOf(Value), "\"" + Key + "\" ist leer");
+    if (List.empty()) Fail(LineOf(Value), Say("\"{}\" ist leer", Key));
     return List;
 }
 
 std::string Text(const TValue& Value, const std::string& Key) {
-    if (!Value.is_string()) Fail(LineOf(Value), "\"" + Key + "\" muss ein Text in Anführungszeichen sein");
+    if (!Value.is_string()) Fail(LineOf(Value), Say("\"{}\" muss ein Text in Anführungszeichen sein", Key));
     return Value.as_string().str;
 }
 
@@ -83,9 +87,9 @@ void RefuseNonText(std::string_view Bytes) {
         const auto B = static_cast<unsigned char>(Bytes[I]);
         if (B == '\n') ++Line;
         if ((B < 0x20 && B != '\t' && B != '\n' && B != '\r') || B == 0x7F)
-            Fail(Line, "kein gültiges TOML (ein Steuerzeichen, Byte " + IntToStr(B) + ")");
+            Fail(Line, Say("kein gültiges TOML (ein Steuerzeichen, Byte {})", B));
         const size_t Length = Utf8Length(Bytes, I);
-        if (Length == 0) Fail(Line, "kein gültiges TOML (Bytes, die kein UTF-8 sind)");
+        if (Length == 0) Fail(Line, Tr("kein gültiges TOML (Bytes, die kein UTF-8 sind)"));
         I += Length;
     }
 }
@@ -104,8 +108,7 @@ constexpr int64_t MaxKeys = 2000;
 
 void RefuseWhatTheParserCannotTake(std::string_view Text) {
     if (Text.size() > MaxSetFileBytes)
-        Fail(1, "die Datei ist größer als " + IntToStr(MaxSetFileBytes) +
-                    " Bytes: zu groß für einen Rippensatz");
+        Fail(1, Say("die Datei ist größer als {} Bytes: zu groß für einen Rippensatz", MaxSetFileBytes));
     int64_t Line = 1, Keys = 0;
     int Depth = 0;
     std::vector<int64_t> Entries(MaxNesting + 1, 0); // commas seen in the list or table open at each depth
@@ -135,15 +138,15 @@ void RefuseWhatTheParserCannotTake(std::string_view Text) {
             }
         } else if (C == '[' || C == '{') {
             if (++Depth > MaxNesting)
-                Fail(Line, "kein gültiges TOML (Listen oder Tabellen mehr als " + IntToStr(MaxNesting) +
-                               " Ebenen tief ineinander)");
+                Fail(Line, Say("kein gültiges TOML (Listen oder Tabellen mehr als {} Ebenen tief ineinander)",
+                               MaxNesting));
             Entries[static_cast<size_t>(Depth)] = 0;
         } else if ((C == ']' || C == '}') && Depth > 0) {
             --Depth;
         } else if (C == ',' && Depth > 0 && ++Entries[static_cast<size_t>(Depth)] >= MaxEntries) {
-            Fail(Line, "eine Liste mit mehr als " + IntToStr(MaxEntries) + " Einträgen");
+            Fail(Line, Say("eine Liste mit mehr als {} Einträgen", MaxEntries));
         } else if (C == '=' && ++Keys > MaxKeys) {
-            Fail(Line, "mehr als " + IntToStr(MaxKeys) + " Schlüssel: so viele hat kein Rippensatz");
+            Fail(Line, Say("mehr als {} Schlüssel: so viele hat kein Rippensatz", MaxKeys));
         }
     }
 }
@@ -151,7 +154,7 @@ void RefuseWhatTheParserCannotTake(std::string_view Text) {
 // "ribs": a count of ribs, both ends included.
 size_t RibCount(const TValue& Count) {
     if (!Count.is_integer() || Count.as_integer() < 2 || Count.as_integer() > 10000)
-        Fail(LineOf(Count), "\"ribs\" muss eine ganze Zahl von 2 bis 10000 sein");
+        Fail(LineOf(Count), Tr("\"ribs\" muss eine ganze Zahl von 2 bis 10000 sein"));
     return static_cast<size_t>(Count.as_integer());
 }
 
@@ -164,7 +167,7 @@ const TValue* FindKey(const toml::table& Table, const std::string& Key) {
 // Every key of Table among Known; the first unknown one in the file (a typo) is an error, its message
 // ending in Where.
 void RefuseUnknownKeys(const toml::table& Table, const std::vector<std::string>& Known,
-                       const std::string& Where) {
+                       std::string_view Where) {
     // The first by its place in the file; its line is counted once (the library counts from the start).
     const TValue* First = nullptr;
     const std::string* FirstKey = nullptr;
@@ -176,7 +179,8 @@ void RefuseUnknownKeys(const toml::table& Table, const std::vector<std::string>&
             if (!First || At < FirstAt) First = &Item, FirstKey = &Key, FirstAt = At;
         }
     if (First) {
-        Fail(LineOf(*First), "unbekannter Schlüssel \"" + *FirstKey + "\"" + Where);
+        Fail(LineOf(*First), Where.empty() ? Say("unbekannter Schlüssel \"{}\"", *FirstKey)
+                                           : Say("unbekannter Schlüssel \"{}\" in {}", *FirstKey, Where));
     }
 }
 
@@ -216,28 +220,28 @@ struct TTableReader {
     const TValue* Find(const std::string& Key) const { return FindKey(Table, Key); }
     const TValue& Need(const std::string& Key) const {
         if (const TValue* V = Find(Key)) return *V;
-        Fail(LineOf(Value), "der Schlüssel \"" + Key + "\" fehlt in " + Name);
+        Fail(LineOf(Value), Say("der Schlüssel \"{}\" fehlt in {}", Key, Name));
     }
     // A length in the set's unit, from 0 (or above 0): V, or the key's value.
     double Length(const TValue& V, const std::string& Key, bool Positive) const {
         return Bounded(Number(
                            V, Key, [Positive](double N) { return Positive ? N > 0 : N >= 0; },
-                           Positive ? "eine Zahl über 0" : "eine Zahl ab 0"),
+                           Positive ? N_("eine Zahl über 0") : N_("eine Zahl ab 0")),
                        V, Key);
     }
     double Length(const std::string& Key, bool Positive) const { return Length(Need(Key), Key, Positive); }
     // A percentage of the chord, within 0 to 100, as a fraction.
     double Percent(const TValue& V, const std::string& Key) const {
         return Number(
-                   V, Key, [](double N) { return N >= 0 && N <= 100; }, "von 0 bis 100 (% der Tiefe)") /
+                   V, Key, [](double N) { return N >= 0 && N <= 100; }, N_("von 0 bis 100 (% der Tiefe)")) /
                100;
     }
 };
 
 TTableReader TableOf(const TValue& Value, const std::string& Key, const std::string& Name,
                      const std::vector<std::string>& Known) {
-    if (!Value.is_table()) Fail(LineOf(Value), "\"" + Key + "\" muss eine Tabelle sein (" + Name + ")");
-    RefuseUnknownKeys(Value.as_table(), Known, " in " + Name);
+    if (!Value.is_table()) Fail(LineOf(Value), Say("\"{}\" muss eine Tabelle sein ({})", Key, Name));
+    RefuseUnknownKeys(Value.as_table(), Known, Name);
     return {Value.as_table(), Value, Name};
 }
 
@@ -257,9 +261,9 @@ THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
     // The block from its root face at block_left to its tip face at the last rib.
     if (H.BlockLeft + CoreLength(Set) > H.TowerDistance)
         Fail(LineOf(Need("block_left")),
-             "\"block_left\" + die Länge des Kerns von der ersten zur letzten Rippe (" +
-                 Shortest(H.BlockLeft + CoreLength(Set)) + ") reicht über \"tower_distance\" (" +
-                 Shortest(H.TowerDistance) + ") hinaus: der Block muss zwischen den Türmen liegen");
+             Say("\"block_left\" + die Länge des Kerns von der ersten zur letzten Rippe ({}) reicht über "
+                 "\"tower_distance\" ({}) hinaus: der Block muss zwischen den Türmen liegen",
+                 Shortest(H.BlockLeft + CoreLength(Set)), Shortest(H.TowerDistance)));
     H.Kerf = Length(Need("kerf"), "kerf", false);
     H.TipKerf = H.Kerf;
     if (const TValue* V = Find("tip_kerf")) {
@@ -269,17 +273,18 @@ THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
     H.Feed = Number(
         // Slower than a hundredth of the unit a minute no wire cuts: the machine would stand still.
         Need("feed"), "feed", [](double N) { return N >= 0.01 && N <= MaxLength; },
-        "eine Zahl von 0.01 bis " + IntToStr(static_cast<int64_t>(MaxLength)) + " (je Minute)");
+        Say("eine Zahl von 0.01 bis {} (je Minute)", static_cast<int64_t>(MaxLength)));
     if (const TValue* V = Find("feed_mode")) {
         const std::string Mode = Text(*V, "feed_mode");
         if (Mode != "units_per_minute" && Mode != "inverse_time")
-            Fail(LineOf(*V), "\"feed_mode\" muss \"units_per_minute\" oder \"inverse_time\" sein");
+            Fail(LineOf(*V), Tr("\"feed_mode\" muss \"units_per_minute\" oder \"inverse_time\" sein"));
         H.FeedMode =
             Mode == "inverse_time" ? THotwire::TFeedMode::InverseTime : THotwire::TFeedMode::UnitsPerMinute;
     }
     if (const TValue* V = Find("axes")) {
         const std::string Axes = Text(*V, "axes");
-        if (Axes != "XYUV" && Axes != "XYZA") Fail(LineOf(*V), "\"axes\" muss \"XYUV\" oder \"XYZA\" sein");
+        if (Axes != "XYUV" && Axes != "XYZA")
+            Fail(LineOf(*V), Tr("\"axes\" muss \"XYUV\" oder \"XYZA\" sein"));
         H.Axes = Axes == "XYZA" ? THotwire::TAxes::XYZA : THotwire::TAxes::XYUV;
     }
     H.LeadIn = Set.Unit == TUnit::Inch ? 0.4 : 10;
@@ -292,21 +297,23 @@ THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
     if (!(H.LeadIn > std::max(H.Kerf, H.TipKerf) / 2)) {
         const TValue* V = Find("lead_in");
         Fail(LineOf(V ? *V : Need("kerf")),
-             "\"lead_in\" (" + Shortest(H.LeadIn) + ") muss größer als die halbe Schnittfuge (" +
-                 Shortest(std::max(H.Kerf, H.TipKerf) / 2) +
-                 ") sein: sonst beginnt der Draht in seiner eigenen Schmelzspur");
+             Say("\"lead_in\" ({}) muss größer als die halbe Schnittfuge ({}) sein: sonst beginnt der Draht "
+                 "in "
+                 "seiner eigenen Schmelzspur",
+                 Shortest(H.LeadIn), Shortest(std::max(H.Kerf, H.TipKerf) / 2)));
     }
     if (Set.Unit == TUnit::Inch) {
         H.TravelX = 40;
         H.TravelY = 20;
     }
     if (const TValue* V = Find("travel")) {
-        const std::string Why = "\"travel\" muss eine Liste aus zwei Zahlen über 0 sein: der Verfahrweg der "
-                                "Schlitten in der ersten und der zweiten Achse, [x, y]";
+        const std::string_view Why =
+            Tr("\"travel\" muss eine Liste aus zwei Zahlen über 0 sein: der Verfahrweg der "
+               "Schlitten in der ersten und der zweiten Achse, [x, y]");
         if (!V->is_array() || V->as_array().size() != 2) Fail(LineOf(*V), Why);
         const auto Axis = [&](const TValue& A) {
             return Bounded(Number(
-                               A, "travel", [](double N) { return N > 0; }, "eine Zahl über 0"),
+                               A, "travel", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
                            A, "travel");
         };
         H.TravelX = Axis(V->as_array()[0]);
@@ -320,9 +327,9 @@ THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
             Into = Text(*V, Key);
             if (Into.size() > 200 || !IsGCodeWords(Into))
                 Fail(LineOf(*V),
-                     "\"" + std::string(Key) +
-                         "\" muss eine G-Code-Zeile aus Wörtern wie \"M3\" oder \"M3 S1000\" sein "
-                         "(ein Buchstabe und eine Zahl je Wort, höchstens 200 Zeichen)");
+                     Say("\"{}\" muss eine G-Code-Zeile aus Wörtern wie \"M3\" oder \"M3 S1000\" sein (ein "
+                         "Buchstabe und eine Zahl je Wort, höchstens 200 Zeichen)",
+                         Key));
         }
     };
     Line("heat_on", H.HeatOn);
@@ -330,7 +337,7 @@ THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
     if (const TValue* V = Find("heat_delay"))
         H.HeatDelay = Number(
             *V, "heat_delay", [](double N) { return N >= 0 && N <= 3600; },
-            "eine Zahl von 0 bis 3600 (Sekunden)");
+            N_("eine Zahl von 0 bis 3600 (Sekunden)"));
     return H;
 }
 
@@ -343,7 +350,7 @@ TLeStock ReadLeStock(const TValue& Value) {
     if (const TValue* V = T.Find("shape")) {
         const std::string Shape = Text(*V, "shape");
         if (Shape != "square" && Shape != "diamond")
-            Fail(LineOf(*V), "\"shape\" muss \"square\" oder \"diamond\" sein");
+            Fail(LineOf(*V), Tr("\"shape\" muss \"square\" oder \"diamond\" sein"));
         Stock.Diamond = Shape == "diamond";
     }
     Stock.FileLine = LineOf(Value) - 1;
@@ -355,13 +362,13 @@ THoles ReadHoles(const TValue& Value) {
     THoles Holes;
     Holes.From = T.Percent(T.Need("from"), "from");
     Holes.To = T.Percent(T.Need("to"), "to");
-    if (!(Holes.From < Holes.To)) Fail(LineOf(T.Need("to")), "\"to\" muss hinter \"from\" liegen");
+    if (!(Holes.From < Holes.To)) Fail(LineOf(T.Need("to")), Tr("\"to\" muss hinter \"from\" liegen"));
     Holes.Web = T.Length("web", false);
     if (T.Find("min_size")) Holes.MinSize = T.Length("min_size", false);
     if (const TValue* V = T.Find("shape")) {
         const std::string Shape = Text(*V, "shape");
         if (Shape != "round" && Shape != "fitted")
-            Fail(LineOf(*V), "\"shape\" muss \"round\" oder \"fitted\" sein");
+            Fail(LineOf(*V), Tr("\"shape\" muss \"round\" oder \"fitted\" sein"));
         Holes.Fitted = Shape == "fitted";
     }
     Holes.FileLine = LineOf(Value) - 1;
@@ -373,12 +380,12 @@ TTabs ReadTabs(const TValue& Value) {
     TTabs Tabs;
     const TValue& At = T.Need("at");
     if (!At.is_array() || At.as_array().empty())
-        Fail(LineOf(At), "\"at\" muss eine Liste von Zahlen sein (% der Tiefe)");
-    if (At.as_array().size() > 20) Fail(LineOf(At), "\"at\": höchstens 20 Füße je Rippe");
+        Fail(LineOf(At), Tr("\"at\" muss eine Liste von Zahlen sein (% der Tiefe)"));
+    if (At.as_array().size() > 20) Fail(LineOf(At), Tr("\"at\": höchstens 20 Füße je Rippe"));
     for (const TValue& Item : At.as_array()) {
         Tabs.At.push_back(T.Percent(Item, "at"));
         if (Tabs.At.size() > 1 && !(Tabs.At.back() > Tabs.At[Tabs.At.size() - 2]))
-            Fail(LineOf(Item), "\"at\" muss von vorn nach hinten steigen");
+            Fail(LineOf(Item), Tr("\"at\" muss von vorn nach hinten steigen"));
     }
     Tabs.Width = T.Length("width", true);
     Tabs.Clearance = T.Length("clearance", true);
@@ -389,7 +396,7 @@ TTabs ReadTabs(const TValue& Value) {
 // A section's path as the set file gives it under Key: relative ones from Folder.
 std::string SectionPath(const TValue& V, const std::string& Key, const std::string& Folder) {
     const std::string File = Text(V, Key);
-    if (File.empty()) Fail(LineOf(V), "\"" + Key + "\" nennt keine Datei");
+    if (File.empty()) Fail(LineOf(V), Say("\"{}\" nennt keine Datei", Key));
     const std::filesystem::path Given(File);
     return (Given.is_absolute() ? Given : std::filesystem::path(Folder) / Given).string();
 }
@@ -398,95 +405,97 @@ std::string SectionPath(const TValue& V, const std::string& Key, const std::stri
 // checked alone and against the panel inside it; then the ribs over all of them.
 void ReadPanels(const TValue& Tables, TRibSet& Set, const std::string& Folder) {
     if (!Tables.is_array() || Tables.as_array().empty())
-        Fail(LineOf(Tables), "\"panel\" muss als [[panel]] stehen");
+        Fail(LineOf(Tables), Tr("\"panel\" muss als [[panel]] stehen"));
     static const std::vector<std::string> Keys = {"span",      "ribs",      "stations", "tip",
                                                   "tip_chord", "chord_law", "sweep",    "sweep_line",
                                                   "dihedral",  "washout",   "break_rib"};
     double InnerChord = Set.RootChord, Twist = 0;
     size_t Ribs = 1;
     for (const TValue& Item : Tables.as_array()) {
-        if (!Item.is_table()) Fail(LineOf(Item), "\"panel\" muss als [[panel]] stehen");
+        if (!Item.is_table()) Fail(LineOf(Item), Tr("\"panel\" muss als [[panel]] stehen"));
         const int64_t Line = LineOf(Item);
-        if (Set.Panels.size() == MaxPanels)
-            Fail(Line, "mehr als " + IntToStr(static_cast<int64_t>(MaxPanels)) + " Abschnitte ([[panel]])");
-        const std::string Which = "Abschnitt " + IntToStr(static_cast<int64_t>(Set.Panels.size() + 1));
+        if (Set.Panels.size() == MaxPanels) Fail(Line, Say("mehr als {} Abschnitte ([[panel]])", MaxPanels));
+        const std::string Which = Say("Abschnitt {}", Set.Panels.size() + 1);
         const auto& Table = Item.as_table();
-        RefuseUnknownKeys(Table, Keys, " in [[panel]]");
+        RefuseUnknownKeys(Table, Keys, "[[panel]]");
         const auto Find = [&](const std::string& Key) { return FindKey(Table, Key); };
         TPanel Panel;
         Panel.FileLine = Line - 1;
         const TValue* Span = Find("span");
-        if (!Span) Fail(Line, "[[panel]] ohne \"span\"");
+        if (!Span) Fail(Line, Tr("[[panel]] ohne \"span\""));
         Panel.Span = Bounded(Number(
-                                 *Span, "span", [](double N) { return N > 0; }, "eine Zahl über 0"),
+                                 *Span, "span", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
                              *Span, "span");
         const TValue* Count = Find("ribs");
         const TValue* Stations = Find("stations");
-        if (Count && Stations) Fail(LineOf(*Stations), "\"ribs\" und \"stations\" schließen einander aus");
+        if (Count && Stations)
+            Fail(LineOf(*Stations), Tr("\"ribs\" und \"stations\" schließen einander aus"));
         if (Count) {
             Panel.Count = RibCount(*Count);
         } else if (Stations) {
             Panel.Stations = Numbers(*Stations, "stations");
             const std::vector<double>& S = Panel.Stations;
             if (S.size() < 2 || S.size() > 10000)
-                Fail(LineOf(*Stations), "\"stations\" braucht 2 bis 10000 Einträge (hier " +
-                                            IntToStr(static_cast<int64_t>(S.size())) + ")");
+                Fail(LineOf(*Stations), Say("\"stations\" braucht 2 bis 10000 Einträge (hier {})", S.size()));
             // The panel's ends are ribs: its sections stand there, and a core is cut between them.
             if (S.front() != 0 || S.back() != Panel.Span)
-                Fail(LineOf(*Stations),
-                     "\"stations\" eines Abschnitts beginnen bei 0 und enden bei \"span\" (" +
-                         Shortest(Panel.Span) + "): an beiden Enden steht eine Rippe");
+                Fail(
+                    LineOf(*Stations),
+                    Say("\"stations\" eines Abschnitts beginnen bei 0 und enden bei \"span\" ({}): an beiden "
+                        "Enden steht eine Rippe",
+                        Shortest(Panel.Span)));
             for (size_t I = 1; I < S.size(); ++I)
                 if (!(S[I] > S[I - 1]))
-                    Fail(LineOf(*Stations), "\"stations\" müssen von 0 bis \"span\" steigen (Eintrag " +
-                                                IntToStr(static_cast<int64_t>(I + 1)) + ")");
+                    Fail(LineOf(*Stations),
+                         Say("\"stations\" müssen von 0 bis \"span\" steigen (Eintrag {})", I + 1));
         } else {
-            Fail(Line, "[[panel]] ohne \"ribs\" oder \"stations\"");
+            Fail(Line, Tr("[[panel]] ohne \"ribs\" oder \"stations\""));
         }
         Ribs += (Panel.Count > 0 ? Panel.Count : Panel.Stations.size()) - 1;
-        if (Ribs > 10000) Fail(Line, "mehr als 10000 Rippen über alle Abschnitte");
+        if (Ribs > 10000) Fail(Line, Tr("mehr als 10000 Rippen über alle Abschnitte"));
         if (const TValue* V = Find("tip")) Panel.Tip = SectionPath(*V, "tip", Folder);
         Panel.TipChord = InnerChord;
         if (const TValue* V = Find("tip_chord")) {
-            Panel.TipChord = Bounded(Number(
-                                         *V, "tip_chord", [](double N) { return N > 0; }, "eine Zahl über 0"),
-                                     *V, "tip_chord");
+            Panel.TipChord =
+                Bounded(Number(
+                            *V, "tip_chord", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
+                        *V, "tip_chord");
             Panel.TipChordGiven = true;
         }
         if (const TValue* V = Find("chord_law")) {
             const std::string Law = Text(*V, "chord_law");
             if (Law != "linear" && Law != "elliptic")
-                Fail(LineOf(*V), "\"chord_law\" muss \"linear\" oder \"elliptic\" sein");
+                Fail(LineOf(*V), Tr("\"chord_law\" muss \"linear\" oder \"elliptic\" sein"));
             Panel.ChordLaw = Law == "elliptic" ? TChordLaw::Elliptic : TChordLaw::Linear;
             // An ellipse falls from its inner chord: it meets only a smaller tip chord.
             if (Panel.ChordLaw == TChordLaw::Elliptic && !(Panel.TipChord < InnerChord))
-                Fail(LineOf(*V), Which + ": eine elliptische Tiefe fällt von " + Shortest(InnerChord) +
-                                     " am inneren Ende und erreicht \"tip_chord\" (" +
-                                     Shortest(Panel.TipChord) +
-                                     ") nicht: eine kleinere Endtiefe oder \"linear\"");
+                Fail(LineOf(*V), Say("{}: eine elliptische Tiefe fällt von {} am inneren Ende und erreicht "
+                                     "\"tip_chord\" ({}) nicht: eine kleinere Endtiefe oder \"linear\"",
+                                     Which, Shortest(InnerChord), Shortest(Panel.TipChord)));
         }
         if (const TValue* V = Find("sweep")) Panel.Sweep = Bounded(Number(*V, "sweep"), *V, "sweep");
         if (const TValue* V = Find("sweep_line"))
             Panel.SweepLine = Number(
                                   *V, "sweep_line", [](double N) { return N >= 0 && N <= 100; },
-                                  "eine Zahl von 0 bis 100 (% der Tiefe)") /
+                                  N_("eine Zahl von 0 bis 100 (% der Tiefe)")) /
                               100;
         if (const TValue* V = Find("dihedral"))
             Panel.Dihedral = Number(
                 *V, "dihedral", [](double N) { return std::fabs(N) <= 90; },
-                "ein Winkel von -90 bis 90 Grad");
+                N_("ein Winkel von -90 bis 90 Grad"));
         if (const TValue* V = Find("washout")) {
             Panel.Washout = Number(
-                *V, "washout", [](double N) { return std::fabs(N) <= 45; }, "ein Winkel von -45 bis 45 Grad");
+                *V, "washout", [](double N) { return std::fabs(N) <= 45; },
+                N_("ein Winkel von -45 bis 45 Grad"));
             // Twists add up over the panels; the whole stays within what one set may have.
             if (!(std::fabs(Twist + Panel.Washout) <= 45))
-                Fail(LineOf(*V), Which + ": die Schränkung wüchse am Ende auf " +
-                                     Shortest(Twist + Panel.Washout) + " Grad, höchstens 45 gehen");
+                Fail(LineOf(*V), Say("{}: die Schränkung wüchse am Ende auf {} Grad, höchstens 45 gehen",
+                                     Which, Shortest(Twist + Panel.Washout)));
         }
         if (const TValue* V = Find("break_rib")) {
             const std::string How = Text(*V, "break_rib");
             if (How != "bisector" && How != "square")
-                Fail(LineOf(*V), "\"break_rib\" muss \"bisector\" oder \"square\" sein");
+                Fail(LineOf(*V), Tr("\"break_rib\" muss \"bisector\" oder \"square\" sein"));
             Panel.BreakRib = How == "square" ? TBreakRib::Square : TBreakRib::Bisector;
             Panel.BreakRibGiven = true;
         }
@@ -510,11 +519,11 @@ void ReadPanels(const TValue& Tables, TRibSet& Set, const std::string& Folder) {
             size_t P = 0;
             while (Ends[P].Last < I) ++P;
             Fail(Set.Panels[P].FileLine + 1,
-                 "Abschnitt " + IntToStr(static_cast<int64_t>(P + 1)) +
-                     (Set.Chords[I] > 0
-                          ? ": zwei Rippen fallen auf eine Stelle (der Abschnitt ist zu kurz für "
-                            "seine Rippen)"
-                          : ": eine Rippe hätte keine Tiefe"));
+                 Set.Chords[I] > 0
+                     ? Say("Abschnitt {}: zwei Rippen fallen auf eine Stelle (der Abschnitt ist zu "
+                           "kurz für seine Rippen)",
+                           P + 1)
+                     : Say("Abschnitt {}: eine Rippe hätte keine Tiefe", P + 1));
         }
     Set.HalfSpan = Set.Stations.back();
     Set.Tip = Set.Panels.back().Tip;
@@ -542,11 +551,11 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
         Detail = Detail.substr(Start == std::string::npos ? 0 : Start + 2);
         Detail = Detail.substr(0, Detail.find('\n'));
         Fail(std::max<int64_t>(1, static_cast<int64_t>(Error.location().line())),
-             "kein gültiges TOML (" + Detail + ")");
+             Say("kein gültiges TOML ({})", Detail));
     } catch (const std::exception& Error) {
-        Fail(1, std::string("kein gültiges TOML (") + Error.what() + ")");
+        Fail(1, Say("kein gültiges TOML ({})", Error.what()));
     }
-    if (!Data.is_table()) Fail(1, "die Datei ist keine TOML-Tabelle");
+    if (!Data.is_table()) Fail(1, Tr("die Datei ist keine TOML-Tabelle"));
 
     // Every key known; an unknown one (a typo) is an error, the first in the file named.
     static const std::vector<std::string> Known = {
@@ -561,14 +570,14 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
     const auto Find = [&](const std::string& Key) { return FindKey(Table, Key); };
     const auto Need = [&](const std::string& Key) -> const TValue& {
         if (const TValue* V = Find(Key)) return *V;
-        Fail(1, "der Schlüssel \"" + Key + "\" fehlt");
+        Fail(1, Say("der Schlüssel \"{}\" fehlt", Key));
     };
 
     TRibSet Set;
     const auto Section = [&](const std::string& Key) {
         const TValue& V = Need(Key);
         const std::string File = Text(V, Key);
-        if (File.empty()) Fail(LineOf(V), "\"" + Key + "\" nennt keine Datei");
+        if (File.empty()) Fail(LineOf(V), Say("\"{}\" nennt keine Datei", Key));
         const std::filesystem::path Given(File);
         return (Given.is_absolute() ? Given : std::filesystem::path(Folder) / Given).string();
     };
@@ -576,7 +585,7 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
     Set.Tip = Find("tip") ? Section("tip") : Set.Root;
     if (const TValue* V = Find("unit")) {
         const std::string Unit = Text(*V, "unit");
-        if (Unit != "mm" && Unit != "in") Fail(LineOf(*V), "\"unit\" muss \"mm\" oder \"in\" sein");
+        if (Unit != "mm" && Unit != "in") Fail(LineOf(*V), Tr("\"unit\" muss \"mm\" oder \"in\" sein"));
         Set.Unit = Unit == "in" ? TUnit::Inch : TUnit::Millimetre;
     }
     // The ribs' line for the messages about all of them.
@@ -586,24 +595,25 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
         for (const char* Key :
              {"half_span", "ribs", "stations", "tip", "tip_chord", "chords", "washout", "sweep"})
             if (const TValue* V = Find(Key))
-                Fail(LineOf(*V),
-                     "\"" + std::string(Key) +
-                         "\" und [[panel]] schließen einander aus: die Abschnitte geben es je Abschnitt an");
-        Set.RootChord =
-            Bounded(Number(
-                        Need("root_chord"), "root_chord", [](double N) { return N > 0; }, "eine Zahl über 0"),
-                    Need("root_chord"), "root_chord");
+                Fail(LineOf(*V), Say("\"{}\" und [[panel]] schließen einander aus: die Abschnitte geben es "
+                                     "je Abschnitt an",
+                                     Key));
+        Set.RootChord = Bounded(
+            Number(
+                Need("root_chord"), "root_chord", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
+            Need("root_chord"), "root_chord");
         ReadPanels(*PanelTables, Set, Folder);
         RibsLine = Set.Panels.front().FileLine + 1;
     } else {
-        Set.HalfSpan =
-            Bounded(Number(
-                        Need("half_span"), "half_span", [](double N) { return N > 0; }, "eine Zahl über 0"),
-                    Need("half_span"), "half_span");
+        Set.HalfSpan = Bounded(
+            Number(
+                Need("half_span"), "half_span", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
+            Need("half_span"), "half_span");
 
         const TValue* Count = Find("ribs");
         const TValue* Stations = Find("stations");
-        if (Count && Stations) Fail(LineOf(*Stations), "\"ribs\" und \"stations\" schließen einander aus");
+        if (Count && Stations)
+            Fail(LineOf(*Stations), Tr("\"ribs\" und \"stations\" schließen einander aus"));
         if (Count) {
             const size_t N = RibCount(*Count);
             Set.Count = N;
@@ -614,15 +624,15 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
         } else if (Stations) {
             Set.Stations = Numbers(*Stations, "stations");
             if (Set.Stations.size() < 2 || Set.Stations.size() > 10000)
-                Fail(LineOf(*Stations), "\"stations\" braucht 2 bis 10000 Einträge (hier " +
-                                            IntToStr(static_cast<int64_t>(Set.Stations.size())) + ")");
+                Fail(LineOf(*Stations),
+                     Say("\"stations\" braucht 2 bis 10000 Einträge (hier {})", Set.Stations.size()));
             for (size_t I = 0; I < Set.Stations.size(); ++I)
                 if (Set.Stations[I] < 0 || Set.Stations[I] > Set.HalfSpan ||
                     (I > 0 && Set.Stations[I] <= Set.Stations[I - 1]))
-                    Fail(LineOf(*Stations), "\"stations\" müssen von 0 bis half_span steigen (Eintrag " +
-                                                IntToStr(static_cast<int64_t>(I + 1)) + ")");
+                    Fail(LineOf(*Stations),
+                         Say("\"stations\" müssen von 0 bis half_span steigen (Eintrag {})", I + 1));
         } else {
-            Fail(1, "der Schlüssel \"ribs\" oder \"stations\" fehlt");
+            Fail(1, Tr("der Schlüssel \"ribs\" oder \"stations\" fehlt"));
         }
 
         const TValue* Chords = Find("chords");
@@ -630,23 +640,22 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
         const TValue* TipChord = Find("tip_chord");
         const auto Positive = [](double N) { return N > 0; };
         if (Chords && (RootChord || TipChord))
-            Fail(LineOf(*Chords), "\"chords\" und \"root_chord\"/\"tip_chord\" schließen einander aus");
+            Fail(LineOf(*Chords), Tr("\"chords\" und \"root_chord\"/\"tip_chord\" schließen einander aus"));
         if (Chords) {
             Set.Chords = Numbers(*Chords, "chords");
             if (Set.Chords.size() != Set.Stations.size())
-                Fail(LineOf(*Chords), "\"chords\" braucht eine Tiefe je Rippe (" +
-                                          IntToStr(static_cast<int64_t>(Set.Stations.size())) + ", nicht " +
-                                          IntToStr(static_cast<int64_t>(Set.Chords.size())) + ")");
+                Fail(LineOf(*Chords), Say("\"chords\" braucht eine Tiefe je Rippe ({}, nicht {})",
+                                          Set.Stations.size(), Set.Chords.size()));
             for (double C : Set.Chords) {
-                if (!(C > 0)) Fail(LineOf(*Chords), "\"chords\" müssen Zahlen über 0 sein");
+                if (!(C > 0)) Fail(LineOf(*Chords), Tr("\"chords\" müssen Zahlen über 0 sein"));
                 Bounded(C, *Chords, "chords");
             }
         } else {
             const double Root =
-                Bounded(Number(Need("root_chord"), "root_chord", Positive, "eine Zahl über 0"),
+                Bounded(Number(Need("root_chord"), "root_chord", Positive, N_("eine Zahl über 0")),
                         Need("root_chord"), "root_chord");
             const double Tip = TipChord
-                                   ? Bounded(Number(*TipChord, "tip_chord", Positive, "eine Zahl über 0"),
+                                   ? Bounded(Number(*TipChord, "tip_chord", Positive, N_("eine Zahl über 0")),
                                              *TipChord, "tip_chord")
                                    : Root;
             Set.RootChord = Root;
@@ -655,29 +664,30 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
         }
         if (const TValue* V = Find("washout"))
             Set.Washout = Number(
-                *V, "washout", [](double N) { return std::fabs(N) <= 45; }, "ein Winkel von -45 bis 45 Grad");
+                *V, "washout", [](double N) { return std::fabs(N) <= 45; },
+                N_("ein Winkel von -45 bis 45 Grad"));
         if (const TValue* V = Find("sweep")) Set.Sweep = Bounded(Number(*V, "sweep"), *V, "sweep");
         RibsLine = LineOf(Count ? *Count : *Stations);
     }
     if (const TValue* V = Find("pivot"))
         Set.Pivot = Number(
                         *V, "pivot", [](double N) { return N >= 0 && N <= 100; },
-                        "eine Zahl von 0 bis 100 (% der Tiefe)") /
+                        N_("eine Zahl von 0 bis 100 (% der Tiefe)")) /
                     100;
     if (const TValue* V = Find("points")) {
         if (!V->is_integer() || V->as_integer() < static_cast<int64_t>(shape::MinRepanel) ||
             V->as_integer() > 100000)
             Fail(LineOf(*V),
-                 "\"points\" muss eine ganze Zahl von " + IntToStr(shape::MinRepanel) + " bis 100000 sein");
+                 Say("\"points\" muss eine ganze Zahl von {} bis 100000 sein", shape::MinRepanel));
         Set.Points = static_cast<size_t>(V->as_integer());
     }
     // No sheeting, or one the cut line can show: thinner than its shortest segment it would only leave
     // slivers of the rib.
     const double Thinnest = ShortestSegment(Set.Unit);
     const auto Sheeting = [Thinnest](double N) { return N == 0 || N >= Thinnest; };
-    const std::string SheetingRange = std::string("0 oder mindestens ") +
-                                      (Set.Unit == TUnit::Inch ? "0.000394" : "0.01") +
-                                      " (dünner als 0,01 mm schneidet keine Maschine)";
+    const std::string SheetingRange =
+        Say("0 oder mindestens {} (dünner als 0,01 mm schneidet keine Maschine)",
+            Set.Unit == TUnit::Inch ? "0.000394" : "0.01");
     if (const TValue* V = Find("sheeting_top"))
         Set.SheetingTop = Bounded(Number(*V, "sheeting_top", Sheeting, SheetingRange), *V, "sheeting_top");
     if (const TValue* V = Find("sheeting_bottom"))
@@ -689,7 +699,7 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
         if (const TValue* V = Find(Key))
             *Into = Number(
                         *V, Key, [](double N) { return N > 0 && N <= 100; },
-                        "über 0 und höchstens 100 (% der Tiefe)") /
+                        N_("über 0 und höchstens 100 (% der Tiefe)")) /
                     100;
     for (const auto& [Key, Into] :
          {std::pair{"cap_top", &Set.CapTop}, std::pair{"cap_bottom", &Set.CapBottom}})
@@ -697,54 +707,55 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
     if (const TValue* V = Find("rib_thickness"))
         Set.RibThickness =
             Bounded(Number(
-                        *V, "rib_thickness", [](double N) { return N >= 0; }, "eine Zahl ab 0"),
+                        *V, "rib_thickness", [](double N) { return N >= 0; }, N_("eine Zahl ab 0")),
                     *V, "rib_thickness");
     if (const TValue* V = Find("te_stock")) {
         Set.TeStock = Bounded(Number(
-                                  *V, "te_stock", [](double N) { return N >= 0; }, "eine Zahl ab 0"),
+                                  *V, "te_stock", [](double N) { return N >= 0; }, N_("eine Zahl ab 0")),
                               *V, "te_stock");
         Set.TeStockLine = LineOf(*V) - 1;
     }
     if (const TValue* V = Find("notch")) {
-        if (!V->is_array()) Fail(LineOf(*V), "\"notch\" muss als [[notch]] stehen");
+        if (!V->is_array()) Fail(LineOf(*V), Tr("\"notch\" muss als [[notch]] stehen"));
         for (const TValue& Item : V->as_array()) {
-            if (!Item.is_table()) Fail(LineOf(Item), "\"notch\" muss als [[notch]] stehen");
+            if (!Item.is_table()) Fail(LineOf(Item), Tr("\"notch\" muss als [[notch]] stehen"));
             if (Set.Notches.size() == static_cast<size_t>(MaxNotches))
-                Fail(LineOf(Item), "mehr als " + IntToStr(MaxNotches) + " Ausschnitte ([[notch]])");
+                Fail(LineOf(Item), Say("mehr als {} Ausschnitte ([[notch]])", MaxNotches));
             static const std::vector<std::string> Keys = {"at", "from_nose", "width", "depth", "side"};
-            RefuseUnknownKeys(Item.as_table(), Keys, " in [[notch]]");
+            RefuseUnknownKeys(Item.as_table(), Keys, "[[notch]]");
             const auto Get = [&](const std::string& Key) -> const TValue& {
                 const auto It = Item.as_table().find(Key);
-                if (It == Item.as_table().end()) Fail(LineOf(Item), "[[notch]] ohne \"" + Key + "\"");
+                if (It == Item.as_table().end()) Fail(LineOf(Item), Say("[[notch]] ohne \"{}\"", Key));
                 return It->second;
             };
             TNotch Notch;
             const auto At = Item.as_table().find("at"), FromNose = Item.as_table().find("from_nose");
             if (At != Item.as_table().end() && FromNose != Item.as_table().end())
-                Fail(LineOf(FromNose->second), "[[notch]] mit \"at\" und \"from_nose\": nur eins von beiden");
+                Fail(LineOf(FromNose->second),
+                     Tr("[[notch]] mit \"at\" und \"from_nose\": nur eins von beiden"));
             if (FromNose != Item.as_table().end()) {
-                Notch.At = Bounded(
-                    Number(
-                        FromNose->second, "from_nose", [](double N) { return N > 0; }, "eine Zahl über 0"),
-                    FromNose->second, "from_nose");
+                Notch.At = Bounded(Number(
+                                       FromNose->second, "from_nose", [](double N) { return N > 0; },
+                                       N_("eine Zahl über 0")),
+                                   FromNose->second, "from_nose");
                 Notch.FromNose = true;
             } else {
                 Notch.At = Number(
                                Get("at"), "at", [](double N) { return N > 0 && N < 100; },
-                               "über 0 und unter 100 (% der Tiefe)") /
+                               N_("über 0 und unter 100 (% der Tiefe)")) /
                            100;
             }
             Notch.Width =
                 Bounded(Number(
-                            Get("width"), "width", [](double N) { return N > 0; }, "eine Zahl über 0"),
+                            Get("width"), "width", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
                         Get("width"), "width");
             Notch.Depth =
                 Bounded(Number(
-                            Get("depth"), "depth", [](double N) { return N > 0; }, "eine Zahl über 0"),
+                            Get("depth"), "depth", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
                         Get("depth"), "depth");
             const std::string Side = Text(Get("side"), "side");
             if (Side != "top" && Side != "bottom")
-                Fail(LineOf(Get("side")), "\"side\" muss \"top\" oder \"bottom\" sein");
+                Fail(LineOf(Get("side")), Tr("\"side\" muss \"top\" oder \"bottom\" sein"));
             Notch.Top = Side == "top";
             Notch.FileLine = LineOf(Item) - 1;
             Set.Notches.push_back(Notch);
@@ -759,8 +770,8 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
     if (Total > MaxSetPoints) {
         const TValue* Points = Find("points");
         Fail(Points ? LineOf(*Points) : RibsLine,
-             "die Rippen hätten zusammen " + IntToStr(static_cast<int64_t>(Total)) + " Punkte, höchstens " +
-                 IntToStr(MaxSetPoints) + " gehen (\"points\" mal Zahl der Rippen)");
+             Say("die Rippen hätten zusammen {} Punkte, höchstens {} gehen (\"points\" mal Zahl der Rippen)",
+                 static_cast<int64_t>(Total), MaxSetPoints));
     }
     return Set;
 }
@@ -792,9 +803,8 @@ std::string TomlString(const std::string& Text, const std::string& Key) {
         const auto B = static_cast<unsigned char>(Text[I]);
         const size_t Length = Utf8Length(Text, I);
         if (Length == 0)
-            throw EProfileError("\"" + Key + "\": der Pfad \"" + Text +
-                                "\" ist kein UTF-8-Text und kann nicht in "
-                                "der Datei stehen");
+            throw EProfileError(Say(
+                "\"{}\": der Pfad \"{}\" ist kein UTF-8-Text und kann nicht in der Datei stehen", Key, Text));
         if (B == '"' || B == '\\') {
             Out += '\\';
             Out += static_cast<char>(B);

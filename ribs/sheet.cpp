@@ -1,11 +1,15 @@
 #include "sheet.h"
 
 #include "filenames.h"
+#include "language.h"
 #include "numbers.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+
+using i18n::Say;
+using i18n::Tr;
 
 namespace ribs {
 
@@ -14,32 +18,28 @@ std::vector<drawing::TPart> Parts(const std::vector<TRib>& Ribs, TUnit Unit) {
     Out.reserve(Ribs.size());
     for (const TRib& Rib : Ribs) {
         Out.push_back({RibName(Rib.Number, Ribs.size()),
-                       "Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)),
+                       Say("Rippe {}", Rib.Number),
                        Rib.Outline.Points,
                        Rib.Border.Points,
-                       {Rib.Section.Name, "Profiltiefe " + drawing::ChordText(Rib.Chord, Unit)},
+                       {Rib.Title, Say("Profiltiefe {}", drawing::ChordText(Rib.Chord, Unit))},
                        Rib.Holes,
                        Rib.TabCuts});
         // Each jig tab's length, at its shorter side, where it is cut off on the blue line.
         if (!Rib.TabLengths.empty()) {
-            std::string Tabs = "Helling: F\xC3\xBC\xC3\x9F"
-                               "e ";
+            std::string Lengths;
             for (size_t K = 0; K < Rib.TabLengths.size(); ++K)
-                Tabs += (K ? ", " : "") + drawing::ChordText(Rib.TabLengths[K], Unit);
-            Out.back().Label.push_back(Tabs + " lang, an der blauen Linie abtrennen");
+                Lengths += (K ? ", " : "") + drawing::ChordText(Rib.TabLengths[K], Unit);
+            Out.back().Label.push_back(Say("Helling: Füße {} lang, an der blauen Linie abtrennen", Lengths));
         }
         if (Rib.HolesLeftOut > 0)
-            Out.back().Label.push_back(IntToStr(static_cast<int64_t>(Rib.HolesLeftOut)) +
-                                       (Rib.HolesLeftOut == 1 ? " Loch"
-                                                              : " L\xC3\xB6"
-                                                                "cher") +
-                                       " unter der Mindestgr\xC3\xB6\xC3\x9F"
-                                       "e weggelassen");
+            Out.back().Label.push_back(
+                Rib.HolesLeftOut == 1
+                    ? std::string(Tr("1 Loch unter der Mindestgröße weggelassen"))
+                    : Say("{} Löcher unter der Mindestgröße weggelassen", Rib.HolesLeftOut));
         // A rib at a break standing in the bisector plane: its height is not the section's.
         if (Rib.Stretch != 1)
-            Out.back().Label.push_back(
-                "am Knick schr\xC3\xA4g in der Winkelhalbierenden, H\xC3\xB6he \xC3\x97 " +
-                drawing::PlainNumber(Rib.Stretch, 5));
+            Out.back().Label.push_back(Say("am Knick schräg in der Winkelhalbierenden, Höhe × {}",
+                                           drawing::PlainNumber(Rib.Stretch, 5)));
     }
     return Out;
 }
@@ -75,14 +75,16 @@ std::string SaveRib(const TRib& Rib, size_t Count, TFormat Format, const TDxfOpt
     // Holes and the tabs' cut-off lines are more than one outline: the rib as the one part of a drawing.
     if (!Rib.Holes.empty() || !Rib.TabCuts.empty()) {
         if (!WholeSetFormat(Format))
-            throw EProfileError("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) +
-                                ": Löcher und Hellingfüße passen nicht in eine CSV-Punktliste; SVG, DXF oder "
-                                "PDF wählen");
-        return SaveRibs({Rib}, Rib.Section.Name, Format, Options,
+            throw EProfileError(
+                Say("Rippe {}: Löcher und Hellingfüße passen nicht in eine CSV-Punktliste; SVG, DXF "
+                    "oder PDF wählen",
+                    Rib.Number));
+        return SaveRibs({Rib}, Rib.Title, Format, Options,
                         ForceExtension(Chosen, FormatInfo(Format).Extension));
     }
     // In units of the rib's chord, drawn at that chord: the labels name it.
     TProf Placed = Rib.Outline;
+    Placed.Name = Rib.Title;
     for (Tkoordi& P : Placed.Points) P = {P.x / Rib.Chord, P.y / Rib.Chord, 0};
     At.Scale = Rib.Chord;
     SaveAs(Placed, Format, Chosen, At, Saved);
@@ -109,12 +111,11 @@ std::vector<std::string> OlderRibs(const std::string& Folder, TFormat Format,
 
 std::string OlderRibsNote(const std::string& Folder, const std::vector<std::string>& Names) {
     const auto Stem = [](const std::string& Name) { return std::filesystem::path(Name).stem().string(); };
-    const std::string Which = Names.size() == 1 ? Stem(Names.front())
-                              : Names.size() == 2
-                                  ? Stem(Names.front()) + ", " + Stem(Names.back())
-                                  : Stem(Names.front()) + " … " + Stem(Names.back()) + " (" +
-                                        IntToStr(static_cast<int64_t>(Names.size())) + " Dateien)";
-    return Folder + " enthält noch " + Which + " aus einem anderen Lauf";
+    const std::string Which = Names.size() == 1   ? Stem(Names.front())
+                              : Names.size() == 2 ? Stem(Names.front()) + ", " + Stem(Names.back())
+                                                  : Say("{} … {} ({} Dateien)", Stem(Names.front()),
+                                                        Stem(Names.back()), Names.size());
+    return Say("{} enthält noch {} aus einem anderen Lauf", Folder, Which);
 }
 
 } // namespace ribs

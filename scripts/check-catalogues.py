@@ -14,6 +14,7 @@ from catalogue import read_po  # noqa: E402
 
 CALL = re.compile(rb'\b(?:Tr|Say|N_|tr)\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+)')
 PIECE = re.compile(rb'"((?:[^"\\]|\\.)*)"')
+PLACE = re.compile(rb"\{(\d*)(?::[^}]*)?\}")
 
 
 def texts(root):
@@ -36,6 +37,18 @@ def texts(root):
     return found
 
 
+def places(text):
+    """The {fmt} places of a text by their numbers: "{} of {}" and "{1} of {0}" both {0, 1}."""
+    found, automatic = set(), 0
+    for field in PLACE.findall(text.replace(b"{{", b"").replace(b"}}", b"")):
+        if field:
+            found.add(int(field))
+        else:
+            found.add(automatic)
+            automatic += 1
+    return found
+
+
 def main():
     root = sys.argv[1]
     shown = texts(root)
@@ -48,6 +61,10 @@ def main():
                 faults.append(f"i18n/{language}.po: no translation of {text.decode()!r} ({where})")
         for text in sorted(set(entries) - set(shown)):
             faults.append(f"i18n/{language}.po: {text.decode()!r} is shown nowhere")
+        for text, translation in sorted(entries.items()):
+            if translation and places(translation) != places(text):
+                faults.append(f"i18n/{language}.po: the translation of {text.decode()!r} has the places "
+                              f"{sorted(places(translation))}, the German text {sorted(places(text))}")
     for fault in faults:
         print(fault)
     print(f"check-catalogues: {len(shown)} texts, {'ok' if not faults else str(len(faults)) + ' faults'}")

@@ -1,6 +1,7 @@
 #include "edits.h"
 
 #include "drawing.h"
+#include "language.h"
 #include "numbers.h"
 #include "portable.h"
 #include "readouts.h"
@@ -13,12 +14,16 @@
 #include <utility>
 #include <vector>
 
+using i18n::Say;
+using i18n::Tr;
+
 namespace shape {
 
 namespace {
 
 std::string OfChord(const TReportScale& At) {
-    return At.Scale > 0 ? " bei " + drawing::ChordText(At.Scale, At.Unit) + " Tiefe" : " der Tiefe";
+    return At.Scale > 0 ? Say(" bei {} Tiefe", drawing::ChordText(At.Scale, At.Unit))
+                        : std::string(Tr(" der Tiefe"));
 }
 
 TProf Like(const TProf& Profile) {
@@ -37,7 +42,7 @@ double Distance(TVec A, TVec B) {
 TEdited Finite(TEdited Edited) {
     for (const Tkoordi& P : Edited.Section.Points)
         if (!std::isfinite(P.x) || !std::isfinite(P.y) || !std::isfinite(P.z))
-            throw EEditValue("das Ergebnis hätte Koordinaten, die keine endlichen Zahlen sind");
+            throw EEditValue(Tr("das Ergebnis hätte Koordinaten, die keine endlichen Zahlen sind"));
     return Edited;
 }
 
@@ -148,7 +153,8 @@ bool Normalised(const TSection& S) {
 
 TEdited Normalise(const TProf& Profile) {
     const TSection S = Analyse(Profile);
-    if (Normalised(S)) return {Profile, "schon normalisiert: Nase bei (0; 0), Hinterkante bei (1; 0)"};
+    if (Normalised(S))
+        return {Profile, std::string(Tr("schon normalisiert: Nase bei (0; 0), Hinterkante bei (1; 0)"))};
     TEdited E{Like(Profile), {}};
     const TSection* From = &S;
     TSection Next;
@@ -164,26 +170,26 @@ TEdited Normalise(const TProf& Profile) {
         Next = Analyse(E.Section);
         if (Normalised(Next)) break;
         if (Round == 3)
-            throw EEditValue("das Profil hat keine eindeutige Nase, auf die es sich ausrichten ließe");
+            throw EEditValue(Tr("das Profil hat keine eindeutige Nase, auf die es sich ausrichten ließe"));
         From = &Next;
     }
     const double Turned = -std::atan2(S.Along.Y, S.Along.X) * 180 / std::numbers::pi;
-    E.Report = "normalisiert: Nase (" + GermanNumber(S.Nose.X, 5) + "; " + GermanNumber(S.Nose.Y, 5) +
-               ") → (0; 0), Tiefe " + GermanNumber(S.Chord, 5) + " → 1, um " + GermanNumber(Turned, 3) +
-               "° gedreht";
+    E.Report =
+        Say("normalisiert: Nase ({}; {}) → (0; 0), Tiefe {} → 1, um {}° gedreht", ShownNumber(S.Nose.X, 5),
+            ShownNumber(S.Nose.Y, 5), ShownNumber(S.Chord, 5), ShownNumber(Turned, 3));
     return Finite(std::move(E));
 }
 
 TEdited SetTrailingEdge(const TProf& Profile, double Thickness, double Blend, const TReportScale& At) {
-    if (!(Thickness >= 0)) throw EEditValue("die Dicke der Hinterkante ist negativ");
+    if (!(Thickness >= 0)) throw EEditValue(Tr("die Dicke der Hinterkante ist negativ"));
     if (!(Blend > 0 && Blend <= 1))
-        throw EEditValue("die Übergangslänge muss über 0 und höchstens die ganze Tiefe sein");
+        throw EEditValue(Tr("die Übergangslänge muss über 0 und höchstens die ganze Tiefe sein"));
     const TSection S = Analyse(Profile);
     const TReadouts Before = Measure(S);
     if (Thickness / S.Chord > Before.Thickness.Value)
-        throw EEditValue("die Hinterkante (" + LengthText(Thickness, S.Chord, At, 2) +
-                         ") wäre dicker als das Profil (" +
-                         LengthText(Before.Thickness.Value * S.Chord, S.Chord, At, 2) + ")");
+        throw EEditValue(Say("die Hinterkante ({}) wäre dicker als das Profil ({})",
+                             LengthText(Thickness, S.Chord, At, 2),
+                             LengthText(Before.Thickness.Value * S.Chord, S.Chord, At, 2)));
     const TVec First = S.Local.front(), Last = S.Local.back();
     const double Gap = Distance(First, Last);
     // The new ends lie square to the chord about the old ends' middle, the first surface's on its own side,
@@ -217,15 +223,15 @@ TEdited SetTrailingEdge(const TProf& Profile, double Thickness, double Blend, co
     const Tkoordi& A = E.Section.Points.front();
     const Tkoordi& B = E.Section.Points.back();
     const double After = std::hypot(A.x - B.x, A.y - B.y) / S.Chord;
-    E.Report = "Hinterkante " + LengthText(Gap * S.Chord, S.Chord, At, 2) + " → " +
-               LengthText(After * S.Chord, S.Chord, At, 2) + OfChord(At) + ", Übergang über " +
-               GermanNumber(Blend * 100, 0) + " % der Tiefe";
+    E.Report =
+        Say("Hinterkante {} → {}{}, Übergang über {} % der Tiefe", LengthText(Gap * S.Chord, S.Chord, At, 2),
+            LengthText(After * S.Chord, S.Chord, At, 2), OfChord(At), ShownNumber(Blend * 100, 0));
     return Finite(std::move(E));
 }
 
 TEdited Repanel(const TProf& Profile, size_t Count, const TReportScale& At) {
-    if (Count < MinRepanel) throw EEditValue("weniger als " + IntToStr(MinRepanel) + " Punkte");
-    if (Count > MaxRepanel) throw EEditValue("mehr als " + IntToStr(MaxRepanel) + " Punkte");
+    if (Count < MinRepanel) throw EEditValue(Say("weniger als {} Punkte", MinRepanel));
+    if (Count > MaxRepanel) throw EEditValue(Say("mehr als {} Punkte", MaxRepanel));
     const TSection S = Analyse(Profile);
     const size_t Upper = Count % 2 ? (Count - 1) / 2 : Count / 2; // steps on each surface
     const size_t Lower = Count - 1 - Upper;
@@ -265,18 +271,17 @@ TEdited Repanel(const TProf& Profile, size_t Count, const TReportScale& At) {
 
     const double Deviation = std::max(FarthestFrom(S.Local, New), FarthestFrom(New, S.Local));
     E.Deviation = Deviation;
-    E.Report = "neu verteilt: " + IntToStr(static_cast<int64_t>(Count)) + " Punkte (oben " +
-               IntToStr(static_cast<int64_t>(Upper + 1)) + ", unten " +
-               IntToStr(static_cast<int64_t>(Lower + 1)) + " mit der Nase), größte Abweichung " +
-               LengthText(Deviation * S.Chord, S.Chord, At, 3) + OfChord(At);
+    E.Report = Say("neu verteilt: {} Punkte (oben {}, unten {} mit der Nase), größte Abweichung {}{}", Count,
+                   Upper + 1, Lower + 1, LengthText(Deviation * S.Chord, S.Chord, At, 3), OfChord(At));
     return Finite(std::move(E));
 }
 
 TEdited SetThickness(const TProf& Profile, double Thickness, const TReportScale& At) {
-    if (!(Thickness > 0)) throw EEditValue("die Dicke muss größer als 0 sein");
+    if (!(Thickness > 0)) throw EEditValue(Tr("die Dicke muss größer als 0 sein"));
     const TSection S = Analyse(Profile);
     const TReadouts Before = Measure(S);
-    if (!(Before.Thickness.Value > 0)) throw EEditValue("das Profil hat keine Dicke, die sich ändern ließe");
+    if (!(Before.Thickness.Value > 0))
+        throw EEditValue(Tr("das Profil hat keine Dicke, die sich ändern ließe"));
     // Each point's camber (the middle between it and the other surface at its x), found once; where the
     // other surface does not reach, the camber last found toward the nose.
     std::vector<double> Camber(S.Local.size(), NAN); // NaN at a point on neither side (at the nose)
@@ -353,44 +358,45 @@ TEdited SetThickness(const TProf& Profile, double Thickness, const TReportScale&
         Got = Made.Readouts.Thickness.Value;
         if (std::fabs(Got - Thickness) <= Within) break;
         if (Round == 20 || !std::isfinite(Got) || Got == Was)
-            throw EEditValue("die Dicke lässt sich bei diesem Profil nicht auf " +
-                             GermanNumber(Thickness * 100, 2) +
-                             " % bringen (erreicht: " + GermanNumber(Got * 100, 3) + " %)");
+            throw EEditValue(
+                Say("die Dicke lässt sich bei diesem Profil nicht auf {} % bringen (erreicht: {} %)",
+                    ShownNumber(Thickness * 100, 2), ShownNumber(Got * 100, 3)));
         const double Next = Factor + (Thickness - Got) * (Factor - Previous) / (Got - Was);
         Previous = Factor;
         Was = Got;
         Factor = Next;
         if (!(Factor > 0) || !std::isfinite(Factor))
-            throw EEditValue("die Dicke lässt sich bei diesem Profil nicht auf " +
-                             GermanNumber(Thickness * 100, 2) + " % bringen");
+            throw EEditValue(Say("die Dicke lässt sich bei diesem Profil nicht auf {} % bringen",
+                                 ShownNumber(Thickness * 100, 2)));
     }
     // The camber line kept to MaxCamberDrift of the chord; where few points leave the spline free to bend,
     // it cannot be.
     const TReadouts& After = Made.Readouts;
     if (Made.Drift > MaxCamberDrift || std::fabs(After.Camber.Value - Before.Camber.Value) > MaxCamberDrift)
-        throw EEditValue("die Wölbungslinie bliebe bei so wenigen Punkten nicht, wo sie ist (Wölbung " +
-                         GermanNumber(Before.Camber.Value * 100, 2) + " % → " +
-                         GermanNumber(After.Camber.Value * 100, 2) + " %); erst neu verteilen");
+        throw EEditValue(
+            Say("die Wölbungslinie bliebe bei so wenigen Punkten nicht, wo sie ist (Wölbung {} % → {} %); "
+                "erst neu verteilen",
+                ShownNumber(Before.Camber.Value * 100, 2), ShownNumber(After.Camber.Value * 100, 2)));
     TEdited E{std::move(Made.Section), {}};
-    E.Report = "Dicke " + GermanNumber(Before.Thickness.Value * 100, 2) + " % → " +
-               GermanNumber(After.Thickness.Value * 100, 2) + " % der Tiefe";
+    E.Report = Say("Dicke {} % → {} % der Tiefe", ShownNumber(Before.Thickness.Value * 100, 2),
+                   ShownNumber(After.Thickness.Value * 100, 2));
     const std::string EdgeBefore = LengthText(Before.TeThickness * Before.Chord, Before.Chord, At, 2);
     const std::string EdgeAfter = LengthText(After.TeThickness * After.Chord, After.Chord, At, 2);
-    if (EdgeAfter != EdgeBefore) E.Report += "; Hinterkante " + EdgeBefore + " → " + EdgeAfter;
+    if (EdgeAfter != EdgeBefore) E.Report += Say("; Hinterkante {} → {}", EdgeBefore, EdgeAfter);
     return Finite(std::move(E));
 }
 
 TEdited Rotate(const TProf& Profile, double Degrees, double Pivot) {
-    if (!std::isfinite(Degrees) || !std::isfinite(Pivot)) throw EEditValue("keine endliche Zahl");
+    if (!std::isfinite(Degrees) || !std::isfinite(Pivot)) throw EEditValue(Tr("keine endliche Zahl"));
     if (std::fabs(Pivot) > MaxPivot)
-        throw EEditValue("der Drehpunkt muss zwischen -" + IntToStr(MaxPivot * 100) + " und " +
-                         IntToStr(MaxPivot * 100) + " % der Tiefe liegen");
+        throw EEditValue(
+            Say("der Drehpunkt muss zwischen -{0} und {0} % der Tiefe liegen", IntToStr(MaxPivot * 100)));
     const TSection S = Analyse(Profile);
     const Tkoordi Centre = S.ToSection({Pivot, 0}, 0);
     // Whole turns taken off first: a turn by 1e308 degrees is a turn by less than 360, not by infinity.
     const double Turn = std::fmod(Degrees, 360);
     if (Turn == 0) { // no turn: the section as it is, not moved in its last bits
-        TEdited Same{Profile, "nicht gedreht: der Winkel ist 0° (oder ganze Umdrehungen)"};
+        TEdited Same{Profile, std::string(Tr("nicht gedreht: der Winkel ist 0° (oder ganze Umdrehungen)"))};
         return Same;
     }
     const double Angle = -Turn * std::numbers::pi / 180;
@@ -402,9 +408,10 @@ TEdited Rotate(const TProf& Profile, double Degrees, double Pivot) {
         const double Dx = P.x - Centre.x, Dy = P.y - Centre.y;
         E.Section.Points.push_back({Centre.x + Dx * Cos - Dy * Sin, Centre.y + Dx * Sin + Dy * Cos, P.z});
     }
-    E.Report = "um " + GermanNumber(std::fabs(Degrees), 2) + "° gedreht (Nase " +
-               (Degrees >= 0 ? "hoch" : "runter") + "), Drehpunkt bei " + GermanNumber(Pivot * 100, 1) +
-               " % der Tiefe";
+    E.Report = Degrees >= 0 ? Say("um {}° gedreht (Nase hoch), Drehpunkt bei {} % der Tiefe",
+                                  ShownNumber(std::fabs(Degrees), 2), ShownNumber(Pivot * 100, 1))
+                            : Say("um {}° gedreht (Nase runter), Drehpunkt bei {} % der Tiefe",
+                                  ShownNumber(std::fabs(Degrees), 2), ShownNumber(Pivot * 100, 1));
     return Finite(std::move(E));
 }
 
@@ -414,7 +421,7 @@ TEdited Flip(const TProf& Profile) {
     E.Section.Points.reserve(Profile.Points.size());
     for (size_t I = S.Local.size(); I-- > 0;)
         E.Section.Points.push_back(S.ToSection({S.Local[I].X, -S.Local[I].Y}, Profile.Points[I].z));
-    E.Report = "umgedreht: Ober- und Unterseite getauscht";
+    E.Report = Tr("umgedreht: Ober- und Unterseite getauscht");
     return Finite(std::move(E));
 }
 

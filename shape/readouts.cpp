@@ -1,12 +1,16 @@
 #include "readouts.h"
 
 #include "drawing.h"
+#include "language.h"
 #include "numbers.h"
 #include "section.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+
+using i18n::Say;
+using i18n::Tr;
 
 namespace shape {
 
@@ -57,37 +61,37 @@ TReadouts Measure(const TSection& S) {
     return R;
 }
 
-std::string GermanNumber(double Value, int Decimals) {
-    if (!std::isfinite(Value)) return Value > 0 ? "unendlich" : "–";
+std::string ShownNumber(double Value, int Decimals) {
+    if (!std::isfinite(Value)) return Value > 0 ? std::string(Tr("unendlich")) : "–";
     std::string Text;
-    AppendFixed(Text, Value, Decimals, ',');
-    if (Decimals == 0 && !Text.empty() && Text.back() == ',') Text.pop_back();
+    AppendFixed(Text, Value, Decimals, i18n::DecimalMark());
+    if (Decimals == 0 && !Text.empty() && Text.back() == i18n::DecimalMark()) Text.pop_back();
     return Text;
 }
 
 std::string LengthText(double Length, double Chord, const TReportScale& At, int Decimals) {
     if (At.Scale > 0)
-        return GermanNumber(Length * At.Scale, At.Unit == TUnit::Inch ? Decimals + 1 : Decimals) +
+        return ShownNumber(Length * At.Scale, At.Unit == TUnit::Inch ? Decimals + 1 : Decimals) +
                (At.Unit == TUnit::Inch ? " in" : " mm");
-    return GermanNumber(Length / Chord * 100, Decimals + 1) + " %";
+    return ShownNumber(Length / Chord * 100, Decimals + 1) + " %";
 }
 
 std::vector<std::string> ReadoutLines(const TReadouts& R, const TReportScale& At) {
     const auto Both = [&](double Fraction, int Decimals) {
-        std::string Text = GermanNumber(Fraction * 100, Decimals) + " %";
+        std::string Text = ShownNumber(Fraction * 100, Decimals) + " %";
         if (At.Scale > 0) Text += " (" + LengthText(Fraction * R.Chord, R.Chord, At, Decimals) + ")";
         return Text;
     };
     return {
-        "Tiefe " + GermanNumber(R.Chord, 5) +
-            (At.Scale > 0 ? " (gezeichnet " + LengthText(R.Chord, R.Chord, At, 1) + ")" : ""),
-        "Dicke " + Both(R.Thickness.Value, 2) + " bei " + GermanNumber(R.Thickness.X * 100, 1) + " %",
-        "Wölbung " + Both(R.Camber.Value, 2) + " bei " + GermanNumber(R.Camber.X * 100, 1) + " %",
-        "Nasenradius " + Both(R.NoseRadius, 2),
-        "Hinterkante " + Both(R.TeThickness, 2) + ", Winkel " + GermanNumber(R.TeAngle, 1) + "°",
-        "Fläche " + GermanNumber(R.Area, 5) + " × Tiefe²",
-        "Punkte oben " + IntToStr(static_cast<int64_t>(R.UpperPoints)) + ", unten " +
-            IntToStr(static_cast<int64_t>(R.LowerPoints)) + " (mit der Nase)",
+        At.Scale > 0
+            ? Say("Tiefe {} (gezeichnet {})", ShownNumber(R.Chord, 5), LengthText(R.Chord, R.Chord, At, 1))
+            : Say("Tiefe {}", ShownNumber(R.Chord, 5)),
+        Say("Dicke {} bei {} %", Both(R.Thickness.Value, 2), ShownNumber(R.Thickness.X * 100, 1)),
+        Say("Wölbung {} bei {} %", Both(R.Camber.Value, 2), ShownNumber(R.Camber.X * 100, 1)),
+        Say("Nasenradius {}", Both(R.NoseRadius, 2)),
+        Say("Hinterkante {}, Winkel {}°", Both(R.TeThickness, 2), ShownNumber(R.TeAngle, 1)),
+        Say("Fläche {} × Tiefe²", ShownNumber(R.Area, 5)),
+        Say("Punkte oben {}, unten {} (mit der Nase)", R.UpperPoints, R.LowerPoints),
     };
 }
 

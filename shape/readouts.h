@@ -51,7 +51,7 @@ TReadouts Measure(const TSection& Section);
 std::vector<std::string> ReadoutLines(const TReadouts& R, const TReportScale& At);
 
 // A number with Decimals decimals and a decimal comma, as the reports write it.
-std::string GermanNumber(double Value, int Decimals);
+std::string ShownNumber(double Value, int Decimals);
 // A length in the section's units as a report states it: "0,50 mm" at At's scale, or "0,278 %" of Chord.
 std::string LengthText(double Length, double Chord, const TReportScale& At, int Decimals);
 

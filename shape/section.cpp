@@ -1,9 +1,12 @@
 #include "section.h"
 
+#include "language.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
+
+using i18n::Tr;
 
 namespace shape {
 
@@ -24,10 +27,10 @@ TVec TSection::At(double U) const {
 
 TSection Analyse(const TProf& Profile) {
     const std::vector<Tkoordi>& P = Profile.Points;
-    if (P.size() < 3) throw EProfileError("das Profil hat weniger als drei Punkte");
+    if (P.size() < 3) throw EProfileError(Tr("das Profil hat weniger als drei Punkte"));
     for (const Tkoordi& K : P)
         if (!std::isfinite(K.x) || !std::isfinite(K.y) || !std::isfinite(K.z))
-            throw EProfileError("das Profil hat einen Punkt, der keine endliche Zahl ist");
+            throw EProfileError(Tr("das Profil hat einen Punkt, der keine endliche Zahl ist"));
     TSection S;
     S.TrailingEdge = {P.front().x / 2 + P.back().x / 2, P.front().y / 2 + P.back().y / 2};
     double Farthest = -1;
@@ -39,7 +42,7 @@ TSection Analyse(const TProf& Profile) {
         }
     }
     if (!(Farthest > 0) || !std::isfinite(Farthest) || S.NoseIndex == 0 || S.NoseIndex + 1 == P.size())
-        throw EProfileError("das Profil hat keine Nase vor der Hinterkante");
+        throw EProfileError(Tr("das Profil hat keine Nase vor der Hinterkante"));
 
     {
         std::vector<spline::TPoint3> Points;
@@ -104,7 +107,7 @@ TSection Analyse(const TProf& Profile) {
     S.Nose = {Nose.X, Nose.Y};
     S.Chord = std::hypot(S.TrailingEdge.X - S.Nose.X, S.TrailingEdge.Y - S.Nose.Y);
     if (!(S.Chord > 0) || !std::isfinite(S.Chord))
-        throw EProfileError("das Profil hat keine Nase vor der Hinterkante");
+        throw EProfileError(Tr("das Profil hat keine Nase vor der Hinterkante"));
     S.Along = {(S.TrailingEdge.X - S.Nose.X) / S.Chord, (S.TrailingEdge.Y - S.Nose.Y) / S.Chord};
     S.Across = {-S.Along.Y, S.Along.X};
 
@@ -113,7 +116,7 @@ TSection Analyse(const TProf& Profile) {
     for (const Tkoordi& K : P) {
         const TVec L = S.ToLocal(K.x, K.y);
         if (!std::isfinite(L.X) || !std::isfinite(L.Y))
-            throw EProfileError("das Profil ist zu groß oder zu klein, um es zu vermessen");
+            throw EProfileError(Tr("das Profil ist zu groß oder zu klein, um es zu vermessen"));
         if (!S.Local.empty()) Area += S.Local.back().X * L.Y - L.X * S.Local.back().Y;
         S.Local.push_back(L);
     }

@@ -6,9 +6,12 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <numbers>
+#include <set>
 #include <sstream>
 
 using testutil::ReadBytes;
@@ -378,6 +381,156 @@ TEST_F(Cli, HelpInTheUsersLanguage) {
         EXPECT_EQ(English.find(Word), std::string::npos) << Word;
         EXPECT_EQ(French.find(Word), std::string::npos) << Word;
     }
+}
+
+namespace {
+
+// The words of Text, ASCII letters lower-cased, any other byte of UTF-8 text kept as part of a word; an
+// option's name ("--thickness") is no word of a language.
+std::set<std::string> WordsOf(const std::string& Text) {
+    std::set<std::string> Words;
+    std::string Word;
+    char Before = ' ';
+    bool Option = false;
+    for (const char C : Text + " ") {
+        const auto B = static_cast<unsigned char>(C);
+        if (std::isalpha(B) || B >= 0x80) {
+            if (Word.empty()) Option = Before == '-';
+            Word += static_cast<char>(std::tolower(B));
+        } else if (!Word.empty()) {
+            if (!Option) Words.insert(Word);
+            Word.clear();
+        }
+        Before = C;
+    }
+    return Words;
+}
+
+// The texts of a drawing a user reads: an SVG's <text> elements, a PDF's strings shown with Tj (WinAnsi,
+// read as Latin-1 into UTF-8).
+std::string DrawingTexts(const std::string& Bytes) {
+    std::string Texts;
+    for (size_t At = 0; (At = Bytes.find("<text", At)) != std::string::npos;) {
+        const size_t From = Bytes.find('>', At) + 1, To = Bytes.find("</text>", From);
+        Texts += Bytes.substr(From, To - From) + "\n";
+        At = To;
+    }
+    for (size_t At = 0; (At = Bytes.find(" Td (", At)) != std::string::npos;) {
+        for (At += 5; At < Bytes.size() && Bytes[At] != ')'; ++At) {
+            if (Bytes[At] == '\\') ++At;
+            const auto B = static_cast<unsigned char>(Bytes[At]);
+            if (B < 0x80) {
+                Texts += static_cast<char>(B);
+            } else {
+                Texts += static_cast<char>(0xC0 | (B >> 6));
+                Texts += static_cast<char>(0x80 | (B & 0x3F));
+            }
+        }
+        Texts += "\n";
+    }
+    return Texts;
+}
+
+} // namespace
+
+// The converter in each language a user may have: its messages, notes, readouts and the labels of its
+// drawings in that language (German under C and de_DE, byte for byte alike), no word of another; the
+// coordinate files the same bytes in every language.
+TEST_F(Cli, SpeaksTheUsersLanguage) {
+    fs::copy_file(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat", Dir / "n.dat");
+    Make("bad.dat", "BAD\n1.0 0.0\n0.5 0.05\n0.0 0.0\n0.5 x7\n1.0 0.0\n");
+    Make("pct.dat", "PCT\n100 0\n50 6\n0 0\n50 -4\n100 0\n");
+    Make("w.toml", "root = \"n.dat\"\nhalf_span = 300\nribs = 3\nroot_chord = 180\ntip_chord = 120\n"
+                   "washout = 2\n[tabs]\nat = [20, 80]\nwidth = 6\nclearance = 4\n");
+    Make("k.toml", "root = \"n.dat\"\nhalf_span = 300\nribs = 3\nroot_chord = 180\nbogus = 1\n");
+    const std::vector<std::vector<std::string>> Commands = {
+        {"--to", "selig", "-d", "out", "n.dat", "pct.dat"},
+        {"--to", "svg", "--scale", "200", "-d", "out", "n.dat"},
+        {"--to", "pdf", "--scale", "200", "-d", "out", "n.dat"},
+        {"--info", "--scale", "200", "n.dat"},
+        {"--to", "selig", "-d", "out", "nope.dat", "bad.dat"},
+        {"--to", "selig", "--thickness", "0", "n.dat"},
+        {"--ribs", "k.toml", "--to", "svg", "-o", "w1"},
+        {"--ribs", "w.toml", "--to", "svg", "-o", "w1"},
+        {"--ribs", "w.toml", "--to", "pdf", "-o", "w2"},
+        {"--ribs", "w.toml", "--to", "selig", "-d", "ribs"},
+        {"--ribs", "w.toml", "--plan", "--to", "svg", "-o", "w3"},
+    };
+    struct TSaid {
+        std::string Shown;                        // every stream and drawing text
+        std::map<std::string, std::string> Files; // every file written, by name
+    };
+    const auto Walk = [&](const std::string& Environment) {
+        TSaid Said;
+        for (const char* Folder : {"out", "ribs"}) {
+            fs::remove_all(Dir / Folder);
+            fs::create_directory(Dir / Folder);
+        }
+        for (const std::vector<std::string>& Args : Commands) {
+            const testutil::TRun R =
+                testutil::RunConverter(Dir, Args, "> .out 2> .err < /dev/null", Environment);
+            Said.Shown += R.Out + R.Err;
+        }
+        for (const fs::directory_entry& Entry : fs::recursive_directory_iterator(Dir)) {
+            const std::string Name = fs::relative(Entry.path(), Dir).string();
+            const std::string Ext = Entry.path().extension().string();
+            if (!Entry.is_regular_file() ||
+                (Name.find('/') == std::string::npos && Ext != ".SVG" && Ext != ".PDF"))
+                continue;
+            Said.Files[Name] = ReadBytes(Entry.path());
+            Said.Shown += DrawingTexts(Said.Files[Name]);
+        }
+        for (const char* Made : {"w1.SVG", "w2.PDF", "w3.SVG"}) fs::remove(Dir / Made);
+        return Said;
+    };
+    const TSaid C = Walk("LC_ALL=C LANG= LANGUAGE=");
+    const TSaid German = Walk("LC_ALL= LANG=de_DE.UTF-8 LANGUAGE=");
+    const TSaid English = Walk("LC_ALL= LANG=en_US.UTF-8 LANGUAGE=");
+    const TSaid French = Walk("LC_ALL=fr_FR.UTF-8 LANGUAGE=");
+    EXPECT_EQ(German.Shown, C.Shown);
+    EXPECT_EQ(German.Files, C.Files);
+    for (const std::string Made : {"w1.SVG", "w2.PDF", "w3.SVG", "out/n.SVG", "out/n.PDF", "ribs/rib03.DAT"})
+        EXPECT_EQ(C.Files.count(Made), 1u) << Made;
+    // What the walk shows, in German: every kind of text it is to check.
+    for (const char* Text : {"Hinweis: Prozent", "Unable to open file", "invalid float",
+                             "unbekannter Schlüssel", "Dicke 12,00 %", "Profiltiefe 200 mm", "Seite 1 von 1",
+                             "Helling: Füße", "Rippe 2", "Rippensatz w", "tatsächlicher Größe"})
+        EXPECT_NE(C.Shown.find(Text), std::string::npos) << Text;
+    // The coordinate files are the same bytes in every language (a rib's name included).
+    for (const auto& [Name, Bytes] : C.Files) {
+        if (!Name.ends_with(".DAT") && !Name.ends_with(".dat")) continue;
+        EXPECT_EQ(English.Files.at(Name), Bytes) << Name;
+        EXPECT_EQ(French.Files.at(Name), Bytes) << Name;
+    }
+    const std::set<std::string> GermanWords = {
+        "der",        "die",        "das",         "den",          "ist",        "nicht",   "kein",
+        "keine",      "und",        "oder",        "mit",          "von",        "bei",     "nach",
+        "sein",       "muss",       "zeile",       "datei",        "rippe",      "rippen",  "punkte",
+        "hinweis",    "tiefe",      "dicke",       "wölbung",      "nase",       "fläche",  "hinterkante",
+        "seite",      "von",        "profiltiefe", "unbekannter",  "schlüssel",  "gelesen", "drucken",
+        "größe",      "oben",       "unten",       "verteilt",     "abweichung", "hilfe",   "winkel",
+        "gezeichnet", "rippensatz", "hochkant",    "helling",      "füße",       "bauplan", "ende",
+        "hoch",       "lang",       "abtrennen",   "übersprungen", "geteilt",    "prozent", "mehr"};
+    const std::set<std::string> EnglishWords = {
+        "the",      "is",   "not",     "and",      "or",        "of",     "with",  "must",    "unknown",
+        "key",      "line", "file",    "chord",    "thickness", "camber", "note",  "missing", "could",
+        "area",     "nose", "edge",    "trailing", "print",     "size",   "upper", "lower",   "tabs",
+        "dihedral", "read", "percent", "divided",  "skipped",   "high"};
+    for (const auto& [Said, Name] : {std::pair{&English, "English"}, std::pair{&French, "French"}}) {
+        const std::set<std::string> Words = WordsOf(Said->Shown);
+        for (const std::string& Word : GermanWords)
+            EXPECT_EQ(Words.count(Word), 0u) << Name << " shows the German word \"" << Word << "\":\n"
+                                             << Said->Shown;
+    }
+    const std::set<std::string> FrenchSays = WordsOf(French.Shown);
+    for (const std::string& Word : EnglishWords)
+        EXPECT_EQ(FrenchSays.count(Word), 0u) << "French shows the English word \"" << Word << "\":\n"
+                                              << French.Shown;
+    // Numbers as the language's region writes them: a decimal point in English, a comma in French.
+    EXPECT_NE(English.Shown.find("Thickness 12.00 %"), std::string::npos) << English.Shown;
+    EXPECT_NE(French.Shown.find("Épaisseur 12,00 %"), std::string::npos) << French.Shown;
+    EXPECT_NE(English.Shown.find("pct.dat: note: Percent"), std::string::npos) << English.Shown;
+    EXPECT_NE(French.Shown.find("Page 1 sur 1"), std::string::npos) << French.Shown;
 }
 
 // The converter starts as fast as a small program: the C and C++ libraries, no toolkit.

@@ -4,7 +4,7 @@ For the locales that matter here (generated into a folder of the test's own wher
 both readings give the same pair, but for the one difference named below; and under every one of them every
 command of the converter that writes (each format after each edit, the readouts as JSON, rib sets whole and
 a file per rib in every format, foam cores in each G-code dialect) writes the same bytes, says the same and
-ends with the same status as under "C"."""
+ends with the same status as under "C", in German (LANGUAGE=de) under each."""
 import os
 import shutil
 import subprocess
@@ -141,7 +141,8 @@ def main():
         if failed:
             failures.append(f"C: commands failed: {failed[:5]}")
         for name in [n + ".UTF-8" for n in LOCALES] + ["C", "nl_NL.UTF-8"]:
-            env = dict(base, LC_ALL=name)
+            # The language held German: this is about the separators (the languages have a test of their own).
+            env = dict(base, LC_ALL=name, LANGUAGE="de")
             got = readings(env)
             want = DIFFERENCES.get(name, {"toolkit": EXPECTED.get(name), "library": EXPECTED.get(name)})
             if got != want:

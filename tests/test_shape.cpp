@@ -379,7 +379,7 @@ TEST(Thickness, ScalesAboutTheCamberLine) {
     EXPECT_NEAR(After.Camber.Value, Before.Camber.Value, 1e-6);
     ExpectCamberLineKept(Section, E.Section, 1e-6);
     EXPECT_EQ(E.Report,
-              "Dicke " + shape::GermanNumber(Before.Thickness.Value * 100, 2) + " % → 9,00 % der Tiefe");
+              "Dicke " + shape::ShownNumber(Before.Thickness.Value * 100, 2) + " % → 9,00 % der Tiefe");
     // A trailing edge with a gap: scaled with the rest, and the report says what it became.
     TProf Open = Section;
     Open.Points.front().y += 0.0025;
@@ -388,9 +388,8 @@ TEST(Thickness, ScalesAboutTheCamberLine) {
     const double Gap = shape::Measure(Open).TeThickness * 200,
                  Now = shape::Measure(Thinner.Section).TeThickness * 200;
     EXPECT_LT(Now, Gap);
-    EXPECT_EQ(Thinner.Report.substr(Thinner.Report.find("; ")), "; Hinterkante " +
-                                                                    shape::GermanNumber(Gap, 2) + " mm → " +
-                                                                    shape::GermanNumber(Now, 2) + " mm");
+    EXPECT_EQ(Thinner.Report.substr(Thinner.Report.find("; ")),
+              "; Hinterkante " + shape::ShownNumber(Gap, 2) + " mm → " + shape::ShownNumber(Now, 2) + " mm");
     EXPECT_THROW(shape::SetThickness(Section, -0.01), shape::EEditValue);
     EXPECT_THROW(shape::SetThickness(Section, 0), shape::EEditValue);
 }

@@ -11,7 +11,7 @@
 // Message() has them all, what() stops at the first NUL.
 class EProfileError : public std::exception {
 public:
-    explicit EProfileError(std::string AMessage) : FMessage(std::move(AMessage)) {}
+    explicit EProfileError(std::string_view AMessage) : FMessage(AMessage) {}
     const char* what() const noexcept override { return FMessage.c_str(); }
     const std::string& Message() const noexcept { return FMessage; }
     // Adds a word on the cause after the message, which stays as it was in front.

@@ -1,6 +1,7 @@
 #include "filebytes.h"
 
 #include "errors.h"
+#include "language.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include <unistd.h>
 #define VELMORA_HAVE_POSIX 1
 #endif
+
+using i18n::Tr;
 
 namespace fs = std::filesystem;
 
@@ -32,11 +35,11 @@ namespace {
 std::FILE* OpenRegular(const std::string& Path) {
     std::error_code Ec;
     const fs::file_status Status = fs::status(Path, Ec);
-    if (Status.type() == fs::file_type::not_found) OpenFailed(Path, "die Datei existiert nicht");
+    if (Status.type() == fs::file_type::not_found) OpenFailed(Path, Tr("die Datei existiert nicht"));
     if (Ec) OpenFailed(Path, ErrnoCause(Ec.value()));
-    if (fs::is_directory(Status)) OpenFailed(Path, "das ist ein Ordner");
+    if (fs::is_directory(Status)) OpenFailed(Path, Tr("das ist ein Ordner"));
     if (!fs::is_regular_file(Status))
-        OpenFailed(Path, "keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder ein Socket");
+        OpenFailed(Path, Tr("keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder ein Socket"));
     std::FILE* File = std::fopen(Path.c_str(), "rb");
     if (!File) OpenFailed(Path, ErrnoCause(errno));
     std::setvbuf(File, nullptr, _IONBF, 0); // straight into the block, no copy through a stdio buffer
@@ -44,7 +47,7 @@ std::FILE* OpenRegular(const std::string& Path) {
 }
 
 [[noreturn]] void ReadFailed(int Error) {
-    EStreamError Read("Stream read error");
+    EStreamError Read(Tr("Stream read error"));
     Read.Explain(ErrnoCause(Error));
     throw Read;
 }

@@ -25,6 +25,10 @@ TLanguage Language() {
     return Current.load(std::memory_order_relaxed);
 }
 
+char DecimalMark() {
+    return Language() == TLanguage::English ? '.' : ',';
+}
+
 std::string_view Tr(std::string_view German) {
     const TLanguage L = Language();
     if (L == TLanguage::German) return German;

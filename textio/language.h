@@ -17,6 +17,10 @@ enum class TLanguage { German, English, French };
 void SetLanguage(TLanguage Language);
 TLanguage Language();
 
+// The decimal mark of numbers in texts of the current language: the comma in German and French, the point
+// in English. Files keep their own.
+char DecimalMark();
+
 // German in the current language.
 std::string_view Tr(std::string_view German);
 
@@ -29,8 +33,17 @@ constexpr const char* N_(const char* German) {
 // A message made of a text with places for its parts ("Rippe {}: {}"), the text in the current language
 // (a translation may put the parts in another order: "{1} of rib {0}"), the parts put in as {fmt} puts
 // them. scripts/check-catalogues.py finds the texts of Tr, Say and N_ in the sources by these names.
-template <typename... TArgs> std::string Say(std::string_view German, TArgs&&... Args) {
-    return fmt::format(fmt::runtime(Tr(German)), std::forward<TArgs>(Args)...);
+// A translation whose places the German text does not have (the catalogue check refuses one) falls back
+// to the German text rather than failing.
+template <typename... TArgs> std::string Say(std::string_view German, const TArgs&... Args) {
+    const std::string_view Text = Tr(German);
+    if (Text.data() != German.data()) {
+        try {
+            return fmt::format(fmt::runtime(Text), Args...);
+        } catch (const fmt::format_error&) {
+        }
+    }
+    return fmt::format(fmt::runtime(German), Args...);
 }
 
 // The language a program of the command line speaks, as gettext chooses: the locale of messages from

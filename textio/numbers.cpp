@@ -1,6 +1,7 @@
 #include "numbers.h"
 
 #include "errors.h"
+#include "language.h"
 
 #include <fast_float/fast_float.h>
 #include <fmt/compile.h>
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+using i18n::Say;
 
 namespace {
 
@@ -35,11 +38,11 @@ bool EqualsNoCase(std::string_view A, std::string_view B) {
 }
 
 [[noreturn]] void ThrowInvalidFloat(std::string_view S) {
-    throw EConvertError("\"" + std::string(S) + "\" is an invalid float");
+    throw EConvertError(Say("\"{}\" is an invalid float", S));
 }
 
 [[noreturn]] void ThrowInvalidInteger(std::string_view S) {
-    throw EConvertError("\"" + std::string(S) + "\" is an invalid integer");
+    throw EConvertError(Say("\"{}\" is an invalid integer", S));
 }
 
 // General form for huge values: at most 15 significant digits, no trailing zeros, exponent as "E20".
@@ -159,12 +162,12 @@ char* WriteFixedExact(char* Out, double Magnitude, bool Negative, int Decimals, 
 } // namespace
 
 EListError::EListError(int64_t AIndex)
-    : EProfileError("List index (" + std::to_string(AIndex) + ") out of bounds"), Index(AIndex) {}
+    : EProfileError(Say("List index ({}) out of bounds", AIndex)), Index(AIndex) {}
 
-EFOpenError::EFOpenError(const std::string& Path) : EProfileError("Unable to open file \"" + Path + "\"") {}
+EFOpenError::EFOpenError(const std::string& Path) : EProfileError(Say("Unable to open file \"{}\"", Path)) {}
 
 EFCreateError::EFCreateError(const std::string& Path)
-    : EProfileError("Unable to create file \"" + Path + "\"") {}
+    : EProfileError(Say("Unable to create file \"{}\"", Path)) {}
 
 void SetLocaleSeparators(char DecimalSeparator, char ThousandsSeparator) {
     GDecimalSeparator = DecimalSeparator;
@@ -603,7 +606,7 @@ std::from_chars_result ReadDouble(const char* First, const char* Last, double& V
 
 double UserNumber(const std::string& Text) {
     const double Value = StrToFloat(NormalizeDecimal(NormalizeDecimal(Text, '.'), ','));
-    if (!std::isfinite(Value)) throw EConvertError("\"" + Text + "\" is an invalid float");
+    if (!std::isfinite(Value)) throw EConvertError(Say("\"{}\" is an invalid float", Text));
     return Value;
 }
 
@@ -626,9 +629,10 @@ double TypedNumber(const std::string& Text) {
             const std::string Sign(T.substr(0, T.size() - Digits.size()));
             const std::string Whole(Digits.substr(0, Point)), Group(Digits.substr(Point + 1));
             const std::string AsDecimal = Sign + Whole + "," + Group, AsThousands = Sign + Whole + Group;
-            throw EAmbiguousNumber("\"" + std::string(T) + "\" ist mehrdeutig: " + AsDecimal + " oder " +
-                                   AsThousands + "? Das Dezimalzeichen ist hier das Komma: \"" + AsDecimal +
-                                   "\" oder \"" + AsThousands + "\" eingeben");
+            throw EAmbiguousNumber(
+                Say("\"{0}\" ist mehrdeutig: {1} oder {2}? Das Dezimalzeichen ist hier das "
+                    "Komma: \"{1}\" oder \"{2}\" eingeben",
+                    T, AsDecimal, AsThousands));
         }
     }
     return UserNumber(Text);

@@ -1,6 +1,7 @@
 #include "safefile.h"
 
 #include "errors.h"
+#include "language.h"
 
 #include <array>
 #include <atomic>
@@ -17,42 +18,44 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using i18n::Tr;
+
 namespace fs = std::filesystem;
 
 std::string_view ErrnoCause(int Error) {
     switch (Error) {
     case ENOENT:
-        return "der Ordner existiert nicht";
+        return Tr("der Ordner existiert nicht");
     case ENOTDIR:
-        return "ein Teil des Pfades ist kein Ordner";
+        return Tr("ein Teil des Pfades ist kein Ordner");
     case EACCES:
     case EPERM:
-        return "keine Berechtigung";
+        return Tr("keine Berechtigung");
     case ENAMETOOLONG:
-        return "der Name ist zu lang";
+        return Tr("der Name ist zu lang");
     case EROFS:
-        return "das Dateisystem ist schreibgeschützt";
+        return Tr("das Dateisystem ist schreibgeschützt");
     case ENOSPC:
-        return "der Datenträger ist voll";
+        return Tr("der Datenträger ist voll");
     case EDQUOT:
-        return "das Speicherkontingent ist erschöpft";
+        return Tr("das Speicherkontingent ist erschöpft");
     case EISDIR:
-        return "das ist ein Ordner";
+        return Tr("das ist ein Ordner");
     case EMFILE:
     case ENFILE:
-        return "zu viele offene Dateien";
+        return Tr("zu viele offene Dateien");
     case EFBIG:
-        return "die Datei wird zu groß";
+        return Tr("die Datei wird zu groß");
     case EIO:
-        return "Ein-/Ausgabefehler des Datenträgers";
+        return Tr("Ein-/Ausgabefehler des Datenträgers");
     case ELOOP:
-        return "zu viele Verknüpfungen hintereinander";
+        return Tr("zu viele Verknüpfungen hintereinander");
     case EPIPE:
-        return "der Empfänger hat die Verbindung beendet";
+        return Tr("der Empfänger hat die Verbindung beendet");
     case EBADF:
-        return "sie ist geschlossen";
+        return Tr("sie ist geschlossen");
     default:
-        return "Systemfehler";
+        return Tr("Systemfehler");
     }
 }
 
@@ -65,7 +68,7 @@ namespace {
 }
 
 [[noreturn]] void WriteFailed(int Errno) {
-    EStreamError Error("Stream write error");
+    EStreamError Error(Tr("Stream write error"));
     Error.Explain(ErrnoCause(Errno));
     throw Error;
 }
@@ -168,7 +171,7 @@ void WriteLines(const std::vector<std::string>& Lines, const std::string& Path) 
 
 TSafeFile::TSafeFile(const std::string& Path) : FPath(Path) {
     fs::path Target(Path);
-    if (Path.empty() || Target.filename().empty()) CreateFailed(Path, "kein Dateiname");
+    if (Path.empty() || Target.filename().empty()) CreateFailed(Path, Tr("kein Dateiname"));
     // Save through a link to the file it points to, so that the link stays a link; but not through a
     // link that another user has put into a shared folder (sticky and writable by all), where it could
     // point the save at any file of ours.
@@ -179,9 +182,8 @@ TSafeFile::TSafeFile(const std::string& Path) : FPath(Path) {
         struct stat Shared {};
         if (::stat(Parent.c_str(), &Shared) == 0 && (Shared.st_mode & S_ISVTX) &&
             (Shared.st_mode & S_IWOTH) && Link.st_uid != ::geteuid() && Link.st_uid != Shared.st_uid)
-            CreateFailed(Path,
-                         "eine Verknüpfung eines anderen Benutzers in einem gemeinsamen Ordner wird nicht "
-                         "verfolgt");
+            CreateFailed(Path, Tr("eine Verknüpfung eines anderen Benutzers in einem gemeinsamen Ordner wird "
+                                  "nicht verfolgt"));
         std::error_code Ec;
         const fs::path Resolved = fs::weakly_canonical(Target, Ec);
         if (!Ec) Target = Resolved;
@@ -196,12 +198,13 @@ TSafeFile::TSafeFile(const std::string& Path) : FPath(Path) {
     const bool Exists = ::fstatat(FFolder, FName.c_str(), &Old, AT_SYMLINK_NOFOLLOW) == 0;
     if (Exists && !S_ISREG(Old.st_mode)) {
         Discard();
-        CreateFailed(Path, S_ISDIR(Old.st_mode) ? "das ist ein Ordner" : "das ist keine gewöhnliche Datei");
+        CreateFailed(Path,
+                     S_ISDIR(Old.st_mode) ? Tr("das ist ein Ordner") : Tr("das ist keine gewöhnliche Datei"));
     }
     // A file the user may not write must not be replaced behind his back.
     if (Exists && ::faccessat(FFolder, FName.c_str(), W_OK, 0) != 0) {
         Discard();
-        CreateFailed(Path, "keine Schreibberechtigung");
+        CreateFailed(Path, Tr("keine Schreibberechtigung"));
     }
 
     // A nameless file where the file system has them; a hidden temporary name where not.
@@ -228,7 +231,7 @@ TSafeFile::TSafeFile(const std::string& Path) : FPath(Path) {
         const int Error = errno;
         Discard();
         // The folder itself was there: a file system that takes no new files (/proc, /sys) says ENOENT.
-        CreateFailed(Path, Error == ENOENT ? "in diesem Ordner lassen sich keine Dateien anlegen"
+        CreateFailed(Path, Error == ENOENT ? Tr("in diesem Ordner lassen sich keine Dateien anlegen")
                                            : ErrnoCause(Error));
     }
     if (Exists) ::fchmod(FFile, Old.st_mode & 07777);
@@ -253,7 +256,7 @@ void TSafeFile::Discard() noexcept {
 }
 
 void TSafeFile::WriteOut(std::string_view Bytes) {
-    if (FFile < 0) throw EStreamError("Stream write error");
+    if (FFile < 0) throw EStreamError(Tr("Stream write error"));
     while (!Bytes.empty()) {
         const ssize_t Done = ::write(FFile, Bytes.data(), Bytes.size());
         if (Done < 0 && errno == EINTR) continue;
@@ -359,7 +362,7 @@ void TSafeFileSet::Commit() {
 }
 
 void TSafeFile::Commit() {
-    if (FFile < 0) throw EStreamError("Stream write error");
+    if (FFile < 0) throw EStreamError(Tr("Stream write error"));
     Flush();
     // Before an existing file is replaced, the new bytes must be on disk: after a crash the target then
     // holds either the old file or the whole new one. A new file has nothing to lose, and a batch of

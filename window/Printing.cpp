@@ -62,7 +62,7 @@ void PrintTemplate(QPrinter& Printer, const drawing::TTemplate& T) {
         }
         Text(T.Margin, T.Line1, 11, T.Name);
         Text(T.Margin, T.Line2, 9, T.PageText(P));
-        Text(T.Margin, T.Line3, 9, std::string(drawing::PrintAtFullSize));
+        Text(T.Margin, T.Line3, 9, std::string(i18n::Tr(drawing::PrintAtFullSize)));
         Text(T.Margin + 103, T.Ruler - 1.2, 8, "100 mm");
     }
 }
