@@ -1,5 +1,7 @@
 #include "format.h"
 
+#include "language.h"
+
 #include "drawing.h"
 
 #include "filenames.h"
@@ -19,14 +21,14 @@ const std::array<TFormatInfo, 7> FormatTable = {{
 }};
 
 const std::array<TSaveChoice, 8> SaveChoices = {{
-    {"Selig *.dat", "*.dat", TFormat::Selig, TDxfEntity::Polyline},
-    {"Konopka *.dat", "*.dat", TFormat::Konopka, TDxfEntity::Polyline},
-    {"Wiechers *.koo", "*.koo", TFormat::Wiechers, TDxfEntity::Polyline},
-    {"DXF-Datei *.dxf", "*.dxf", TFormat::Dxf, TDxfEntity::Polyline},
-    {"DXF R2000 mit Einheit *.dxf", "*.dxf", TFormat::Dxf, TDxfEntity::LwPolyline},
-    {"SVG 1:1 *.svg", "*.svg", TFormat::Svg, TDxfEntity::LwPolyline},
-    {"PDF-Schablone 1:1 *.pdf", "*.pdf", TFormat::Pdf, TDxfEntity::LwPolyline},
-    {"CSV-Punktliste *.csv", "*.csv", TFormat::Csv, TDxfEntity::LwPolyline},
+    {i18n::N_("Selig *.dat"), "*.dat", TFormat::Selig, TDxfEntity::Polyline},
+    {i18n::N_("Konopka *.dat"), "*.dat", TFormat::Konopka, TDxfEntity::Polyline},
+    {i18n::N_("Wiechers *.koo"), "*.koo", TFormat::Wiechers, TDxfEntity::Polyline},
+    {i18n::N_("DXF-Datei *.dxf"), "*.dxf", TFormat::Dxf, TDxfEntity::Polyline},
+    {i18n::N_("DXF R2000 mit Einheit *.dxf"), "*.dxf", TFormat::Dxf, TDxfEntity::LwPolyline},
+    {i18n::N_("SVG 1:1 *.svg"), "*.svg", TFormat::Svg, TDxfEntity::LwPolyline},
+    {i18n::N_("PDF-Schablone 1:1 *.pdf"), "*.pdf", TFormat::Pdf, TDxfEntity::LwPolyline},
+    {i18n::N_("CSV-Punktliste *.csv"), "*.csv", TFormat::Csv, TDxfEntity::LwPolyline},
 }};
 
 const TFormatInfo& FormatInfo(TFormat Format) {

@@ -8,6 +8,7 @@ msgids of i18n/*.po. Each missing or unused entry is named with its catalogue; e
 import os
 import re
 import sys
+from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.dirname(__file__))
 from catalogue import read_po  # noqa: E402
@@ -26,6 +27,14 @@ def texts(root):
         if not os.path.isdir(path):
             continue
         for name in sorted(os.listdir(path)):
+            if name.endswith(".ui"):
+                # A form's texts, but those marked notr="true".
+                with open(os.path.join(path, name), encoding="utf-8") as f:
+                    form = ElementTree.parse(f)
+                for string in form.iter("string"):
+                    if string.get("notr") != "true" and string.text:
+                        found.setdefault(string.text.encode(), f"{folder}/{name}")
+                continue
             if not name.endswith((".cpp", ".h", ".js")):
                 continue
             with open(os.path.join(path, name), "rb") as f:
@@ -38,8 +47,9 @@ def texts(root):
 
 
 def places(text):
-    """The {fmt} places of a text by their numbers: "{} of {}" and "{1} of {0}" both {0, 1}."""
-    found, automatic = set(), 0
+    """The {fmt} places of a text by their numbers: "{} of {}" and "{1} of {0}" both {0, 1}; and Qt's
+    ("%1 of %2"), as "%1"."""
+    found, automatic = set(re.findall(rb"%[1-9]", text)), 0
     for field in PLACE.findall(text.replace(b"{{", b"").replace(b"}}", b"")):
         if field:
             found.add(int(field))

@@ -30,7 +30,10 @@ char DecimalMark() {
 }
 
 std::string_view Tr(std::string_view German) {
-    const TLanguage L = Language();
+    return TrIn(Language(), German);
+}
+
+std::string_view TrIn(TLanguage L, std::string_view German) {
     if (L == TLanguage::German) return German;
     const std::span<const TEntry> Catalogue = L == TLanguage::English ? English() : French();
     // Sorted by their German words, byte by byte.

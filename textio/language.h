@@ -21,8 +21,9 @@ TLanguage Language();
 // in English. Files keep their own.
 char DecimalMark();
 
-// German in the current language.
+// German in the current language, and in Language.
 std::string_view Tr(std::string_view German);
+std::string_view TrIn(TLanguage Language, std::string_view German);
 
 // A text marked for the catalogues where it is defined, to be looked up with Tr where it is shown (gettext's
 // N_).

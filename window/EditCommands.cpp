@@ -1,5 +1,7 @@
 #include "EditCommands.h"
 
+#include "Language.h"
+
 #include "EditDialog.h"
 #include "ExportDialog.h"
 #include "Platform.h"
@@ -45,21 +47,24 @@ QString UnitText() {
 
 TEditCommands::TEditCommands(TProf& Section, QWidget* Window)
     : QObject(Window), FSection(Section), FWindow(Window), FStack(new QUndoStack(this)),
-      FMenu(new QMenu(QStringLiteral("&Bearbeiten"), Window)) {
-    QAction* Undo = FStack->createUndoAction(FWindow, QStringLiteral("Rückgängig"));
+      FMenu(new QMenu(Tr("&Bearbeiten"), Window)) {
+    QAction* Undo = FStack->createUndoAction(FWindow, Tr("Rückgängig"));
     Undo->setShortcuts(StandardKeys(QKeySequence::Undo, "Ctrl+Z"));
-    QAction* Redo = FStack->createRedoAction(FWindow, QStringLiteral("Wiederholen"));
+    QAction* Redo = FStack->createRedoAction(FWindow, Tr("Wiederholen"));
     Redo->setShortcuts(StandardKeys(QKeySequence::Redo, "Ctrl+Shift+Z"));
     FMenu->addAction(Undo);
     FMenu->addAction(Redo);
     FMenu->addSeparator();
     const std::pair<const char*, void (TEditCommands::*)()> Commands[] = {
-        {"Normalisieren", &TEditCommands::Normalise}, {"Hinterkante …", &TEditCommands::TrailingEdge},
-        {"Neu verteilen …", &TEditCommands::Repanel}, {"Dicke …", &TEditCommands::Thickness},
-        {"Drehen …", &TEditCommands::Rotate},         {"Umdrehen", &TEditCommands::Flip},
+        {i18n::N_("Normalisieren"), &TEditCommands::Normalise},
+        {i18n::N_("Hinterkante …"), &TEditCommands::TrailingEdge},
+        {i18n::N_("Neu verteilen …"), &TEditCommands::Repanel},
+        {i18n::N_("Dicke …"), &TEditCommands::Thickness},
+        {i18n::N_("Drehen …"), &TEditCommands::Rotate},
+        {i18n::N_("Umdrehen"), &TEditCommands::Flip},
     };
     for (const auto& Entry : Commands) {
-        QAction* Action = FMenu->addAction(QString::fromUtf8(Entry.first));
+        QAction* Action = FMenu->addAction(Tr(Entry.first));
         Action->setEnabled(false);
         const auto Command = Entry.second;
         connect(Action, &QAction::triggered, this,
@@ -104,74 +109,71 @@ void TEditCommands::RunDialog(TEditDialog& Dialog, const QString& Name, shape::T
 
 void TEditCommands::Normalise() {
     if (FSection.Count() == 0) return;
-    Apply(QStringLiteral("Normalisieren"), shape::Normalise(FSection));
+    Apply(Tr("Normalisieren"), shape::Normalise(FSection));
 }
 
 void TEditCommands::Flip() {
     if (FSection.Count() == 0) return;
-    Apply(QStringLiteral("Umdrehen"), shape::Flip(FSection));
+    Apply(Tr("Umdrehen"), shape::Flip(FSection));
 }
 
 void TEditCommands::TrailingEdge() {
     if (FSection.Count() == 0) return;
     const shape::TProposals Now = shape::Proposals(FSection, ReportScale());
     const TDxfOptions& At = WorkshopEntries();
-    const QString AtChord = UnitText() + QStringLiteral(" bei ") +
-                            DisplayText(drawing::ChordText(At.Scale, At.Unit)) + QStringLiteral(" Tiefe");
-    TEditDialog Dialog(QStringLiteral("Hinterkante"), FWindow);
-    Dialog.AddText(QStringLiteral("Jetzt %1 dick. 0 schließt sie.").arg(DisplayText(Now.TeNow)));
-    QLineEdit* Thickness = Dialog.AddField(QStringLiteral("Dicke"), DisplayText(Now.TeThickness), {});
-    QComboBox* In = Dialog.AddChoice(QStringLiteral("Einheit"), {AtChord, QStringLiteral("% der Tiefe")});
-    QLineEdit* Blend = Dialog.AddField(QStringLiteral("Übergang über"), DisplayText(Now.Blend),
-                                       QStringLiteral("% der Tiefe"));
+    const QString AtChord =
+        Tr("%1 bei %2 Tiefe").arg(UnitText(), DisplayText(drawing::ChordText(At.Scale, At.Unit)));
+    TEditDialog Dialog(Tr("Hinterkante"), FWindow);
+    Dialog.AddText(Tr("Jetzt %1 dick. 0 schließt sie.").arg(DisplayText(Now.TeNow)));
+    QLineEdit* Thickness = Dialog.AddField(Tr("Dicke"), DisplayText(Now.TeThickness), {});
+    QComboBox* In = Dialog.AddChoice(Tr("Einheit"), {AtChord, Tr("% der Tiefe")});
+    QLineEdit* Blend = Dialog.AddField(Tr("Übergang über"), DisplayText(Now.Blend), Tr("% der Tiefe"));
     shape::TEdited Result;
     Dialog.Apply = [&] {
         Result = shape::TrailingEdgeForm(FSection, Thickness->text().toStdString(), In->currentIndex() == 1,
                                          Blend->text().toStdString(), ReportScale());
     };
-    RunDialog(Dialog, QStringLiteral("Hinterkante"), Result);
+    RunDialog(Dialog, Tr("Hinterkante"), Result);
 }
 
 void TEditCommands::Repanel() {
     if (FSection.Count() == 0) return;
-    TEditDialog Dialog(QStringLiteral("Neu verteilen"), FWindow);
-    Dialog.AddText(
-        QStringLiteral("Bei einer ungeraden Zahl gleich viele Punkte oben und unten, die Nase geteilt."));
-    QLineEdit* Count = Dialog.AddField(QStringLiteral("Punkte"),
-                                       DisplayText(shape::Proposals(FSection, ReportScale()).Points), {});
+    TEditDialog Dialog(Tr("Neu verteilen"), FWindow);
+    Dialog.AddText(Tr("Bei einer ungeraden Zahl gleich viele Punkte oben und unten, die Nase geteilt."));
+    QLineEdit* Count =
+        Dialog.AddField(Tr("Punkte"), DisplayText(shape::Proposals(FSection, ReportScale()).Points), {});
     shape::TEdited Result;
     Dialog.Apply = [&] {
         TBusyCursor Busy;
         Result = shape::RepanelForm(FSection, Count->text().toStdString(), ReportScale());
     };
-    RunDialog(Dialog, QStringLiteral("Neu verteilen"), Result);
+    RunDialog(Dialog, Tr("Neu verteilen"), Result);
 }
 
 void TEditCommands::Thickness() {
     if (FSection.Count() == 0) return;
-    TEditDialog Dialog(QStringLiteral("Dicke"), FWindow);
-    Dialog.AddText(QStringLiteral("Die Wölbungslinie bleibt."));
-    QLineEdit* Thickness = Dialog.AddField(QStringLiteral("Größte Dicke"),
-                                           DisplayText(shape::Proposals(FSection, ReportScale()).Thickness),
-                                           QStringLiteral("% der Tiefe"));
+    TEditDialog Dialog(Tr("Dicke"), FWindow);
+    Dialog.AddText(Tr("Die Wölbungslinie bleibt."));
+    QLineEdit* Thickness =
+        Dialog.AddField(Tr("Größte Dicke"), DisplayText(shape::Proposals(FSection, ReportScale()).Thickness),
+                        Tr("% der Tiefe"));
     shape::TEdited Result;
     Dialog.Apply = [&] {
         Result = shape::ThicknessForm(FSection, Thickness->text().toStdString(), ReportScale());
     };
-    RunDialog(Dialog, QStringLiteral("Dicke"), Result);
+    RunDialog(Dialog, Tr("Dicke"), Result);
 }
 
 void TEditCommands::Rotate() {
     if (FSection.Count() == 0) return;
     const shape::TProposals Now; // the turn's proposals do not depend on the section
-    TEditDialog Dialog(QStringLiteral("Drehen"), FWindow);
-    QLineEdit* Angle = Dialog.AddField(QStringLiteral("Winkel"), DisplayText(Now.Angle),
-                                       QStringLiteral("Grad, positiv hebt die Nase"));
-    QLineEdit* Pivot = Dialog.AddField(QStringLiteral("Drehpunkt bei"), DisplayText(Now.Pivot),
-                                       QStringLiteral("% der Tiefe"));
+    TEditDialog Dialog(Tr("Drehen"), FWindow);
+    QLineEdit* Angle =
+        Dialog.AddField(Tr("Winkel"), DisplayText(Now.Angle), Tr("Grad, positiv hebt die Nase"));
+    QLineEdit* Pivot = Dialog.AddField(Tr("Drehpunkt bei"), DisplayText(Now.Pivot), Tr("% der Tiefe"));
     shape::TEdited Result;
     Dialog.Apply = [&] {
         Result = shape::RotateForm(FSection, Angle->text().toStdString(), Pivot->text().toStdString());
     };
-    RunDialog(Dialog, QStringLiteral("Drehen"), Result);
+    RunDialog(Dialog, Tr("Drehen"), Result);
 }

@@ -1,5 +1,7 @@
 #include "EditDialog.h"
 
+#include "Language.h"
+
 #include "Platform.h"
 #include "errors.h"
 
@@ -17,8 +19,8 @@ TEditDialog::TEditDialog(const QString& Title, QWidget* Parent) : QDialog(Parent
     auto* Layout = new QVBoxLayout(this);
     Layout->addLayout(FForm);
     auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    Buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
-    Buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    Buttons->button(QDialogButtonBox::Ok)->setText(Tr("OK"));
+    Buttons->button(QDialogButtonBox::Cancel)->setText(Tr("Abbrechen"));
     connect(Buttons, &QDialogButtonBox::accepted, this, &TEditDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &TEditDialog::reject);
     Layout->addWidget(Buttons);
@@ -62,14 +64,18 @@ void TEditDialog::accept() {
     } catch (const EProfileError& Error) {
         const QString Text = DisplayText(Error.Message());
         Platform().ShowMessage(this, Text);
-        // The field the message names ("im Feld \"Dicke\""), else the first, selected for the correction.
+        // The field the message names in quotes of its language ("im Feld \"Dicke\"", « Épaisseur »), else
+        // the first, selected for the correction.
         QLineEdit* Field = FFirst;
-        const QString Named = QStringLiteral("im Feld \"");
-        if (const qsizetype At = Text.indexOf(Named); At >= 0) {
-            const qsizetype From = At + Named.size();
-            if (auto* Edit =
-                    findChild<QLineEdit*>(Text.mid(From, Text.indexOf(QLatin1Char('"'), From) - From)))
-                Field = Edit;
+        qsizetype First = -1;
+        for (QLineEdit* Edit : findChildren<QLineEdit*>()) {
+            if (Edit->objectName().isEmpty()) continue;
+            for (const QString& Quoted : {QLatin1Char('"') + Edit->objectName() + QLatin1Char('"'),
+                                          QStringLiteral("« ") + Edit->objectName() + QStringLiteral(" »")})
+                if (const qsizetype At = Text.indexOf(Quoted); At >= 0 && (First < 0 || At < First)) {
+                    First = At;
+                    Field = Edit;
+                }
         }
         if (Field) SelectField(Field);
         return;

@@ -1,5 +1,7 @@
 #include "ExportDialog.h"
 
+#include "Language.h"
+
 #include "Platform.h"
 #include "drawing.h"
 #include "numbers.h"
@@ -40,36 +42,36 @@ QString NumberText(double Value) {
 
 TExportDialog::TExportDialog(TFormat Format, QWidget* Parent) : QDialog(Parent), FFormat(Format) {
     static const char* const Titles[] = {
-        "", "", "", "DXF R2000", "SVG 1:1", "PDF-Schablone 1:1", "CSV-Punktliste"};
-    setWindowTitle(QString::fromUtf8(Titles[static_cast<int>(Format)]));
+        "", "", "", "DXF R2000", "SVG 1:1", i18n::N_("PDF-Schablone 1:1"), i18n::N_("CSV-Punktliste")};
+    setWindowTitle(Tr(Titles[static_cast<int>(Format)]));
     FOptions = SharedEntries();
     FOptions.Entity = TDxfEntity::LwPolyline;
     auto* Form = new QFormLayout(this);
     FChord = new QLineEdit(NumberText(FOptions.Scale), this);
     FChordLabel = new QLabel(this);
     Form->addRow(FChordLabel, FChord);
-    static const char* const Axes[] = {"Lage der Nase X", "Lage der Nase Y", "Lage der Nase Z"};
+    static const char* const Axes[] = {i18n::N_("Lage der Nase X"), i18n::N_("Lage der Nase Y"),
+                                       i18n::N_("Lage der Nase Z")};
     // SVG and the PDF template are flat: no z to place.
     const int Axes3 = Format == TFormat::Svg || Format == TFormat::Pdf ? 2 : 3;
     for (int Axis = 0; Axis < Axes3; ++Axis) {
         FOffset[Axis] = new QLineEdit(QStringLiteral("0"), this);
-        Form->addRow(QString::fromUtf8(Axes[Axis]), FOffset[Axis]);
+        Form->addRow(Tr(Axes[Axis]), FOffset[Axis]);
     }
     FUnit = new QComboBox(this);
-    FUnit->addItems({QStringLiteral("Millimeter"), QStringLiteral("Zoll")});
-    Form->addRow(QStringLiteral("Einheit"), FUnit);
+    FUnit->addItems({Tr("Millimeter"), Tr("Zoll")});
+    Form->addRow(Tr("Einheit"), FUnit);
     connect(FUnit, &QComboBox::currentIndexChanged, this, &TExportDialog::ShowUnit);
     if (Format == TFormat::Dxf) {
         FChoice = new QComboBox(this);
-        FChoice->addItems(
-            {QStringLiteral("geschlossene LWPOLYLINE"), QStringLiteral("SPLINE durch alle Punkte")});
-        Form->addRow(QStringLiteral("Element"), FChoice);
+        FChoice->addItems({Tr("geschlossene LWPOLYLINE"), Tr("SPLINE durch alle Punkte")});
+        Form->addRow(Tr("Element"), FChoice);
     } else if (Format == TFormat::Pdf) {
         FChoice = new QComboBox(this);
         FChoice->addItems({QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("Letter")});
-        Form->addRow(QStringLiteral("Papier"), FChoice);
+        Form->addRow(Tr("Papier"), FChoice);
         FPages = new QLabel(this);
-        Form->addRow(QStringLiteral("Seiten"), FPages);
+        Form->addRow(Tr("Seiten"), FPages);
         connect(FChord, &QLineEdit::textChanged, this, &TExportDialog::ShowPages);
         connect(FUnit, &QComboBox::currentIndexChanged, this, &TExportDialog::ShowPages);
         connect(FChoice, &QComboBox::currentIndexChanged, this, &TExportDialog::ShowPages);
@@ -88,9 +90,8 @@ void TExportDialog::showEvent(QShowEvent* Event) {
 }
 
 void TExportDialog::ShowUnit() {
-    FChordLabel->setText(
-        QStringLiteral("Profiltiefe (Skalierung) in %1")
-            .arg(FUnit->currentIndex() == 1 ? QStringLiteral("Zoll") : QStringLiteral("mm")));
+    FChordLabel->setText(Tr("Profiltiefe (Skalierung) in %1")
+                             .arg(FUnit->currentIndex() == 1 ? Tr("Zoll") : QStringLiteral("mm")));
 }
 
 void TExportDialog::SetProfile(const TProf* Profile) {
@@ -137,7 +138,7 @@ void TExportDialog::accept() {
     // Each field in turn; the first that holds no usable number is named.
     // The field refused is selected again, so that the correction replaces it.
     const auto Refuse = [this](QLineEdit* Edit, const QString& Why) {
-        Platform().ShowMessage(this, QStringLiteral("Fehlerhafte Eingabe !!\n") + Why);
+        Platform().ShowMessage(this, Tr("Fehlerhafte Eingabe !!\n") + Why);
         SelectField(Edit);
         return false;
     };
@@ -148,17 +149,17 @@ void TExportDialog::accept() {
         } catch (const EAmbiguousNumber& Error) {
             return Refuse(Edit, Field + QStringLiteral(": ") + DisplayText(Error.Message()));
         } catch (const EProfileError&) {
-            return Refuse(Edit, QStringLiteral("%1: \"%2\" ist keine Zahl").arg(Field, Edit->text()));
+            return Refuse(Edit, Tr("%1: \"%2\" ist keine Zahl").arg(Field, Edit->text()));
         }
     };
-    if (!Read(FChord, QStringLiteral("Profiltiefe (Skalierung)"), O.Scale) ||
-        !Read(FOffset[0], QStringLiteral("Lage der Nase X"), O.OffsetX) ||
-        !Read(FOffset[1], QStringLiteral("Lage der Nase Y"), O.OffsetY) ||
-        (FOffset[2] && !Read(FOffset[2], QStringLiteral("Lage der Nase Z"), O.OffsetZ)))
+    if (!Read(FChord, Tr("Profiltiefe (Skalierung)"), O.Scale) ||
+        !Read(FOffset[0], Tr("Lage der Nase X"), O.OffsetX) ||
+        !Read(FOffset[1], Tr("Lage der Nase Y"), O.OffsetY) ||
+        (FOffset[2] && !Read(FOffset[2], Tr("Lage der Nase Z"), O.OffsetZ)))
         return;
     if (!(O.Scale > 0)) {
         // A rib of 0 mm is a typo.
-        Refuse(FChord, QStringLiteral("Profiltiefe (Skalierung): sie muss größer als 0 sein"));
+        Refuse(FChord, Tr("Profiltiefe (Skalierung): sie muss größer als 0 sein"));
         return;
     }
     O.Unit = FUnit->currentIndex() == 1 ? TUnit::Inch : TUnit::Millimetre;

@@ -2,6 +2,7 @@
 
 #include "EditCommands.h"
 #include "ExportDialog.h"
+#include "Language.h"
 #include "LineListModel.h"
 #include "Parameter_unit.h"
 #include "Platform.h"
@@ -48,16 +49,12 @@ std::string LastDir;
 TProf Profile;
 TForm1* Form1 = nullptr;
 
-const QString TForm1::InfoText = QString::fromLatin1(VersionBanner) + QStringLiteral("\n"
-                                                                                     "Import:\n"
-                                                                                     " Selig.dat\n"
-                                                                                     " Konopka.dat\n"
-                                                                                     " Wiechers.koo\n"
-                                                                                     "Export:\n"
-                                                                                     " Selig.dat\n"
-                                                                                     " Konopka.dat\n"
-                                                                                     " Wiechers.koo\n"
-                                                                                     " DXF-Datei *.dxf");
+QString TForm1::InfoText() {
+    return QString::fromLatin1(VersionBanner) + QLatin1Char('\n') +
+           Tr("Import:\n Selig.dat\n Konopka.dat\n Wiechers.koo\nExport:\n Selig.dat\n Konopka.dat\n "
+              "Wiechers.koo\n "
+              "DXF-Datei *.dxf");
+}
 
 namespace {
 
@@ -70,8 +67,7 @@ constexpr int ChartBottomGap = 2;
 QStringList SaveFilters() {
     QStringList Filters;
     for (const TSaveChoice& Choice : SaveChoices)
-        Filters << QString::fromUtf8(Choice.Name.data(), static_cast<qsizetype>(Choice.Name.size())) +
-                       QStringLiteral(" (") +
+        Filters << Tr(Choice.Name) + QStringLiteral(" (") +
                        QString::fromLatin1(Choice.Pattern.data(),
                                            static_cast<qsizetype>(Choice.Pattern.size())) +
                        QLatin1Char(')');
@@ -132,7 +128,7 @@ TForm1::TForm1(QWidget* Parent)
     FOpenDialog1.setFileMode(QFileDialog::AnyFile);             // not told to insist on an existing file
     FOpenDialog1.setAcceptMode(QFileDialog::AcceptOpen);
     FOpenDialog1.setViewMode(QFileDialog::Detail);
-    FOpenDialog1.setNameFilter(QStringLiteral("Profildateien *.dat;*.koo  (*.dat *.koo)"));
+    FOpenDialog1.setNameFilter(Tr("Profildateien *.dat;*.koo  (*.dat *.koo)"));
 
     FSaveDialog1.setParent(this, FSaveDialog1.windowFlags());
     FSaveDialog1.setOption(QFileDialog::DontUseNativeDialog);
@@ -148,9 +144,9 @@ TForm1::TForm1(QWidget* Parent)
     FImportDialog.setFileMode(QFileDialog::ExistingFile);
     FImportDialog.setAcceptMode(QFileDialog::AcceptOpen);
     FImportDialog.setViewMode(QFileDialog::Detail);
-    FImportDialog.setWindowTitle(QStringLiteral("Profil importieren"));
-    FImportDialog.setNameFilters({QStringLiteral("Alle Dateien (*)"),
-                                  QStringLiteral("Profildateien *.dat;*.koo;*.txt  (*.dat *.koo *.txt)")});
+    FImportDialog.setWindowTitle(Tr("Profil importieren"));
+    FImportDialog.setNameFilters(
+        {Tr("Alle Dateien (*)"), Tr("Profildateien *.dat;*.koo;*.txt  (*.dat *.koo *.txt)")});
 
     ConnectCommand(FUi->MenuItem2, &TForm1::MenuItem2Click);
     ConnectCommand(FUi->MenuItem3, &TForm1::MenuItem3Click);
@@ -183,12 +179,12 @@ TForm1::TForm1(QWidget* Parent)
     StatusBar1()->addPermanentWidget(FPointer);
     connect(FUi->Chart1, &TProfileChart::PointerMoved, this, &TForm1::ShowPointer);
     connect(FUi->Chart1, &TProfileChart::PointerLeft, FPointer, &QLabel::clear);
-    FPrint = new QAction(QStringLiteral("Drucken …"), this);
+    FPrint = new QAction(Tr("Drucken …"), this);
     FUi->MenuItem1->insertAction(FUi->MenuItem3, FPrint);
     FPrint->setShortcuts(StandardKeys(QKeySequence::Print, "Ctrl+P"));
     FPrint->setEnabled(false);
     ConnectCommand(FPrint, &TForm1::PrintClick);
-    FRibSet = new QAction(QStringLiteral("Rippensatz …"), this);
+    FRibSet = new QAction(Tr("Rippensatz …"), this);
     FUi->MenuItem1->insertAction(FPrint, FRibSet);
     ConnectCommand(FRibSet, &TForm1::RibSetClick);
     FRecent = new TRecentFiles(this);
@@ -199,6 +195,7 @@ TForm1::TForm1(QWidget* Parent)
     // "Bearbeiten", for a loaded section.
     FEdits = new TEditCommands(Profile, this);
     menuBar()->insertMenu(FUi->MenuItem5, FEdits->Menu());
+    menuBar()->insertMenu(FUi->MenuItem5, LanguageMenu(this));
     connect(FEdits, &TEditCommands::Changed, this, [this] { ShowEdits(); });
     connect(FEdits, &TEditCommands::CleanChanged, this, [this] { ShowCaption(); });
     // The error report's Cancel ends the program: with work not saved, after asking, as Ctrl+Q does.
@@ -308,7 +305,7 @@ void TForm1::ShowPointer(QPointF Data) {
     std::string Chord = FormatFixed(At.Scale, 3);
     while (Chord.size() > 1 && Chord.back() == '0') Chord.pop_back();
     if (!Chord.empty() && Chord.back() == LocaleDecimalSeparator()) Chord.pop_back();
-    FPointer->setText(QStringLiteral("x %1  y %2   ·   %3 %5, %4 %5 bei %6 %5 Tiefe")
+    FPointer->setText(Tr("x %1  y %2   ·   %3 %5, %4 %5 bei %6 %5 Tiefe")
                           .arg(Number(Data.x(), 5), Number(Data.y(), 5), Number(Data.x() * At.Scale, 2),
                                Number(Data.y() * At.Scale, 2), Unit, QString::fromStdString(Chord)));
 }
@@ -331,8 +328,8 @@ void TForm1::ImportClick() {
 
 void TForm1::LoadFile(const QString& Path, TReadAs How) {
     if (!MayDiscard(
-            QStringLiteral("Das bearbeitete Profil ist nicht gespeichert. Ein anderes Profil laden und die "
-                           "Änderungen verwerfen?")))
+            Tr("Das bearbeitete Profil ist nicht gespeichert. Ein anderes Profil laden und die Änderungen "
+               "verwerfen?")))
         return;
     TBusyCursor Busy;
     const std::string FullPath = PathBytes(Path);
@@ -354,7 +351,7 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
     FPrint->setEnabled(false);
     const QString Name = DisplayText(ExtractFileName(FullPath));
     setWindowTitle(QString::fromLatin1(VersionBanner) + QStringLiteral(" | ") + Name +
-                   QStringLiteral(" | nicht geladen"));
+                   Tr(" | nicht geladen"));
 
     TLoadResult Loaded;
     try {
@@ -377,13 +374,12 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
         FListing->Mark(Note.FirstLine, Note.LastLine);
     }
     if (Loaded.Layout == TLayout::None)
-        Notes << QStringLiteral(
-                     "Die Endung \"%1\" liest \"Profil laden\" nicht; \"Datei / Profil importieren "
-                     "…\" liest die Datei nach ihrem Inhalt.")
+        Notes << Tr("Die Endung \"%1\" liest \"Profil laden\" nicht; \"Datei / Profil importieren …\" liest "
+                    "die Datei nach ihrem Inhalt.")
                      .arg(DisplayText(ExtractFileExt(FullPath)));
     else
         ShowChart(Profile, Chart1());
-    for (QString& Note : Notes) Note.prepend(QStringLiteral("Hinweis: "));
+    for (QString& Note : Notes) Note = Tr("Hinweis: %1").arg(Note);
     FLoadNotes = Notes;
     ShowNotes(Notes);
     ShowReadouts();
@@ -402,11 +398,12 @@ bool TForm1::MayDiscard(const QString& Question) {
 }
 
 bool TForm1::MayEnd() {
-    return MayDiscard(QStringLiteral("Das bearbeitete Profil ist nicht gespeichert. Programm beenden und die "
-                                     "Änderungen verwerfen?")) &&
+    return MayDiscard(Tr("Das bearbeitete Profil ist nicht gespeichert. Programm beenden und die Änderungen "
+                         "verwerfen?")) &&
            (!FRibSetDialog || !FRibSetDialog->SetChanged() ||
-            Platform().Ask(this, QStringLiteral("Der Rippensatz ist geändert und nicht gespeichert. Programm "
-                                                "beenden und die Änderungen verwerfen?")));
+            Platform().Ask(this,
+                           Tr("Der Rippensatz ist geändert und nicht gespeichert. Programm beenden und die "
+                              "Änderungen verwerfen?")));
 }
 
 void TForm1::closeEvent(QCloseEvent* Event) {
@@ -419,9 +416,9 @@ void TForm1::closeEvent(QCloseEvent* Event) {
 void TForm1::ShowCaption() {
     if (Profile.Count() == 0) return;
     setWindowTitle(QString::fromLatin1(VersionBanner) + QStringLiteral(" | ") +
-                   DisplayText(Profile.FileName) + QStringLiteral(" | Anzahl Koordinaten=") +
+                   DisplayText(Profile.FileName) + Tr(" | Anzahl Koordinaten=") +
                    QString::number(Profile.Count()) +
-                   (FEdits->Stack()->isClean() ? QString() : QStringLiteral(" | bearbeitet")));
+                   (FEdits->Stack()->isClean() ? QString() : Tr(" | bearbeitet")));
 }
 
 namespace {
@@ -437,9 +434,9 @@ QString ReadoutsText(const TProf& Section, const TDxfOptions& At) {
             Items << DisplayText(Line).replace(QLatin1Char(' '), QChar(0x00A0));
         return Items.join(QStringLiteral("  ·  "));
     } catch (const EProfileError& Error) {
-        return QStringLiteral("Keine Maße: ") + DisplayText(Error.Message());
+        return Tr("Keine Maße: %1").arg(DisplayText(Error.Message()));
     } catch (const std::bad_alloc&) {
-        return QStringLiteral("Keine Maße: nicht genug Speicher");
+        return Tr("Keine Maße: %1").arg(Tr("nicht genug Speicher"));
     }
 }
 
@@ -481,7 +478,7 @@ void TForm1::ShowEdits() {
     Chart->RemoveAllSeries();
     Chart->ZoomReset();
     QStringList Notes = FLoadNotes;
-    for (const QString& Report : FEdits->Reports()) Notes << QStringLiteral("Bearbeitet: ") + Report;
+    for (const QString& Report : FEdits->Reports()) Notes << Tr("Bearbeitet: %1").arg(Report);
     if (const TProf* Before = FEdits->BeforeLast()) {
         std::vector<QPointF> Points;
         Points.reserve(Before->Points.size());
@@ -499,9 +496,10 @@ void TForm1::RibSetClick() {
     // saved yet are saved first, where the builder agrees.
     const auto Held = [this] { return FEdits->Stack()->isClean() ? FSectionFile : QString(); };
     if (Profile.Count() > 0 && Held().isEmpty() &&
-        Platform().Ask(this,
-                       QStringLiteral("Das bearbeitete Profil ist nicht gespeichert. Der Rippensatz nennt "
-                                      "sein Wurzelprofil als Datei: das Profil jetzt speichern?")))
+        Platform().Ask(
+            this,
+            Tr("Das bearbeitete Profil ist nicht gespeichert. Der Rippensatz nennt sein Wurzelprofil als "
+               "Datei: das Profil jetzt speichern?")))
         MenuItem4Click();
     const QString Root = Held();
     if (!FRibSetDialog) FRibSetDialog = std::make_unique<TRibSetDialog>(Root, this);
@@ -510,10 +508,11 @@ void TForm1::RibSetClick() {
         FRibSetDialog->Field(QStringLiteral("root"))->setText(Root);
     QString Note;
     if (!Root.isEmpty())
-        Note = QStringLiteral("Das gezeigte Profil ist die Datei ") + Root;
+        Note = Tr("Das gezeigte Profil ist die Datei %1").arg(Root);
     else if (Profile.Count() > 0)
-        Note = QStringLiteral("Hinweis: Das bearbeitete Profil hat keine eigene Datei; der "
-                              "Rippensatz nennt die Datei im Feld \"Wurzelprofil\".");
+        Note = Tr(
+            "Hinweis: Das bearbeitete Profil hat keine eigene Datei; der Rippensatz nennt die Datei im Feld "
+            "\"Wurzelprofil\".");
     FRibSetDialog->SetNote(Note);
     Platform().ExecModal(*FRibSetDialog);
 }
@@ -557,8 +556,7 @@ void TForm1::MenuItem4Click() {
         FSectionFile = QFileInfo(PathText(SavedName)).absoluteFilePath();
     }
     ShowReadouts(); // at the chord the workshop dialogs now hold
-    Platform().ShowMessage(this, QStringLiteral("Die Datei: \n") + PathText(SavedName) +
-                                     QStringLiteral("\nwurde gespeichert !"));
+    Platform().ShowMessage(this, Tr("Die Datei: \n%1\nwurde gespeichert !").arg(PathText(SavedName)));
 }
 
 TExportDialog& TForm1::ExportDialog(TFormat Format) {
@@ -574,7 +572,7 @@ void TForm1::PrintClick() {
 }
 
 void TForm1::MenuItem5Click() {
-    Platform().ShowMessage(this, InfoText);
+    Platform().ShowMessage(this, InfoText());
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* Event) {

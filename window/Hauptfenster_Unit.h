@@ -96,7 +96,7 @@ public:
     // The options dialog of a workshop format, made when first needed and kept for the run.
     TExportDialog& ExportDialog(TFormat Format);
 
-    static const QString InfoText;
+    static QString InfoText();
 
 protected:
     void dragEnterEvent(QDragEnterEvent* Event) override;

@@ -1,22 +1,21 @@
 #include "PanelTable.h"
 
+#include "Language.h"
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QSignalBlocker>
 
 TPanelTable::TPanelTable(QWidget* Parent) : QTableWidget(0, Columns, Parent) {
-    setHorizontalHeaderLabels({QStringLiteral("Länge"), QStringLiteral("Rippen"), QStringLiteral("Endprofil"),
-                               QStringLiteral("Endtiefe"), QStringLiteral("Tiefe"),
-                               QStringLiteral("Pfeilung"), QStringLiteral("Pfeillinie %"),
-                               QStringLiteral("V-Form °"), QStringLiteral("Schränkung °"),
-                               QStringLiteral("Knickrippe")});
-    horizontalHeaderItem(Ribs)->setToolTip(
-        QStringLiteral("eine Zahl von Rippen (beide Enden mitgezählt) oder "
-                       "die Stationen im Abschnitt, von 0 bis zur Länge"));
-    horizontalHeaderItem(Tip)->setToolTip(QStringLiteral("leer: das Profil am inneren Ende"));
-    horizontalHeaderItem(TipChord)->setToolTip(QStringLiteral("leer: die Tiefe am inneren Ende"));
-    horizontalHeaderItem(Dihedral)->setToolTip(QStringLiteral("gegen den Abschnitt innen"));
-    horizontalHeaderItem(Washout)->setToolTip(QStringLiteral("am äußeren Ende, zu der am inneren hinzu"));
+    setHorizontalHeaderLabels({Tr("Länge"), Tr("Rippen"), Tr("Endprofil"), Tr("Endtiefe"), Tr("Tiefe"),
+                               Tr("Pfeilung"), Tr("Pfeillinie %"), Tr("V-Form °"), Tr("Schränkung °"),
+                               Tr("Knickrippe")});
+    horizontalHeaderItem(Ribs)->setToolTip(Tr("eine Zahl von Rippen (beide Enden mitgezählt) oder "
+                                              "die Stationen im Abschnitt, von 0 bis zur Länge"));
+    horizontalHeaderItem(Tip)->setToolTip(Tr("leer: das Profil am inneren Ende"));
+    horizontalHeaderItem(TipChord)->setToolTip(Tr("leer: die Tiefe am inneren Ende"));
+    horizontalHeaderItem(Dihedral)->setToolTip(Tr("gegen den Abschnitt innen"));
+    horizontalHeaderItem(Washout)->setToolTip(Tr("am äußeren Ende, zu der am inneren hinzu"));
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     verticalHeader()->setVisible(false);
     setMinimumHeight(90);
@@ -38,9 +37,9 @@ void TPanelTable::AddPanel() {
         for (const auto& [Column, Text] : Texts)
             setItem(Row, Column, new QTableWidgetItem(QString::fromStdString(Text)));
         auto* Law = new QComboBox;
-        Law->addItems({QStringLiteral("linear"), QStringLiteral("elliptisch")});
+        Law->addItems({Tr("linear"), Tr("elliptisch")});
         auto* Break = new QComboBox;
-        Break->addItems({QStringLiteral("in der Winkelhalbierenden"), QStringLiteral("rechtwinklig")});
+        Break->addItems({Tr("in der Winkelhalbierenden"), Tr("rechtwinklig")});
         setCellWidget(Row, ChordLaw, Law);
         setCellWidget(Row, BreakRib, Break);
         connect(Law, &QComboBox::currentIndexChanged, this, &TPanelTable::Changed);

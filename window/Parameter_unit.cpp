@@ -1,5 +1,7 @@
 #include "Parameter_unit.h"
 
+#include "Language.h"
+
 #include "Platform.h"
 #include "errors.h"
 #include "numbers.h"
@@ -63,12 +65,11 @@ void TForm2::FormCloseQuery(bool& CanClose) {
         if (FUi->RadioButton2->isChecked()) FOptions.Entity = TDxfEntity::Polyline;
         CanClose = true;
     } catch (const EAmbiguousNumber& Error) {
-        Platform().ShowMessage(this,
-                               QStringLiteral("Fehlerhafte Eingabe !!\n") + DisplayText(Error.Message()));
+        Platform().ShowMessage(this, Tr("Fehlerhafte Eingabe !!\n") + DisplayText(Error.Message()));
         SelectField(At);
         CanClose = false;
     } catch (const std::exception&) {
-        Platform().ShowMessage(this, QStringLiteral("Fehlerhafte Eingabe !!"));
+        Platform().ShowMessage(this, Tr("Fehlerhafte Eingabe !!"));
         SelectField(At);
         CanClose = false;
     }

@@ -1,5 +1,7 @@
 #include "Platform.h"
 
+#include "Language.h"
+
 #include "errors.h"
 #include "format.h"
 #include "numbers.h"
@@ -17,6 +19,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QSettings>
 #include <QStringDecoder>
 #include <QTranslator>
 
@@ -120,9 +123,9 @@ qsizetype SelectedFilter(const QFileDialog& Dialog) {
 
 bool MayReplace(QWidget* Parent, const std::string& Chosen, const std::string& Final) {
     return Final == Chosen || !QFileInfo::exists(PathText(Final)) ||
-           Platform().Ask(Parent,
-                          QStringLiteral("Die Datei: \n%1\nexistiert bereits. Soll sie ersetzt werden?")
-                              .arg(PathText(Final)));
+           Platform().Ask(
+               Parent,
+               Tr("Die Datei: \n%1\nexistiert bereits. Soll sie ersetzt werden?").arg(PathText(Final)));
 }
 
 void RunGuarded(QWidget* Parent, const std::function<void()>& Command) {
@@ -133,7 +136,7 @@ void RunGuarded(QWidget* Parent, const std::function<void()>& Command) {
     } catch (const std::exception& Error) {
         Message = ErrorText(Error);
     } catch (...) {
-        Message = QStringLiteral("Unbekannter Fehler");
+        Message = Tr("Unbekannter Fehler");
     }
     if (!Platform().ShowError(Parent, Message) && (!EndCheck() || EndCheck()())) Platform().Terminate();
 }
@@ -177,6 +180,11 @@ bool InstallToolkitTranslations(const QLocale& Locale) {
     Installed = Translator.release();
     QCoreApplication::installTranslator(Installed);
     return true;
+}
+
+std::unique_ptr<QSettings> ProgramSettings() {
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("velmora"),
+                                       QStringLiteral("velmora"));
 }
 
 TBusyCursor::TBusyCursor() {

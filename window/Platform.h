@@ -7,6 +7,7 @@
 #include "Startup.h"
 
 #include <QKeySequence>
+#include <QSettings>
 #include <QString>
 
 #include <functional>
@@ -81,9 +82,11 @@ QString PathText(const std::string& Path);
 // core takes them: a single printable ASCII character each, else "." and ",".
 TRegionalSeparators ToolkitSeparators();
 // Loads the toolkit's own translations (file dialogs, message box buttons, context menus) for Locale into
-// the application; true when there were any to load. The program's own texts are German whatever the
-// locale.
+// the application, in place of those loaded before; true when there were any to load.
 bool InstallToolkitTranslations(const QLocale& Locale);
+
+// The program's settings: an INI file in the user's configuration folder (~/.config/velmora/velmora.ini).
+std::unique_ptr<QSettings> ProgramSettings();
 
 // The busy cursor while a file is read or written; gone again before any message shows.
 class TBusyCursor {

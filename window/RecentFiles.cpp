@@ -1,5 +1,8 @@
 #include "RecentFiles.h"
 
+#include "Language.h"
+#include "Platform.h"
+
 #include <QFileInfo>
 #include <QMenu>
 #include <QSettings>
@@ -8,23 +11,17 @@
 
 namespace {
 
-// The program's settings: an INI file in the user's configuration folder (~/.config/velmora/velmora.ini).
-std::unique_ptr<QSettings> Settings() {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("velmora"),
-                                       QStringLiteral("velmora"));
-}
-
 constexpr int RecentCount = 8;
 
 } // namespace
 
 TRecentFiles::TRecentFiles(QWidget* Window)
-    : QObject(Window), FMenu(new QMenu(QStringLiteral("Zuletzt geöffnet"), Window)) {
+    : QObject(Window), FMenu(new QMenu(Tr("Zuletzt geöffnet"), Window)) {
     Fill();
 }
 
 void TRecentFiles::Remember(const QString& Path) {
-    const std::unique_ptr<QSettings> S = Settings();
+    const std::unique_ptr<QSettings> S = ProgramSettings();
     QStringList Files = S->value(QStringLiteral("recent")).toStringList();
     const QString Full = QFileInfo(Path).absoluteFilePath();
     Files.removeAll(Full);
@@ -36,7 +33,7 @@ void TRecentFiles::Remember(const QString& Path) {
 
 void TRecentFiles::Fill() {
     FMenu->clear();
-    const QStringList Files = Settings()->value(QStringLiteral("recent")).toStringList();
+    const QStringList Files = ProgramSettings()->value(QStringLiteral("recent")).toStringList();
     for (const QString& File : Files) {
         QAction* Entry = FMenu->addAction(File);
         connect(Entry, &QAction::triggered, this, [this, File] { emit Chosen(File); });

@@ -1,5 +1,7 @@
 #include "RibSetDialog.h"
 
+#include "Language.h"
+
 #include "Platform.h"
 #include "entries.h"
 #include "errors.h"
@@ -43,6 +45,8 @@
 #include <system_error>
 #include <thread>
 
+using i18n::N_;
+
 namespace {
 
 // A number as the fields show it: up to six decimals, without trailing zeros, with the regional decimal
@@ -58,7 +62,7 @@ QString Number(double Value) {
 // ---- the dialog ----
 
 TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog(Parent) {
-    setWindowTitle(QStringLiteral("Rippensatz"));
+    setWindowTitle(Tr("Rippensatz"));
     // The pictures follow the fields shortly after the last change.
     FUpdate = new QTimer(this);
     FUpdate->setSingleShot(true);
@@ -66,49 +70,49 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     connect(FUpdate, &QTimer::timeout, this, &TRibSetDialog::Update);
     auto* Form = new QFormLayout;
     Form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    for (const auto& [Key, Label] : {std::pair{"root", "Wurzelprofil"}, std::pair{"tip", "Endprofil"}}) {
+    for (const auto& [Key, Label] :
+         {std::pair{"root", N_("Wurzelprofil")}, std::pair{"tip", N_("Endprofil")}}) {
         auto* Row = new QHBoxLayout;
         auto* Edit = new QLineEdit(this);
         auto* Choose = new QToolButton(this);
         Choose->setText(QStringLiteral("…"));
-        Choose->setToolTip(QStringLiteral("Profil wählen"));
+        Choose->setToolTip(Tr("Profil wählen"));
         Row->addWidget(Edit, 1);
         Row->addWidget(Choose);
-        Form->addRow(QString::fromUtf8(Label), Row);
+        Form->addRow(Tr(Label), Row);
         FFields.insert(QString::fromLatin1(Key), Edit);
         if (QLatin1String(Key) == QLatin1String("tip")) FTipChoose = Choose;
         connect(Choose, &QToolButton::clicked, this, [this, Edit] { Guarded([&] { ChooseSection(Edit); }); });
         connect(Edit, &QLineEdit::textChanged, this, &TRibSetDialog::Changed);
     }
     FFields["root"]->setText(RootPath);
-    FFields["tip"]->setPlaceholderText(QStringLiteral("wie die Wurzel"));
+    FFields["tip"]->setPlaceholderText(Tr("wie die Wurzel"));
     FUnit = new QComboBox(this);
     FUnit->addItems({QStringLiteral("mm"), QStringLiteral("in")});
-    Form->addRow(QStringLiteral("Einheit"), FUnit);
+    Form->addRow(Tr("Einheit"), FUnit);
     connect(FUnit, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
-    AddField(Form, "half_span", "Halbspannweite", "Einheit")->setText(QStringLiteral("600"));
+    AddField(Form, "half_span", N_("Halbspannweite"), N_("Einheit"))->setText(QStringLiteral("600"));
     FCount = new QSpinBox(this);
     FCount->setRange(2, 10000);
     FCount->setValue(9);
-    Form->addRow(QStringLiteral("Rippen"), FCount);
+    Form->addRow(Tr("Rippen"), FCount);
     connect(FCount, &QSpinBox::valueChanged, this, &TRibSetDialog::Changed);
-    AddField(Form, "stations", "Stationen", "")->setPlaceholderText(QStringLiteral("gleichmäßig verteilt"));
-    AddField(Form, "root_chord", "Wurzeltiefe", "Einheit")->setText(QStringLiteral("200"));
-    AddField(Form, "tip_chord", "Endtiefe", "Einheit")->setText(QStringLiteral("120"));
-    AddField(Form, "chords", "Tiefen", "")
-        ->setPlaceholderText(QStringLiteral("linear von der Wurzel zum Ende"));
-    AddField(Form, "washout", "Schränkung", "Grad")->setText(QStringLiteral("0"));
-    AddField(Form, "pivot", "Drehachse", "% der Tiefe")->setText(QStringLiteral("25"));
-    AddField(Form, "sweep", "Pfeilung", "Einheit")->setText(QStringLiteral("0"));
+    AddField(Form, "stations", N_("Stationen"), "")->setPlaceholderText(Tr("gleichmäßig verteilt"));
+    AddField(Form, "root_chord", N_("Wurzeltiefe"), N_("Einheit"))->setText(QStringLiteral("200"));
+    AddField(Form, "tip_chord", N_("Endtiefe"), N_("Einheit"))->setText(QStringLiteral("120"));
+    AddField(Form, "chords", N_("Tiefen"), "")->setPlaceholderText(Tr("linear von der Wurzel zum Ende"));
+    AddField(Form, "washout", N_("Schränkung"), N_("Grad"))->setText(QStringLiteral("0"));
+    AddField(Form, "pivot", N_("Drehachse"), N_("% der Tiefe"))->setText(QStringLiteral("25"));
+    AddField(Form, "sweep", N_("Pfeilung"), N_("Einheit"))->setText(QStringLiteral("0"));
     FPoints = new QSpinBox(this);
     FPoints->setRange(10, 100000);
     FPoints->setValue(161);
-    Form->addRow(QStringLiteral("Punkte je Rippe"), FPoints);
+    Form->addRow(Tr("Punkte je Rippe"), FPoints);
     connect(FPoints, &QSpinBox::valueChanged, this, &TRibSetDialog::Changed);
-    AddField(Form, "rib_thickness", "Rippendicke", "Einheit")->setText(QStringLiteral("0"));
+    AddField(Form, "rib_thickness", N_("Rippendicke"), N_("Einheit"))->setText(QStringLiteral("0"));
     // What the ribs give up to the sheeting, the stock at the nose and the tail, the holes and the jig.
     const auto Group = [&](const char* Title, bool Checkable) {
-        auto* Box = new QGroupBox(QString::fromUtf8(Title), this);
+        auto* Box = new QGroupBox(Tr(Title), this);
         Box->setCheckable(Checkable);
         if (Checkable) {
             Box->setChecked(false);
@@ -122,43 +126,41 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     const auto Chooser = [&](QFormLayout* Layout, const char* Label, const QStringList& Items) {
         auto* Box = new QComboBox(this);
         Box->addItems(Items);
-        Layout->addRow(QString::fromUtf8(Label), Box);
+        Layout->addRow(Tr(Label), Box);
         connect(Box, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
         return Box;
     };
-    QFormLayout* Sheeting = Group("Beplankung", false).second;
-    AddField(Sheeting, "sheeting_top", "Beplankung oben", "Einheit")->setText(QStringLiteral("0"));
-    AddField(Sheeting, "sheeting_bottom", "Beplankung unten", "Einheit")->setText(QStringLiteral("0"));
-    AddField(Sheeting, "sheeting_top_to", "Beplankung oben bis", "% der Tiefe")
+    QFormLayout* Sheeting = Group(N_("Beplankung"), false).second;
+    AddField(Sheeting, "sheeting_top", N_("Beplankung oben"), N_("Einheit"))->setText(QStringLiteral("0"));
+    AddField(Sheeting, "sheeting_bottom", N_("Beplankung unten"), N_("Einheit"))
+        ->setText(QStringLiteral("0"));
+    AddField(Sheeting, "sheeting_top_to", N_("Beplankung oben bis"), N_("% der Tiefe"))
         ->setText(QStringLiteral("100"));
-    AddField(Sheeting, "sheeting_bottom_to", "Beplankung unten bis", "% der Tiefe")
+    AddField(Sheeting, "sheeting_bottom_to", N_("Beplankung unten bis"), N_("% der Tiefe"))
         ->setText(QStringLiteral("100"));
-    AddField(Sheeting, "cap_top", "Aufleimer oben", "Einheit")->setText(QStringLiteral("0"));
-    AddField(Sheeting, "cap_bottom", "Aufleimer unten", "Einheit")->setText(QStringLiteral("0"));
-    QFormLayout* Stock = Group("Nasen-/Endleiste", false).second;
-    AddField(Stock, "te_stock", "Endleiste", "Einheit")->setText(QStringLiteral("0"));
-    AddField(Stock, "le_stock_width", "Nasenleiste Breite", "Einheit")->setText(QStringLiteral("0"));
-    AddField(Stock, "le_stock_height", "Nasenleiste Höhe", "Einheit")->setText(QStringLiteral("0"));
-    FLeShape =
-        Chooser(Stock, "Nasenleiste Form",
-                {QStringLiteral("quadratisch"), QStringLiteral("Raute (Diagonale auf der Profilsehne)")});
+    AddField(Sheeting, "cap_top", N_("Aufleimer oben"), N_("Einheit"))->setText(QStringLiteral("0"));
+    AddField(Sheeting, "cap_bottom", N_("Aufleimer unten"), N_("Einheit"))->setText(QStringLiteral("0"));
+    QFormLayout* Stock = Group(N_("Nasen-/Endleiste"), false).second;
+    AddField(Stock, "te_stock", N_("Endleiste"), N_("Einheit"))->setText(QStringLiteral("0"));
+    AddField(Stock, "le_stock_width", N_("Nasenleiste Breite"), N_("Einheit"))->setText(QStringLiteral("0"));
+    AddField(Stock, "le_stock_height", N_("Nasenleiste Höhe"), N_("Einheit"))->setText(QStringLiteral("0"));
+    FLeShape = Chooser(Stock, N_("Nasenleiste Form"),
+                       {Tr("quadratisch"), Tr("Raute (Diagonale auf der Profilsehne)")});
     QFormLayout* Holes = nullptr;
-    std::tie(FHoles, Holes) = Group("Erleichterungslöcher", true);
-    AddField(Holes, "holes_from", "Löcher ab", "% der Tiefe")->setText(QStringLiteral("12"));
-    AddField(Holes, "holes_to", "Löcher bis", "% der Tiefe")->setText(QStringLiteral("75"));
-    AddField(Holes, "holes_web", "Steg", "Einheit")->setText(QStringLiteral("3"));
-    AddField(Holes, "holes_min_size", "Mindestgröße", "Einheit")->setText(QStringLiteral("4"));
-    FHoleShape = Chooser(Holes, "Form", {QStringLiteral("rund"), QStringLiteral("angepasst")});
+    std::tie(FHoles, Holes) = Group(N_("Erleichterungslöcher"), true);
+    AddField(Holes, "holes_from", N_("Löcher ab"), N_("% der Tiefe"))->setText(QStringLiteral("12"));
+    AddField(Holes, "holes_to", N_("Löcher bis"), N_("% der Tiefe"))->setText(QStringLiteral("75"));
+    AddField(Holes, "holes_web", N_("Steg"), N_("Einheit"))->setText(QStringLiteral("3"));
+    AddField(Holes, "holes_min_size", N_("Mindestgröße"), N_("Einheit"))->setText(QStringLiteral("4"));
+    FHoleShape = Chooser(Holes, N_("Form"), {Tr("rund"), Tr("angepasst")});
     QFormLayout* Tabs = nullptr;
-    std::tie(FTabs, Tabs) = Group("Helling", true);
-    AddField(Tabs, "tabs_at", "Füße bei", "% der Tiefe")->setText(QStringLiteral("10 90"));
-    AddField(Tabs, "tabs_width", "Fußbreite", "Einheit")->setText(QStringLiteral("6"));
-    AddField(Tabs, "tabs_clearance", "Bodenfreiheit", "Einheit")->setText(QStringLiteral("3"));
+    std::tie(FTabs, Tabs) = Group(N_("Helling"), true);
+    AddField(Tabs, "tabs_at", N_("Füße bei"), N_("% der Tiefe"))->setText(QStringLiteral("10 90"));
+    AddField(Tabs, "tabs_width", N_("Fußbreite"), N_("Einheit"))->setText(QStringLiteral("6"));
+    AddField(Tabs, "tabs_clearance", N_("Bodenfreiheit"), N_("Einheit"))->setText(QStringLiteral("3"));
 
     FNotches = new QTableWidget(0, 5, this);
-    FNotches->setHorizontalHeaderLabels({QStringLiteral("Lage"), QStringLiteral("gemessen"),
-                                         QStringLiteral("Breite"), QStringLiteral("Tiefe"),
-                                         QStringLiteral("Seite")});
+    FNotches->setHorizontalHeaderLabels({Tr("Lage"), Tr("gemessen"), Tr("Breite"), Tr("Tiefe"), Tr("Seite")});
     FNotches->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     FNotches->verticalHeader()->setVisible(false);
     FNotches->setMinimumHeight(90);
@@ -166,8 +168,8 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     FNotches->setTabKeyNavigation(false);
     connect(FNotches, &QTableWidget::itemChanged, this, &TRibSetDialog::Changed);
     auto* NotchButtons = new QHBoxLayout;
-    auto* Add = new QPushButton(QStringLiteral("Ausschnitt &hinzufügen"), this);
-    auto* Remove = new QPushButton(QStringLiteral("Ausschnitt &entfernen"), this);
+    auto* Add = new QPushButton(Tr("Ausschnitt &hinzufügen"), this);
+    auto* Remove = new QPushButton(Tr("Ausschnitt &entfernen"), this);
     NotchButtons->addWidget(Add);
     NotchButtons->addWidget(Remove);
     NotchButtons->addStretch();
@@ -181,7 +183,7 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     auto* NotchBox = new QVBoxLayout;
     NotchBox->addWidget(FNotches);
     NotchBox->addLayout(NotchButtons);
-    Form->addRow(QStringLiteral("Ausschnitte"), NotchBox);
+    Form->addRow(Tr("Ausschnitte"), NotchBox);
 
     // A wing of panels: the table, and the buttons that add and remove a panel.
     FPanels = new TPanelTable(this);
@@ -190,8 +192,8 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
         Changed();
     });
     auto* PanelButtons = new QHBoxLayout;
-    auto* AddPanel = new QPushButton(QStringLiteral("A&bschnitt hinzufügen"), this);
-    auto* RemovePanel = new QPushButton(QStringLiteral("Abschnitt entfe&rnen"), this);
+    auto* AddPanel = new QPushButton(Tr("A&bschnitt hinzufügen"), this);
+    auto* RemovePanel = new QPushButton(Tr("Abschnitt entfe&rnen"), this);
     PanelButtons->addWidget(AddPanel);
     PanelButtons->addWidget(RemovePanel);
     PanelButtons->addStretch();
@@ -201,32 +203,31 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     auto* PanelBox = new QVBoxLayout;
     PanelBox->addWidget(FPanels);
     PanelBox->addLayout(PanelButtons);
-    Form->addRow(QStringLiteral("Abschnitte"), PanelBox);
+    Form->addRow(Tr("Abschnitte"), PanelBox);
 
     // The foam core: the [hotwire] table of the set, where it is ticked.
-    FHotwire = new QGroupBox(QStringLiteral("Schaumkern (Heißdraht)"), this);
+    FHotwire = new QGroupBox(Tr("Schaumkern (Heißdraht)"), this);
     FHotwire->setCheckable(true);
     FHotwire->setChecked(false);
     auto* Hot = new QFormLayout(FHotwire);
     Hot->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    AddField(Hot, "tower_distance", "Turmabstand", "Einheit")->setText(QStringLiteral("1000"));
-    AddField(Hot, "travel", "Verfahrweg", "Einheit")
-        ->setPlaceholderText(QStringLiteral("1000 500 mm, 40 20 in"));
-    AddField(Hot, "block_left", "Block ab Turm X/Y", "Einheit")->setText(QStringLiteral("200"));
-    AddField(Hot, "kerf", "Schnittfuge", "Einheit")->setText(QStringLiteral("1"));
-    AddField(Hot, "tip_kerf", "Schnittfuge am Ende", "Einheit")
-        ->setPlaceholderText(QStringLiteral("wie an der Wurzel"));
-    AddField(Hot, "feed", "Vorschub je Minute", "Einheit")->setText(QStringLiteral("300"));
+    AddField(Hot, "tower_distance", N_("Turmabstand"), N_("Einheit"))->setText(QStringLiteral("1000"));
+    AddField(Hot, "travel", N_("Verfahrweg"), N_("Einheit"))->setPlaceholderText(Tr("1000 500 mm, 40 20 in"));
+    AddField(Hot, "block_left", N_("Block ab Turm X/Y"), N_("Einheit"))->setText(QStringLiteral("200"));
+    AddField(Hot, "kerf", N_("Schnittfuge"), N_("Einheit"))->setText(QStringLiteral("1"));
+    AddField(Hot, "tip_kerf", N_("Schnittfuge am Ende"), N_("Einheit"))
+        ->setPlaceholderText(Tr("wie an der Wurzel"));
+    AddField(Hot, "feed", N_("Vorschub je Minute"), N_("Einheit"))->setText(QStringLiteral("300"));
     FFeedMode = new QComboBox(this);
-    FFeedMode->addItems({QStringLiteral("Einheit je Minute (G94)"), QStringLiteral("inverse Zeit (G93)")});
-    Hot->addRow(QStringLiteral("Vorschub als"), FFeedMode);
+    FFeedMode->addItems({Tr("Einheit je Minute (G94)"), Tr("inverse Zeit (G93)")});
+    Hot->addRow(Tr("Vorschub als"), FFeedMode);
     FAxes = new QComboBox(this);
-    FAxes->addItems({QStringLiteral("XYUV (LinuxCNC)"), QStringLiteral("XYZA (GRBL)")});
-    Hot->addRow(QStringLiteral("Achsen"), FAxes);
-    AddField(Hot, "lead_in", "Einlauf", "Einheit")->setPlaceholderText(QStringLiteral("10 mm, 0,4 in"));
-    AddField(Hot, "heat_on", "Heizung an", "")->setText(QStringLiteral("M3"));
-    AddField(Hot, "heat_off", "Heizung aus", "")->setText(QStringLiteral("M5"));
-    AddField(Hot, "heat_delay", "Wartezeit", "s")->setText(QStringLiteral("2"));
+    FAxes->addItems({Tr("XYUV (LinuxCNC)"), Tr("XYZA (GRBL)")});
+    Hot->addRow(Tr("Achsen"), FAxes);
+    AddField(Hot, "lead_in", N_("Einlauf"), N_("Einheit"))->setPlaceholderText(Tr("10 mm, 0,4 in"));
+    AddField(Hot, "heat_on", N_("Heizung an"), "")->setText(QStringLiteral("M3"));
+    AddField(Hot, "heat_off", N_("Heizung aus"), "")->setText(QStringLiteral("M5"));
+    AddField(Hot, "heat_delay", N_("Wartezeit"), "s")->setText(QStringLiteral("2"));
     Form->addRow(FHotwire);
     connect(FHotwire, &QGroupBox::toggled, this, &TRibSetDialog::Changed);
     connect(FFeedMode, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
@@ -234,14 +235,12 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
 
     FPaper = new QComboBox(this);
     FPaper->addItems({QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("Letter")});
-    Form->addRow(QStringLiteral("Papier (PDF)"), FPaper);
+    Form->addRow(Tr("Papier (PDF)"), FPaper);
     FEachFormat = new QComboBox(this);
     // The formats of "Speichern unter", by its names; each writes what velmora-convert -d writes for it.
-    for (const TSaveChoice& Choice : SaveChoices)
-        FEachFormat->addItem(
-            QString::fromUtf8(Choice.Name.data(), static_cast<qsizetype>(Choice.Name.size())));
-    FEachFormat->setCurrentText(QStringLiteral("DXF-Datei *.dxf"));
-    Form->addRow(QStringLiteral("Format je Rippe"), FEachFormat);
+    for (const TSaveChoice& Choice : SaveChoices) FEachFormat->addItem(Tr(Choice.Name));
+    FEachFormat->setCurrentText(Tr("DXF-Datei *.dxf"));
+    Form->addRow(Tr("Format je Rippe"), FEachFormat);
 
     // The fields scroll where the screen is too small for them (a large scale factor).
     auto* Fields = new QWidget;
@@ -270,15 +269,15 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     Pictures->addWidget(FNote);
     // The half wing's heading, and beside it the plan it is built on.
     auto* PlanRow = new QHBoxLayout;
-    PlanRow->addWidget(new QLabel(QStringLiteral("Halbflügel von oben"), this), 1);
-    auto* Plan = new QPushButton(QStringLiteral("Bau&plan exportieren …"), this);
+    PlanRow->addWidget(new QLabel(Tr("Halbflügel von oben"), this), 1);
+    auto* Plan = new QPushButton(Tr("Bau&plan exportieren …"), this);
     Plan->setAutoDefault(false);
     connect(Plan, &QPushButton::clicked, this, [this] { Guarded([&] { ExportPlan(); }); });
     PlanRow->addWidget(Plan);
     Pictures->addLayout(PlanRow);
     Pictures->addWidget(FPlanform, 3);
     auto* Chosen = new QHBoxLayout;
-    Chosen->addWidget(new QLabel(QStringLiteral("Rippe"), this));
+    Chosen->addWidget(new QLabel(Tr("Rippe"), this));
     Chosen->addWidget(FShown);
     Chosen->addWidget(FRibText, 1);
     Pictures->addLayout(Chosen);
@@ -290,23 +289,22 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
 
     auto* Buttons = new QDialogButtonBox(this);
     const std::pair<const char*, void (TRibSetDialog::*)()> Commands[] = {
-        {"Ö&ffnen …", &TRibSetDialog::OpenSet},
-        {"&Speichern …", &TRibSetDialog::SaveSet},
-        {"E&xportieren …", &TRibSetDialog::ExportWhole},
-        {"&Je Rippe exportieren …", &TRibSetDialog::ExportEach},
-        {"&G-Code exportieren …", &TRibSetDialog::ExportGCode},
+        {N_("Ö&ffnen …"), &TRibSetDialog::OpenSet},
+        {N_("&Speichern …"), &TRibSetDialog::SaveSet},
+        {N_("E&xportieren …"), &TRibSetDialog::ExportWhole},
+        {N_("&Je Rippe exportieren …"), &TRibSetDialog::ExportEach},
+        {N_("&G-Code exportieren …"), &TRibSetDialog::ExportGCode},
     };
     for (const auto& Entry : Commands) {
         // A copy to capture: a structured binding may be captured only from C++20 compilers on (clang 16).
         const auto Command = Entry.second;
-        QPushButton* Button =
-            Buttons->addButton(QString::fromUtf8(Entry.first), QDialogButtonBox::ActionRole);
+        QPushButton* Button = Buttons->addButton(Tr(Entry.first), QDialogButtonBox::ActionRole);
         Button->setAutoDefault(false);
         connect(Button, &QPushButton::clicked, this,
                 [this, Command] { Guarded([&] { (this->*Command)(); }); });
     }
     // Enter in a field closes nothing: no button is the default.
-    Buttons->addButton(QStringLiteral("S&chließen"), QDialogButtonBox::RejectRole)->setAutoDefault(false);
+    Buttons->addButton(Tr("S&chließen"), QDialogButtonBox::RejectRole)->setAutoDefault(false);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* Body = new QHBoxLayout;
@@ -323,29 +321,27 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
         D->setOption(QFileDialog::HideNameFilterDetails);
         D->setViewMode(QFileDialog::Detail);
     }
-    FSetDialog.setNameFilters({QStringLiteral("Rippensatz (*.toml)"), QStringLiteral("Alle Dateien (*)")});
+    FSetDialog.setNameFilters({Tr("Rippensatz (*.toml)"), Tr("Alle Dateien (*)")});
     FSetDialog.setDefaultSuffix(QStringLiteral("toml"));
-    FExportDialog.setWindowTitle(QStringLiteral("Rippensatz exportieren"));
+    FExportDialog.setWindowTitle(Tr("Rippensatz exportieren"));
     FExportDialog.setAcceptMode(QFileDialog::AcceptSave);
     FExportDialog.setFileMode(QFileDialog::AnyFile);
-    FExportDialog.setNameFilters({QStringLiteral("SVG, eine Ebene je Rippe (*.svg)"),
-                                  QStringLiteral("DXF R2000, eine Ebene je Rippe (*.dxf)"),
-                                  QStringLiteral("PDF-Schablone (*.pdf)")});
-    FFolderDialog.setWindowTitle(QStringLiteral("Ordner für die Rippen"));
+    FExportDialog.setNameFilters({Tr("SVG, eine Ebene je Rippe (*.svg)"),
+                                  Tr("DXF R2000, eine Ebene je Rippe (*.dxf)"), Tr("PDF-Schablone (*.pdf)")});
+    FFolderDialog.setWindowTitle(Tr("Ordner für die Rippen"));
     FFolderDialog.setFileMode(QFileDialog::Directory);
     FFolderDialog.setOption(QFileDialog::ShowDirsOnly);
-    FGCodeDialog.setWindowTitle(QStringLiteral("G-Code exportieren"));
+    FGCodeDialog.setWindowTitle(Tr("G-Code exportieren"));
     FGCodeDialog.setAcceptMode(QFileDialog::AcceptSave);
     FGCodeDialog.setFileMode(QFileDialog::AnyFile);
-    FGCodeDialog.setNameFilters({QStringLiteral("G-Code (*.gcode)")});
-    FPlanDialog.setWindowTitle(QStringLiteral("Bauplan exportieren"));
+    FGCodeDialog.setNameFilters({Tr("G-Code (*.gcode)")});
+    FPlanDialog.setWindowTitle(Tr("Bauplan exportieren"));
     FPlanDialog.setAcceptMode(QFileDialog::AcceptSave);
     FPlanDialog.setFileMode(QFileDialog::AnyFile);
-    FPlanDialog.setNameFilters(
-        {QStringLiteral("SVG, eine Ebene je Art (*.svg)"),
-         QStringLiteral("DXF R2000 mit Ebenen Kanten, Rippen, Holme, Beschriftung (*.dxf)"),
-         QStringLiteral("PDF 1:1, gekachelt (*.pdf)")});
-    FSectionDialog.setWindowTitle(QStringLiteral("Profil wählen"));
+    FPlanDialog.setNameFilters({Tr("SVG, eine Ebene je Art (*.svg)"),
+                                Tr("DXF R2000 mit Ebenen Kanten, Rippen, Holme, Beschriftung (*.dxf)"),
+                                Tr("PDF 1:1, gekachelt (*.pdf)")});
+    FSectionDialog.setWindowTitle(Tr("Profil wählen"));
     FSectionDialog.setFileMode(QFileDialog::ExistingFile);
 
     // As large as the screen allows, at most 1100 x 720.
@@ -409,23 +405,23 @@ bool TRibSetDialog::SetChanged() const {
     return Entries() != FKept;
 }
 
-QLineEdit* TRibSetDialog::AddField(QFormLayout* Form, const QString& Key, const QString& Label,
-                                   const QString& Unit) {
+QLineEdit* TRibSetDialog::AddField(QFormLayout* Form, const QString& Key, const char* Label,
+                                   const char* Unit) {
     auto* Edit = new QLineEdit(this);
     QWidget* Field = Edit;
-    if (!Unit.isEmpty()) {
+    if (*Unit) {
         auto* Row = new QWidget(this);
         auto* Layout = new QHBoxLayout(Row);
         Layout->setContentsMargins(0, 0, 0, 0);
         Layout->addWidget(Edit, 1);
-        auto* Name = new QLabel(Unit == QLatin1String("Einheit") ? FUnit->currentText() : Unit, Row);
-        if (Unit == QLatin1String("Einheit"))
-            connect(FUnit, &QComboBox::currentTextChanged, Name, &QLabel::setText);
-        Name->setMinimumWidth(Name->fontMetrics().horizontalAdvance(QStringLiteral("% der Tiefe")));
+        const bool SetUnit = std::string_view(Unit) == "Einheit";
+        auto* Name = new QLabel(SetUnit ? FUnit->currentText() : Tr(Unit), Row);
+        if (SetUnit) connect(FUnit, &QComboBox::currentTextChanged, Name, &QLabel::setText);
+        Name->setMinimumWidth(Name->fontMetrics().horizontalAdvance(Tr("% der Tiefe")));
         Layout->addWidget(Name);
         Field = Row;
     }
-    Form->addRow(Label, Field);
+    Form->addRow(Tr(Label), Field);
     FFields.insert(Key, Edit);
     connect(Edit, &QLineEdit::textChanged, this, &TRibSetDialog::Changed);
     return Edit;
@@ -438,9 +434,9 @@ void TRibSetDialog::AddNotch() {
     for (const auto& [Column, Text] : {std::pair{0, "25"}, std::pair{2, "6"}, std::pair{3, "6"}})
         FNotches->setItem(Row, Column, new QTableWidgetItem(QString::fromLatin1(Text)));
     auto* From = new QComboBox;
-    From->addItems({QStringLiteral("% der Tiefe"), QStringLiteral("von der Nase")});
+    From->addItems({Tr("% der Tiefe"), Tr("von der Nase")});
     auto* Side = new QComboBox;
-    Side->addItems({QStringLiteral("oben"), QStringLiteral("unten")});
+    Side->addItems({Tr("oben"), Tr("unten")});
     FNotches->setCellWidget(Row, 1, From);
     FNotches->setCellWidget(Row, 4, Side);
     connect(From, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
@@ -518,9 +514,9 @@ TMade MakeSet(const ribs::TRibSet& Set, std::vector<std::string>& Notes, QWidget
     const double Seconds = ribs::CutLineWork(Set) * 3e-6 +
                            static_cast<double>(Set.Points) * static_cast<double>(Set.Stations.size()) * 1e-6;
     if (Seconds < 0.25) return Work();
-    QProgressDialog Progress(QStringLiteral("Die Rippen werden berechnet …"), QStringLiteral("Abbrechen"), 0,
+    QProgressDialog Progress(Tr("Die Rippen werden berechnet …"), Tr("Abbrechen"), 0,
                              static_cast<int>(Set.Stations.size()), Parent);
-    Progress.setWindowTitle(QStringLiteral("Rippensatz"));
+    Progress.setWindowTitle(Tr("Rippensatz"));
     Progress.setWindowModality(Qt::WindowModal);
     Progress.setMinimumDuration(0);
     Progress.setAutoReset(false);
@@ -559,19 +555,19 @@ void TRibSetDialog::Update() {
         TMade Made = MakeSet(Set, Notes, this);
         FRibs = std::move(Made.Ribs);
         FMessage->setStyleSheet(QString());
-        FMessage->setText(QString::number(FRibs.size()) + QStringLiteral(" Rippen"));
+        FMessage->setText(Tr("%1 Rippen").arg(FRibs.size()));
         FCuts = std::move(Made.Cuts);
         FSet = Set;
         if (FCuts.size() == 1)
             FMessage->setText(FMessage->text() +
-                              QStringLiteral("; Schaumkern: %1 Schnitte").arg(FCuts.front().Root.size() - 1));
+                              Tr("; Schaumkern: %1 Schnitte").arg(FCuts.front().Root.size() - 1));
         else if (!FCuts.empty())
             FMessage->setText(FMessage->text() +
-                              QStringLiteral("; %1 Schaumkerne, einer je Abschnitt").arg(FCuts.size()));
+                              Tr("; %1 Schaumkerne, einer je Abschnitt").arg(FCuts.size()));
         // Under the count, what the notes say: how far the sections moved, tails joined.
         for (const std::string& Note : Notes)
-            FMessage->setText(FMessage->text() + QStringLiteral("\nHinweis: ") +
-                              QString::fromStdString(ShownMessage(Note)));
+            FMessage->setText(FMessage->text() +
+                              Tr("\nHinweis: %1").arg(QString::fromStdString(ShownMessage(Note))));
     } catch (const EProfileError& Error) {
         FCuts.clear();
         ShowError(QString::fromStdString(ShownMessage(Error.Message())));
@@ -602,7 +598,7 @@ void TRibSetDialog::ShowRib(int Number) {
     FHotwireView->SetCut(FCut ? &*FCut : nullptr);
     FPlanform->SetRibs(&FRibs, I);
     FRibView->SetRib(There ? &FRibs[I] : nullptr);
-    FRibText->setText(There ? QStringLiteral("Station %1, Tiefe %2")
+    FRibText->setText(There ? Tr("Station %1, Tiefe %2")
                                   .arg(::Number(FRibs[I].Station),
                                        QString::fromStdString(drawing::ChordText(FRibs[I].Chord, FieldUnit()))
                                            .replace(QLatin1Char('.'), QLatin1Char(LocaleDecimalSeparator())))
@@ -651,11 +647,10 @@ void TRibSetDialog::ChooseSection(QLineEdit* Field) {
 }
 
 void TRibSetDialog::OpenSet() {
-    if (SetChanged() &&
-        !Platform().Ask(this, QStringLiteral("Der Rippensatz ist geändert und nicht gespeichert. "
-                                             "Einen anderen öffnen und die Änderungen verwerfen?")))
+    if (SetChanged() && !Platform().Ask(this, Tr("Der Rippensatz ist geändert und nicht gespeichert. "
+                                                 "Einen anderen öffnen und die Änderungen verwerfen?")))
         return;
-    FSetDialog.setWindowTitle(QStringLiteral("Rippensatz öffnen"));
+    FSetDialog.setWindowTitle(Tr("Rippensatz öffnen"));
     FSetDialog.setAcceptMode(QFileDialog::AcceptOpen);
     FSetDialog.setFileMode(QFileDialog::ExistingFile);
     FSetDialog.setDirectory(PathText(Folder()));
@@ -678,7 +673,7 @@ void TRibSetDialog::OpenSet() {
 
 void TRibSetDialog::SaveSet() {
     const ribs::TRibSet Set = FieldSet();
-    FSetDialog.setWindowTitle(QStringLiteral("Rippensatz speichern"));
+    FSetDialog.setWindowTitle(Tr("Rippensatz speichern"));
     FSetDialog.setAcceptMode(QFileDialog::AcceptSave);
     FSetDialog.setFileMode(QFileDialog::AnyFile);
     FSetDialog.setDirectory(PathText(Folder()));
@@ -688,7 +683,7 @@ void TRibSetDialog::SaveSet() {
     FSetPath = Path;
     KeepEntries();
     FMessage->setStyleSheet(QString());
-    FMessage->setText(QStringLiteral("Gespeichert: ") + Path);
+    FMessage->setText(Tr("Gespeichert: %1").arg(Path));
 }
 
 std::optional<TRibSetDialog::TDrawingFile> TRibSetDialog::ChooseDrawing(QFileDialog& Dialog) {
@@ -703,9 +698,9 @@ std::optional<TRibSetDialog::TDrawingFile> TRibSetDialog::ChooseDrawing(QFileDia
     return TDrawingFile{Format, SaveName(Format, Chosen)};
 }
 
-std::string TRibSetDialog::DrawingTitle(const char* Prefix) const {
+std::string TRibSetDialog::DrawingTitle(const char* Form) const {
     const QString Named = FSetPath.isEmpty() ? FFields["root"]->text() : FSetPath;
-    return Prefix + std::filesystem::path(PathBytes(Named)).stem().string();
+    return i18n::Say(Form, std::filesystem::path(PathBytes(Named)).stem().string());
 }
 
 void TRibSetDialog::ExportWhole() {
@@ -717,9 +712,9 @@ void TRibSetDialog::ExportWhole() {
     Options.Unit = FieldUnit();
     Options.Page = static_cast<TPage>(FPaper->currentIndex());
     const std::string Saved =
-        ribs::SaveRibs(FRibs, DrawingTitle("Rippensatz "), File->Format, Options, File->Path);
+        ribs::SaveRibs(FRibs, DrawingTitle(N_("Rippensatz {}")), File->Format, Options, File->Path);
     FMessage->setStyleSheet(QString());
-    FMessage->setText(QStringLiteral("Geschrieben: ") + PathText(Saved));
+    FMessage->setText(Tr("Geschrieben: %1").arg(PathText(Saved)));
 }
 
 void TRibSetDialog::ExportGCode() {
@@ -728,8 +723,9 @@ void TRibSetDialog::ExportGCode() {
         throw EProfileError(
             FHotwire->isChecked()
                 ? FMessage->text().toStdString()
-                : std::string("kein Schaumkern: \"Schaumkern (Heißdraht)\" ankreuzen und Türme, "
-                              "Block, Schnittfuge und Vorschub angeben"));
+                : std::string(
+                      i18n::Tr("kein Schaumkern: \"Schaumkern (Heißdraht)\" ankreuzen und Türme, Block, "
+                               "Schnittfuge und Vorschub angeben")));
     FGCodeDialog.setDirectory(PathText(Folder()));
     if (!ExecFileDialog(FGCodeDialog) || FGCodeDialog.selectedFiles().isEmpty()) return;
     const std::string Chosen = PathBytes(FGCodeDialog.selectedFiles().first());
@@ -741,7 +737,7 @@ void TRibSetDialog::ExportGCode() {
         if (!MayReplace(this, Chosen, Path)) return;
         hotwire::SaveGCode(FCuts.front(), FSet, SetName, Path);
         FMessage->setStyleSheet(QString());
-        FMessage->setText(QStringLiteral("Geschrieben: ") + PathText(Path));
+        FMessage->setText(Tr("Geschrieben: %1").arg(PathText(Path)));
         return;
     }
     // A core per panel, named by its number, put in place together.
@@ -758,7 +754,7 @@ void TRibSetDialog::ExportGCode() {
     }
     FMessage->setStyleSheet(QString());
     FMessage->setText(
-        QStringLiteral("Geschrieben: %1 … %2")
+        Tr("Geschrieben: %1 … %2")
             .arg(PathText(Paths.front()), PathText(std::filesystem::path(Paths.back()).filename().string())));
 }
 
@@ -770,9 +766,9 @@ void TRibSetDialog::ExportPlan() {
     TDxfOptions Options;
     Options.Page = static_cast<TPage>(FPaper->currentIndex());
     const std::string Saved =
-        ribs::SavePlan(FSet, FRibs, DrawingTitle("Bauplan "), File->Format, Options, File->Path);
+        ribs::SavePlan(FSet, FRibs, DrawingTitle(N_("Bauplan {}")), File->Format, Options, File->Path);
     FMessage->setStyleSheet(QString());
-    FMessage->setText(QStringLiteral("Geschrieben: ") + PathText(Saved));
+    FMessage->setText(Tr("Geschrieben: %1").arg(PathText(Saved)));
 }
 
 void TRibSetDialog::ExportEach() {
@@ -796,26 +792,24 @@ void TRibSetDialog::ExportEach() {
                                   .filename()
                                   .string());
         } catch (const EProfileError& Error) {
-            throw EProfileError("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " +
-                                Error.Message() + "; nichts geschrieben");
+            throw EProfileError(i18n::Say("Rippe {}: {}; nichts geschrieben", Rib.Number, Error.Message()));
         }
     }
     Together.Commit();
-    QString Done = QStringLiteral("%1 Dateien geschrieben in %2").arg(FRibs.size()).arg(PathText(Into));
+    QString Done = Tr("%1 Dateien geschrieben in %2").arg(FRibs.size()).arg(PathText(Into));
     // Rib files of another set in the same folder would be cut with this one: the builder decides.
     if (const std::vector<std::string> Older = ribs::OlderRibs(Into, Format, Written); !Older.empty()) {
         const QString Note = DisplayText(ribs::OlderRibsNote(Into, Older));
-        if (Platform().Ask(this,
-                           QStringLiteral("Hinweis: %1.\nSollen diese Dateien entfernt werden?").arg(Note))) {
+        if (Platform().Ask(this, Tr("Hinweis: %1.\nSollen diese Dateien entfernt werden?").arg(Note))) {
             size_t Kept = 0;
             for (const std::string& Name : Older) {
                 std::error_code Error;
                 if (!std::filesystem::remove(std::filesystem::path(Into) / Name, Error)) ++Kept;
             }
-            Done += Kept == 0 ? QStringLiteral("; %1 ältere entfernt").arg(Older.size())
-                              : QStringLiteral("; %1 ältere ließen sich nicht entfernen").arg(Kept);
+            Done += Kept == 0 ? Tr("; %1 ältere entfernt").arg(Older.size())
+                              : Tr("; %1 ältere ließen sich nicht entfernen").arg(Kept);
         } else {
-            Done += QStringLiteral("; Hinweis: ") + Note;
+            Done += Tr("; Hinweis: %1").arg(Note);
         }
     }
     FMessage->setStyleSheet(QString());

@@ -109,7 +109,7 @@ protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
-    QLineEdit* AddField(QFormLayout* Form, const QString& Key, const QString& Label, const QString& Unit);
+    QLineEdit* AddField(QFormLayout* Form, const QString& Key, const char* Label, const char* Unit);
     void ChooseSection(QLineEdit* Field);
     void Changed();
     // The message line in red.
@@ -130,7 +130,7 @@ private:
     };
     std::optional<TDrawingFile> ChooseDrawing(QFileDialog& Dialog);
     // The title of a drawing of the set: Prefix and the set file's name (the root's while it has none).
-    std::string DrawingTitle(const char* Prefix) const;
+    std::string DrawingTitle(const char* Form) const;
     // The fields of a single trapezoid on where the set has no panels, off where it has.
     void EnablePlanformFields();
 

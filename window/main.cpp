@@ -1,7 +1,8 @@
-// Start-up: the user's regional settings go to the core, the toolkit speaks the user's language, the main
+// Start-up: the user's regional settings go to the core, the window speaks the user's language, the main
 // window and the hidden DXF parameter dialog are created, a file named on the command line is loaded, and
 // the event loop runs until the main window has closed.
 #include "Hauptfenster_Unit.h"
+#include "Language.h"
 #include "Parameter_unit.h"
 #include "Platform.h"
 #include "Startup.h"
@@ -42,7 +43,7 @@ int main(int argc, char* argv[]) {
 
     const TRegionalSeparators Separators = ToolkitSeparators();
     SetLocaleSeparators(Separators.Decimal, Separators.Thousands);
-    InstallToolkitTranslations(QLocale::system());
+    SpeakLanguage(WindowLanguage(ChosenLanguage(), QLocale::system().uiLanguages()));
 
     auto MainWindow = std::make_unique<TForm1>();
     Form1 = MainWindow.get();

@@ -93,12 +93,17 @@ private slots:
         QCOMPARE(W.Chart1()->geometry().topLeft(), QPoint(336, 56));
         QCOMPARE(W.centralWidget()->width(), 1184);
 
-        // The menu: "Datei", "Bearbeiten" and "Info", each reached from the keyboard (Alt+D, Alt+B, Alt+I).
+        // The menu: "Datei", "Bearbeiten", "Sprache" and "Info", each reached from the keyboard (Alt+D, Alt+B,
+        // Alt+S, Alt+I); the languages each in its own words, the system's ticked where none was chosen.
         const QList<QAction*> Bar = W.menuBar()->actions();
-        QCOMPARE(Bar.size(), 3);
+        QCOMPARE(Bar.size(), 4);
         QCOMPARE(Bar[0]->text(), QStringLiteral("&Datei"));
         QCOMPARE(Bar[1]->text(), QStringLiteral("&Bearbeiten"));
-        QCOMPARE(Bar[2]->text(), QStringLiteral("&Info"));
+        QCOMPARE(Bar[2]->text(), QStringLiteral("&Sprache"));
+        QCOMPARE(Bar[3]->text(), QStringLiteral("&Info"));
+        QStringList Languages;
+        for (QAction* A : Bar[2]->menu()->actions()) Languages << A->text() + (A->isChecked() ? "*" : "");
+        QCOMPARE(Languages, (QStringList{"Wie das System*", "Deutsch", "English", "Français"}));
         QStringList Edits;
         for (QAction* A : Bar[1]->menu()->actions()) {
             Edits << A->text();
