@@ -2,6 +2,7 @@
 // ("Profil laden" by extension, "Profil importieren" by content), the section is kept here, and "Speichern
 // unter" writes it through the same SaveAs as the desktop into the module's own memory file system, whose
 // bytes go back to the page for download. Texts are the window's, in German.
+#include "language.h"
 #include "drawing.h"
 #include "entries.h"
 #include "errors.h"
@@ -32,6 +33,9 @@
 #include <vector>
 
 using emscripten::val;
+
+using i18n::Say;
+using i18n::Tr;
 
 namespace {
 
@@ -107,6 +111,19 @@ val Bytes(std::string_view Data) {
 
 // Reads Data, the file Name's bytes; How: 0 by extension, 1 by content. The result: the caption's count,
 // the notes, the lines they grey, the points; or the error with its line as the window reports it.
+// The notes on a file read, in the language of the texts, as the page shows them.
+val NotesOf(const TLoadResult& Loaded, const std::string& Name) {
+    val Notes = val::array();
+    for (const TLoadNote& Note : Loaded.Notes) Notes.call<void>("push", Say("Hinweis: {}", Note.Text));
+    if (Loaded.Layout == TLayout::None) {
+        std::string Note(Tr("Die Endung \"%1\" liest \"Profil laden\" nicht; \"Datei / Profil importieren …\" "
+                            "liest die Datei nach ihrem Inhalt."));
+        Note.replace(Note.find("%1"), 2, ExtractFileExt(Name));
+        Notes.call<void>("push", Say("Hinweis: {}", Note));
+    }
+    return Notes;
+}
+
 val Load(const std::string& Data, const std::string& Name, int How) {
     val Out = val::object();
     Shown.Clear();
@@ -117,20 +134,14 @@ val Load(const std::string& Data, const std::string& Name, int How) {
     try {
         const TLoadResult Loaded =
             LoadProfile(Shown, Name, Data, How == 1 ? TReadAs::Auto : TReadAs::ByExtension);
-        val Notes = val::array(), Marks = val::array();
+        val Marks = val::array();
         for (const TLoadNote& Note : Loaded.Notes) {
-            Notes.call<void>("push", "Hinweis: " + Note.Text);
             val Mark = val::array();
             Mark.call<void>("push", static_cast<double>(Note.FirstLine));
             Mark.call<void>("push", static_cast<double>(Note.LastLine));
             Marks.call<void>("push", Mark);
         }
-        if (Loaded.Layout == TLayout::None)
-            Notes.call<void>("push",
-                             "Hinweis: Die Endung \"" + ExtractFileExt(Name) +
-                                 "\" liest \"Profil laden\" nicht; \"Datei / Profil importieren …\" liest "
-                                 "die Datei nach ihrem Inhalt.");
-        Out.set("notes", Notes);
+        Out.set("notes", NotesOf(Loaded, Name));
         Out.set("marks", Marks);
         Out.set("name", Shown.Name);
         Out.set("count", Shown.Count());
@@ -141,7 +152,7 @@ val Load(const std::string& Data, const std::string& Name, int How) {
         Out.set("line", static_cast<double>(Error.FileLine));
     } catch (const std::bad_alloc&) {
         Shown.Clear();
-        Out.set("error", std::string("nicht genug Speicher"));
+        Out.set("error", std::string(Tr("nicht genug Speicher")));
     }
     return Out;
 }
@@ -172,10 +183,29 @@ std::string Readouts(const val& Points, double Scale, int Unit) {
             Text += (Text.empty() ? "" : "  \xC2\xB7  ") + Line;
         return Text;
     } catch (const EProfileError& Error) {
-        return "Keine Maße: " + Error.Message();
+        return Say("Keine Maße: {}", Error.Message());
     } catch (const std::bad_alloc&) {
-        return "Keine Maße: nicht genug Speicher";
+        return Say("Keine Maße: {}", Tr("nicht genug Speicher"));
     }
+}
+
+// The notes on reading Data again (the file the section shown came from), in the language now spoken: the
+// section shown and its edits stay as they are.
+val LoadNotes(const std::string& Data, const std::string& Name, int How) {
+    try {
+        TProf Again;
+        return NotesOf(LoadProfile(Again, Name, Data, How == 1 ? TReadAs::Auto : TReadAs::ByExtension), Name);
+    } catch (const std::exception&) {
+        return val::array();
+    }
+}
+
+// The language of the texts from now on ("de", "en", "fr"; German for any other), and a text in it.
+void SetLanguage(const std::string& Code) {
+    i18n::SetLanguage(i18n::LanguageOfCode(Code));
+}
+std::string Translate(const std::string& German) {
+    return std::string(Tr(German));
 }
 
 TDxfOptions Options(const val& O) {
@@ -220,7 +250,7 @@ val Save(const std::string& Format, const std::string& Chosen, const val& Given)
     val Out = val::object();
     const TFormatInfo* Info = FindFormat(Format);
     if (!Info || Shown.Count() == 0) {
-        Out.set("error", std::string("kein Profil geladen"));
+        Out.set("error", std::string(Tr("kein Profil geladen")));
         return Out;
     }
     const std::string Folder = "/velmora-out";
@@ -274,7 +304,10 @@ val Edits() {
     Out.set("count", Shown.Count());
     Out.set("before", Done > 0 ? PointsOf(Steps[Done - 1].Before) : val::null());
     val Notes = val::array();
-    for (size_t I = 0; I < Done; ++I) Notes.call<void>("push", "Bearbeitet: " + Steps[I].Report);
+    for (size_t I = 0; I < Done; ++I) {
+        std::string Note(Tr("Bearbeitet: %1"));
+        Notes.call<void>("push", Note.replace(Note.find("%1"), 2, Steps[I].Report));
+    }
     Out.set("notes", Notes);
     Out.set("edited", Clean != Done);
     Out.set("undo", Done > 0 ? Steps[Done - 1].Name : std::string());
@@ -289,7 +322,7 @@ val Edits() {
 val Edit(const std::string& Name, const val& Fields, double Scale, int Unit) {
     val Out = val::object();
     if (Shown.Count() == 0) {
-        Out.set("error", std::string("kein Profil geladen"));
+        Out.set("error", std::string(Tr("kein Profil geladen")));
         return Out;
     }
     const auto Text = [&](const char* Key) {
@@ -312,7 +345,7 @@ val Edit(const std::string& Name, const val& Fields, double Scale, int Unit) {
         else if (Name == "Drehen")
             Edited = shape::RotateForm(Shown, Text("angle"), Text("pivot"));
         else
-            throw EProfileError("unbekannte Bearbeitung \"" + Name + "\"");
+            throw EProfileError(Say("unbekannte Bearbeitung \"{}\"", Name));
         const std::vector<Tkoordi>&Old = Shown.Points, &New = Edited.Section.Points;
         if (Old.size() == New.size() &&
             std::memcmp(Old.data(), New.data(), Old.size() * sizeof(Tkoordi)) == 0) {
@@ -328,7 +361,7 @@ val Edit(const std::string& Name, const val& Fields, double Scale, int Unit) {
     } catch (const EProfileError& Error) {
         Out.set("error", PageMessage(Error.Message()));
     } catch (const std::bad_alloc&) {
-        Out.set("error", std::string("nicht genug Speicher"));
+        Out.set("error", std::string(Tr("nicht genug Speicher")));
     }
     return Out;
 }
@@ -464,7 +497,7 @@ void MakeSetRibs(val& Out, double Milliseconds) {
     SetCuts.clear();
     if (OpenSet.Hotwire) SetCuts = hotwire::PlanCuts(OpenSet, SetRibs);
     val NoteList = val::array();
-    for (const std::string& Note : Notes) NoteList.call<void>("push", "Hinweis: " + Note);
+    for (const std::string& Note : Notes) NoteList.call<void>("push", Say("Hinweis: {}", Note));
     Out.set("notes", NoteList);
     Out.set("ribs", static_cast<double>(SetRibs.size()));
     Out.set("unit", OpenSet.Unit == TUnit::Inch ? 1 : 0);
@@ -494,12 +527,12 @@ void NoRibs(val& Out, const std::string& Why) {
 val ContinueRibSet(double Milliseconds) {
     val Out = val::object();
     try {
-        if (!Maker) throw EProfileError("kein Rippensatz in Arbeit");
+        if (!Maker) throw EProfileError(Tr("kein Rippensatz in Arbeit"));
         MakeSetRibs(Out, Milliseconds);
     } catch (const EProfileError& Error) {
         NoRibs(Out, PageMessage(Error.Message()));
     } catch (const std::bad_alloc&) {
-        NoRibs(Out, "nicht genug Speicher");
+        NoRibs(Out, std::string(Tr("nicht genug Speicher")));
     }
     return Out;
 }
@@ -507,7 +540,7 @@ val ContinueRibSet(double Milliseconds) {
 // Stops making the open set's ribs: none are shown.
 val CancelRibSet() {
     val Out = val::object();
-    NoRibs(Out, "die Berechnung wurde abgebrochen");
+    NoRibs(Out, std::string(Tr("die Berechnung wurde abgebrochen")));
     return Out;
 }
 
@@ -569,7 +602,7 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
     } catch (const EProfileError& Error) {
         NoRibs(Out, PageMessage(Error.Message()));
     } catch (const std::bad_alloc&) {
-        NoRibs(Out, "nicht genug Speicher");
+        NoRibs(Out, std::string(Tr("nicht genug Speicher")));
     }
     return Out;
 }
@@ -606,7 +639,7 @@ val RibSetCut(unsigned Panel) {
 val RibSetGCode() {
     val Out = val::object();
     if (SetCuts.empty()) {
-        Out.set("error", std::string("kein Schaumkern: die Tabelle [hotwire] fehlt"));
+        Out.set("error", std::string(Tr("kein Schaumkern: die Tabelle [hotwire] fehlt")));
         return Out;
     }
     const std::string Stem = std::filesystem::path(SetName).stem().string();
@@ -646,11 +679,11 @@ val OpenRibSet(const std::string& Data, const std::string& Name, const val& File
         StartSetRibs(Out);
     } catch (const EProfileError& Error) {
         std::string Text = PageMessage(Error.Message());
-        if (Error.FileLine >= 0) Text += "\n" + SetName + ", Zeile " + IntToStr(Error.FileLine + 1);
+        if (Error.FileLine >= 0) Text += "\n" + SetName + ", " + Say("Zeile {}", Error.FileLine + 1);
         NoRibs(Out, Text);
         Out.set("line", static_cast<double>(Error.FileLine));
     } catch (const std::bad_alloc&) {
-        NoRibs(Out, "nicht genug Speicher");
+        NoRibs(Out, std::string(Tr("nicht genug Speicher")));
     }
     return Out;
 }
@@ -680,7 +713,7 @@ val RibSetPlan(const std::string& Format, const val& Given) {
     val Out = val::object();
     const TFormatInfo* Info = FindFormat(Format);
     if (!Info || SetRibs.empty() || !ribs::WholeSetFormat(Info->Format)) {
-        Out.set("error", std::string("kein Rippensatz geöffnet"));
+        Out.set("error", std::string(Tr("kein Rippensatz geöffnet")));
         return Out;
     }
     const std::string Folder = "/velmora-plan";
@@ -690,7 +723,7 @@ val RibSetPlan(const std::string& Format, const val& Given) {
     try {
         const std::string Stem = std::filesystem::path(SetName).stem().string();
         const std::string Path =
-            ribs::SavePlan(OpenSet, SetRibs, "Bauplan " + Stem, Info->Format, SetOptions(Given),
+            ribs::SavePlan(OpenSet, SetRibs, Say("Bauplan {}", Stem), Info->Format, SetOptions(Given),
                            SaveName(Info->Format, Folder + "/" + Stem + "-plan"));
         Out.set("files", FilesOf({Path}));
     } catch (...) {
@@ -707,7 +740,7 @@ val SaveRibSetFiles(const std::string& Format, bool Each, const val& Given) {
     val Out = val::object();
     const TFormatInfo* Info = FindFormat(Format);
     if (!Info || SetRibs.empty() || (!Each && !ribs::WholeSetFormat(Info->Format))) {
-        Out.set("error", std::string("kein Rippensatz geöffnet"));
+        Out.set("error", std::string(Tr("kein Rippensatz geöffnet")));
         return Out;
     }
     const std::string Folder = "/velmora-ribs";
@@ -722,13 +755,12 @@ val SaveRibSetFiles(const std::string& Format, bool Each, const val& Given) {
                 try {
                     Written.push_back(ribs::SaveRib(Rib, SetRibs.size(), Info->Format, At, Folder));
                 } catch (const EProfileError& Error) {
-                    throw EProfileError("Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + ": " +
-                                        Error.Message() + "; nichts geschrieben");
+                    throw EProfileError(Say("Rippe {}: {}; nichts geschrieben", Rib.Number, Error.Message()));
                 }
             }
         } else {
             const std::string Stem = std::filesystem::path(SetName).stem().string();
-            Written.push_back(ribs::SaveRibs(SetRibs, "Rippensatz " + Stem, Info->Format, At,
+            Written.push_back(ribs::SaveRibs(SetRibs, Say("Rippensatz {}", Stem), Info->Format, At,
                                              SaveName(Info->Format, Folder + "/" + Stem)));
         }
         Out.set("files", FilesOf(Written));
@@ -762,6 +794,9 @@ val RibSetRibs() {
 
 EMSCRIPTEN_BINDINGS(velmora) {
     emscripten::function("load", &Load);
+    emscripten::function("loadNotes", &LoadNotes);
+    emscripten::function("setLanguage", &SetLanguage);
+    emscripten::function("tr", &Translate);
     emscripten::function("lines", &Lines);
     emscripten::function("readouts", &Readouts);
     emscripten::function("nameFor", &NameFor);

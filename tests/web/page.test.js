@@ -48,7 +48,7 @@ const browserArgs = ['--no-sandbox', '--disable-gpu', '--disable-background-netw
 async function served() {
   const { server, asked, base } = await serve(pageDir);
   const context = await chromium.launchPersistentContext(path.join(work, 'profile'), {
-    executablePath: '/usr/bin/chromium', args: browserArgs, acceptDownloads: true,
+    executablePath: '/usr/bin/chromium', args: browserArgs, acceptDownloads: true, locale: 'de-DE',
   });
   try {
     const page = context.pages()[0] || await context.newPage();
@@ -92,6 +92,128 @@ async function served() {
   } finally {
     await context.close();
     server.close();
+  }
+}
+
+// The words of a text, lower case; an option's name and a file's ("--thickness", "rib01") are no words.
+const wordsOf = s => new Set(s.toLowerCase().replace(/-[\p{L}-]+/gu, ' ').split(/[^\p{L}]+/u).filter(Boolean));
+const GERMAN = ['der', 'die', 'das', 'den', 'ist', 'nicht', 'kein', 'keine', 'und', 'oder', 'mit', 'von', 'bei', 'nach',
+  'sein', 'zeile', 'datei', 'rippe', 'rippen', 'punkte', 'hinweis', 'tiefe', 'dicke', 'wölbung', 'nase', 'fläche',
+  'hinterkante', 'seite', 'profiltiefe', 'gelesen', 'oben', 'unten', 'winkel', 'rippensatz', 'helling', 'füße', 'bauplan',
+  'schaumkern', 'beplankung', 'speichern', 'öffnen', 'laden', 'bearbeiten', 'sprache', 'abbrechen', 'einheit', 'zoll',
+  'schränkung', 'pfeilung', 'abschnitt', 'ausschnitt', 'schnittfuge', 'vorschub', 'drehen', 'umdrehen', 'rückgängig',
+  'schließen', 'exportieren', 'lage', 'breite', 'eingabe', 'fehlerhafte', 'zeichnung', 'wie', 'innen', 'wurzel'];
+const ENGLISH = ['the', 'is', 'not', 'and', 'or', 'of', 'with', 'must', 'unknown', 'line', 'file', 'rib', 'ribs', 'chord',
+  'thickness', 'camber', 'note', 'area', 'nose', 'edge', 'trailing', 'upper', 'lower', 'load', 'save', 'open', 'edit',
+  'undo', 'redo', 'cancel', 'sheeting', 'washout', 'sweep', 'panel', 'kerf', 'feed', 'width', 'unit', 'paper', 'language',
+  'flip', 'drawing', 'wrong'];
+
+// The page in the browser's language, English or French: a walk through a file with notes, its readouts, every
+// edit's form with a wrong entry, the rib set with its details and foam core ticked and an error, the save
+// dialog; every text it holds and every title, placeholder and label, no word of another language; the
+// numbers as the language writes them. Then the chooser: the other language at once, the section and its
+// edit kept, the choice kept over a reload.
+async function languages(browser) {
+  const lednicerFile = path.join(work, 'NACA_4412.txt');
+  fs.copyFileSync(lednicer, lednicerFile);
+  for (const [locale, code] of [['en-US', 'en'], ['fr-FR', 'fr']]) {
+    const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true, locale });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', e => errors.push(e.message));
+    page.on('dialog', d => d.accept());
+    try {
+      await page.goto('file://' + path.resolve(pageDir, 'index.html'));
+      await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
+      assert.equal(await page.evaluate(() => document.documentElement.lang), code);
+      assert.equal(await page.inputValue('#language'), code);
+      await page.setInputFiles('#importFile', lednicerFile);
+      await page.waitForFunction(() => document.body.dataset.measured);
+      const shown = [];
+      const collect = () => page.evaluate(() => {
+        const texts = [document.title];
+        const walk = n => {
+          if (n.id === 'rows') return; // the file's own lines
+          if (n.nodeType === Node.TEXT_NODE) texts.push(n.data);
+          if (n.nodeType === Node.ELEMENT_NODE) {
+            if (n.id === 'language') return; // each language by its own name
+            for (const a of ['title', 'placeholder', 'aria-label']) if (n.hasAttribute(a)) texts.push(n.getAttribute(a));
+            if (n.matches('input:not([type=file]):not([type=checkbox]):not([type=radio]), output')) texts.push(n.value);
+          }
+          for (const c of n.childNodes) walk(c);
+        };
+        walk(document.body);
+        return texts.join('\n');
+      });
+      shown.push(await collect());
+      // Each edit's form: a wrong entry and Enter, its message.
+      for (const edit of ['Hinterkante', 'Neu verteilen', 'Dicke', 'Drehen']) {
+        await page.click('#editButton');
+        await page.click(`#editEntries [data-edit="${edit}"]`);
+        await page.keyboard.type('abc');
+        await page.keyboard.press('Enter');
+        await page.waitForFunction(() => document.getElementById('editError').textContent !== '');
+        shown.push(await collect());
+        await page.keyboard.press('Escape');
+      }
+      // The rib set, every detail ticked, then a wrong root chord.
+      await page.click('#ribButton');
+      await page.waitForFunction(() => /\d/.test(document.getElementById('ribSummary').textContent));
+      for (const box of ['#ribHolesOn', '#ribTabsOn', '#ribHotwireOn']) await page.check(box);
+      await page.click('#ribNotchAdd');
+      await page.click('#ribPanelAdd');
+      await page.waitForFunction(() => /;/.test(document.getElementById('ribSummary').textContent));
+      shown.push(await collect());
+      await page.fill('#ribFields [data-key="root_chord"]', 'abc');
+      await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
+      shown.push(await collect());
+      await page.click('#ribPanelRemove');
+      await page.fill('#ribFields [data-key="root_chord"]', '200');
+      await page.keyboard.press('Escape');
+      // The save dialog: a wrong chord and its message.
+      await page.click('#saveAs');
+      await page.selectOption('#format', 'pdf');
+      await page.fill('#scale', 'abc');
+      await page.click('#saveOk');
+      await page.waitForFunction(() => document.getElementById('saveError').textContent !== '');
+      shown.push(await collect());
+      await page.keyboard.press('Escape');
+
+      const all = shown.join('\n');
+      const words = wordsOf(all);
+      for (const w of GERMAN) assert.ok(!words.has(w), `${code}: the German word "${w}" in:\n${all}`);
+      if (code === 'fr') for (const w of ENGLISH) assert.ok(!words.has(w), `fr: the English word "${w}" in:\n${all}`);
+      const readouts = await page.textContent('#readouts');
+      assert.match(readouts, code === 'en' ? /Thickness 12\.\d\d %/ : /Épaisseur 12,\d\d %/);
+      assert.match(await page.textContent('#notes'), code === 'en' ? /^Note: Lednicer/m : /^Remarque : Lednicer/m);
+
+      // The chooser: the other language at once, without a reload; the section, its edit and the listing stay.
+      await page.click('#editButton');
+      await page.click('#editEntries [data-edit="Normalisieren"]');
+      await page.waitForFunction(() => / \| [^|]+$/.test(document.title) && document.title.split('|').length === 4);
+      const other = code === 'en' ? 'fr' : 'en';
+      const title = await page.title();
+      const rows = await page.evaluate(() => document.getElementById('rows').textContent);
+      await page.evaluate(() => { window.notReloaded = true; });
+      await page.selectOption('#language', other);
+      await page.waitForFunction(o => document.documentElement.lang === o, other);
+      await page.waitForFunction(o => (o === 'fr' ? /Épaisseur/ : /Thickness/).test(document.getElementById('readouts').textContent), other);
+      assert.ok(await page.evaluate(() => window.notReloaded), 'the page was reloaded');
+      assert.equal(await page.evaluate(() => document.getElementById('rows').textContent), rows);
+      const after = await page.title();
+      assert.ok(after.startsWith('Velmora | NACA_4412.txt | ') && after !== title, `${title} → ${after}`);
+      assert.match(after, other === 'fr' ? /nombre de coordonnées=\d+ \| modifié$/ : /number of coordinates=\d+ \| edited$/);
+      assert.match(await page.textContent('#notes'), other === 'en' ? /^Note: Lednicer/m : /^Remarque : Lednicer/m);
+      assert.equal(await page.textContent('#ribButton'), other === 'fr' ? 'Jeu de nervures …' : 'Rib set …');
+      // Kept in the browser: a reload speaks it, whatever the browser's language.
+      await page.reload();
+      await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
+      assert.equal(await page.evaluate(() => document.documentElement.lang), other);
+      assert.deepEqual(errors, []);
+      console.log(`page under ${locale}: every text in ${code === 'en' ? 'English' : 'French'}, the chooser switches at once and is kept`);
+    } finally {
+      await context.close();
+    }
   }
 }
 
@@ -723,6 +845,7 @@ async function german(browser) {
     assert.deepEqual(network, [], 'the page asked a network');
     console.log(`page: ${formats.length} formats and 4 files checked, ${requests.length} requests, none to a network`);
     await german(browser);
+    await languages(browser);
     await served();
   } catch (error) {
     failed = true;

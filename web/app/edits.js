@@ -1,5 +1,6 @@
 // "Bearbeiten": the edits of the section shown, undone bit for bit.
 import { $, M } from './shared.js';
+import { onLanguage, tr } from './language.js';
 import { current, setCaption, text } from './files.js';
 import { paint, resetView } from './plot.js';
 import { showReadouts, workshop } from './readouts.js';
@@ -20,13 +21,22 @@ export function showEditState(state) {
   current.points = state.points;
   current.before = state.before;
   current.count = state.count;
-  setCaption(`Velmora | ${current.name} | Anzahl Koordinaten=${state.count}${state.edited ? ' | bearbeitet' : ''}`);
+  setCaption(`Velmora | ${current.name}${tr(' | Anzahl Koordinaten=')}${state.count}${state.edited ? tr(' | bearbeitet') : ''}`);
   showNotes([...current.notes, ...state.notes]);
-  $('undo').textContent = state.undo ? `Rückgängig ${state.undo}` : 'Rückgängig';
-  $('redo').textContent = state.redo ? `Wiederholen ${state.redo}` : 'Wiederholen';
+  $('undo').textContent = state.undo ? `${tr('Rückgängig')} ${tr(state.undo)}` : tr('Rückgängig');
+  $('redo').textContent = state.redo ? `${tr('Wiederholen')} ${tr(state.redo)}` : tr('Wiederholen');
   $('undo').disabled = !state.undo;
   $('redo').disabled = !state.redo;
 }
+
+// In another language: the notes on the file read again, the edits' state and readouts shown anew.
+onLanguage(() => {
+  paint();
+  if (!current || !current.points) return;
+  current.notes = M.loadNotes(current.bytes, current.name, current.how);
+  showEditState(M.edits());
+  showReadouts();
+});
 
 export function afterEdit() {
   showEditState(M.edits());
@@ -46,20 +56,20 @@ export function showMessage(message) {
 export function form(name, p) {
   switch (name) {
     case 'Hinterkante':
-      return { text: `Jetzt ${p.teNow} dick. 0 schließt sie.`, rows: [
-        { label: 'Dicke', key: 'thickness', value: p.teThickness, unit: '' },
-        { label: 'Einheit', key: 'inPercent', choices: [`${workshop().unit === 1 ? 'in' : 'mm'} bei ${p.atChord} Tiefe`, '% der Tiefe'] },
-        { label: 'Übergang über', key: 'blend', value: p.blend, unit: '% der Tiefe' }] };
+      return { text: tr('Jetzt %1 dick. 0 schließt sie.', p.teNow), rows: [
+        { label: tr('Dicke'), key: 'thickness', value: p.teThickness, unit: '' },
+        { label: tr('Einheit'), key: 'inPercent', choices: [tr('%1 bei %2 Tiefe', workshop().unit === 1 ? 'in' : 'mm', p.atChord), tr('% der Tiefe')] },
+        { label: tr('Übergang über'), key: 'blend', value: p.blend, unit: tr('% der Tiefe') }] };
     case 'Neu verteilen':
-      return { text: 'Bei einer ungeraden Zahl gleich viele Punkte oben und unten, die Nase geteilt.', rows: [
-        { label: 'Punkte', key: 'points', value: p.points, unit: '' }] };
+      return { text: tr('Bei einer ungeraden Zahl gleich viele Punkte oben und unten, die Nase geteilt.'), rows: [
+        { label: tr('Punkte'), key: 'points', value: p.points, unit: '' }] };
     case 'Dicke':
-      return { text: 'Die Wölbungslinie bleibt.', rows: [
-        { label: 'Größte Dicke', key: 'thickness', value: p.thickness, unit: '% der Tiefe' }] };
+      return { text: tr('Die Wölbungslinie bleibt.'), rows: [
+        { label: tr('Größte Dicke'), key: 'thickness', value: p.thickness, unit: tr('% der Tiefe') }] };
     case 'Drehen':
       return { text: '', rows: [
-        { label: 'Winkel', key: 'angle', value: p.angle, unit: 'Grad, positiv hebt die Nase' },
-        { label: 'Drehpunkt bei', key: 'pivot', value: p.pivot, unit: '% der Tiefe' }] };
+        { label: tr('Winkel'), key: 'angle', value: p.angle, unit: tr('Grad, positiv hebt die Nase') },
+        { label: tr('Drehpunkt bei'), key: 'pivot', value: p.pivot, unit: tr('% der Tiefe') }] };
     default:
       return null;
   }
@@ -90,7 +100,7 @@ export function startEdit(name) {
   const f = form(name, proposals);
   if (!f) { const error = runEdit(name, {}); if (error) showMessage(error); return; }
   editing = name;
-  $('editTitle').textContent = name;
+  $('editTitle').textContent = tr(name);
   const box = $('editFields');
   box.textContent = '';
   if (f.text) {
@@ -137,10 +147,11 @@ $('editForm').addEventListener('submit', e => {
   const error = runEdit(editing, fields);
   if (error) {
     $('editError').textContent = error;
-    // The field the message names ("im Feld "Dicke""), else the first, selected for the correction.
+    // The field the message names in the quotes of its language ("im Feld "Dicke"", « Épaisseur »), else
+    // the first, selected for the correction.
     const inputs = [...$('editFields').querySelectorAll('input')];
-    const named = /im Feld "([^"]*)"/.exec(error);
-    const field = (named && inputs.find(i => i.dataset.label === named[1])) || inputs[0];
+    const named = [...error.matchAll(/"([^"]*)"|« ([^»]*) »/g)].map(m => m[1] ?? m[2]);
+    const field = inputs.find(i => named.includes(i.dataset.label)) || inputs[0];
     if (field) { field.focus(); field.select(); }
     return;
   }

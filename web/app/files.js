@@ -1,6 +1,7 @@
 // The files: a section read (by its button, or dropped on the page) and shown; "Speichern unter" and the
 // downloads the page hands to the browser.
 import { $, M, ready } from './shared.js';
+import { onLanguage, tr } from './language.js';
 import { showListing } from './listing.js';
 import { paint, resetView } from './plot.js';
 import { showReadouts } from './readouts.js';
@@ -27,7 +28,7 @@ export const byExtension = name => /\.(dat|koo)$/i.test(name);
 
 export async function open(file, how) {
   await ready;
-  if (edited() && !window.confirm('Das bearbeitete Profil ist nicht gespeichert. Ein anderes Profil laden und die Änderungen verwerfen?'))
+  if (edited() && !window.confirm(tr('Das bearbeitete Profil ist nicht gespeichert. Ein anderes Profil laden und die Änderungen verwerfen?')))
     return;
   const start = performance.now();
   const bytes = new Uint8Array(await file.arrayBuffer());
@@ -39,12 +40,12 @@ export async function open(file, how) {
 export function load(name, bytes, how) {
   const r = M.load(bytes, name, how);
   sectionFile = null;
-  current = { name, bytes, starts: M.lines(bytes), marks: r.marks || [], errorLine: -1, points: null, before: null, notes: [], count: 0 };
+  current = { name, bytes, how, starts: M.lines(bytes), marks: r.marks || [], errorLine: -1, points: null, before: null, notes: [], count: 0 };
   $('notes').textContent = '';
   $('readouts').textContent = '';
   if (r.error !== undefined) {
     current.errorLine = r.line;
-    setCaption(`Velmora | ${name} | nicht geladen`);
+    setCaption(`Velmora | ${name}${tr(' | nicht geladen')}`);
     $('saveAs').disabled = true;
     $('editButton').disabled = true;
     showListing();
@@ -54,7 +55,7 @@ export function load(name, bytes, how) {
     current.points = r.points;
     current.notes = r.notes;
     current.count = r.count;
-    setCaption(`Velmora | ${name} | Anzahl Koordinaten=${r.count}`);
+    setCaption(`Velmora | ${name}${tr(' | Anzahl Koordinaten=')}${r.count}`);
     showNotes(r.notes);
     $('saveAs').disabled = r.count === 0;
     $('editButton').disabled = r.count === 0;
@@ -106,7 +107,7 @@ export function showOptions() {
   $('offsetZRow').hidden = f === 'svg' || f === 'pdf';
   $('entityRow').hidden = f !== 'dxf2000';
   $('pageRow').hidden = $('pagesRow').hidden = f !== 'pdf';
-  $('scaleLabel').textContent = `Profiltiefe (Skalierung) in ${$('unit').value === '1' ? 'Zoll' : 'mm'}`;
+  $('scaleLabel').textContent = tr('Profiltiefe (Skalierung) in %1', $('unit').value === '1' ? tr('Zoll') : 'mm');
   showPages();
 }
 $('format').addEventListener('change', showOptions);
@@ -118,7 +119,7 @@ export function showPages() {
   const scale = number($('scale').value);
   $('pages').textContent = Number.isFinite(scale)
     ? M.pdfPages({ offsetX: 0, offsetY: 0, offsetZ: 0, scale, entity: 1, unit: Number($('unit').value), page: Number($('page').value), maxPages: 500 })
-    : `"${$('scale').value}" ist keine Zahl`;
+    : M.tr('"{}" ist keine Zahl').replace('{}', $('scale').value);
 }
 for (const id of ['scale', 'page']) $(id).addEventListener('input', showPages);
 
@@ -139,16 +140,16 @@ $('saveForm').addEventListener('submit', e => {
     if (r.error === undefined) return r.value;
     $(id).focus();
     $(id).select();
-    throw new Error(`Fehlerhafte Eingabe !!\n${name}: ${r.error || `"${$(id).value}" ist keine Zahl`}`);
+    throw new Error(tr('Fehlerhafte Eingabe !!\n') + (r.error ? `${name}: ${r.error}` : tr('%1: "%2" ist keine Zahl', name, $(id).value)));
   };
   let options;
   try {
     const r12 = f === 'dxf';
     options = {
-      offsetX: r12 ? read('r12OffsetX', 'Positions-Offset X') : $('offsets').hidden ? 0 : read('offsetX', 'Lage der Nase X'),
-      offsetY: r12 ? read('r12OffsetY', 'Positions-Offset Y') : $('offsets').hidden ? 0 : read('offsetY', 'Lage der Nase Y'),
-      offsetZ: r12 ? read('r12OffsetZ', 'Positions-Offset Z') : $('offsets').hidden || $('offsetZRow').hidden ? 0 : read('offsetZ', 'Lage der Nase Z'),
-      scale: r12 ? read('r12Scale', 'Skalierung') : $('workshop').hidden ? 1 : read('scale', 'Profiltiefe (Skalierung)'),
+      offsetX: r12 ? read('r12OffsetX', tr('Positions-Offset X')) : $('offsets').hidden ? 0 : read('offsetX', tr('Lage der Nase X')),
+      offsetY: r12 ? read('r12OffsetY', tr('Positions-Offset Y')) : $('offsets').hidden ? 0 : read('offsetY', tr('Lage der Nase Y')),
+      offsetZ: r12 ? read('r12OffsetZ', tr('Positions-Offset Z')) : $('offsets').hidden || $('offsetZRow').hidden ? 0 : read('offsetZ', tr('Lage der Nase Z')),
+      scale: r12 ? read('r12Scale', tr('Skalierung')) : $('workshop').hidden ? 1 : read('scale', tr('Profiltiefe (Skalierung)')),
       entity: r12 ? Number(document.querySelector('input[name=r12Entity]:checked').value) : f === 'dxf2000' ? Number($('entity').value) : 1,
       unit: $('workshop').hidden ? 0 : Number($('unit').value),
       page: Number($('page').value),

@@ -3,6 +3,7 @@
 // the written bytes to the browser as a download. Nothing leaves the computer. Each part is a module of its
 // own, bundled into app.js by the build.
 import './shared.js';
+import './language.js';
 import './files.js';
 import './listing.js';
 import './plot.js';

@@ -1,5 +1,6 @@
 // The plot: the section at one scale on both axes, zoomed and moved as in the window.
 import { $ } from './shared.js';
+import { decimal } from './language.js';
 import { current } from './files.js';
 
 export let view = null; // {cx, cy, s}: the plot's centre in the section's units, pixels per unit
@@ -38,8 +39,8 @@ export function step(pixels) {
   return [1, 2, 5, 10].map(k => k * p).find(k => k >= raw);
 }
 // A tick's value without the sum's rounding: k times the step, written without trailing zeros, with the
-// decimal comma as every number of the page.
-export const tick = (k, s) => Number((k * s).toPrecision(12)).toString().replace('.', ',');
+// decimal mark of the page's language as every number it shows.
+export const tick = (k, s) => decimal(Number((k * s).toPrecision(12)).toString());
 
 // A canvas as large as it shows, in device pixels (its store made anew only when that changes), and
 // white: its context in CSS pixels and its size.

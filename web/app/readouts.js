@@ -1,5 +1,6 @@
 // The readouts at the chord of the drawings, measured on a worker.
 import { $ } from './shared.js';
+import { language } from './language.js';
 
 import { current, number, text } from './files.js';
 
@@ -26,6 +27,7 @@ export function worker() {
         return;
       }
       const M = await started;
+      M.setLanguage(e.data.language);
       postMessage({ id: e.data.id, text: M.readouts(e.data.points, e.data.scale, e.data.unit) });
     };`;
   measurer = new Worker(URL.createObjectURL(new Blob([code], { type: 'text/javascript' })));
@@ -40,5 +42,5 @@ export function worker() {
 export function showReadouts() {
   if (!current || !current.points) return;
   const w = workshop();
-  worker().postMessage({ id: ++asked, points: current.points, scale: Number.isFinite(w.scale) ? w.scale : 200, unit: w.unit });
+  worker().postMessage({ id: ++asked, points: current.points, scale: Number.isFinite(w.scale) ? w.scale : 200, unit: w.unit, language });
 }

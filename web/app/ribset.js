@@ -3,6 +3,7 @@ import { $, M, ready, script } from './shared.js';
 import { current, download, sectionFile, showOptions } from './files.js';
 import { blank } from './plot.js';
 import { edited } from './edits.js';
+import { decimal, onLanguage, tr } from './language.js';
 
 // ---- "Rippensatz …": the window's dialog: the set's entries, its pictures, its file and drawings ----
 
@@ -45,15 +46,15 @@ export const keepRibEntries = () => { ribKept = JSON.stringify(ribEntries()); };
 
 export function setTip(name) {
   $('ribTip').dataset.name = name;
-  $('ribTip').value = name || 'wie die Wurzel';
+  $('ribTip').value = name || tr('wie die Wurzel');
 }
 
 export function addNotch(n = { at: '25', width: '6', depth: '6', fromNose: false, top: true }) {
   const row = $('ribNotches').tBodies[0].insertRow();
   const choice = (options, chosen) => `<select>${options.map((o, i) => `<option value="${i}"${i === chosen ? ' selected' : ''}>${o}</option>`).join('')}</select>`;
-  const cells = [`<input inputmode="decimal" aria-label="Lage" value="${n.at}">`, choice(['% der Tiefe', 'von der Nase'], n.fromNose ? 1 : 0),
-                 `<input inputmode="decimal" aria-label="Breite" value="${n.width}">`, `<input inputmode="decimal" aria-label="Tiefe" value="${n.depth}">`,
-                 choice(['oben', 'unten'], n.top ? 0 : 1)];
+  const cells = [`<input inputmode="decimal" aria-label="${tr('Lage')}" value="${n.at}">`, choice([tr('% der Tiefe'), tr('von der Nase')], n.fromNose ? 1 : 0),
+                 `<input inputmode="decimal" aria-label="${tr('Breite')}" value="${n.width}">`, `<input inputmode="decimal" aria-label="${tr('Tiefe')}" value="${n.depth}">`,
+                 choice([tr('oben'), tr('unten')], n.top ? 0 : 1)];
   for (const html of cells) row.insertCell().innerHTML = html;
 }
 
@@ -63,12 +64,12 @@ export function addPanel(p = { span: '300', ribs: '5', tip: '', tipChord: '', el
   const row = $('ribPanels').tBodies[0].insertRow();
   const choice = (name, label, options, chosen) => `<select data-panel="${name}" aria-label="${label}">${options.map((o, i) => `<option value="${i}"${i === chosen ? ' selected' : ''}>${o}</option>`).join('')}</select>`;
   const field = (name, label, value) => `<input data-panel="${name}" inputmode="decimal" aria-label="${label}" value="${value}">`;
-  const cells = [field('span', 'Länge', p.span), `<input data-panel="ribs" aria-label="Rippen" value="${p.ribs}">`,
-                 `<output data-panel="tip"></output><span class="button" title="Profil am äußeren Ende wählen">…<input type="file" aria-label="Endprofil"></span>`,
-                 field('tipChord', 'Endtiefe', p.tipChord), choice('law', 'Tiefe', ['linear', 'elliptisch'], p.elliptic ? 1 : 0),
-                 field('sweep', 'Pfeilung', p.sweep), field('sweepLine', 'Pfeillinie %', p.sweepLine),
-                 field('dihedral', 'V-Form °', p.dihedral), field('washout', 'Schränkung °', p.washout),
-                 choice('breakRib', 'Knickrippe', ['in der Winkelhalbierenden', 'rechtwinklig'], p.square ? 1 : 0)];
+  const cells = [field('span', tr('Länge'), p.span), `<input data-panel="ribs" aria-label="${tr('Rippen')}" value="${p.ribs}">`,
+                 `<output data-panel="tip"></output><span class="button" title="${tr('Profil am äußeren Ende wählen')}">…<input type="file" aria-label="${tr('Endprofil')}"></span>`,
+                 field('tipChord', tr('Endtiefe'), p.tipChord), choice('law', tr('Tiefe'), [tr('linear'), tr('elliptisch')], p.elliptic ? 1 : 0),
+                 field('sweep', tr('Pfeilung'), p.sweep), field('sweepLine', tr('Pfeillinie %'), p.sweepLine),
+                 field('dihedral', tr('V-Form °'), p.dihedral), field('washout', tr('Schränkung °'), p.washout),
+                 choice('breakRib', tr('Knickrippe'), [tr('in der Winkelhalbierenden'), tr('rechtwinklig')], p.square ? 1 : 0)];
   for (const html of cells) row.insertCell().innerHTML = html;
   setPanelTip(row, p.tip);
   showPlanformFields();
@@ -76,7 +77,7 @@ export function addPanel(p = { span: '300', ribs: '5', tip: '', tipChord: '', el
 function setPanelTip(row, name) {
   const out = row.querySelector('[data-panel="tip"]');
   out.dataset.name = name;
-  out.value = name || 'wie innen';
+  out.value = name || tr('wie innen');
 }
 // The fields of a single trapezoid are off while the wing has panels.
 function showPlanformFields() {
@@ -117,7 +118,7 @@ export function showRibUnit() {
 }
 
 // A number as the dialog shows it: up to Decimals places, no trailing zeros, the decimal comma.
-export const shown = (v, decimals) => v.toFixed(decimals).replace(/\.?0+$/, '').replace('.', ',');
+export const shown = (v, decimals) => decimal(v.toFixed(decimals).replace(/\.?0+$/, ''));
 
 // The ribs as the entries make them now, shown with what is wrong or how many there are. A set that takes
 // a while comes in slices: between them the page draws and answers, shows how far it got, and "Abbrechen"
@@ -132,7 +133,7 @@ export function ribResult(r, title) {
     $('ribProgressBar').max = r.count;
     $('ribProgressBar').value = r.made;
     $('ribError').textContent = '';
-    $('ribSummary').textContent = `Die Rippen werden berechnet … ${r.made} von ${r.count}`;
+    $('ribSummary').textContent = `${tr('Die Rippen werden berechnet …')} ${tr('%1 von %2', r.made, r.count)}`;
     $('ribCancel').onclick = () => ribResult(M.cancelRibSet(), title);
     setTimeout(() => { if (ribResult.making === making) ribResult(M.continueRibSet(100), title); }, 0);
     return;
@@ -147,10 +148,21 @@ export function ribResult(r, title) {
   $('ribPick').value = String(picked);
   $('ribError').textContent = r.error === undefined ? '' : r.error;
   const panels = ribs.length ? ribs[ribs.length - 1].panel + 1 : 0;
-  const core = !ribCut ? '' : panels > 1 ? `; ${panels} Schaumkerne, einer je Abschnitt` : `; Schaumkern: ${ribCut.root.length / 2 - 1} Schnitte`;
-  $('ribSummary').textContent = r.error === undefined ? [`${title}${r.ribs} Rippen${core}`, ...r.notes].join('\n') : '';
+  const core = !ribCut ? '' : panels > 1 ? tr('; %1 Schaumkerne, einer je Abschnitt', panels) : tr('; Schaumkern: %1 Schnitte', ribCut.root.length / 2 - 1);
+  $('ribSummary').textContent = r.error === undefined ? [`${title}${tr('%1 Rippen', r.ribs)}${core}`, ...r.notes].join('\n') : '';
   showRibs();
 }
+// In another language: the rows of the tables made again with what they hold, the ribs' summary anew.
+onLanguage(() => {
+  const e = ribEntries();
+  $('ribNotches').tBodies[0].textContent = '';
+  for (const n of e.notches) addNotch(n);
+  $('ribPanels').tBodies[0].textContent = '';
+  for (const p of e.panels) addPanel(p);
+  setTip($('ribTip').dataset.name || '');
+  if ($('ribDialog').open) updateRibs();
+});
+
 export function updateRibs() {
   clearTimeout(updateRibs.timer);
   const files = [...ribGiven].map(([name, bytes]) => ({ name, bytes }));
@@ -285,7 +297,7 @@ export function showRibs() {
   showPlanform(picked);
   const r = ribs[picked];
   if (r && ribCut) ribCut = M.ribSetCut(r.panel);
-  $('ribText').value = r ? `Station ${shown(r.station, 6)}, Tiefe ${shown(r.chord, 3)} ${ribField('unit').value === '1' ? 'in' : 'mm'}` : '';
+  $('ribText').value = r ? tr('Station %1, Tiefe %2', shown(r.station, 6), `${shown(r.chord, 3)} ${ribField('unit').value === '1' ? 'in' : 'mm'}`) : '';
   showCore();
   if (!r) { picture($('ribPicture'), [], null); return; }
   const outlines = [[r.outline, '#e00000']];
@@ -345,7 +357,7 @@ export async function openRibDialog(ask) {
   const showing = current !== null && current.count > 0;
   const held = showing && !edited() ? sectionFile : null;
   if (showing && !held && ask &&
-      window.confirm('Das bearbeitete Profil ist nicht gespeichert. Der Rippensatz nennt sein Wurzelprofil als Datei: das Profil jetzt speichern?')) {
+      window.confirm(tr('Das bearbeitete Profil ist nicht gespeichert. Der Rippensatz nennt sein Wurzelprofil als Datei: das Profil jetzt speichern?'))) {
     ribAfterSave = true;
     $('saveAs').click();
     $('format').value = 'selig';
@@ -358,8 +370,8 @@ export async function openRibDialog(ask) {
     $('ribRoot').value = held.name;
   }
   $('ribNote').hidden = !showing;
-  $('ribNote').textContent = held ? `Das gezeigte Profil ist die Datei ${held.name}`
-    : 'Hinweis: Das bearbeitete Profil hat keine eigene Datei; der Rippensatz nennt die Datei im Feld "Wurzelprofil".';
+  $('ribNote').textContent = held ? tr('Das gezeigte Profil ist die Datei %1', held.name)
+    : tr('Hinweis: Das bearbeitete Profil hat keine eigene Datei; der Rippensatz nennt die Datei im Feld "Wurzelprofil".');
   $('ribDialog').showModal();
   showRibUnit();
   updateRibs();
@@ -374,7 +386,7 @@ $('saveDialog').addEventListener('close', () => {
 
 // "Öffnen …": a changed set is asked for before it is lost, before the files are chosen.
 $('ribFiles').addEventListener('click', e => {
-  if (ribChanged() && !window.confirm('Der Rippensatz ist geändert und nicht gespeichert. Einen anderen öffnen und die Änderungen verwerfen?'))
+  if (ribChanged() && !window.confirm(tr('Der Rippensatz ist geändert und nicht gespeichert. Einen anderen öffnen und die Änderungen verwerfen?')))
     e.preventDefault();
 });
 $('ribFiles').addEventListener('change', async e => {
@@ -384,8 +396,8 @@ $('ribFiles').addEventListener('change', async e => {
   const sets = files.filter(f => /\.toml$/i.test(f.name));
   if (sets.length !== 1) {
     $('ribError').textContent = sets.length === 0
-      ? 'Kein Rippensatz gewählt: die Datei des Rippensatzes (.toml) mit den Profilen zusammen wählen.'
-      : 'Mehr als ein Rippensatz gewählt: einen (.toml) mit seinen Profilen wählen.';
+      ? tr('Kein Rippensatz gewählt: die Datei des Rippensatzes (.toml) mit den Profilen zusammen wählen.')
+      : tr('Mehr als ein Rippensatz gewählt: einen (.toml) mit seinen Profilen wählen.');
     return;
   }
   clearTimeout(updateRibs.timer); // the entries typed before are replaced by the set's
@@ -424,7 +436,7 @@ $('ribSave').addEventListener('click', () => {
   ribSetFile = name;
   keepRibEntries();
   updateRibs(); // the set under its file's name now: the G-code's header names it
-  $('ribSummary').textContent = `Gespeichert: ${name}`;
+  $('ribSummary').textContent = tr('Gespeichert: %1', name);
 });
 
 // The open set written by the module: the whole set in one drawing (Each false), or a file per rib.
@@ -458,6 +470,6 @@ $('ribExportEach').addEventListener('click', async () => {
     const bytes = await zip.generateAsync({ type: 'uint8array', compression: 'DEFLATE', platform: 'UNIX' });
     download(`${(ribSetFile || $('ribRoot').value).replace(/\.[^.]*$/, '')}.zip`, bytes);
   } catch (e) {
-    $('ribError').textContent = `Die Rippen ließen sich nicht packen: ${e.message}`;
+    $('ribError').textContent = tr('Die Rippen ließen sich nicht packen: %1', e.message);
   }
 });
