@@ -63,4 +63,26 @@ TEST_F(Language, TextsInTheLanguageChosenGermanWhereNone) {
     EXPECT_EQ(i18n::Tr(Cancelled), Cancelled);
 }
 
+// A message's parts put where the language wants them, its numbers with the language's decimal mark; a
+// text looked up in a language other than the one spoken.
+TEST_F(Language, MessagesPutTheirPartsWhereTheLanguageWantsThem) {
+    const auto Tabs = [] { return i18n::Say("Fuß {} (\"tabs\") überdeckt den Fuß davor", 2); };
+    EXPECT_EQ(Tabs(), "Fuß 2 (\"tabs\") überdeckt den Fuß davor");
+    EXPECT_EQ(i18n::DecimalMark(), ',');
+    i18n::SetLanguage(TLanguage::English);
+    EXPECT_EQ(Tabs(), "jig tab 2 (\"tabs\") overlaps the tab before it");
+    EXPECT_EQ(
+        i18n::Say("\"{0}\" ist mehrdeutig: {1} oder {2}? Das Dezimalzeichen ist hier das Komma: \"{1}\" oder "
+                  "\"{2}\" eingeben",
+                  "1.200", "1,200", "1200"),
+        "\"1.200\" is ambiguous: 1,200 or 1200? The decimal mark here is the comma: type \"1,200\" or "
+        "\"1200\"");
+    EXPECT_EQ(i18n::DecimalMark(), '.');
+    EXPECT_EQ(i18n::TrIn(TLanguage::French, "Rippe"), "Nervure");
+    EXPECT_EQ(i18n::TrIn(TLanguage::German, "Rippe"), "Rippe");
+    i18n::SetLanguage(TLanguage::French);
+    EXPECT_EQ(Tabs(), "le pied 2 (« tabs ») chevauche le pied précédent");
+    EXPECT_EQ(i18n::DecimalMark(), ',');
+}
+
 } // namespace

@@ -2,7 +2,6 @@
 // ("Profil laden" by extension, "Profil importieren" by content), the section is kept here, and "Speichern
 // unter" writes it through the same SaveAs as the desktop into the module's own memory file system, whose
 // bytes go back to the page for download. Texts are the window's, in German.
-#include "language.h"
 #include "drawing.h"
 #include "entries.h"
 #include "errors.h"
@@ -11,6 +10,7 @@
 #include "format.h"
 #include "forms.h"
 #include "gcode.h"
+#include "language.h"
 #include "linelist.h"
 #include "load.h"
 #include "numbers.h"
@@ -116,8 +116,9 @@ val NotesOf(const TLoadResult& Loaded, const std::string& Name) {
     val Notes = val::array();
     for (const TLoadNote& Note : Loaded.Notes) Notes.call<void>("push", Say("Hinweis: {}", Note.Text));
     if (Loaded.Layout == TLayout::None) {
-        std::string Note(Tr("Die Endung \"%1\" liest \"Profil laden\" nicht; \"Datei / Profil importieren …\" "
-                            "liest die Datei nach ihrem Inhalt."));
+        std::string Note(
+            Tr("Die Endung \"%1\" liest \"Profil laden\" nicht; \"Datei / Profil importieren …\" "
+               "liest die Datei nach ihrem Inhalt."));
         Note.replace(Note.find("%1"), 2, ExtractFileExt(Name));
         Notes.call<void>("push", Say("Hinweis: {}", Note));
     }

@@ -93,8 +93,9 @@ private slots:
         QCOMPARE(W.Chart1()->geometry().topLeft(), QPoint(336, 56));
         QCOMPARE(W.centralWidget()->width(), 1184);
 
-        // The menu: "Datei", "Bearbeiten", "Sprache" and "Info", each reached from the keyboard (Alt+D, Alt+B,
-        // Alt+S, Alt+I); the languages each in its own words, the system's ticked where none was chosen.
+        // The menu: "Datei", "Bearbeiten", "Sprache" and "Info", each reached from the keyboard (Alt+D,
+        // Alt+B, Alt+S, Alt+I); the languages each in its own words, the system's ticked where none was
+        // chosen.
         const QList<QAction*> Bar = W.menuBar()->actions();
         QCOMPARE(Bar.size(), 4);
         QCOMPARE(Bar[0]->text(), QStringLiteral("&Datei"));

@@ -53,7 +53,8 @@ class Package(unittest.TestCase):
         files = {line.split()[-1].lstrip(".") for line in run("dpkg-deb", "-c", DEB).splitlines()}
         for want in ["/usr/bin/velmora", "/usr/bin/velmora-convert", "/usr/share/applications/velmora.desktop",
                      "/usr/share/mime/packages/velmora.xml", "/usr/share/man/man1/velmora-convert.1.gz",
-                     "/usr/share/man/man1/velmora.1.gz", "/usr/share/doc/velmora/copyright",
+                     "/usr/share/man/man1/velmora.1.gz", "/usr/share/man/fr/man1/velmora-convert.1.gz",
+                     "/usr/share/man/fr/man1/velmora.1.gz", "/usr/share/doc/velmora/copyright",
                      "/usr/share/icons/hicolor/scalable/apps/velmora.svg"] + \
                     [f"/usr/share/icons/hicolor/{s}x{s}/apps/velmora.png" for s in (16, 32, 48, 64, 128, 256)]:
             self.assertIn(want, files)
