@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <numbers>
 #include <set>
@@ -431,6 +432,18 @@ std::string DrawingTexts(const std::string& Bytes) {
     return Texts;
 }
 
+// The words that give a text away as German ("de") or English ("en"), from tests/data/language-words.txt.
+std::set<std::string> LanguageWords(const std::string& Code) {
+    std::ifstream File(VELMORA_SOURCE_DIR "/tests/data/language-words.txt");
+    std::set<std::string> Words;
+    for (std::string Line; std::getline(File, Line);)
+        if (Line.rfind(Code + " ", 0) == 0) {
+            std::istringstream Items(Line.substr(Code.size() + 1));
+            for (std::string Word; Items >> Word;) Words.insert(Word);
+        }
+    return Words;
+}
+
 } // namespace
 
 // The converter in each language a user may have: its messages, notes, readouts and the labels of its
@@ -502,20 +515,9 @@ TEST_F(Cli, SpeaksTheUsersLanguage) {
         EXPECT_EQ(English.Files.at(Name), Bytes) << Name;
         EXPECT_EQ(French.Files.at(Name), Bytes) << Name;
     }
-    const std::set<std::string> GermanWords = {
-        "der",        "die",        "das",         "den",          "ist",        "nicht",   "kein",
-        "keine",      "und",        "oder",        "mit",          "von",        "bei",     "nach",
-        "sein",       "muss",       "zeile",       "datei",        "rippe",      "rippen",  "punkte",
-        "hinweis",    "tiefe",      "dicke",       "wölbung",      "nase",       "fläche",  "hinterkante",
-        "seite",      "von",        "profiltiefe", "unbekannter",  "schlüssel",  "gelesen", "drucken",
-        "größe",      "oben",       "unten",       "verteilt",     "abweichung", "hilfe",   "winkel",
-        "gezeichnet", "rippensatz", "hochkant",    "helling",      "füße",       "bauplan", "ende",
-        "hoch",       "lang",       "abtrennen",   "übersprungen", "geteilt",    "prozent", "mehr"};
-    const std::set<std::string> EnglishWords = {
-        "the",      "is",   "not",     "and",      "or",        "of",     "with",  "must",    "unknown",
-        "key",      "line", "file",    "chord",    "thickness", "camber", "note",  "missing", "could",
-        "area",     "nose", "edge",    "trailing", "print",     "size",   "upper", "lower",   "tabs",
-        "dihedral", "read", "percent", "divided",  "skipped",   "high"};
+    const std::set<std::string> GermanWords = LanguageWords("de"), EnglishWords = LanguageWords("en");
+    ASSERT_GT(GermanWords.size(), 50u);
+    ASSERT_GT(EnglishWords.size(), 50u);
     for (const auto& [Said, Name] : {std::pair{&English, "English"}, std::pair{&French, "French"}}) {
         const std::set<std::string> Words = WordsOf(Said->Shown);
         for (const std::string& Word : GermanWords)

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -67,25 +68,15 @@ std::set<QString> WordsOf(const QString& Text) {
     return Words;
 }
 
-const QStringList GermanWords = {
-    "der",         "die",           "das",         "den",         "ist",         "nicht",       "kein",
-    "keine",       "und",           "oder",        "mit",         "von",         "bei",         "nach",
-    "sein",        "muss",          "zeile",       "datei",       "dateien",     "rippe",       "rippen",
-    "punkte",      "hinweis",       "tiefe",       "dicke",       "wölbung",     "nase",        "fläche",
-    "hinterkante", "seite",         "profiltiefe", "gelesen",     "drucken",     "größe",       "oben",
-    "unten",       "abweichung",    "winkel",      "rippensatz",  "helling",     "füße",        "bauplan",
-    "schaumkern",  "beplankung",    "speichern",   "öffnen",      "laden",       "bearbeiten",  "sprache",
-    "abbrechen",   "einheit",       "zoll",        "schränkung",  "pfeilung",    "abschnitt",   "abschnitte",
-    "ausschnitt",  "schnittfuge",   "vorschub",    "turmabstand", "drehen",      "umdrehen",    "rückgängig",
-    "wiederholen", "normalisieren", "schließen",   "exportieren", "geschrieben", "gespeichert", "lage",
-    "breite"};
-const QStringList EnglishWords = {
-    "the",   "is",      "not",      "and",   "or",       "of",       "with",     "must",      "unknown",
-    "key",   "line",    "file",     "files", "rib",      "ribs",     "chord",    "thickness", "camber",
-    "note",  "could",   "area",     "nose",  "edge",     "trailing", "print",    "size",      "upper",
-    "lower", "tabs",    "dihedral", "read",  "percent",  "load",     "save",     "open",      "edit",
-    "undo",  "redo",    "cancel",   "quit",  "sheeting", "washout",  "sweep",    "panel",     "kerf",
-    "feed",  "written", "saved",    "width", "unit",     "paper",    "language", "flip"};
+// The words that give a text away as German ("de") or English ("en"), from tests/data/language-words.txt.
+QStringList LanguageWords(const QString& Code) {
+    QFile File(QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/language-words.txt"));
+    if (!File.open(QIODevice::ReadOnly)) return {};
+    for (const QString& Line : QString::fromUtf8(File.readAll()).split(QLatin1Char('\n')))
+        if (Line.startsWith(Code + QLatin1Char(' ')))
+            return Line.mid(Code.size() + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return {};
+}
 
 } // namespace
 
@@ -170,6 +161,9 @@ private slots:
 
         const QString All = Shown.join(QLatin1Char('\n')).replace(QChar(0x00A0), QLatin1Char(' '));
         const std::set<QString> Words = WordsOf(All);
+        const QStringList GermanWords = LanguageWords(QStringLiteral("de")),
+                          EnglishWords = LanguageWords(QStringLiteral("en"));
+        QVERIFY(GermanWords.size() > 50 && EnglishWords.size() > 50);
         for (const QString& Word : GermanWords)
             QVERIFY2(!Words.count(Word), qPrintable(QStringLiteral("German \"%1\" in:\n%2").arg(Word, All)));
         if (Expected == i18n::TLanguage::French)

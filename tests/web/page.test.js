@@ -95,18 +95,25 @@ async function served() {
   }
 }
 
+// The page opened from its folder in a browser of this locale, ready; its errors collected, its questions
+// answered yes.
+async function pageIn(browser, locale) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true, locale });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', e => errors.push(e.message));
+  page.on('dialog', d => d.accept());
+  await page.goto('file://' + path.resolve(pageDir, 'index.html'));
+  await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
+  return { context, page, errors };
+}
+
 // The words of a text, lower case; an option's name and a file's ("--thickness", "rib01") are no words.
 const wordsOf = s => new Set(s.toLowerCase().replace(/-[\p{L}-]+/gu, ' ').split(/[^\p{L}]+/u).filter(Boolean));
-const GERMAN = ['der', 'die', 'das', 'den', 'ist', 'nicht', 'kein', 'keine', 'und', 'oder', 'mit', 'von', 'bei', 'nach',
-  'sein', 'zeile', 'datei', 'rippe', 'rippen', 'punkte', 'hinweis', 'tiefe', 'dicke', 'wölbung', 'nase', 'fläche',
-  'hinterkante', 'seite', 'profiltiefe', 'gelesen', 'oben', 'unten', 'winkel', 'rippensatz', 'helling', 'füße', 'bauplan',
-  'schaumkern', 'beplankung', 'speichern', 'öffnen', 'laden', 'bearbeiten', 'sprache', 'abbrechen', 'einheit', 'zoll',
-  'schränkung', 'pfeilung', 'abschnitt', 'ausschnitt', 'schnittfuge', 'vorschub', 'drehen', 'umdrehen', 'rückgängig',
-  'schließen', 'exportieren', 'lage', 'breite', 'eingabe', 'fehlerhafte', 'zeichnung', 'wie', 'innen', 'wurzel'];
-const ENGLISH = ['the', 'is', 'not', 'and', 'or', 'of', 'with', 'must', 'unknown', 'line', 'file', 'rib', 'ribs', 'chord',
-  'thickness', 'camber', 'note', 'area', 'nose', 'edge', 'trailing', 'upper', 'lower', 'load', 'save', 'open', 'edit',
-  'undo', 'redo', 'cancel', 'sheeting', 'washout', 'sweep', 'panel', 'kerf', 'feed', 'width', 'unit', 'paper', 'language',
-  'flip', 'drawing', 'wrong'];
+// The words that give a text away as German or English, from tests/data/language-words.txt.
+const languageWords = code => fs.readFileSync(path.join(__dirname, '..', 'data', 'language-words.txt'), 'utf8')
+  .split('\n').find(l => l.startsWith(`${code} `)).split(' ').slice(1).filter(Boolean);
+const GERMAN = languageWords('de'), ENGLISH = languageWords('en');
 
 // The page in the browser's language, English or French: a walk through a file with notes, its readouts, every
 // edit's form with a wrong entry, the rib set with its details and foam core ticked and an error, the save
@@ -117,14 +124,8 @@ async function languages(browser) {
   const lednicerFile = path.join(work, 'NACA_4412.txt');
   fs.copyFileSync(lednicer, lednicerFile);
   for (const [locale, code] of [['en-US', 'en'], ['fr-FR', 'fr']]) {
-    const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true, locale });
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', e => errors.push(e.message));
-    page.on('dialog', d => d.accept());
+    const { context, page, errors } = await pageIn(browser, locale);
     try {
-      await page.goto('file://' + path.resolve(pageDir, 'index.html'));
-      await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
       assert.equal(await page.evaluate(() => document.documentElement.lang), code);
       assert.equal(await page.inputValue('#language'), code);
       await page.setInputFiles('#importFile', lednicerFile);
@@ -222,14 +223,8 @@ async function languages(browser) {
 // drawn as the window draws it (edges, the picked rib in red, a click picks); a section that is no text named
 // in one short line without the page's folders; the G-code names the set by its file, or says it has none.
 async function german(browser) {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true, locale: 'de-DE' });
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', e => errors.push(e.message));
-  page.on('dialog', d => d.accept());
+  const { context, page, errors } = await pageIn(browser, 'de-DE');
   try {
-    await page.goto('file://' + path.resolve(pageDir, 'index.html'));
-    await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
     assert.equal(await page.evaluate(() => navigator.language), 'de-DE');
     const naca = path.join(work, 'naca2412.dat');
     fs.copyFileSync(path.join(path.dirname(pageDir), '..', 'tests', 'data', 'naca2412.dat'), naca);
