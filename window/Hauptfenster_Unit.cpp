@@ -119,6 +119,9 @@ void ShowChart(const TProf& Prof, TProfileChart* Chart) {
 TForm1::TForm1(QWidget* Parent)
     : QMainWindow(Parent), FUi(std::make_unique<Ui::TForm1>()), FListing(new TLineListModel(this)) {
     FUi->setupUi(this);
+    // The headings as long as their texts in the language spoken, from where the form places them.
+    for (QLabel* Heading : {FUi->Label3, FUi->Label1})
+        Heading->resize(Heading->size().expandedTo(Heading->sizeHint()));
     FUi->ListBox1->setModel(FListing);
     FUi->centralwidget->installEventFilter(this);
 

@@ -49,14 +49,19 @@ void ChooseLanguage(const QString& Code) {
         Settings->setValue(QStringLiteral("language"), Code);
 }
 
-i18n::TLanguage WindowLanguage(const QString& Chosen, const QStringList& SystemLanguages) {
+i18n::TLanguage WindowLanguage(const QString& Chosen, const QStringList& System) {
     if (!Chosen.isEmpty()) return i18n::LanguageOfCode(Chosen.toStdString());
-    for (const QString& Language : SystemLanguages) {
+    for (const QString& Language : System) {
         if (Language == QLatin1String("C") || Language.startsWith(QLatin1String("de"))) break;
         const i18n::TLanguage Ours = i18n::LanguageOfCode(Language.toStdString());
         if (Ours != i18n::TLanguage::German) return Ours;
     }
     return i18n::TLanguage::German;
+}
+
+QStringList SystemLanguages() {
+    const QLocale System = QLocale::system();
+    return System.name() == QLatin1String("C") ? QStringList() : System.uiLanguages();
 }
 
 QString LanguageCode(i18n::TLanguage Language) {
@@ -95,7 +100,7 @@ QMenu* LanguageMenu(QWidget* Window) {
         QObject::connect(Action, &QAction::triggered, Window, [Window, Code = Code] {
             if (Code == ChosenLanguage()) return;
             ChooseLanguage(Code);
-            const i18n::TLanguage Next = WindowLanguage(Code, QLocale::system().uiLanguages());
+            const i18n::TLanguage Next = WindowLanguage(Code, SystemLanguages());
             const std::string_view Text =
                 i18n::TrIn(Next, i18n::N_("Die Sprache wechselt beim nächsten Start."));
             Platform().ShowMessage(Window,

@@ -18,7 +18,11 @@ void ChooseLanguage(const QString& Code);
 
 // The language to speak: the chosen one, else the first of the system's interface languages that is ours
 // ("C" is German, the reference), else German.
-i18n::TLanguage WindowLanguage(const QString& Chosen, const QStringList& SystemLanguages);
+i18n::TLanguage WindowLanguage(const QString& Chosen, const QStringList& System);
+
+// The system's interface languages as Qt reads them (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), none under the C
+// locale, where programs speak the reference as gettext has it.
+QStringList SystemLanguages();
 
 // The code of a language as the settings and the toolkit's translations name it: "de", "en", "fr".
 QString LanguageCode(i18n::TLanguage Language);

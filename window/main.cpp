@@ -43,7 +43,7 @@ int main(int argc, char* argv[]) {
 
     const TRegionalSeparators Separators = ToolkitSeparators();
     SetLocaleSeparators(Separators.Decimal, Separators.Thousands);
-    SpeakLanguage(WindowLanguage(ChosenLanguage(), QLocale::system().uiLanguages()));
+    SpeakLanguage(WindowLanguage(ChosenLanguage(), SystemLanguages()));
 
     auto MainWindow = std::make_unique<TForm1>();
     Form1 = MainWindow.get();

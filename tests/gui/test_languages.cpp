@@ -96,7 +96,7 @@ private:
 private slots:
     void initTestCase() {
         // As the program starts: the system's language, as none was chosen yet.
-        SpeakLanguage(WindowLanguage(ChosenLanguage(), QLocale::system().uiLanguages()));
+        SpeakLanguage(WindowLanguage(ChosenLanguage(), SystemLanguages()));
         const QString Asked = qEnvironmentVariable("LC_ALL");
         Expected = Asked.startsWith(QLatin1String("en"))   ? i18n::TLanguage::English
                    : Asked.startsWith(QLatin1String("fr")) ? i18n::TLanguage::French
@@ -179,8 +179,15 @@ private slots:
             qPrintable(All));
     }
 
-    // The menu's choice is kept and said in the language chosen; the next start speaks it.
+    // The menu's choice is kept and said in the language chosen; the next start speaks it. Without one, the
+    // first of the system's languages that Velmora speaks, German where it comes first or none does.
     void menuChoiceIsKeptForTheNextStart() {
+        using i18n::TLanguage;
+        QCOMPARE(WindowLanguage({}, {}), TLanguage::German);
+        QCOMPARE(WindowLanguage({}, {"it-IT", "fr-CA", "en"}), TLanguage::French);
+        QCOMPARE(WindowLanguage({}, {"de-AT", "en-US"}), TLanguage::German);
+        QCOMPARE(WindowLanguage({}, {"C"}), TLanguage::German);
+        QCOMPARE(WindowLanguage(QStringLiteral("en"), {"fr-FR"}), TLanguage::English);
         QMenu* Languages = nullptr;
         for (QAction* A : F->Window->menuBar()->actions())
             if (A->menu() && A->menu()->actions().size() == 4) Languages = A->menu();
@@ -194,7 +201,7 @@ private slots:
         QCOMPARE(F->Messages.value(0), Expected == i18n::TLanguage::French
                                            ? QStringLiteral("The language changes at the next start.")
                                            : QStringLiteral("La langue change au prochain démarrage."));
-        QCOMPARE(WindowLanguage(ChosenLanguage(), QLocale::system().uiLanguages()),
+        QCOMPARE(WindowLanguage(ChosenLanguage(), SystemLanguages()),
                  Expected == i18n::TLanguage::French ? i18n::TLanguage::English : i18n::TLanguage::French);
         // A new window (the next start) ticks the choice; the system's language again, and nothing is kept.
         F.reset();
@@ -204,7 +211,7 @@ private slots:
         QVERIFY(Languages->actions()[Expected == i18n::TLanguage::French ? 2 : 3]->isChecked());
         Languages->actions()[0]->trigger();
         QCOMPARE(ChosenLanguage(), QString());
-        QCOMPARE(WindowLanguage(ChosenLanguage(), QLocale::system().uiLanguages()), Expected);
+        QCOMPARE(WindowLanguage(ChosenLanguage(), SystemLanguages()), Expected);
     }
 };
 

@@ -3,6 +3,8 @@
 // 1 and again with QT_SCALE_FACTOR=2.
 #include "guitest.h"
 
+#include "Language.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMenu>
@@ -39,6 +41,8 @@ private:
     }
 
 private slots:
+    // In the language the system asks for, as the program starts (German under C).
+    void initTestCase() { SpeakLanguage(WindowLanguage(ChosenLanguage(), SystemLanguages())); }
     void init() { F = std::make_unique<TGuiFixture>(); }
     void cleanup() { F.reset(); }
 
