@@ -4,6 +4,7 @@
 #include "numbers.h"
 #include "polygons.h"
 #include "portable.h"
+#include "readouts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -191,11 +192,7 @@ std::vector<Tkoordi> NotchForStock(const std::vector<Tkoordi>& Shape, const TLeS
     const bool Reaches = Between(Shape, CheckX, Low, High);
     if (!Stock.Diamond) Middle = Low / 2 + High / 2;
     if (!Reaches || !(High - Middle > Half) || !(Low - Middle < -Half)) {
-        const auto Fixed = [](double Value) {
-            std::string Text;
-            AppendFixed(Text, Value, 2, i18n::DecimalMark());
-            return Text;
-        };
+        const auto Fixed = [](double Value) { return shape::ShownNumber(Value, 2); };
         throw EProfileError(Reaches ? Say("die Nasenleiste (\"le_stock\", {} × {}) ist höher als die Rippe "
                                           "{} hinter der Nase (dort "
                                           "{} hoch): eine flachere Nasenleiste oder weniger Beplankung",

@@ -4,6 +4,7 @@
 #include "numbers.h"
 #include "polygons.h"
 #include "portable.h"
+#include "readouts.h"
 #include "section.h"
 
 #include <algorithm>
@@ -55,9 +56,7 @@ private:
 
 // A share of the chord in percent, one decimal, as messages give it.
 std::string Percent(double Share) {
-    std::string Text;
-    AppendFixed(Text, Share * 100, 1, i18n::DecimalMark());
-    return Text;
+    return shape::ShownNumber(Share * 100, 1);
 }
 
 void Refuse(const TPolygon& Outline, double Chord) {

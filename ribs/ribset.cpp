@@ -6,6 +6,7 @@
 #include "load.h"
 #include "numbers.h"
 #include "portable.h"
+#include "readouts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,8 +103,7 @@ TRibMaker::TRibMaker(const TRibSet& Set, TMake What)
             if (Section.Count() == 0) throw EProfileError(Tr("keine Koordinaten in der Datei"));
             const shape::TEdited Normalised = shape::Normalise(Section);
             shape::TEdited Repanelled = shape::Repanel(Normalised.Section, Set.Points, {});
-            std::string Deviation;
-            AppendFixed(Deviation, Repanelled.Deviation * 100, 3, i18n::DecimalMark());
+            const std::string Deviation = shape::ShownNumber(Repanelled.Deviation * 100, 3);
             // The ribs follow the spline through the file's points: where it runs far from them (a point out
             // of place, a surface too sparse for its curve), the ribs would not be the section.
             if (!(Repanelled.Deviation <= MaxRepanelDeviation))
@@ -366,9 +366,8 @@ void TRibMaker::RefuseBreakRibCrossing(const TRib& Rib) const {
     const double Gap = std::min(Rib.Station - FSet.Stations[I - 1], FSet.Stations[I + 1] - Rib.Station);
     if (!(Reach < Gap)) {
         const auto Length = [&](double Value) {
-            std::string Text;
-            AppendFixed(Text, Value, FSet.Unit == TUnit::Inch ? 3 : 2, i18n::DecimalMark());
-            return Text + (FSet.Unit == TUnit::Inch ? " in" : " mm");
+            return shape::ShownNumber(Value, FSet.Unit == TUnit::Inch ? 3 : 2) +
+                   (FSet.Unit == TUnit::Inch ? " in" : " mm");
         };
         EProfileError Error(
             Say("Abschnitt {}: die Rippe {} am Knick steht in der Winkelhalbierenden schräg und reicht {} "
@@ -383,8 +382,7 @@ void TRibMaker::RefuseBreakRibCrossing(const TRib& Rib) const {
 std::vector<TRib> TRibMaker::Take(std::vector<std::string>& Notes) {
     Notes.insert(Notes.end(), FNotes.begin(), FNotes.end());
     if (!FMended.empty()) {
-        std::string Shorter;
-        AppendFixed(Shorter, FShortest * 100, 3, i18n::DecimalMark());
+        const std::string Shorter = shape::ShownNumber(FShortest * 100, 3);
         Notes.push_back(FMended.size() == 1
                             ? Say("Rippe {}: Ober- und Unterseite kreuzen sich vor der Hinterkante; dort "
                                   "zusammengeführt, die Rippe {} % der Tiefe kürzer",

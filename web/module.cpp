@@ -109,22 +109,27 @@ val Bytes(std::string_view Data) {
         .new_(emscripten::typed_memory_view(Data.size(), reinterpret_cast<const uint8_t*>(Data.data())));
 }
 
-// Reads Data, the file Name's bytes; How: 0 by extension, 1 by content. The result: the caption's count,
-// the notes, the lines they grey, the points; or the error with its line as the window reports it.
+// One of the window's texts ("Bearbeitet: %1"), which the page shows alike, with Value in its place.
+std::string WithValue(std::string_view Text, std::string_view Value) {
+    std::string Out(Text);
+    return Out.replace(Out.find("%1"), 2, Value);
+}
+
 // The notes on a file read, in the language of the texts, as the page shows them.
 val NotesOf(const TLoadResult& Loaded, const std::string& Name) {
     val Notes = val::array();
     for (const TLoadNote& Note : Loaded.Notes) Notes.call<void>("push", Say("Hinweis: {}", Note.Text));
-    if (Loaded.Layout == TLayout::None) {
-        std::string Note(
-            Tr("Die Endung \"%1\" liest \"Profil laden\" nicht; \"Datei / Profil importieren …\" "
-               "liest die Datei nach ihrem Inhalt."));
-        Note.replace(Note.find("%1"), 2, ExtractFileExt(Name));
-        Notes.call<void>("push", Say("Hinweis: {}", Note));
-    }
+    if (Loaded.Layout == TLayout::None)
+        Notes.call<void>("push",
+                         Say("Hinweis: {}", WithValue(Tr("Die Endung \"%1\" liest \"Profil laden\" nicht; "
+                                                         "\"Datei / Profil importieren …\" liest die Datei "
+                                                         "nach ihrem Inhalt."),
+                                                      ExtractFileExt(Name))));
     return Notes;
 }
 
+// Reads Data, the file Name's bytes; How: 0 by extension, 1 by content. The result: the caption's count,
+// the notes, the lines they grey, the points; or the error with its line as the window reports it.
 val Load(const std::string& Data, const std::string& Name, int How) {
     val Out = val::object();
     Shown.Clear();
@@ -305,10 +310,8 @@ val Edits() {
     Out.set("count", Shown.Count());
     Out.set("before", Done > 0 ? PointsOf(Steps[Done - 1].Before) : val::null());
     val Notes = val::array();
-    for (size_t I = 0; I < Done; ++I) {
-        std::string Note(Tr("Bearbeitet: %1"));
-        Notes.call<void>("push", Note.replace(Note.find("%1"), 2, Steps[I].Report));
-    }
+    for (size_t I = 0; I < Done; ++I)
+        Notes.call<void>("push", WithValue(Tr("Bearbeitet: %1"), Steps[I].Report));
     Out.set("notes", Notes);
     Out.set("edited", Clean != Done);
     Out.set("undo", Done > 0 ? Steps[Done - 1].Name : std::string());
