@@ -164,10 +164,12 @@ std::string EntryLabel(const std::string& Key) {
 
 TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
     TRibSet Set;
+    // A section typed by name is the file of that name in Folder, as the set file would have it.
     Set.Root = Trimmed(E.Root);
     if (Set.Root.empty()) Fail("root", std::string(Tr("kein Profil gewählt")));
+    Set.Root = SectionFile(Set.Root, Folder);
     const std::string Tip = Trimmed(E.Tip);
-    Set.Tip = Tip.empty() ? Set.Root : Tip;
+    Set.Tip = Tip.empty() ? Set.Root : SectionFile(Tip, Folder);
     Set.Unit = E.Unit;
     if (!E.Panels.empty()) {
         // A planform of panels: its root chord here, the rest in the panels.
@@ -289,7 +291,8 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
             for (const std::string& Item : Ribs) Panel.Stations.push_back(Cell(N_("Rippen"), Item));
         }
         Panel.Tip = Trimmed(P.Tip);
-        if (Panel.Tip.empty()) Panel.Tip = Row == 0 ? Set.Root : Set.Panels.back().Tip;
+        Panel.Tip =
+            Panel.Tip.empty() ? Row == 0 ? Set.Root : Set.Panels.back().Tip : SectionFile(Panel.Tip, Folder);
         Panel.TipChordGiven = !Trimmed(P.TipChord).empty();
         Panel.TipChord = Panel.TipChordGiven ? Cell(N_("Endtiefe"), P.TipChord)
                          : Row == 0          ? Set.RootChord

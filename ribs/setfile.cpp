@@ -397,8 +397,7 @@ TTabs ReadTabs(const TValue& Value) {
 std::string SectionPath(const TValue& V, const std::string& Key, const std::string& Folder) {
     const std::string File = Text(V, Key);
     if (File.empty()) Fail(LineOf(V), Say("\"{}\" nennt keine Datei", Key));
-    const std::filesystem::path Given(File);
-    return (Given.is_absolute() ? Given : std::filesystem::path(Folder) / Given).string();
+    return SectionFile(File, Folder);
 }
 
 // The [[panel]] tables, from the root outwards, into Set (whose Root, Unit and RootChord are read): each
@@ -537,6 +536,11 @@ TRibSet ReadRibSet(const std::string& Path) {
     return ParseRibSet(Bytes, std::filesystem::path(Path).parent_path().string(), ExtractFileName(Path));
 }
 
+std::string SectionFile(const std::string& Given, const std::string& Folder) {
+    const std::filesystem::path Path(Given);
+    return (Path.is_absolute() || Folder.empty() ? Path : std::filesystem::path(Folder) / Path).string();
+}
+
 TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std::string& Name) {
     RefuseNonText(Bytes);
     RefuseWhatTheParserCannotTake(Bytes);
@@ -578,8 +582,7 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
         const TValue& V = Need(Key);
         const std::string File = Text(V, Key);
         if (File.empty()) Fail(LineOf(V), Say("\"{}\" nennt keine Datei", Key));
-        const std::filesystem::path Given(File);
-        return (Given.is_absolute() ? Given : std::filesystem::path(Folder) / Given).string();
+        return SectionFile(File, Folder);
     };
     Set.Root = Section("root");
     Set.Tip = Find("tip") ? Section("tip") : Set.Root;
@@ -822,10 +825,16 @@ std::string TomlString(const std::string& Text, const std::string& Key) {
 }
 
 // Path as the file names it: relative to Folder where it lies in Folder or below, else absolute.
+// Folder empty is the current folder; a path that cannot be made absolute stays as it is.
 std::string PathFrom(const std::string& Path, const std::string& Folder) {
     namespace fs = std::filesystem;
-    const fs::path Full = fs::absolute(Path).lexically_normal();
-    const fs::path Relative = Full.lexically_relative(fs::absolute(Folder).lexically_normal());
+    const auto Absolute = [](const std::string& P) {
+        std::error_code Error;
+        fs::path Full = fs::absolute(P.empty() ? fs::path(".") : fs::path(P), Error);
+        return (Error ? fs::path(P) : Full).lexically_normal();
+    };
+    const fs::path Full = Absolute(Path);
+    const fs::path Relative = Full.lexically_relative(Absolute(Folder));
     if (!Relative.empty() && *Relative.begin() != "..") return Relative.generic_string();
     return Full.string();
 }

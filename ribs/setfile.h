@@ -133,6 +133,10 @@ TRibSet ReadRibSet(const std::string& Path);
 // The same for the file's Bytes; relative section paths are taken from Folder, and Name is the file's name
 // as messages give it.
 TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std::string& Name);
+// The file a section named Given is read from, for a set in Folder: an absolute path as it is, a relative
+// one (a bare file name too) from Folder; Folder empty is the current folder. The one rule of the set
+// file, the converter and both dialogs.
+std::string SectionFile(const std::string& Given, const std::string& Folder);
 
 // The rib-set file of Set as it would be saved in Folder: the sections' paths relative to Folder where
 // they lie in it or below it, the ribs and chords as Count and RootChord give them, every number as the

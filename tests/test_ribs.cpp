@@ -761,6 +761,30 @@ TEST_F(RibSet, EntriesShowAndReadTheSet) {
     }
 }
 
+// A section typed by name in the dialogs is the file of that name in the set's folder, as the set file
+// would have it: the root, the tip and a panel's tip, whatever the program's working folder; with no folder
+// given, the current one, and never an error of the file system for a name without a folder.
+TEST_F(RibSet, SectionsTypedByNameAreTheFilesInTheSetsFolder) {
+    ribs::TRibEntries E = ribs::EntriesFromSet(ribs::ReadRibSet(Set(Example)), ',');
+    E.Root = "root.dat";
+    E.Tip = " tip.dat ";
+    const ribs::TRibSet Got = ribs::SetFromEntries(E, Dir.string());
+    EXPECT_EQ(Got.Root, PathOf("root.dat"));
+    EXPECT_EQ(Got.Tip, PathOf("tip.dat"));
+    EXPECT_EQ(ribs::RibSetText(Got, Dir.string()).rfind("root = \"root.dat\"\ntip = \"tip.dat\"\n", 0), 0u);
+    E.Panels.resize(2);
+    E.Panels[0].Tip = "tip.dat";
+    const ribs::TRibSet Panels = ribs::SetFromEntries(E, Dir.string());
+    ASSERT_EQ(Panels.Panels.size(), 2u);
+    EXPECT_EQ(Panels.Panels[0].Tip, PathOf("tip.dat"));
+    EXPECT_EQ(Panels.Panels[1].Tip, PathOf("tip.dat")); // as at its inner end
+    const ribs::TRibSet Here = ribs::SetFromEntries(E, "");
+    EXPECT_EQ(Here.Root, "root.dat");
+    EXPECT_EQ(Here.Panels[0].Tip, "tip.dat");
+    EXPECT_EQ(ribs::SectionFile("/a/b.dat", Dir.string()), "/a/b.dat");
+    EXPECT_EQ(ribs::SectionFile("b.dat", ""), "b.dat");
+}
+
 // The [hotwire] table: read with its defaults, written back as read, and no change to the ribs; a wrong
 // value names its line and key.
 TEST_F(RibSet, HotwireTableIsReadAndKept) {
