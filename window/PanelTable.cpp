@@ -4,12 +4,33 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QToolButton>
+
+#include <algorithm>
+
+void FitRows(QTableWidget* Table, int Most) {
+    Table->verticalHeader()->setVisible(true);
+    const auto Fit = [Table, Most] {
+        int Height = 2 * Table->frameWidth() + Table->horizontalHeader()->sizeHint().height() +
+                     Table->horizontalScrollBar()->sizeHint().height();
+        const int Shown = std::clamp(Table->rowCount(), 2, Most);
+        for (int Row = 0; Row < Shown; ++Row)
+            Height += Row < Table->rowCount() ? Table->rowHeight(Row)
+                                              : Table->verticalHeader()->defaultSectionSize();
+        Table->setMinimumHeight(Height);
+    };
+    QObject::connect(Table->model(), &QAbstractItemModel::rowsInserted, Table, Fit);
+    QObject::connect(Table->model(), &QAbstractItemModel::rowsRemoved, Table, Fit);
+    QObject::connect(Table->verticalHeader(), &QHeaderView::sectionResized, Table, Fit);
+    Fit();
+}
 
 TPanelTable::TPanelTable(QWidget* Parent) : QTableWidget(0, Columns, Parent) {
-    setHorizontalHeaderLabels({Tr("Länge"), Tr("Rippen"), Tr("Endprofil"), Tr("Endtiefe"), Tr("Tiefe"),
-                               Tr("Pfeilung"), Tr("Pfeillinie %"), Tr("V-Form °"), Tr("Schränkung °"),
-                               Tr("Knickrippe")});
+    setHorizontalHeaderLabels({Tr("Länge"), Tr("Rippen"), Tr("Endprofil"), QString(), Tr("Endtiefe"),
+                               Tr("Tiefe"), Tr("Pfeilung"), Tr("Pfeillinie %"), Tr("V-Form °"),
+                               Tr("Schränkung °"), Tr("Knickrippe")});
     horizontalHeaderItem(Ribs)->setToolTip(Tr("eine Zahl von Rippen (beide Enden mitgezählt) oder "
                                               "die Stationen im Abschnitt, von 0 bis zur Länge"));
     horizontalHeaderItem(Tip)->setToolTip(Tr("leer: das Profil am inneren Ende"));
@@ -17,8 +38,7 @@ TPanelTable::TPanelTable(QWidget* Parent) : QTableWidget(0, Columns, Parent) {
     horizontalHeaderItem(Dihedral)->setToolTip(Tr("gegen den Abschnitt innen"));
     horizontalHeaderItem(Washout)->setToolTip(Tr("am äußeren Ende, zu der am inneren hinzu"));
     horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    verticalHeader()->setVisible(false);
-    setMinimumHeight(90);
+    FitRows(this);
     // Tab leaves the table as it leaves a field (the arrow keys move between its cells).
     setTabKeyNavigation(false);
     connect(this, &QTableWidget::itemChanged, this, &TPanelTable::Changed);
@@ -40,6 +60,13 @@ void TPanelTable::AddPanel() {
         Law->addItems({Tr("linear"), Tr("elliptisch")});
         auto* Break = new QComboBox;
         Break->addItems({Tr("in der Winkelhalbierenden"), Tr("rechtwinklig")});
+        auto* Choose = new QToolButton;
+        Choose->setText(QStringLiteral("…"));
+        Choose->setToolTip(Tr("Profil wählen"));
+        // The row it stands in when clicked (rows before it may have gone).
+        connect(Choose, &QToolButton::clicked, this,
+                [this, Choose] { emit ChooseTip(indexAt(Choose->geometry().center()).row()); });
+        setCellWidget(Row, TipChoose, Choose);
         setCellWidget(Row, ChordLaw, Law);
         setCellWidget(Row, BreakRib, Break);
         connect(Law, &QComboBox::currentIndexChanged, this, &TPanelTable::Changed);

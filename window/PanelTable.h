@@ -1,6 +1,7 @@
 // The panels of a wing in "Rippensatz …": a row per panel from the root outwards, a column per number of its
 // [[panel]] table (length, ribs or stations, tip section and chord, chord law, sweep and its line, dihedral,
-// washout, how the rib at its inner end stands). Empty, the set is one trapezoid from root to tip.
+// washout, how the rib at its inner end stands), a "…" beside the tip section to choose its file, and the
+// rows numbered. Empty, the set is one trapezoid from root to tip.
 #pragma once
 
 #include "entries.h"
@@ -10,6 +11,9 @@
 
 #include <vector>
 
+// Table as high as its rows (at least two, at most Most, beyond which it scrolls), numbered, from now on.
+void FitRows(QTableWidget* Table, int Most = 8);
+
 class TPanelTable : public QTableWidget {
     Q_OBJECT
 
@@ -18,6 +22,7 @@ public:
         Span,
         Ribs,
         Tip,
+        TipChoose, // "…": the tip section's file chosen
         TipChord,
         ChordLaw,
         Sweep,
@@ -39,6 +44,8 @@ public:
 
 signals:
     void Changed();
+    // "…" of a row's tip section was clicked.
+    void ChooseTip(int Row);
 
 private:
     QString Cell(int Row, int Column) const;

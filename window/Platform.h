@@ -6,6 +6,7 @@
 
 #include "Startup.h"
 
+#include <QApplication>
 #include <QKeySequence>
 #include <QSettings>
 #include <QString>
@@ -60,6 +61,18 @@ bool MayReplace(QWidget* Parent, const std::string& Chosen, const std::string& F
 // Runs Command; an error it raises is shown by the error report, and Cancel there ends the program once
 // the end check allows it.
 void RunGuarded(QWidget* Parent, const std::function<void()>& Command);
+// The last line of defence: an error escaping any event handler gets the same report as one from a
+// command, instead of tearing through Qt's event loop.
+class TGuardedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* Receiver, QEvent* Event) override {
+        bool Result = false;
+        RunGuarded(activeWindow(), [&] { Result = QApplication::notify(Receiver, Event); });
+        return Result;
+    }
+};
+
 // What is asked before the error report's Cancel ends the program: false keeps it running. The main
 // window sets it to ask first while it holds edits that are not saved; without one the program ends.
 void SetEndCheck(std::function<bool()> Check);

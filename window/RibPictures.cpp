@@ -62,9 +62,11 @@ TPicture::TPicture(QSize Smallest, QWidget* Parent) : QWidget(Parent) {
 
 TPlanformView::TPlanformView(QWidget* Parent) : TPicture({320, 150}, Parent) {}
 
-void TPlanformView::SetRibs(const std::vector<ribs::TRib>* Ribs, int Selected) {
+void TPlanformView::SetRibs(const std::vector<ribs::TRib>* Ribs, int Selected,
+                            std::function<bool(int)> Faulty) {
     FRibs = Ribs && !Ribs->empty() ? Ribs : nullptr;
     FSelected = Selected;
+    FFaulty = std::move(Faulty);
     update();
 }
 
@@ -99,7 +101,10 @@ void TPlanformView::paintEvent(QPaintEvent*) {
         if ((*FRibs)[static_cast<size_t>(I) + 1].Panel > (*FRibs)[static_cast<size_t>(I)].Panel)
             P.drawLine(Leading[I] - QPointF(0, 8), Trailing[I] + QPointF(0, 8));
     for (int I = 0; I < static_cast<int>(FRibs->size()); ++I) {
-        P.setPen(QPen(I == FSelected ? QColor(Qt::red) : QColor(Qt::black), I == FSelected ? 2.5 : 1));
+        const QColor Colour = Faulty(I)        ? WarningColour()
+                              : I == FSelected ? QColor(Qt::red)
+                                               : QColor(Qt::black);
+        P.setPen(QPen(Colour, I == FSelected || Faulty(I) ? 2.5 : 1));
         P.drawLine(Leading[I], Trailing[I]);
     }
 }
@@ -117,8 +122,9 @@ void TPlanformView::mousePressEvent(QMouseEvent* Event) {
 
 TRibView::TRibView(QWidget* Parent) : TPicture({320, 120}, Parent) {}
 
-void TRibView::SetRib(const ribs::TRib* Rib) {
+void TRibView::SetRib(const ribs::TRib* Rib, bool Faulty) {
     FRib = Rib;
+    FFaulty = Faulty;
     update();
 }
 
@@ -139,8 +145,9 @@ void TRibView::paintEvent(QPaintEvent*) {
         P.drawPolygon(Line);
     };
     Draw(FRib->Border.Points, QPen(QColor(160, 160, 160), 1));
-    Draw(FRib->Outline.Points, QPen(Qt::black, 1.5));
-    for (const std::vector<Tkoordi>& Hole : FRib->Holes) Draw(Hole, QPen(Qt::black, 1.5));
+    const QColor Ink = FFaulty ? WarningColour() : QColor(Qt::black);
+    Draw(FRib->Outline.Points, QPen(Ink, 1.5));
+    for (const std::vector<Tkoordi>& Hole : FRib->Holes) Draw(Hole, QPen(Ink, 1.5));
     // Where each jig tab is cut off, blue as in the drawings.
     P.setPen(QPen(Qt::blue, 1.5));
     for (const std::vector<Tkoordi>& Cut : FRib->TabCuts) {

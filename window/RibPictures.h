@@ -4,10 +4,17 @@
 #include "cut.h"
 #include "ribset.h"
 
+#include <QColor>
 #include <QWidget>
 
+#include <functional>
 #include <utility>
 #include <vector>
+
+// What is in error on the pictures (the rib or panel a message names) is drawn in this colour.
+inline QColor WarningColour() {
+    return QColor(230, 120, 0);
+}
 
 // A picture of the dialog: white, growing with the dialog from its smallest size.
 class TPicture : public QWidget {
@@ -17,13 +24,16 @@ public:
 
 // The half wing from above: the root at the left, the leading edge at the top, a line per rib from its
 // nose to its trailing edge at its station, the one chosen in red, the breaks between panels dashed in blue
-// beyond the edges; one scale on both axes. A click picks the rib nearest to it.
+// beyond the edges, the ribs in error in the warning colour; one scale on both axes. A click picks the rib
+// nearest to it.
 class TPlanformView : public TPicture {
     Q_OBJECT
 
 public:
     explicit TPlanformView(QWidget* Parent = nullptr);
-    void SetRibs(const std::vector<ribs::TRib>* Ribs, int Selected);
+    // Faulty: whether the rib of that index is in error (none is where not given).
+    void SetRibs(const std::vector<ribs::TRib>* Ribs, int Selected, std::function<bool(int)> Faulty = {});
+    bool Faulty(int Index) const { return FFaulty && FFaulty(Index); }
     // Where the point at Station along the span and X along the chord (the set's unit) is drawn.
     QPointF ToPixel(double Station, double X) const;
     // The rib's nose and trailing edge along the chord, as drawn.
@@ -39,22 +49,26 @@ protected:
 private:
     const std::vector<ribs::TRib>* FRibs = nullptr;
     int FSelected = 0;
+    std::function<bool(int)> FFaulty;
 };
 
-// One rib true to its shape: its outline in grey and the line to cut in black, one scale on both axes.
+// One rib true to its shape: its outline in grey and the line to cut in black (in the warning colour where
+// the rib is in error), one scale on both axes.
 class TRibView : public TPicture {
     Q_OBJECT
 
 public:
     explicit TRibView(QWidget* Parent = nullptr);
-    void SetRib(const ribs::TRib* Rib);
+    void SetRib(const ribs::TRib* Rib, bool Faulty = false);
     QPointF ToPixel(double X, double Y) const;
+    bool Faulty() const { return FFaulty; }
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
 
 private:
     const ribs::TRib* FRib = nullptr;
+    bool FFaulty = false;
 };
 
 // The foam core from above and at its faces: above, the block between the two towers (the carriage planes

@@ -59,6 +59,18 @@ QString Number(double Value) {
 
 } // namespace
 
+// A making of the ribs for the fields as they were: the set, and what became of it.
+struct TRibSetDialog::TJob {
+    ribs::TRibSet Set;
+    std::atomic<bool> Stop{false};
+    std::atomic<size_t> Done{0};
+    std::vector<ribs::TRib> Ribs;
+    std::vector<hotwire::TCut> Cuts;
+    std::vector<std::string> Notes;
+    std::optional<QString> Error;
+    int FaultyRib = -1; // the rib (from 0) whose making failed
+};
+
 // ---- the dialog ----
 
 TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog(Parent) {
@@ -67,7 +79,7 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     FUpdate = new QTimer(this);
     FUpdate->setSingleShot(true);
     FUpdate->setInterval(150);
-    connect(FUpdate, &QTimer::timeout, this, &TRibSetDialog::Update);
+    connect(FUpdate, &QTimer::timeout, this, &TRibSetDialog::Recompute);
     auto* Form = new QFormLayout;
     Form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     for (const auto& [Key, Label] :
@@ -82,9 +94,18 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
         Form->addRow(Tr(Label), Row);
         FFields.insert(QString::fromLatin1(Key), Edit);
         if (QLatin1String(Key) == QLatin1String("tip")) FTipChoose = Choose;
-        connect(Choose, &QToolButton::clicked, this, [this, Edit] { Guarded([&] { ChooseSection(Edit); }); });
+        connect(Choose, &QToolButton::clicked, this, [this, Edit] {
+            Guarded([&] {
+                if (const QString Chosen = ChooseSection(); !Chosen.isEmpty()) Edit->setText(Chosen);
+            });
+        });
         connect(Edit, &QLineEdit::textChanged, this, &TRibSetDialog::Changed);
     }
+    // A root given with its folder is where a section typed by name is looked up while the set has no file.
+    connect(FFields["root"], &QLineEdit::textChanged, this, [this](const QString& Text) {
+        const std::filesystem::path Path(PathBytes(Text.trimmed()));
+        if (Path.is_absolute()) FRootFolder = Path.parent_path().string();
+    });
     FFields["root"]->setText(RootPath);
     FFields["tip"]->setPlaceholderText(Tr("wie die Wurzel"));
     FUnit = new QComboBox(this);
@@ -162,8 +183,7 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     FNotches = new QTableWidget(0, 5, this);
     FNotches->setHorizontalHeaderLabels({Tr("Lage"), Tr("gemessen"), Tr("Breite"), Tr("Tiefe"), Tr("Seite")});
     FNotches->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    FNotches->verticalHeader()->setVisible(false);
-    FNotches->setMinimumHeight(90);
+    FitRows(FNotches);
     // Tab leaves the table as it leaves a field (the arrow keys move between its cells).
     FNotches->setTabKeyNavigation(false);
     connect(FNotches, &QTableWidget::itemChanged, this, &TRibSetDialog::Changed);
@@ -190,6 +210,13 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     connect(FPanels, &TPanelTable::Changed, this, [this] {
         EnablePlanformFields();
         Changed();
+    });
+    connect(FPanels, &TPanelTable::ChooseTip, this, [this](int Row) {
+        Guarded([&] {
+            if (const QString Chosen = ChooseSection();
+                !Chosen.isEmpty() && FPanels->item(Row, TPanelTable::Tip))
+                FPanels->item(Row, TPanelTable::Tip)->setText(Chosen);
+        });
     });
     auto* PanelButtons = new QHBoxLayout;
     auto* AddPanel = new QPushButton(Tr("A&bschnitt hinzufügen"), this);
@@ -352,6 +379,13 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     KeepEntries();
 }
 
+TRibSetDialog::~TRibSetDialog() {
+    for (auto& [Job, Worker] : FWorkers) {
+        Job->Stop = true;
+        Worker.join();
+    }
+}
+
 void TRibSetDialog::showEvent(QShowEvent* Event) {
     QDialog::showEvent(Event);
     // The first field has the keyboard, its text selected: what is typed on opening lands there (the
@@ -445,6 +479,11 @@ void TRibSetDialog::AddNotch() {
 }
 
 void TRibSetDialog::Changed() {
+    // The ribs under way are for entries that are gone: stopped now, made anew once typing pauses.
+    if (FJob) {
+        FJob->Stop = true;
+        FJob.reset();
+    }
     FUpdate->start();
 }
 
@@ -453,8 +492,8 @@ TUnit TRibSetDialog::FieldUnit() const {
 }
 
 std::string TRibSetDialog::Folder() const {
-    const QString From = !FSetPath.isEmpty() ? FSetPath : FFields["root"]->text();
-    return std::filesystem::path(PathBytes(From)).parent_path().string();
+    if (FSetPath.isEmpty()) return FRootFolder;
+    return std::filesystem::path(PathBytes(FSetPath)).parent_path().string();
 }
 
 ribs::TRibSet TRibSetDialog::FieldSet() const {
@@ -485,79 +524,174 @@ ribs::TRibSet TRibSetDialog::FieldSet() const {
     for (const char* Key : ribs::HotwireTextKeys) ribs::EntryText(E, Key) = Text(Key);
     H.InverseTime = FFeedMode->currentIndex() == 1;
     H.Xyza = FAxes->currentIndex() == 1;
-    return ribs::SetFromEntries(E, Folder());
+    // A name typed is looked up in the folder: with none known, that is said with the entry.
+    const std::string In = Folder();
+    Sections(E.Root, E.Tip, E.Panels, [&](const std::string& Label, const std::string& Given) {
+        if (In.empty() && std::filesystem::path(Given).is_relative())
+            throw EProfileError(
+                Label + ": " +
+                i18n::Say(
+                    "\"{}\" liegt in keinem bekannten Ordner: den ganzen Pfad angeben oder mit \"…\" wählen",
+                    Given));
+    });
+    return ribs::SetFromEntries(E, In);
+}
+
+template <typename TVisit>
+void TRibSetDialog::Sections(const std::string& Root, const std::string& Tip,
+                             const std::vector<ribs::TPanelEntries>& Panels, const TVisit& Visit) {
+    const auto Trimmed = [](const std::string& Text) {
+        return QString::fromStdString(Text).trimmed().toStdString();
+    };
+    if (const std::string Given = Trimmed(Root); !Given.empty()) Visit(ribs::EntryLabel("root"), Given);
+    if (const std::string Given = Trimmed(Tip); !Given.empty() && Panels.empty())
+        Visit(ribs::EntryLabel("tip"), Given);
+    for (size_t Row = 0; Row < Panels.size(); ++Row)
+        if (const std::string Given = Trimmed(Panels[Row].Tip); !Given.empty())
+            Visit(ribs::EntryLabel("panel") + ": " +
+                      i18n::Say("Zeile {}: {}", Row + 1, ribs::EntryLabel("tip")),
+                  Given);
+}
+
+ribs::TRibSet TRibSetDialog::FoundSet() const {
+    const ribs::TRibSet Set = FieldSet();
+    // Every section where the entries name it: one that is not there is said with the entry that names it.
+    const std::string In = Folder();
+    Sections(PathBytes(FFields["root"]->text()), PathBytes(FFields["tip"]->text()), FPanels->Entries(),
+             [&](const std::string& Label, const std::string& Given) {
+                 std::error_code Error;
+                 if (std::filesystem::exists(ribs::SectionFile(Given, In), Error)) return;
+                 throw EProfileError(Label + ": " +
+                                     (std::filesystem::path(Given).is_relative()
+                                          ? i18n::Say("\"{}\" liegt nicht in {}", Given, In)
+                                          : i18n::Say("die Datei \"{}\" gibt es nicht", Given)));
+             });
+    return Set;
 }
 
 namespace {
 
-struct TMade {
-    std::vector<ribs::TRib> Ribs;
-    std::vector<hotwire::TCut> Cuts;
-};
+// Makes Job's ribs and its core; an error (a cancel too) stays in Job. Runs on any thread.
+void Make(TRibSetDialog::TJob& Job) {
+    try {
+        ribs::TRibMaker Maker(Job.Set, ribs::TMake::Drawings);
+        while (!Maker.Done()) {
+            Job.FaultyRib = static_cast<int>(Maker.Made());
+            Maker.Next();
+            Job.Done = Maker.Made();
+            if (Job.Stop) throw ribs::ECancelled();
+        }
+        Job.FaultyRib = -1;
+        Job.Ribs = Maker.Take(Job.Notes);
+        if (Job.Set.Hotwire) Job.Cuts = hotwire::PlanCuts(Job.Set, Job.Ribs);
+    } catch (const std::exception& Error) {
+        Job.Ribs.clear();
+        Job.Cuts.clear();
+        Job.Error = ErrorText(Error);
+    }
+}
 
-// The ribs of Set and its core. A set that takes a noticeable time (from its numbers: a quarter of a second
-// or more) is made on a worker thread while a progress dialog counts the ribs and offers to cancel: the
-// window stays drawn and answers. Cancelled: ECancelled.
-TMade MakeSet(const ribs::TRibSet& Set, std::vector<std::string>& Notes, QWidget* Parent) {
-    std::atomic<size_t> Done{0};
-    std::atomic<bool> Stop{false};
-    const auto Work = [&] {
-        TMade Made;
-        Made.Ribs = ribs::MakeRibs(Set, Notes, ribs::TMake::Drawings, [&](size_t Ribs, size_t) {
-            Done = Ribs;
-            return !Stop.load();
-        });
-        if (Set.Hotwire) Made.Cuts = hotwire::PlanCuts(Set, Made.Ribs);
-        return Made;
-    };
+// Whether Set takes a noticeable time (from its numbers: a quarter of a second or more).
+bool Slow(const ribs::TRibSet& Set) {
     // About a microsecond a point of a plain rib, a few a unit of a cut line's work.
     const double Seconds = ribs::CutLineWork(Set) * 3e-6 +
                            static_cast<double>(Set.Points) * static_cast<double>(Set.Stations.size()) * 1e-6;
-    if (Seconds < 0.25) return Work();
+    return Seconds >= 0.25;
+}
+
+// Makes Job before it returns. A set that takes a noticeable time is made on a worker thread while a
+// progress dialog counts the ribs and offers to cancel: the window stays drawn and answers.
+void MakeNow(TRibSetDialog::TJob& Job, QWidget* Parent) {
+    if (!Slow(Job.Set)) return Make(Job);
     QProgressDialog Progress(Tr("Die Rippen werden berechnet …"), Tr("Abbrechen"), 0,
-                             static_cast<int>(Set.Stations.size()), Parent);
+                             static_cast<int>(Job.Set.Stations.size()), Parent);
     Progress.setWindowTitle(Tr("Rippensatz"));
     Progress.setWindowModality(Qt::WindowModal);
     Progress.setMinimumDuration(0);
     Progress.setAutoReset(false);
     // Cancelled from the moment it shows (showing it lets events through).
-    QObject::connect(&Progress, &QProgressDialog::canceled, &Progress, [&] { Stop = true; });
+    QObject::connect(&Progress, &QProgressDialog::canceled, &Progress, [&] { Job.Stop = true; });
     Progress.setValue(0); // shown at once
-    TMade Made;
-    std::exception_ptr Failed;
     QEventLoop Loop;
     std::thread Worker([&] {
-        try {
-            Made = Work();
-        } catch (...) {
-            Failed = std::current_exception();
-        }
+        Make(Job);
         QMetaObject::invokeMethod(&Loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     QTimer Tick;
     QObject::connect(&Tick, &QTimer::timeout, &Progress,
-                     [&] { Progress.setValue(static_cast<int>(Done.load())); });
+                     [&] { Progress.setValue(static_cast<int>(Job.Done.load())); });
     Tick.start(50);
     Loop.exec();
     Worker.join();
-    if (Failed) std::rethrow_exception(Failed);
-    return Made;
 }
 
 } // namespace
 
-void TRibSetDialog::Update() {
+void TRibSetDialog::Abandon() {
     FUpdate->stop();
-    FRibs.clear();
+    if (FJob) FJob->Stop = true;
+    FJob.reset();
+}
+
+void TRibSetDialog::Update() {
+    Abandon();
+    TJob Job;
     try {
-        const ribs::TRibSet Set = FieldSet();
-        std::vector<std::string> Notes;
-        TMade Made = MakeSet(Set, Notes, this);
-        FRibs = std::move(Made.Ribs);
+        Job.Set = FoundSet();
+        MakeNow(Job, this);
+    } catch (const std::exception& Error) {
+        Job.Error = ErrorText(Error);
+    }
+    ShowMade(Job);
+}
+
+void TRibSetDialog::Recompute() {
+    Abandon();
+    auto Job = std::make_shared<TJob>();
+    try {
+        Job->Set = FoundSet();
+    } catch (const std::exception& Error) {
+        Job->Error = ErrorText(Error);
+        return ShowMade(*Job);
+    }
+    if (!Slow(Job->Set)) {
+        Make(*Job);
+        return ShowMade(*Job);
+    }
+    // On a worker: the fields keep the keyboard, the pictures the ribs made last until the new ones are done.
+    FJob = Job;
+    FMessage->setStyleSheet(QString());
+    FMessage->setText(Tr("Die Rippen werden berechnet …"));
+    std::thread Worker([this, Job] {
+        Make(*Job);
+        // Posted to the dialog, which joins every worker before it goes.
+        QMetaObject::invokeMethod(
+            this, [this, Job] { Finished(Job); }, Qt::QueuedConnection);
+    });
+    FWorkers.emplace_back(Job, std::move(Worker));
+}
+
+void TRibSetDialog::Finished(const std::shared_ptr<TJob>& Job) {
+    for (auto W = FWorkers.begin(); W != FWorkers.end(); ++W)
+        if (W->first == Job) {
+            W->second.join();
+            FWorkers.erase(W);
+            break;
+        }
+    if (Job != FJob) return; // stopped for a later change
+    FJob.reset();
+    ShowMade(*Job);
+}
+
+void TRibSetDialog::ShowMade(TJob& Job) {
+    FFaultyRib = FFaultyPanel = -1;
+    if (!Job.Error) {
+        FRibs = std::move(Job.Ribs);
+        FDrawn.clear();
         FMessage->setStyleSheet(QString());
         FMessage->setText(Tr("%1 Rippen").arg(FRibs.size()));
-        FCuts = std::move(Made.Cuts);
-        FSet = Set;
+        FCuts = std::move(Job.Cuts);
+        FSet = Job.Set;
         if (FCuts.size() == 1)
             FMessage->setText(FMessage->text() +
                               Tr("; Schaumkern: %1 Schnitte").arg(FCuts.front().Root.size() - 1));
@@ -565,19 +699,29 @@ void TRibSetDialog::Update() {
             FMessage->setText(FMessage->text() +
                               Tr("; %1 Schaumkerne, einer je Abschnitt").arg(FCuts.size()));
         // Under the count, what the notes say: how far the sections moved, tails joined.
-        for (const std::string& Note : Notes)
+        for (const std::string& Note : Job.Notes)
             FMessage->setText(FMessage->text() +
                               Tr("\nHinweis: %1").arg(QString::fromStdString(ShownMessage(Note))));
-    } catch (const EProfileError& Error) {
+    } else {
+        // The ribs made last stay drawn while the mistake is mended, the rib or panel at fault marked.
+        if (!FRibs.empty()) FDrawn = std::move(FRibs);
+        FRibs.clear();
         FCuts.clear();
-        ShowError(QString::fromStdString(ShownMessage(Error.Message())));
+        FFaultyRib = Job.FaultyRib;
+        for (int Row = 0; Row < FPanels->rowCount(); ++Row)
+            if (Job.Error->startsWith(QString::fromStdString(ribs::EntryLabel("panel") + ": " +
+                                                             i18n::Say("Zeile {}: {}", Row + 1, ""))))
+                FFaultyPanel = Row;
+        ShowError(*Job.Error);
     }
     {
         const QSignalBlocker Quiet(FShown);
-        FShown->setRange(1, std::max<int>(1, static_cast<int>(FRibs.size())));
+        const std::vector<ribs::TRib>& Drawn = FRibs.empty() ? FDrawn : FRibs;
+        FShown->setRange(1, std::max<int>(1, static_cast<int>(Drawn.size())));
     }
     FHotwireView->setVisible(FHotwire->isChecked());
     ShowRib(FShown->value());
+    emit Recomputed();
 }
 
 void TRibSetDialog::EnablePlanformFields() {
@@ -596,17 +740,25 @@ void TRibSetDialog::ShowRib(int Number) {
     FCut.reset();
     if (Panel < FCuts.size()) FCut = FCuts[Panel];
     FHotwireView->SetCut(FCut ? &*FCut : nullptr);
-    FPlanform->SetRibs(&FRibs, I);
-    FRibView->SetRib(There ? &FRibs[I] : nullptr);
-    FRibText->setText(There ? Tr("Station %1, Tiefe %2")
-                                  .arg(::Number(FRibs[I].Station),
-                                       QString::fromStdString(drawing::ChordText(FRibs[I].Chord, FieldUnit()))
-                                           .replace(QLatin1Char('.'), QLatin1Char(LocaleDecimalSeparator())))
-                            : QString());
+    const std::vector<ribs::TRib>& Drawn = FRibs.empty() ? FDrawn : FRibs;
+    const bool Drawable = I < static_cast<int>(Drawn.size());
+    const auto Faulty = [&](int K) {
+        return K == FFaultyRib || (FFaultyPanel >= 0 &&
+                                   Drawn[static_cast<size_t>(K)].Panel == static_cast<size_t>(FFaultyPanel));
+    };
+    FPlanform->SetRibs(&Drawn, I, Faulty);
+    FRibView->SetRib(Drawable ? &Drawn[static_cast<size_t>(I)] : nullptr, Drawable && Faulty(I));
+    FRibText->setText(Drawable
+                          ? Tr("Station %1, Tiefe %2")
+                                .arg(::Number(Drawn[static_cast<size_t>(I)].Station),
+                                     QString::fromStdString(
+                                         drawing::ChordText(Drawn[static_cast<size_t>(I)].Chord, FieldUnit()))
+                                         .replace(QLatin1Char('.'), QLatin1Char(LocaleDecimalSeparator())))
+                          : QString());
 }
 
 void TRibSetDialog::ShowSet(const ribs::TRibSet& Set) {
-    const QSignalBlocker Quiet(this);
+    QSignalBlocker Quiet(this);
     ribs::TRibEntries E = ribs::EntriesFromSet(Set, LocaleDecimalSeparator());
     FFields["root"]->setText(PathText(E.Root));
     FFields["tip"]->setText(PathText(E.Tip));
@@ -637,13 +789,14 @@ void TRibSetDialog::ShowSet(const ribs::TRibSet& Set) {
         qobject_cast<QComboBox*>(FNotches->cellWidget(Row, 1))->setCurrentIndex(Notch.FromNose ? 1 : 0);
         qobject_cast<QComboBox*>(FNotches->cellWidget(Row, 4))->setCurrentIndex(Notch.Top ? 0 : 1);
     }
+    Quiet.unblock();
     Update();
 }
 
-void TRibSetDialog::ChooseSection(QLineEdit* Field) {
+QString TRibSetDialog::ChooseSection() {
     FSectionDialog.setDirectory(PathText(Folder()));
-    if (!ExecFileDialog(FSectionDialog) || FSectionDialog.selectedFiles().isEmpty()) return;
-    Field->setText(FSectionDialog.selectedFiles().first());
+    if (!ExecFileDialog(FSectionDialog) || FSectionDialog.selectedFiles().isEmpty()) return {};
+    return FSectionDialog.selectedFiles().first();
 }
 
 void TRibSetDialog::OpenSet() {
@@ -680,6 +833,21 @@ void TRibSetDialog::SaveSet() {
     if (!ExecFileDialog(FSetDialog) || FSetDialog.selectedFiles().isEmpty()) return;
     const QString Path = FSetDialog.selectedFiles().first();
     ribs::SaveRibSet(Set, PathBytes(Path));
+    // A section typed by name was looked up in the folder before: from now on the set file's is the one,
+    // so the fields name the files the set holds, as they are once it is opened again.
+    {
+        const auto Name = [](QLineEdit* Field, const std::string& File) {
+            const QSignalBlocker Quiet(Field);
+            if (!Field->text().trimmed().isEmpty()) Field->setText(PathText(File));
+        };
+        Name(FFields["root"], Set.Root);
+        if (Set.Panels.empty()) Name(FFields["tip"], Set.Tip);
+        const QSignalBlocker Table(FPanels);
+        for (int Row = 0; Row < FPanels->rowCount() && Row < static_cast<int>(Set.Panels.size()); ++Row)
+            if (QTableWidgetItem* Tip = FPanels->item(Row, TPanelTable::Tip);
+                Tip && !Tip->text().trimmed().isEmpty())
+                Tip->setText(PathText(Set.Panels[static_cast<size_t>(Row)].Tip));
+    }
     FSetPath = Path;
     KeepEntries();
     FMessage->setStyleSheet(QString());

@@ -18,7 +18,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <thread>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -37,6 +40,7 @@ class TRibSetDialog : public QDialog {
 public:
     // RootPath: the file of the section shown in the window, the root to begin with (may be empty).
     explicit TRibSetDialog(const QString& RootPath, QWidget* Parent = nullptr);
+    ~TRibSetDialog() override;
 
     // Runs one of the dialog's commands; an error it raises is shown in the dialog's message line, where
     // the field or the set file's line it names is read beside the entries.
@@ -75,10 +79,16 @@ public:
 
     // The ribs as the fields make them now (none while the fields hold a mistake).
     const std::vector<ribs::TRib>& Ribs() const { return FRibs; }
-    // Makes the ribs from the fields and shows them, or what is wrong; the fields call it shortly after
-    // every change.
+    // Makes the ribs from the fields and shows them, or what is wrong, before it returns (a set that takes
+    // a while with a progress dialog that can cancel it); the exports and "Öffnen …" call it.
     void Update();
-    // The set the fields describe, checked as a rib-set file is; an error names the field.
+    // Whether ribs are being made for the latest change. Shortly after every change the fields make the
+    // ribs anew: a set that takes a while on a worker thread, while the fields keep the keyboard and what is
+    // typed; a change meanwhile stops it and starts again once typing pauses. Recomputed follows.
+    bool Recomputing() const { return FJob != nullptr; }
+    struct TJob; // a making of the ribs
+    // The set the fields describe, checked as a rib-set file is; an error names the field (a section typed
+    // by name while no folder is known too).
     ribs::TRibSet FieldSet() const;
     void ShowSet(const ribs::TRibSet& Set);
 
@@ -105,19 +115,40 @@ public:
     THotwireView* HotwirePicture() const { return FHotwireView; }
     QFileDialog& GCodeDialog() { return FGCodeDialog; }
 
+signals:
+    // The ribs the fields make now are shown, or what is wrong with them (after Update, and after the
+    // recompute that follows a change).
+    void Recomputed();
+
 protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
     QLineEdit* AddField(QFormLayout* Form, const QString& Key, const char* Label, const char* Unit);
-    void ChooseSection(QLineEdit* Field);
+    // The set FieldSet gives, with its sections' files there; an error names the entry and the file.
+    ribs::TRibSet FoundSet() const;
+    // Visit(label, path as typed) for every section the entries name: root, tip, each panel's tip.
+    template <typename TVisit>
+    static void Sections(const std::string& Root, const std::string& Tip,
+                         const std::vector<ribs::TPanelEntries>& Panels, const TVisit& Visit);
+    // A section's file chosen in the section dialog, empty where the builder cancels.
+    QString ChooseSection();
     void Changed();
+    // The recompute after a change; Finished takes a worker's result back on the interface thread.
+    void Recompute();
+    void Finished(const std::shared_ptr<TJob>& Job);
+    // Shows what Job made, or its error (the pictures then keep the ribs made last, the part at fault
+    // marked).
+    void ShowMade(TJob& Job);
+    // Stops the recompute under way, whose ribs are no longer wanted.
+    void Abandon();
     // The message line in red.
     void ShowError(const QString& Text);
     // Shows rib Number (from 1) in red on the half wing and alone below it, with its station and chord.
     void ShowRib(int Number);
     TUnit FieldUnit() const;
-    // The folder relative section paths start from: the set file's, else the root's.
+    // The folder a section typed by name (a relative path) is looked up in: the set file's, else the one
+    // the root section was last given in with its folder; empty where there is neither.
     std::string Folder() const;
     // Every entry that makes the set, as shown (the export's paper and format are not the set's).
     QStringList Entries() const;
@@ -160,6 +191,11 @@ private:
     QComboBox* FEachFormat;
     QTimer* FUpdate;
     QFileDialog FSetDialog, FExportDialog, FFolderDialog, FSectionDialog, FGCodeDialog, FPlanDialog;
-    QString FSetPath; // the set file opened or saved last
+    QString FSetPath;        // the set file opened or saved last
+    std::string FRootFolder; // the folder of the root section as last given with one
     std::vector<ribs::TRib> FRibs;
+    std::vector<ribs::TRib> FDrawn;         // while the fields hold a mistake, the ribs made last, drawn on
+    int FFaultyRib = -1, FFaultyPanel = -1; // the rib (from 0) or panel in error, marked on the pictures
+    std::shared_ptr<TJob> FJob;             // the recompute for the latest change
+    std::vector<std::pair<std::shared_ptr<TJob>, std::thread>> FWorkers;
 };

@@ -15,27 +15,10 @@
 
 #include <memory>
 
-namespace {
-
-// The last line of defence: an error escaping any event handler gets the same report as one from a
-// command, instead of tearing through Qt's event loop.
-class TApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-
-    bool notify(QObject* Receiver, QEvent* Event) override {
-        bool Result = false;
-        RunGuarded(activeWindow(), [&] { Result = QApplication::notify(Receiver, Event); });
-        return Result;
-    }
-};
-
-} // namespace
-
 int main(int argc, char* argv[]) {
     EnsureStandardStreams();
     RemoveTemporaryFilesOnSignals();
-    TApplication App(argc, argv);
+    TGuardedApplication App(argc, argv);
     QIcon Icon;
     for (int Size : {16, 32, 48, 64, 128, 256})
         Icon.addFile(QStringLiteral(":/icons/velmora-%1.png").arg(Size));

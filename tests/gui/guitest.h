@@ -7,6 +7,7 @@
 #include "Parameter_unit.h"
 #include "Platform.h"
 #include "ProfileChart.h"
+#include "RibSetDialog.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -126,6 +128,27 @@ public:
         return Path;
     }
 
+    // Shows D as the platform would and waits until it has the keyboard.
+    static bool ShowActive(QWidget& D) {
+        D.show();
+        D.activateWindow();
+        return QTest::qWaitForWindowActive(&D);
+    }
+
+    // Runs "Rippensatz …" with Script on its dialog, shown and active.
+    void RunRibSet(const std::function<void(TRibSetDialog&)>& Script) {
+        bool Ran = false;
+        ModalScript = [&](QDialog& D) {
+            auto* R = qobject_cast<TRibSetDialog*>(&D);
+            QVERIFY(R);
+            QVERIFY(ShowActive(*R));
+            Script(*R);
+            Ran = true;
+        };
+        Window->RibSetItem()->trigger();
+        QVERIFY(Ran);
+    }
+
     // "Speichern unter" with this name and file-type entry.
     void SaveAs(const QString& Path, int FilterIndex) {
         FileAnswers.push_back({true, Path, FilterIndex});
@@ -144,5 +167,20 @@ public:
     bool ErrorAnswerOk = true;
     bool AnswerYes = true;
 };
+
+// Text typed into a cell of Table as a user types it, over what it held; Return ends the edit.
+inline void TypeIntoCell(QTableWidget* Table, int Row, int Column, const QString& Text) {
+    Table->setFocus();
+    Table->setCurrentCell(Row, Column);
+    Table->editItem(Table->item(Row, Column));
+    // The cell's editor (the last one closed is gone once its deletion has run).
+    QLineEdit* Editor = nullptr;
+    for (QLineEdit* Edit : Table->viewport()->findChildren<QLineEdit*>())
+        if (Edit->isVisible()) Editor = Edit;
+    QVERIFY(Editor);
+    QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(Editor, Text);
+    QTest::keyClick(Editor, Qt::Key_Return);
+}
 
 inline const QString Banner = QStringLiteral("Velmora , Vers.1.01 , 24.11.2017 , Dastrel");

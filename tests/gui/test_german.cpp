@@ -35,11 +35,7 @@ private:
     QString Source;
 
     // Shows D as the platform would and waits until it has the keyboard.
-    static bool Show(QWidget& D) {
-        D.show();
-        D.activateWindow();
-        return QTest::qWaitForWindowActive(&D);
-    }
+    static bool Show(QWidget& D) { return TGuiFixture::ShowActive(D); }
     // Typed into the widget of D that has the focus, as a user types; Press with modifiers goes the
     // window system's way, so that a button's Alt+letter works as on the desktop.
     static void Type(QWidget& D, const QString& Text) { QTest::keyClicks(D.focusWidget(), Text); }
@@ -65,18 +61,7 @@ private:
     }
 
     // Runs "Rippensatz …" with Script on its dialog, shown and active.
-    void Run(const std::function<void(TRibSetDialog&)>& Script) {
-        bool Ran = false;
-        F->ModalScript = [&](QDialog& D) {
-            auto* R = qobject_cast<TRibSetDialog*>(&D);
-            QVERIFY(R);
-            QVERIFY(Show(*R));
-            Script(*R);
-            Ran = true;
-        };
-        F->Window->RibSetItem()->trigger();
-        QVERIFY(Ran);
-    }
+    void Run(const std::function<void(TRibSetDialog&)>& Script) { F->RunRibSet(Script); }
 
     static QPushButton* Button(QWidget& D, const QString& Text) {
         for (QPushButton* B : D.findChildren<QPushButton*>())

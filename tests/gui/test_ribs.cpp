@@ -464,20 +464,9 @@ private slots:
         const QString SetPath = F->Dir.filePath(QStringLiteral("wing.toml"));
         Run([&](TRibSetDialog& D) {
             const auto Type = [&](int Row, int Column, const QString& Text) {
-                TPanelTable* T = D.Panels();
-                T->setFocus();
-                T->setCurrentCell(Row, Column);
-                T->editItem(T->item(Row, Column));
-                // The cell's editor (the last one closed is gone once its deletion has run).
-                QLineEdit* Editor = nullptr;
-                for (QLineEdit* Edit : T->viewport()->findChildren<QLineEdit*>())
-                    if (Edit->isVisible()) Editor = Edit;
-                QVERIFY(Editor);
-                QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(Editor, Text);
-                QTest::keyClick(Editor, Qt::Key_Return);
+                TypeIntoCell(D.Panels(), Row, Column, Text);
                 QTest::qWait(1);
-                QCOMPARE(T->item(Row, Column)->text(), Text);
+                QCOMPARE(D.Panels()->item(Row, Column)->text(), Text);
             };
             QPushButton* Add = nullptr;
             for (QPushButton* Button : D.findChildren<QPushButton*>())

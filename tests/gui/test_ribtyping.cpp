@@ -1,0 +1,302 @@
+// "Rippensatz …" typed into as a builder types, in the language the locale speaks: a section typed by
+// name is looked up beside the set file (or the root section) and one that is not there is named in the
+// dialog's message line, never in the error box; a panel's tip chosen with its "…"; keys typed while a
+// heavy set is made anew all arrive in the field, which keeps the keyboard; the tables number their rows
+// and show them; a rib in error leaves the pictures drawn, the rib or panel at fault marked.
+#include "guitest.h"
+
+#include "Language.h"
+#include "RibSetDialog.h"
+#include "entries.h"
+#include "language.h"
+#include "numbers.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <clocale>
+
+namespace {
+
+QString Said(const std::string& Text) {
+    return QString::fromStdString(Text);
+}
+
+} // namespace
+
+class TestRibTyping : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TGuiFixture> F;
+
+    static bool Show(QWidget& D) { return TGuiFixture::ShowActive(D); }
+    // Typed as a user types: key by key through the window system to the widget with the keyboard (a
+    // dialog in front of D would take them).
+    static void Type(QWidget& D, const QString& Text) {
+        for (const QChar C : Text) QTest::keyClick(D.windowHandle(), C.toLatin1());
+    }
+    // Types Text and waits for the dialog's word that the ribs of what it holds are shown.
+    static bool TypeAndWait(TRibSetDialog& D, const QString& Text) {
+        QSignalSpy Done(&D, &TRibSetDialog::Recomputed);
+        Type(D, Text);
+        return Done.wait(120000) || !Done.isEmpty();
+    }
+    static void Focus(QLineEdit* Field) {
+        Field->setFocus(Qt::TabFocusReason);
+        Field->selectAll();
+    }
+
+    void Run(const std::function<void(TRibSetDialog&)>& Script) { F->RunRibSet(Script); }
+    // A copy of the test section under another name in Folder (made where missing).
+    QString Section(const QString& Folder, const QString& Name) {
+        QDir().mkpath(Folder);
+        const QString Path = QDir(Folder).filePath(Name);
+        QFile::remove(Path);
+        QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/naca2412.dat"), Path);
+        return Path;
+    }
+    static QString NotIn(const char* Key, const QString& Typed, const QString& Folder) {
+        return Said(ribs::EntryLabel(Key) + ": " +
+                    i18n::Say("\"{}\" liegt nicht in {}", Typed.toStdString(), Folder.toStdString()));
+    }
+    static QPushButton* Button(QWidget& D, const char* German) {
+        for (QPushButton* B : D.findChildren<QPushButton*>())
+            if (B->text() == Tr(German)) return B;
+        return nullptr;
+    }
+    // Whether the picture shows the warning colour within 3 px of P.
+    static bool Warned(QWidget* Picture, QPointF P) {
+        const QImage Image = Picture->grab().toImage().scaled(Picture->size());
+        for (int Dy = -3; Dy <= 3; ++Dy)
+            for (int Dx = -3; Dx <= 3; ++Dx) {
+                const QColor C = Image.pixelColor(qRound(P.x()) + Dx, qRound(P.y()) + Dy);
+                if (C.red() > 200 && C.green() > 90 && C.green() < 160 && C.blue() < 60) return true;
+            }
+        return false;
+    }
+
+private slots:
+    void initTestCase() {
+        // As the program starts; the locale asked for must be there, or the test proves nothing about it.
+        const QByteArray Asked = qgetenv("LC_ALL");
+        const char* Set = std::setlocale(LC_ALL, nullptr);
+        QVERIFY2(Asked.isEmpty() || (Set && QByteArray(Set) == Asked),
+                 qPrintable(
+                     QStringLiteral("the locale %1 is not on this machine").arg(QString::fromLatin1(Asked))));
+        const TRegionalSeparators Separators = ToolkitSeparators();
+        SetLocaleSeparators(Separators.Decimal, Separators.Thousands);
+        SpeakLanguage(WindowLanguage(ChosenLanguage(), SystemLanguages()));
+    }
+    void init() {
+        F = std::make_unique<TGuiFixture>();
+        F->LoadTestSection();
+        QCOMPARE(F->Errors, QStringList());
+    }
+    void cleanup() { F.reset(); }
+
+    void aSectionTypedByNameIsLookedUpBesideTheSetOrTheRoot() {
+        const QString Dir = F->Dir.path();
+        Run([&](TRibSetDialog& D) {
+            QLineEdit* Root = D.Field(QStringLiteral("root"));
+            // It opens with the root's path selected: the first key replaces it, every pause makes the ribs.
+            QCOMPARE(QApplication::focusWidget(), Root);
+            QCOMPARE(Root->selectedText(), Root->text());
+            QVERIFY(TypeAndWait(D, QStringLiteral("n")));
+            QCOMPARE(D.Message()->text(), NotIn("root", QStringLiteral("n"), Dir));
+            if (i18n::Language() != i18n::TLanguage::German) // in the language spoken
+                QVERIFY2(!D.Message()->text().contains(QStringLiteral("liegt")),
+                         qPrintable(D.Message()->text()));
+            QVERIFY(D.Ribs().empty());
+            QVERIFY(TypeAndWait(D, QStringLiteral("aca2412.dat")));
+            QCOMPARE(Root->text(), QStringLiteral("naca2412.dat"));
+            QCOMPARE(D.Ribs().size(), size_t(9)); // beside the root it was given before
+            // A tip that is not there: named with its folder.
+            Focus(D.Field(QStringLiteral("tip")));
+            QVERIFY(TypeAndWait(D, QStringLiteral("e193.dat")));
+            QCOMPARE(D.Message()->text(), NotIn("tip", QStringLiteral("e193.dat"), Dir));
+            QVERIFY(D.Ribs().empty());
+            Section(Dir, QStringLiteral("e193.dat"));
+            D.Update();
+            QCOMPARE(D.Ribs().size(), size_t(9));
+            // Saved in a folder of its own: the fields name the files the set holds, and a name typed now is
+            // looked up beside the set file.
+            const QString Sets = QDir(Dir).filePath(QStringLiteral("sets"));
+            QDir().mkpath(Sets);
+            F->FileAnswers.push_back({true, QDir(Sets).filePath(QStringLiteral("wing.toml")), 0});
+            QTest::mouseClick(Button(D, "&Speichern …"), Qt::LeftButton);
+            QCOMPARE(Root->text(), QDir(Dir).filePath(QStringLiteral("naca2412.dat")));
+            QCOMPARE(D.Field(QStringLiteral("tip"))->text(), QDir(Dir).filePath(QStringLiteral("e193.dat")));
+            Focus(D.Field(QStringLiteral("tip")));
+            QVERIFY(TypeAndWait(D, QStringLiteral("e193.dat")));
+            QCOMPARE(D.Message()->text(), NotIn("tip", QStringLiteral("e193.dat"), Sets));
+            Section(Sets, QStringLiteral("e193.dat"));
+            D.Update();
+            QCOMPARE(D.Ribs().size(), size_t(9));
+        });
+        QCOMPARE(F->Errors, QStringList());
+        // With neither a set file nor a root in a folder, a name is looked up nowhere, and says so.
+        TRibSetDialog D{QString()};
+        QVERIFY(Show(D));
+        Focus(D.Field(QStringLiteral("root")));
+        QVERIFY(TypeAndWait(D, QStringLiteral("naca2412.dat")));
+        QCOMPARE(
+            D.Message()->text(),
+            Said(ribs::EntryLabel("root") + ": " +
+                 i18n::Say("\"{}\" liegt in keinem bekannten Ordner: den ganzen Pfad angeben oder mit \"…\" "
+                           "wählen",
+                           "naca2412.dat")));
+        QCOMPARE(F->Errors, QStringList());
+    }
+
+    void aPanelsTipIsChosenOrTypedBesideTheSet() {
+        const QString Dir = F->Dir.path();
+        const QString Tip = Section(Dir, QStringLiteral("e193.dat"));
+        Run([&](TRibSetDialog& D) {
+            QPushButton* Add = Button(D, "A&bschnitt hinzufügen");
+            QVERIFY(Add);
+            QTest::mouseClick(Add, Qt::LeftButton);
+            QTest::mouseClick(Add, Qt::LeftButton);
+            TPanelTable* T = D.Panels();
+            // "…" of the second panel: the section dialog opens in the set's folder, the file goes to the
+            // cell.
+            auto* Choose = qobject_cast<QToolButton*>(T->cellWidget(1, TPanelTable::TipChoose));
+            QVERIFY(Choose && Choose->isVisible());
+            F->FileAnswers.push_back({true, Tip, 0});
+            QSignalSpy Done(&D, &TRibSetDialog::Recomputed);
+            QTest::mouseClick(Choose, Qt::LeftButton);
+            QCOMPARE(F->FileDialogDirs.last(), QDir(Dir).absolutePath());
+            QCOMPARE(T->item(1, TPanelTable::Tip)->text(), Tip);
+            QCOMPARE(T->item(0, TPanelTable::Tip)->text(), QString());
+            QVERIFY(Done.wait(60000));
+            QVERIFY2(!D.Ribs().empty(), qPrintable(D.Message()->text()));
+            // Typed by name: beside the root, not in the program's working folder.
+            Done.clear();
+            TypeIntoCell(T, 0, TPanelTable::Tip, QStringLiteral("e193.dat"));
+            QVERIFY(Done.wait(60000));
+            QVERIFY2(!D.Ribs().empty(), qPrintable(D.Message()->text()));
+            const std::vector<ribs::TRib> Before = D.Ribs();
+            Done.clear();
+            TypeIntoCell(T, 0, TPanelTable::Tip, QStringLiteral("fehlt.dat"));
+            QVERIFY(Done.wait(60000));
+            QCOMPARE(D.Message()->text(), Said(ribs::EntryLabel("panel") + ": " +
+                                               i18n::Say("Zeile {}: {}", 1,
+                                                         ribs::EntryLabel("tip") + ": " +
+                                                             i18n::Say("\"{}\" liegt nicht in {}",
+                                                                       "fehlt.dat", Dir.toStdString()))));
+            QVERIFY(D.Ribs().empty());
+            // The half wing stays drawn, the first panel's ribs in the warning colour, the others not.
+            for (size_t K = 0; K < Before.size(); ++K)
+                QCOMPARE(D.Planform()->Faulty(static_cast<int>(K)), Before[K].Panel == 0);
+            QVERIFY(Warned(D.Planform(), D.Planform()->ToPixel(0, 60)));
+        });
+        QCOMPARE(F->Errors, QStringList());
+    }
+
+    void keysTypedWhileAHeavySetIsMadeAllArrive() {
+        Run([&](TRibSetDialog& D) {
+            D.RibCount()->setValue(200);
+            D.Points()->setValue(1000);
+            D.Field(QStringLiteral("sheeting_top"))->setText(QStringLiteral("1"));
+            D.Field(QStringLiteral("sheeting_bottom"))->setText(QStringLiteral("1"));
+            D.Update();
+            QCOMPARE(D.Ribs().size(), size_t(200));
+            QVERIFY(Show(D)); // the window in front again once the progress of making it has gone
+            QLineEdit* Thickness = D.Field(QStringLiteral("rib_thickness"));
+            Focus(Thickness);
+            QCOMPARE(QApplication::focusWidget(), Thickness);
+            const QString Decimal = QString(QLatin1Char(LocaleDecimalSeparator()));
+            QSignalSpy Done(&D, &TRibSetDialog::Recomputed);
+            Type(D, QStringLiteral("2"));
+            // The next keys while the ribs for "2" are being made.
+            QTRY_VERIFY_WITH_TIMEOUT(D.Recomputing() || QApplication::activeModalWidget(), 60000);
+            Type(D, Decimal);
+            QTRY_VERIFY_WITH_TIMEOUT(D.Recomputing() || QApplication::activeModalWidget(), 60000);
+            Type(D, QStringLiteral("5"));
+            Done.clear();
+            QVERIFY(Done.wait(120000) || !Done.isEmpty());
+            QCOMPARE(Thickness->text(), QStringLiteral("2") + Decimal + QStringLiteral("5"));
+            QCOMPARE(QApplication::focusWidget(), Thickness);
+            QCOMPARE(Thickness->cursorPosition(), 3);
+            QVERIFY(!D.Recomputing());
+            QCOMPARE(D.Ribs().size(), size_t(200));
+        });
+        QCOMPARE(F->Errors, QStringList());
+    }
+
+    void tablesNumberTheirRowsAndARibInErrorStaysDrawn() {
+        Run([&](TRibSetDialog& D) {
+            D.showMaximized();
+            QPushButton* AddNotch = Button(D, "Ausschnitt &hinzufügen");
+            QPushButton* AddPanel = Button(D, "A&bschnitt hinzufügen");
+            QVERIFY(AddNotch && AddPanel);
+            for (int I = 0; I < 5; ++I) {
+                QTest::mouseClick(AddNotch, Qt::LeftButton);
+                QTest::mouseClick(AddPanel, Qt::LeftButton);
+            }
+            QTest::qWait(1);
+            for (QTableWidget* Table : {D.Notches(), static_cast<QTableWidget*>(D.Panels())}) {
+                QCOMPARE(Table->rowCount(), 5);
+                QVERIFY(Table->verticalHeader()->isVisible());
+                for (int Row = 0; Row < 5; ++Row) {
+                    QCOMPARE(Table->model()->headerData(Row, Qt::Vertical).toString(),
+                             QString::number(Row + 1));
+                    const QRect Cell = Table->visualRect(Table->model()->index(Row, 0));
+                    QVERIFY2(Table->viewport()->rect().contains(Cell), qPrintable(QString::number(Row + 1)));
+                }
+            }
+            while (D.Panels()->rowCount() > 0)
+                QTest::mouseClick(Button(D, "Abschnitt entfe&rnen"), Qt::LeftButton);
+            while (D.Notches()->rowCount() > 0)
+                QTest::mouseClick(Button(D, "Ausschnitt &entfernen"), Qt::LeftButton);
+            D.Update();
+            QCOMPARE(D.Ribs().size(), size_t(9));
+            const std::vector<ribs::TRib> Before = D.Ribs();
+            // A stock at the tail longer than the outer ribs: an outer rib is in error, the others are not.
+            QLineEdit* Stock = D.Field(QStringLiteral("te_stock"));
+            Focus(Stock);
+            QVERIFY(TypeAndWait(D, QStringLiteral("150")));
+            QVERIFY(D.Ribs().empty());
+            const QRegularExpressionMatch Number =
+                QRegularExpression(QStringLiteral("(\\d+)")).match(D.Message()->text());
+            QVERIFY2(Number.hasMatch(), qPrintable(D.Message()->text()));
+            const int Faulty = Number.captured(1).toInt() - 1;
+            QVERIFY2(Faulty > 0 && Faulty < 9, qPrintable(D.Message()->text()));
+            for (int K = 0; K < 9; ++K) QCOMPARE(D.Planform()->Faulty(K), K == Faulty);
+            // The half wing as before, the rib at fault in the warning colour; the rib shown stays drawn.
+            const auto [Nose, Tail] = TPlanformView::NoseAndTail(Before[static_cast<size_t>(Faulty)]);
+            QVERIFY(Warned(D.Planform(), D.Planform()->ToPixel(Before[static_cast<size_t>(Faulty)].Station,
+                                                               (Nose + Tail) / 2)));
+            QVERIFY(!D.RibPicture()->Faulty());
+            QVERIFY(D.RibPicture()->ToPixel(0, 0) != QPointF());
+            D.Shown()->setValue(Faulty + 1);
+            QVERIFY(D.RibPicture()->Faulty());
+            const ribs::TRib& Shown = Before[static_cast<size_t>(Faulty)];
+            const Tkoordi& P = Shown.Outline.Points[Shown.Outline.Points.size() / 4];
+            QVERIFY(Warned(D.RibPicture(), D.RibPicture()->ToPixel(P.x, P.y)));
+        });
+        QCOMPARE(F->Errors, QStringList());
+    }
+};
+
+int main(int argc, char* argv[]) {
+    // As the program runs: an error escaping an event handler goes to the error report (the fixture's
+    // Errors), never through the event loop.
+    TGuardedApplication App(argc, argv);
+    App.setAttribute(Qt::AA_Use96Dpi, true);
+    TestRibTyping Test;
+    return QTest::qExec(&Test, argc, argv);
+}
+
+#include "test_ribtyping.moc"
