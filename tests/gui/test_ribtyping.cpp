@@ -218,11 +218,17 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), Thickness);
             const QString Decimal = QString(QLatin1Char(LocaleDecimalSeparator()));
             QSignalSpy Done(&D, &TRibSetDialog::Recomputed);
+            // The next key once the ribs for the text so far are being made (a dialog in front would take
+            // it).
+            const auto Busy = [&] {
+                return D.Recomputing() || QApplication::activeModalWidget() || !Done.isEmpty();
+            };
             Type(D, QStringLiteral("2"));
-            // The next keys while the ribs for "2" are being made.
-            QTRY_VERIFY_WITH_TIMEOUT(D.Recomputing() || QApplication::activeModalWidget(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(Busy(), 60000);
+            Done.clear();
             Type(D, Decimal);
-            QTRY_VERIFY_WITH_TIMEOUT(D.Recomputing() || QApplication::activeModalWidget(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(Busy(), 60000);
+            Done.clear();
             Type(D, QStringLiteral("5"));
             Done.clear();
             QVERIFY(Done.wait(120000) || !Done.isEmpty());
