@@ -291,6 +291,8 @@ private slots:
             const ribs::TRib& Shown = Before[static_cast<size_t>(Faulty)];
             const Tkoordi& P = Shown.Outline.Points[Shown.Outline.Points.size() / 4];
             QVERIFY(Warned(D.RibPicture(), D.RibPicture()->ToPixel(P.x, P.y)));
+            if (qEnvironmentVariableIsSet("VELMORA_SCREENSHOT"))
+                D.grab().save(qEnvironmentVariable("VELMORA_SCREENSHOT"));
         });
         QCOMPARE(F->Errors, QStringList());
     }
