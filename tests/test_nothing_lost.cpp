@@ -251,6 +251,48 @@ TEST_F(NothingLost, APlantedLinkInASharedFolderIsNotFollowed) {
     EXPECT_NE(ReadBytes(Dir / "victim"), Precious);
 }
 
+// A link of another user at the name of a rib is followed in no folder, sticky or not: the set is refused
+// and the link's target keeps its bytes. The user's own link is followed as a single save follows it.
+TEST_F(NothingLost, ASetFollowsNoLinkOfAnotherUser) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a link of another user can only be made by root";
+    WriteBytes(Dir / "root.dat", ReadBytes(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat"));
+    WriteBytes(Dir / "set.toml", "root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 200\n");
+    const struct Case {
+        fs::perms Mode;
+        const char* Why;
+    } Cases[] = {
+        {fs::perms::all, "eine Verknüpfung eines anderen Benutzers wird nicht verfolgt"},
+        {fs::perms::all | fs::perms::sticky_bit,
+         "eine Verknüpfung eines anderen Benutzers in einem gemeinsamen Ordner wird nicht verfolgt"},
+    };
+    for (const Case& C : Cases) {
+        SCOPED_TRACE(C.Why);
+        const fs::path Shared = Dir / "shared";
+        fs::remove_all(Shared);
+        fs::create_directory(Shared);
+        fs::permissions(Shared, C.Mode);
+        WriteBytes(Dir / "victim", Precious);
+        fs::create_symlink(Dir / "victim", Shared / "rib02.SVG");
+        ASSERT_EQ(::lchown((Shared / "rib02.SVG").c_str(), 65534, 65534), 0);
+        TRun R = Convert({"--ribs", "set.toml", "--to", "svg", "-d", "shared"});
+        EXPECT_EQ(R.Status, 1);
+        EXPECT_NE(R.Err.find("set.toml: Rippe 2: Unable to create file \"shared/rib02.SVG\" (" +
+                             std::string(C.Why) + ")\n"),
+                  std::string::npos)
+            << R.Err;
+        EXPECT_EQ(ReadBytes(Dir / "victim"), Precious);
+        EXPECT_EQ(Files(Shared), std::vector<std::string>{"rib02.SVG"});
+        EXPECT_TRUE(fs::is_symlink(Shared / "rib02.SVG"));
+        // The user's own link: the rib is saved through it, the link stays.
+        ASSERT_EQ(::lchown((Shared / "rib02.SVG").c_str(), 0, 0), 0);
+        R = Convert({"--ribs", "set.toml", "--to", "svg", "-d", "shared"});
+        EXPECT_EQ(R.Status, 0) << R.Err;
+        EXPECT_TRUE(fs::is_symlink(Shared / "rib02.SVG"));
+        EXPECT_EQ(ReadBytes(Dir / "victim").rfind("<?xml", 0), 0u);
+        EXPECT_EQ(Files(Shared), (std::vector<std::string>{"rib01.SVG", "rib02.SVG", "rib03.SVG"}));
+    }
+}
+
 TEST_F(NothingLost, WrongCallsAreRefusedBeforeAnythingIsWritten) {
     Section(Dir / "in.dat", 3);
     fs::create_directory(Dir / "folder");

@@ -157,6 +157,9 @@ void RemoveStaleTemporaries(int Folder) {
     ::closedir(Dir);
 }
 
+// The set whose files are being written on this thread, if any.
+thread_local TSafeFileSet* CurrentSet = nullptr;
+
 } // namespace
 
 void RemoveTemporaryFilesOnSignals() {
@@ -184,6 +187,10 @@ TSafeFile::TSafeFile(const std::string& Path) : FPath(Path) {
             (Shared.st_mode & S_IWOTH) && Link.st_uid != ::geteuid() && Link.st_uid != Shared.st_uid)
             CreateFailed(Path, Tr("eine Verknüpfung eines anderen Benutzers in einem gemeinsamen Ordner wird "
                                   "nicht verfolgt"));
+        // A file of a set goes where another's link points in no folder: a folder writable by others
+        // (not sticky, or a group's) lets them plant one at the name of a rib to come.
+        if (CurrentSet && Link.st_uid != ::geteuid())
+            CreateFailed(Path, Tr("eine Verknüpfung eines anderen Benutzers wird nicht verfolgt"));
         std::error_code Ec;
         const fs::path Resolved = fs::weakly_canonical(Target, Ec);
         if (!Ec) Target = Resolved;
@@ -302,13 +309,6 @@ std::string TSafeFile::NameTemporary() {
     }
     WriteFailed(EEXIST);
 }
-
-namespace {
-
-// The set whose files are being written on this thread, if any.
-thread_local TSafeFileSet* CurrentSet = nullptr;
-
-} // namespace
 
 TSafeFileSet::TSafeFileSet() : FOuter(CurrentSet) {
     CurrentSet = this;

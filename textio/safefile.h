@@ -16,7 +16,8 @@ void WriteLines(const std::vector<std::string>& Lines, const std::string& Path);
 // A file written beside the target and moved over it by Commit(). When an object is destroyed without
 // Commit(), nothing of it is left and the target stays as it was. The target is resolved once (a link is
 // saved through, except a link of another user in a shared sticky folder, which is refused as the kernel
-// refuses to follow it) and everything happens relative to its opened folder.
+// refuses to follow it, and a link of another user at the name of a file of a set, refused in any folder)
+// and everything happens relative to its opened folder.
 //   Creation fails: EFCreateError with the target path.  Writing or committing fails: EStreamError.
 //   Both say the cause after their text, in German.
 // Removes the temporary files of unfinished saves when SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the
