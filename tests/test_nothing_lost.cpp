@@ -8,12 +8,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <thread>
 
 using testutil::Quote;
@@ -291,6 +293,117 @@ TEST_F(NothingLost, ASetFollowsNoLinkOfAnotherUser) {
         EXPECT_EQ(ReadBytes(Dir / "victim").rfind("<?xml", 0), 0u);
         EXPECT_EQ(Files(Shared), (std::vector<std::string>{"rib01.SVG", "rib02.SVG", "rib03.SVG"}));
     }
+}
+
+// Starts the converter in Dir with Args and the variables Env set, its standard error into Err; returns
+// its process id.
+pid_t StartConverter(const fs::path& Dir, const std::vector<std::string>& Args,
+                     const std::vector<std::pair<const char*, const char*>>& Env, const std::string& Err) {
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+        ::chdir(Dir.c_str());
+        for (const auto& [Name, Value] : Env) ::setenv(Name, Value, 1);
+        const rlimit NoCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &NoCore); // SIGQUIT would leave a core file
+        const int Null = ::open("/dev/null", O_RDWR);
+        const int ErrFile = ::open(Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(Null, 0);
+        ::dup2(Null, 1);
+        ::dup2(ErrFile, 2);
+        std::vector<char*> Argv{const_cast<char*>(VELMORA_CONVERT)};
+        for (const std::string& A : Args) Argv.push_back(const_cast<char*>(A.c_str()));
+        Argv.push_back(nullptr);
+        ::execv(VELMORA_CONVERT, Argv.data());
+        ::_exit(127);
+    }
+    return Child;
+}
+
+// The files of Folder with their bytes.
+std::map<std::string, std::string> Contents(const fs::path& Folder) {
+    std::map<std::string, std::string> Held;
+    for (const auto& E : fs::directory_iterator(Folder))
+        Held[E.path().filename().string()] = ReadBytes(E.path());
+    return Held;
+}
+
+// A set file of Ribs ribs of the NACA 2412 with Washout.
+void WriteSet(const fs::path& Dir, const std::string& Name, int Ribs, const char* Washout) {
+    if (!fs::exists(Dir / "root.dat"))
+        WriteBytes(Dir / "root.dat", ReadBytes(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat"));
+    WriteBytes(Dir / Name, "root = \"root.dat\"\nhalf_span = 600\nribs = " + std::to_string(Ribs) +
+                               "\nroot_chord = 200\npoints = 41\nwashout = " + Washout + "\n");
+}
+
+// The temporaries of unfinished saves in Folder.
+size_t Temporaries(const fs::path& Folder) {
+    size_t Count = 0;
+    std::error_code Ec;
+    for (const auto& E : fs::directory_iterator(Folder, Ec))
+        Count += E.path().filename().string().rfind(".velmora-", 0) == 0;
+    return Count;
+}
+
+// Two runs of two sets into one folder at once: the folder holds what the two would leave one after the
+// other, never ribs of both in the place of one set's. Of a nine-rib set put in after a twelve-rib one,
+// rib10 to rib12 stay, named in the later run's note. The first run puts its ribs in place slowly (4 ms a
+// rib), the second, started once the first's temporaries are seen, quickly (1 ms), so that the second
+// overtakes the first where nothing holds it back.
+TEST_F(NothingLost, TwoSetsIntoOneFolderAtOnceGoInOneAfterTheOther) {
+    WriteSet(Dir, "a.toml", 9, "0");
+    WriteSet(Dir, "b.toml", 9, "3");
+    WriteSet(Dir, "c.toml", 12, "1");
+    std::map<std::string, std::map<std::string, std::string>> Alone;
+    for (const char* Set : {"a", "b", "c"}) {
+        fs::create_directory(Dir / (std::string("alone-") + Set));
+        ASSERT_EQ(
+            Convert({"--ribs", std::string(Set) + ".toml", "--to", "svg", "-d", std::string("alone-") + Set})
+                .Status,
+            0);
+        Alone[Set] = Contents(Dir / (std::string("alone-") + Set));
+    }
+    ASSERT_EQ(Alone["a"].size(), 9u);
+    ASSERT_EQ(Alone["c"].size(), 12u);
+    ASSERT_NE(Alone["a"].rbegin()->second, Alone["b"].rbegin()->second); // the root ribs are alike
+    const std::string Extras = "enthält noch rib10 … rib12 (3 Dateien) aus einem anderen Lauf";
+    int Mixed = 0;
+    for (const auto& [First, Second] : {std::pair("a", "b"), std::pair("a", "c"), std::pair("c", "a")}) {
+        for (int Round = 0; Round < 20; ++Round) {
+            SCOPED_TRACE(std::string(First) + " with " + Second + ", round " + std::to_string(Round));
+            const fs::path Out = Dir / "out";
+            fs::remove_all(Out);
+            fs::create_directory(Out);
+            const std::map<std::string, std::string> Err = {{First, ".err1"}, {Second, ".err2"}};
+            const pid_t One =
+                StartConverter(Dir, {"--ribs", std::string(First) + ".toml", "--to", "svg", "-d", "out"},
+                               {{"VELMORA_TEST_SLOW_PLACING", "4"}}, ".err1");
+            for (int Wait = 0; Wait < 20000 && Temporaries(Out) == 0; ++Wait)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            const pid_t Two =
+                StartConverter(Dir, {"--ribs", std::string(Second) + ".toml", "--to", "svg", "-d", "out"},
+                               {{"VELMORA_TEST_SLOW_PLACING", "1"}}, ".err2");
+            int Status1 = 0, Status2 = 0;
+            ::waitpid(One, &Status1, 0);
+            ::waitpid(Two, &Status2, 0);
+            ASSERT_TRUE(WIFEXITED(Status1) && WEXITSTATUS(Status1) == 0) << ReadBytes(Dir / ".err1");
+            ASSERT_TRUE(WIFEXITED(Status2) && WEXITSTATUS(Status2) == 0) << ReadBytes(Dir / ".err2");
+            const std::map<std::string, std::string> Held = Contents(Out);
+            bool OneSet = false;
+            for (const auto& [Last, Earlier] : {std::pair(Second, First), std::pair(First, Second)}) {
+                std::map<std::string, std::string> Want = Alone[Earlier];
+                for (const auto& [Name, Bytes] : Alone[Last]) Want[Name] = Bytes;
+                if (Held != Want) continue;
+                OneSet = true;
+                // The later run names what is left of the earlier set, and only that.
+                const std::string Said = ReadBytes(Dir / Err.at(Last));
+                EXPECT_EQ(Said.find(Extras) != std::string::npos, Held.size() > Alone[Last].size()) << Said;
+                EXPECT_EQ(Said.find("enthält noch") != std::string::npos, Held.size() > Alone[Last].size())
+                    << Said;
+            }
+            Mixed += !OneSet;
+        }
+    }
+    EXPECT_EQ(Mixed, 0) << "folders that hold ribs of both sets";
 }
 
 TEST_F(NothingLost, WrongCallsAreRefusedBeforeAnythingIsWritten) {

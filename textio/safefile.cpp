@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "language.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -15,7 +16,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 using i18n::Tr;
@@ -322,6 +325,48 @@ TSafeFileSet::~TSafeFileSet() {
         Unregister(FFolders[K.Folder].Descriptor, K.Temporary);
     }
     for (const TFolder& F : FFolders) ::close(F.Descriptor);
+    for (const int Lock : FLocks) ::close(Lock);
+}
+
+namespace {
+
+// Locks the folder Folder (a descriptor of it, or a path relative to the working folder) exclusively,
+// waiting for another holder; returns the descriptor that holds the lock, or -1 where the file system has
+// no such lock (some network file systems) or the folder cannot be read.
+int LockFolder(int At, const char* Folder) {
+    // The folder itself is locked, not a file in it: nothing is left beside the set.
+    const int Lock = ::openat(At, Folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Lock < 0) return -1;
+    int Locked;
+    while ((Locked = ::flock(Lock, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (Locked != 0) {
+        ::close(Lock);
+        return -1;
+    }
+    return Lock;
+}
+
+} // namespace
+
+TFolderLock::TFolderLock(const std::string& Folder) : FLock(LockFolder(AT_FDCWD, Folder.c_str())) {}
+
+TFolderLock::~TFolderLock() {
+    if (FLock >= 0) ::close(FLock);
+}
+
+void TSafeFileSet::LockFolders() {
+    // In one order, that of the folders' identities, so that two sets into the same folders never wait for
+    // each other in a circle.
+    std::vector<size_t> Order(FFolders.size());
+    for (size_t I = 0; I < Order.size(); ++I) Order[I] = I;
+    std::sort(Order.begin(), Order.end(), [&](size_t A, size_t B) {
+        return std::pair(FFolders[A].Device, FFolders[A].Inode) <
+               std::pair(FFolders[B].Device, FFolders[B].Inode);
+    });
+    // Where a folder has no lock, the set goes in without one.
+    for (const size_t I : Order)
+        if (const int Lock = LockFolder(FFolders[I].Descriptor, "."); Lock >= 0) FLocks.push_back(Lock);
 }
 
 int TSafeFileSet::Keep(int Folder, const std::string& Temporary, const std::string& Name,
@@ -349,6 +394,11 @@ int TSafeFileSet::Keep(int Folder, const std::string& Temporary, const std::stri
 
 void TSafeFileSet::Commit() {
     CurrentSet = FOuter;
+    // Another run putting its set into the same folder finishes first (its ribs and ours never mix); a
+    // signal while we wait ends the program with the folder as it was.
+    LockFolders();
+    const char* Slow = std::getenv("VELMORA_TEST_SLOW_PLACING"); // milliseconds a file, for the tests
+    const timespec Pause{0, Slow ? std::clamp(std::atol(Slow), 0L, 999L) * 1000000L : 0L};
     for (; FPlaced < FKept.size(); ++FPlaced) {
         const TKept& K = FKept[FPlaced];
         const int Folder = FFolders[K.Folder].Descriptor;
@@ -358,6 +408,7 @@ void TSafeFileSet::Commit() {
             throw Error; // the files not yet in place are removed with the set
         }
         Unregister(Folder, K.Temporary);
+        if (Slow) ::nanosleep(&Pause, nullptr);
     }
 }
 

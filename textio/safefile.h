@@ -66,7 +66,8 @@ private:
 // TSafeFile committed on its thread is written whole but kept under a temporary name beside its target, and
 // the set's Commit() renames them all into place. A set destroyed without Commit() removes them, and every
 // target stays as it was. The first file a set keeps in a folder removes the temporaries there of a process
-// of this machine that no longer runs (one killed while it wrote a set).
+// of this machine that no longer runs (one killed while it wrote a set). Commit() locks the set's folders
+// until the set is destroyed, so that two sets put into one folder at once go in one after the other.
 class TSafeFileSet {
 public:
     TSafeFileSet();
@@ -90,8 +91,26 @@ private:
         size_t Folder; // in FFolders
         std::string Temporary, Name, Path;
     };
+    // Locks every folder of the set (flock on the folder itself) until the set is destroyed.
+    void LockFolders();
     std::vector<TFolder> FFolders;
+    std::vector<int> FLocks; // the folders opened to be locked
     std::vector<TKept> FKept;
     size_t FPlaced = 0; // the files of FKept put in place by Commit so far
     TSafeFileSet* FOuter;
+};
+
+// The lock a set holds on a folder while it puts its files there and until it is destroyed (flock on the
+// folder itself), held while the object lives: for a change to the files of a folder, such as removing
+// the ribs of an older set, that must not meet a set going in. Waits for another holder; nothing where the
+// file system has no such lock.
+class TFolderLock {
+public:
+    explicit TFolderLock(const std::string& Folder);
+    ~TFolderLock();
+    TFolderLock(const TFolderLock&) = delete;
+    TFolderLock& operator=(const TFolderLock&) = delete;
+
+private:
+    int FLock;
 };

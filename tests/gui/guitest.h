@@ -75,6 +75,7 @@ public:
         P.ShowMessage = [this](QWidget*, const QString& Text) { Messages << Text; };
         P.Ask = [this](QWidget*, const QString& Text) {
             Questions << Text;
+            if (WhileAsking) WhileAsking();
             return AnswerYes;
         };
         P.ShowError = [this](QWidget*, const QString& Text) {
@@ -143,6 +144,7 @@ public:
     int FileDialogs = 0, Modals = 0, Terminations = 0;
     bool ErrorAnswerOk = true;
     bool AnswerYes = true;
+    std::function<void()> WhileAsking; // what happens elsewhere while a question is open
 };
 
 inline const QString Banner = QStringLiteral("Velmora , Vers.1.01 , 24.11.2017 , Dastrel");
