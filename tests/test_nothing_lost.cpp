@@ -406,6 +406,56 @@ TEST_F(NothingLost, TwoSetsIntoOneFolderAtOnceGoInOneAfterTheOther) {
     EXPECT_EQ(Mixed, 0) << "folders that hold ribs of both sets";
 }
 
+// An ending signal while a set goes in (seen by its ribs' temporaries and the new ribs appearing, slowed to
+// five milliseconds a rib) ends the program only once the whole new set is in place: never a folder of two
+// sets, nor a temporary left. Before the first rib went in, the old set stays whole.
+TEST_F(NothingLost, ASignalWhileASetGoesInLeavesOneSetWhole) {
+    WriteSet(Dir, "old.toml", 20, "0");
+    WriteSet(Dir, "new.toml", 20, "2");
+    for (const char* Set : {"old", "new"}) {
+        fs::create_directory(Dir / Set);
+        ASSERT_EQ(Convert({"--ribs", std::string(Set) + ".toml", "--to", "svg", "-d", Set}).Status, 0);
+    }
+    const std::map<std::string, std::string> Old = Contents(Dir / "old"), New = Contents(Dir / "new");
+    ASSERT_EQ(Old.size(), 20u);
+    for (const int Signal : {SIGINT, SIGTERM, SIGQUIT, SIGHUP}) {
+        for (const size_t Placed : {0, 1, 2, 9, 18}) { // of the 19 that are not the root's
+            SCOPED_TRACE("signal " + std::to_string(Signal) + " after " + std::to_string(Placed) + " ribs");
+            const fs::path Out = Dir / "out";
+            fs::remove_all(Out);
+            fs::copy(Dir / "old", Out);
+            const pid_t Child = StartConverter(Dir, {"--ribs", "new.toml", "--to", "svg", "-d", "out"},
+                                               {{"VELMORA_TEST_SLOW_PLACING", "5"}}, ".err");
+            // Half the ribs written and kept under their temporary names, or Placed new ribs in place.
+            const auto Reached = [&] {
+                if (Placed == 0) return Temporaries(Out) >= 10;
+                size_t In = 0;
+                for (const auto& [Name, Bytes] : New) {
+                    std::error_code Ec;
+                    if (Bytes != Old.at(Name) && fs::is_regular_file(Out / Name, Ec) &&
+                        ReadBytes(Out / Name) == Bytes)
+                        ++In;
+                }
+                return In >= Placed;
+            };
+            bool Seen = false;
+            for (int Wait = 0; Wait < 20000 && !(Seen = Reached()); ++Wait)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            ASSERT_TRUE(Seen) << "the set was never seen going in";
+            ::kill(Child, Signal);
+            int Status = 0;
+            ::waitpid(Child, &Status, 0);
+            EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == Signal)
+                << Status << ReadBytes(Dir / ".err");
+            const std::map<std::string, std::string> Held = Contents(Out);
+            if (Placed > 0)
+                EXPECT_TRUE(Held == New) << "the new set is not whole";
+            else
+                EXPECT_TRUE(Held == New || Held == Old) << "neither set whole";
+        }
+    }
+}
+
 TEST_F(NothingLost, WrongCallsAreRefusedBeforeAnythingIsWritten) {
     Section(Dir / "in.dat", 3);
     fs::create_directory(Dir / "folder");

@@ -105,13 +105,25 @@ void Unregister(int Folder, const std::string& Name) {
         }
 }
 
-extern "C" void RemoveTemporaries(int Signal) {
+// The sets being put in place now, on any thread, and the last ending signal that arrived meanwhile: the
+// handler leaves it to the last set to finish, so that a folder never holds a part of a set.
+std::atomic<int> Placing{0};
+std::atomic<int> Deferred{0};
+
+void EndBySignal(int Signal) {
     for (TTemporary& T : Temporaries) {
         const int Slot = T.Slot.load();
         if (Slot != 0) ::unlinkat(Slot - 1, T.Name.data(), 0);
     }
     std::signal(Signal, SIG_DFL);
     std::raise(Signal);
+}
+
+extern "C" void RemoveTemporaries(int Signal) {
+    // Noted before the count is read: a set that finishes after this reading sees it.
+    Deferred.store(Signal);
+    if (Placing.load() > 0) return;
+    EndBySignal(Signal);
 }
 
 // This machine, as eight hexadecimal digits of its host name: a folder shared over the network holds the
@@ -397,6 +409,15 @@ void TSafeFileSet::Commit() {
     // Another run putting its set into the same folder finishes first (its ribs and ours never mix); a
     // signal while we wait ends the program with the folder as it was.
     LockFolders();
+    // From here the set goes in whole: an ending signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) is acted on once
+    // the last file is in place.
+    Placing.fetch_add(1);
+    struct TActOnSignal {
+        ~TActOnSignal() {
+            if (Placing.fetch_sub(1) == 1)
+                if (const int Signal = Deferred.load()) EndBySignal(Signal);
+        }
+    } ActOnSignal;
     const char* Slow = std::getenv("VELMORA_TEST_SLOW_PLACING"); // milliseconds a file, for the tests
     const timespec Pause{0, Slow ? std::clamp(std::atol(Slow), 0L, 999L) * 1000000L : 0L};
     for (; FPlaced < FKept.size(); ++FPlaced) {

@@ -21,7 +21,8 @@ void WriteLines(const std::vector<std::string>& Lines, const std::string& Path);
 //   Creation fails: EFCreateError with the target path.  Writing or committing fails: EStreamError.
 //   Both say the cause after their text, in German.
 // Removes the temporary files of unfinished saves when SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the
-// program, then ends it as the signal would have. For the programs' start.
+// program, then ends it as the signal would have; a set being put in place (TSafeFileSet::Commit) is
+// finished first. For the programs' start.
 void RemoveTemporaryFilesOnSignals();
 
 class TSafeFileSet;
@@ -67,7 +68,8 @@ private:
 // the set's Commit() renames them all into place. A set destroyed without Commit() removes them, and every
 // target stays as it was. The first file a set keeps in a folder removes the temporaries there of a process
 // of this machine that no longer runs (one killed while it wrote a set). Commit() locks the set's folders
-// until the set is destroyed, so that two sets put into one folder at once go in one after the other.
+// until the set is destroyed, so that two sets put into one folder at once go in one after the other, and
+// an ending signal that arrives while it puts the files in place is acted on once all are in place.
 class TSafeFileSet {
 public:
     TSafeFileSet();
