@@ -456,6 +456,48 @@ TEST_F(NothingLost, ASignalWhileASetGoesInLeavesOneSetWhole) {
     }
 }
 
+// A rib that cannot be put in place after others went in (a folder put at its name meanwhile) takes the
+// set back: the ribs it replaced hold their old bytes again, those it added are gone, no temporary stays.
+// The new set has two ribs more than the old one, the last of which meets the folder.
+TEST_F(NothingLost, ARibThatCannotGoInTakesTheSetBack) {
+    WriteSet(Dir, "old.toml", 18, "0");
+    WriteSet(Dir, "new.toml", 20, "2");
+    fs::create_directory(Dir / "old");
+    ASSERT_EQ(Convert({"--ribs", "old.toml", "--to", "svg", "-d", "old"}).Status, 0);
+    const std::map<std::string, std::string> Old = Contents(Dir / "old");
+    for (const size_t Placed : {1, 9}) {
+        SCOPED_TRACE("after " + std::to_string(Placed) + " ribs");
+        const fs::path Out = Dir / "out";
+        fs::remove_all(Out);
+        fs::copy(Dir / "old", Out);
+        const pid_t Child = StartConverter(Dir, {"--ribs", "new.toml", "--to", "svg", "-d", "out"},
+                                           {{"VELMORA_TEST_SLOW_PLACING", "20"}}, ".err");
+        // Placed ribs in place: seen by their new bytes (the root's rib is alike in both).
+        const auto Reached = [&] {
+            size_t In = 0;
+            for (const auto& [Name, Bytes] : Old) {
+                std::error_code Ec;
+                if (fs::is_regular_file(Out / Name, Ec) && ReadBytes(Out / Name) != Bytes) ++In;
+            }
+            return In >= Placed;
+        };
+        bool Seen = false;
+        for (int Wait = 0; Wait < 20000 && !(Seen = Reached()); ++Wait)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ASSERT_TRUE(Seen) << "the set was never seen going in";
+        fs::create_directory(Out / "rib20.SVG");
+        int Status = 0;
+        ::waitpid(Child, &Status, 0);
+        EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 1) << Status;
+        EXPECT_NE(
+            ReadBytes(Dir / ".err").find("Unable to create file \"out/rib20.SVG\" (das ist ein Ordner)"),
+            std::string::npos)
+            << ReadBytes(Dir / ".err");
+        fs::remove(Out / "rib20.SVG");
+        EXPECT_TRUE(Contents(Out) == Old) << "the old set is not whole";
+    }
+}
+
 TEST_F(NothingLost, WrongCallsAreRefusedBeforeAnythingIsWritten) {
     Section(Dir / "in.dat", 3);
     fs::create_directory(Dir / "folder");

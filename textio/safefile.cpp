@@ -420,17 +420,64 @@ void TSafeFileSet::Commit() {
     } ActOnSignal;
     const char* Slow = std::getenv("VELMORA_TEST_SLOW_PLACING"); // milliseconds a file, for the tests
     const timespec Pause{0, Slow ? std::clamp(std::atol(Slow), 0L, 999L) * 1000000L : 0L};
+    // Each file it replaces is kept under a second name (a hard link) until the whole set is in, so that a
+    // file that cannot be put in place (a full disk, a folder put at its name meanwhile) lets the set take
+    // back the ones already in: the folder stays as it was. Where the file system has no hard links, the
+    // files already in stay.
+    struct TPlaced {
+        int Folder;
+        std::string Name, Old; // Old: the former file's second name; empty where there was none
+        bool Replaced;
+    };
+    std::vector<TPlaced> Placed;
+    Placed.reserve(FKept.size() - FPlaced);
+    const auto Forget = [](const TPlaced& P) {
+        if (P.Old.empty()) return;
+        ::unlinkat(P.Folder, P.Old.c_str(), 0);
+        Unregister(P.Folder, P.Old);
+    };
     for (; FPlaced < FKept.size(); ++FPlaced) {
         const TKept& K = FKept[FPlaced];
         const int Folder = FFolders[K.Folder].Descriptor;
+        TPlaced P{Folder, K.Name, {}, false};
+        struct stat Former {};
+        if (::fstatat(Folder, K.Name.c_str(), &Former, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISDIR(Former.st_mode)) {
+            P.Replaced = true;
+            for (int Attempt = 0; Attempt < 100 && P.Old.empty(); ++Attempt) {
+                const std::string Old = TemporaryName();
+                Register(Folder, Old);
+                if (::linkat(Folder, K.Name.c_str(), Folder, Old.c_str(), 0) == 0) {
+                    P.Old = Old;
+                    break;
+                }
+                const int Error = errno;
+                Unregister(Folder, Old);
+                if (Error != EEXIST) break;
+            }
+        }
         if (::renameat(Folder, K.Temporary.c_str(), Folder, K.Name.c_str()) != 0) {
             EFCreateError Error(K.Path);
             Error.Explain(ErrnoCause(errno));
-            throw Error; // the files not yet in place are removed with the set
+            Forget(P);
+            // Back as it was, the last first; the files not yet in place are removed with the set.
+            for (auto I = Placed.rbegin(); I != Placed.rend(); ++I) {
+                if (!I->Old.empty()) {
+                    if (::renameat(I->Folder, I->Old.c_str(), I->Folder, I->Name.c_str()) == 0)
+                        Unregister(I->Folder, I->Old);
+                    else
+                        Forget(*I);
+                } else if (!I->Replaced) {
+                    ::unlinkat(I->Folder, I->Name.c_str(), 0);
+                }
+            }
+            throw Error;
         }
         Unregister(Folder, K.Temporary);
+        Placed.push_back(std::move(P));
         if (Slow) ::nanosleep(&Pause, nullptr);
     }
+    for (const TPlaced& P : Placed) Forget(P);
 }
 
 void TSafeFile::Commit() {

@@ -77,7 +77,8 @@ public:
     TSafeFileSet(const TSafeFileSet&) = delete;
     TSafeFileSet& operator=(const TSafeFileSet&) = delete;
 
-    // Raises EFCreateError, naming the file and the cause, where one cannot be put in place.
+    // Raises EFCreateError, naming the file and the cause, where one cannot be put in place; those already
+    // in are taken back first (where the file system has hard links), so that the folders are as they were.
     void Commit();
 
 private:
