@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -406,6 +407,35 @@ TEST_F(NothingLost, TwoSetsIntoOneFolderAtOnceGoInOneAfterTheOther) {
     EXPECT_EQ(Mixed, 0) << "folders that hold ribs of both sets";
 }
 
+// Puts a copy of the set in Dir/old into Dir/out and starts the run of new.toml into it, which puts its
+// ribs in place Slow milliseconds apart; waits until Reached(Out, Placed) holds, the number of ribs of old
+// that now hold other bytes in Out (the new run's). Returns the run's process id, or -1 where that was
+// never seen.
+pid_t StartOverOldSet(const fs::path& Dir, const char* Slow,
+                      const std::function<bool(const fs::path&, size_t)>& Reached) {
+    const fs::path Out = Dir / "out";
+    fs::remove_all(Out);
+    fs::copy(Dir / "old", Out);
+    const std::map<std::string, std::string> Old = Contents(Dir / "old");
+    const pid_t Child = StartConverter(Dir, {"--ribs", "new.toml", "--to", "svg", "-d", "out"},
+                                       {{"VELMORA_TEST_SLOW_PLACING", Slow}}, ".err");
+    const auto Placed = [&] {
+        size_t In = 0;
+        for (const auto& [Name, Bytes] : Old) {
+            std::error_code Ec;
+            if (fs::is_regular_file(Out / Name, Ec) && ReadBytes(Out / Name) != Bytes) ++In;
+        }
+        return In;
+    };
+    for (int Wait = 0; Wait < 20000; ++Wait) {
+        if (Reached(Out, Placed())) return Child;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ::kill(Child, SIGKILL);
+    ::waitpid(Child, nullptr, 0);
+    return -1;
+}
+
 // An ending signal while a set goes in (seen by its ribs' temporaries and the new ribs appearing, slowed to
 // five milliseconds a rib) ends the program only once the whole new set is in place: never a folder of two
 // sets, nor a temporary left. Before the first rib went in, the old set stays whole.
@@ -421,33 +451,17 @@ TEST_F(NothingLost, ASignalWhileASetGoesInLeavesOneSetWhole) {
     for (const int Signal : {SIGINT, SIGTERM, SIGQUIT, SIGHUP}) {
         for (const size_t Placed : {0, 1, 2, 9, 18}) { // of the 19 that are not the root's
             SCOPED_TRACE("signal " + std::to_string(Signal) + " after " + std::to_string(Placed) + " ribs");
-            const fs::path Out = Dir / "out";
-            fs::remove_all(Out);
-            fs::copy(Dir / "old", Out);
-            const pid_t Child = StartConverter(Dir, {"--ribs", "new.toml", "--to", "svg", "-d", "out"},
-                                               {{"VELMORA_TEST_SLOW_PLACING", "5"}}, ".err");
             // Half the ribs written and kept under their temporary names, or Placed new ribs in place.
-            const auto Reached = [&] {
-                if (Placed == 0) return Temporaries(Out) >= 10;
-                size_t In = 0;
-                for (const auto& [Name, Bytes] : New) {
-                    std::error_code Ec;
-                    if (Bytes != Old.at(Name) && fs::is_regular_file(Out / Name, Ec) &&
-                        ReadBytes(Out / Name) == Bytes)
-                        ++In;
-                }
-                return In >= Placed;
-            };
-            bool Seen = false;
-            for (int Wait = 0; Wait < 20000 && !(Seen = Reached()); ++Wait)
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            ASSERT_TRUE(Seen) << "the set was never seen going in";
+            const pid_t Child = StartOverOldSet(Dir, "5", [&](const fs::path& Out, size_t In) {
+                return Placed == 0 ? Temporaries(Out) >= 10 : In >= Placed;
+            });
+            ASSERT_GT(Child, 0) << "the set was never seen going in";
             ::kill(Child, Signal);
             int Status = 0;
             ::waitpid(Child, &Status, 0);
             EXPECT_TRUE(WIFSIGNALED(Status) && WTERMSIG(Status) == Signal)
                 << Status << ReadBytes(Dir / ".err");
-            const std::map<std::string, std::string> Held = Contents(Out);
+            const std::map<std::string, std::string> Held = Contents(Dir / "out");
             if (Placed > 0)
                 EXPECT_TRUE(Held == New) << "the new set is not whole";
             else
@@ -467,24 +481,10 @@ TEST_F(NothingLost, ARibThatCannotGoInTakesTheSetBack) {
     const std::map<std::string, std::string> Old = Contents(Dir / "old");
     for (const size_t Placed : {1, 9}) {
         SCOPED_TRACE("after " + std::to_string(Placed) + " ribs");
+        const pid_t Child =
+            StartOverOldSet(Dir, "20", [&](const fs::path&, size_t In) { return In >= Placed; });
+        ASSERT_GT(Child, 0) << "the set was never seen going in";
         const fs::path Out = Dir / "out";
-        fs::remove_all(Out);
-        fs::copy(Dir / "old", Out);
-        const pid_t Child = StartConverter(Dir, {"--ribs", "new.toml", "--to", "svg", "-d", "out"},
-                                           {{"VELMORA_TEST_SLOW_PLACING", "20"}}, ".err");
-        // Placed ribs in place: seen by their new bytes (the root's rib is alike in both).
-        const auto Reached = [&] {
-            size_t In = 0;
-            for (const auto& [Name, Bytes] : Old) {
-                std::error_code Ec;
-                if (fs::is_regular_file(Out / Name, Ec) && ReadBytes(Out / Name) != Bytes) ++In;
-            }
-            return In >= Placed;
-        };
-        bool Seen = false;
-        for (int Wait = 0; Wait < 20000 && !(Seen = Reached()); ++Wait)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        ASSERT_TRUE(Seen) << "the set was never seen going in";
         fs::create_directory(Out / "rib20.SVG");
         int Status = 0;
         ::waitpid(Child, &Status, 0);
