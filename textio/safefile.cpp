@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "language.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -15,7 +16,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 using i18n::Tr;
@@ -102,13 +105,25 @@ void Unregister(int Folder, const std::string& Name) {
         }
 }
 
-extern "C" void RemoveTemporaries(int Signal) {
+// The sets being put in place now, on any thread, and the last ending signal that arrived meanwhile: the
+// handler leaves it to the last set to finish, so that a folder never holds a part of a set.
+std::atomic<int> Placing{0};
+std::atomic<int> Deferred{0};
+
+void EndBySignal(int Signal) {
     for (TTemporary& T : Temporaries) {
         const int Slot = T.Slot.load();
         if (Slot != 0) ::unlinkat(Slot - 1, T.Name.data(), 0);
     }
     std::signal(Signal, SIG_DFL);
     std::raise(Signal);
+}
+
+extern "C" void RemoveTemporaries(int Signal) {
+    // Noted before the count is read: a set that finishes after this reading sees it.
+    Deferred.store(Signal);
+    if (Placing.load() > 0) return;
+    EndBySignal(Signal);
 }
 
 // This machine, as eight hexadecimal digits of its host name: a folder shared over the network holds the
@@ -157,6 +172,9 @@ void RemoveStaleTemporaries(int Folder) {
     ::closedir(Dir);
 }
 
+// The set whose files are being written on this thread, if any.
+thread_local TSafeFileSet* CurrentSet = nullptr;
+
 } // namespace
 
 void RemoveTemporaryFilesOnSignals() {
@@ -184,6 +202,10 @@ TSafeFile::TSafeFile(const std::string& Path) : FPath(Path) {
             (Shared.st_mode & S_IWOTH) && Link.st_uid != ::geteuid() && Link.st_uid != Shared.st_uid)
             CreateFailed(Path, Tr("eine Verknüpfung eines anderen Benutzers in einem gemeinsamen Ordner wird "
                                   "nicht verfolgt"));
+        // A file of a set goes where another's link points in no folder: a folder writable by others
+        // (not sticky, or a group's) lets them plant one at the name of a rib to come.
+        if (CurrentSet && Link.st_uid != ::geteuid())
+            CreateFailed(Path, Tr("eine Verknüpfung eines anderen Benutzers wird nicht verfolgt"));
         std::error_code Ec;
         const fs::path Resolved = fs::weakly_canonical(Target, Ec);
         if (!Ec) Target = Resolved;
@@ -303,13 +325,6 @@ std::string TSafeFile::NameTemporary() {
     WriteFailed(EEXIST);
 }
 
-namespace {
-
-// The set whose files are being written on this thread, if any.
-thread_local TSafeFileSet* CurrentSet = nullptr;
-
-} // namespace
-
 TSafeFileSet::TSafeFileSet() : FOuter(CurrentSet) {
     CurrentSet = this;
 }
@@ -322,6 +337,48 @@ TSafeFileSet::~TSafeFileSet() {
         Unregister(FFolders[K.Folder].Descriptor, K.Temporary);
     }
     for (const TFolder& F : FFolders) ::close(F.Descriptor);
+    for (const int Lock : FLocks) ::close(Lock);
+}
+
+namespace {
+
+// Locks the folder Folder (a descriptor of it, or a path relative to the working folder) exclusively,
+// waiting for another holder; returns the descriptor that holds the lock, or -1 where the file system has
+// no such lock (some network file systems) or the folder cannot be read.
+int LockFolder(int At, const char* Folder) {
+    // The folder itself is locked, not a file in it: nothing is left beside the set.
+    const int Lock = ::openat(At, Folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (Lock < 0) return -1;
+    int Locked;
+    while ((Locked = ::flock(Lock, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (Locked != 0) {
+        ::close(Lock);
+        return -1;
+    }
+    return Lock;
+}
+
+} // namespace
+
+TFolderLock::TFolderLock(const std::string& Folder) : FLock(LockFolder(AT_FDCWD, Folder.c_str())) {}
+
+TFolderLock::~TFolderLock() {
+    if (FLock >= 0) ::close(FLock);
+}
+
+void TSafeFileSet::LockFolders() {
+    // In one order, that of the folders' identities, so that two sets into the same folders never wait for
+    // each other in a circle.
+    std::vector<size_t> Order(FFolders.size());
+    for (size_t I = 0; I < Order.size(); ++I) Order[I] = I;
+    std::sort(Order.begin(), Order.end(), [&](size_t A, size_t B) {
+        return std::pair(FFolders[A].Device, FFolders[A].Inode) <
+               std::pair(FFolders[B].Device, FFolders[B].Inode);
+    });
+    // Where a folder has no lock, the set goes in without one.
+    for (const size_t I : Order)
+        if (const int Lock = LockFolder(FFolders[I].Descriptor, "."); Lock >= 0) FLocks.push_back(Lock);
 }
 
 int TSafeFileSet::Keep(int Folder, const std::string& Temporary, const std::string& Name,
@@ -349,16 +406,78 @@ int TSafeFileSet::Keep(int Folder, const std::string& Temporary, const std::stri
 
 void TSafeFileSet::Commit() {
     CurrentSet = FOuter;
+    // Another run putting its set into the same folder finishes first (its ribs and ours never mix); a
+    // signal while we wait ends the program with the folder as it was.
+    LockFolders();
+    // From here the set goes in whole: an ending signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) is acted on once
+    // the last file is in place.
+    Placing.fetch_add(1);
+    struct TActOnSignal {
+        ~TActOnSignal() {
+            if (Placing.fetch_sub(1) == 1)
+                if (const int Signal = Deferred.load()) EndBySignal(Signal);
+        }
+    } ActOnSignal;
+    const char* Slow = std::getenv("VELMORA_TEST_SLOW_PLACING"); // milliseconds a file, for the tests
+    const timespec Pause{0, Slow ? std::clamp(std::atol(Slow), 0L, 999L) * 1000000L : 0L};
+    // Each file it replaces is kept under a second name (a hard link) until the whole set is in, so that a
+    // file that cannot be put in place (a full disk, a folder put at its name meanwhile) lets the set take
+    // back the ones already in: the folder stays as it was. Where the file system has no hard links, the
+    // files already in stay.
+    struct TPlaced {
+        int Folder;
+        std::string Name, Old; // Old: the former file's second name; empty where there was none
+        bool Replaced;
+    };
+    std::vector<TPlaced> Placed;
+    Placed.reserve(FKept.size() - FPlaced);
+    const auto Forget = [](const TPlaced& P) {
+        if (P.Old.empty()) return;
+        ::unlinkat(P.Folder, P.Old.c_str(), 0);
+        Unregister(P.Folder, P.Old);
+    };
     for (; FPlaced < FKept.size(); ++FPlaced) {
         const TKept& K = FKept[FPlaced];
         const int Folder = FFolders[K.Folder].Descriptor;
+        TPlaced P{Folder, K.Name, {}, false};
+        struct stat Former {};
+        if (::fstatat(Folder, K.Name.c_str(), &Former, AT_SYMLINK_NOFOLLOW) == 0 &&
+            !S_ISDIR(Former.st_mode)) {
+            P.Replaced = true;
+            for (int Attempt = 0; Attempt < 100 && P.Old.empty(); ++Attempt) {
+                const std::string Old = TemporaryName();
+                Register(Folder, Old);
+                if (::linkat(Folder, K.Name.c_str(), Folder, Old.c_str(), 0) == 0) {
+                    P.Old = Old;
+                    break;
+                }
+                const int Error = errno;
+                Unregister(Folder, Old);
+                if (Error != EEXIST) break;
+            }
+        }
         if (::renameat(Folder, K.Temporary.c_str(), Folder, K.Name.c_str()) != 0) {
             EFCreateError Error(K.Path);
             Error.Explain(ErrnoCause(errno));
-            throw Error; // the files not yet in place are removed with the set
+            Forget(P);
+            // Back as it was, the last first; the files not yet in place are removed with the set.
+            for (auto I = Placed.rbegin(); I != Placed.rend(); ++I) {
+                if (!I->Old.empty()) {
+                    if (::renameat(I->Folder, I->Old.c_str(), I->Folder, I->Name.c_str()) == 0)
+                        Unregister(I->Folder, I->Old);
+                    else
+                        Forget(*I);
+                } else if (!I->Replaced) {
+                    ::unlinkat(I->Folder, I->Name.c_str(), 0);
+                }
+            }
+            throw Error;
         }
         Unregister(Folder, K.Temporary);
+        Placed.push_back(std::move(P));
+        if (Slow) ::nanosleep(&Pause, nullptr);
     }
+    for (const TPlaced& P : Placed) Forget(P);
 }
 
 void TSafeFile::Commit() {

@@ -16,11 +16,13 @@ void WriteLines(const std::vector<std::string>& Lines, const std::string& Path);
 // A file written beside the target and moved over it by Commit(). When an object is destroyed without
 // Commit(), nothing of it is left and the target stays as it was. The target is resolved once (a link is
 // saved through, except a link of another user in a shared sticky folder, which is refused as the kernel
-// refuses to follow it) and everything happens relative to its opened folder.
+// refuses to follow it, and a link of another user at the name of a file of a set, refused in any folder)
+// and everything happens relative to its opened folder.
 //   Creation fails: EFCreateError with the target path.  Writing or committing fails: EStreamError.
 //   Both say the cause after their text, in German.
 // Removes the temporary files of unfinished saves when SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the
-// program, then ends it as the signal would have. For the programs' start.
+// program, then ends it as the signal would have; a set being put in place (TSafeFileSet::Commit) is
+// finished first. For the programs' start.
 void RemoveTemporaryFilesOnSignals();
 
 class TSafeFileSet;
@@ -65,7 +67,9 @@ private:
 // TSafeFile committed on its thread is written whole but kept under a temporary name beside its target, and
 // the set's Commit() renames them all into place. A set destroyed without Commit() removes them, and every
 // target stays as it was. The first file a set keeps in a folder removes the temporaries there of a process
-// of this machine that no longer runs (one killed while it wrote a set).
+// of this machine that no longer runs (one killed while it wrote a set). Commit() locks the set's folders
+// until the set is destroyed, so that two sets put into one folder at once go in one after the other, and
+// an ending signal that arrives while it puts the files in place is acted on once all are in place.
 class TSafeFileSet {
 public:
     TSafeFileSet();
@@ -73,7 +77,8 @@ public:
     TSafeFileSet(const TSafeFileSet&) = delete;
     TSafeFileSet& operator=(const TSafeFileSet&) = delete;
 
-    // Raises EFCreateError, naming the file and the cause, where one cannot be put in place.
+    // Raises EFCreateError, naming the file and the cause, where one cannot be put in place; those already
+    // in are taken back first (where the file system has hard links), so that the folders are as they were.
     void Commit();
 
 private:
@@ -89,8 +94,26 @@ private:
         size_t Folder; // in FFolders
         std::string Temporary, Name, Path;
     };
+    // Locks every folder of the set (flock on the folder itself) until the set is destroyed.
+    void LockFolders();
     std::vector<TFolder> FFolders;
+    std::vector<int> FLocks; // the folders opened to be locked
     std::vector<TKept> FKept;
     size_t FPlaced = 0; // the files of FKept put in place by Commit so far
     TSafeFileSet* FOuter;
+};
+
+// The lock a set holds on a folder while it puts its files there and until it is destroyed (flock on the
+// folder itself), held while the object lives: for a change to the files of a folder, such as removing
+// the ribs of an older set, that must not meet a set going in. Waits for another holder; nothing where the
+// file system has no such lock.
+class TFolderLock {
+public:
+    explicit TFolderLock(const std::string& Folder);
+    ~TFolderLock();
+    TFolderLock(const TFolderLock&) = delete;
+    TFolderLock& operator=(const TFolderLock&) = delete;
+
+private:
+    int FLock;
 };

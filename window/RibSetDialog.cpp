@@ -951,28 +951,49 @@ void TRibSetDialog::ExportEach() {
     Options.Unit = FieldUnit();
     Options.Page = static_cast<TPage>(FPaper->currentIndex());
     Options.Entity = Choice.Entity;
-    // Put in place together once every rib is written: an error leaves the folder as it was.
-    TSafeFileSet Together;
-    std::vector<std::string> Written;
-    for (const ribs::TRib& Rib : FRibs) {
-        try {
-            Written.push_back(std::filesystem::path(ribs::SaveRib(Rib, FRibs.size(), Format, Options, Into))
-                                  .filename()
-                                  .string());
-        } catch (const EProfileError& Error) {
-            throw EProfileError(i18n::Say("Rippe {}: {}; nichts geschrieben", Rib.Number, Error.Message()));
+    // Rib files of another set in the same folder, each with its time and size: looked at while the set
+    // still holds the folder, so that another run's set, put in meanwhile, is not taken for an older one.
+    std::vector<std::string> Older;
+    std::vector<std::pair<std::filesystem::file_time_type, std::uintmax_t>> Seen;
+    const auto Stamp = [&](const std::string& Name) {
+        std::error_code Error;
+        const std::filesystem::path Path = std::filesystem::path(Into) / Name;
+        return std::pair(std::filesystem::last_write_time(Path, Error),
+                         std::filesystem::file_size(Path, Error));
+    };
+    {
+        // Put in place together once every rib is written: an error leaves the folder as it was.
+        TSafeFileSet Together;
+        std::vector<std::string> Written;
+        for (const ribs::TRib& Rib : FRibs) {
+            try {
+                Written.push_back(
+                    std::filesystem::path(ribs::SaveRib(Rib, FRibs.size(), Format, Options, Into))
+                        .filename()
+                        .string());
+            } catch (const EProfileError& Error) {
+                throw EProfileError(
+                    i18n::Say("Rippe {}: {}; nichts geschrieben", Rib.Number, Error.Message()));
+            }
         }
+        Together.Commit();
+        Older = ribs::OlderRibs(Into, Format, Written);
+        for (const std::string& Name : Older) Seen.push_back(Stamp(Name));
     }
-    Together.Commit();
     QString Done = Tr("%1 Dateien geschrieben in %2").arg(FRibs.size()).arg(PathText(Into));
     // Rib files of another set in the same folder would be cut with this one: the builder decides.
-    if (const std::vector<std::string> Older = ribs::OlderRibs(Into, Format, Written); !Older.empty()) {
+    if (!Older.empty()) {
         const QString Note = DisplayText(ribs::OlderRibsNote(Into, Older));
         if (Platform().Ask(this, Tr("Hinweis: %1.\nSollen diese Dateien entfernt werden?").arg(Note))) {
+            // Only those that are still the ones named: a set that another run put in while the question
+            // was open stays whole.
+            const TFolderLock Lock(Into);
             size_t Kept = 0;
-            for (const std::string& Name : Older) {
+            for (size_t I = 0; I < Older.size(); ++I) {
                 std::error_code Error;
-                if (!std::filesystem::remove(std::filesystem::path(Into) / Name, Error)) ++Kept;
+                if (Stamp(Older[I]) != Seen[I] ||
+                    !std::filesystem::remove(std::filesystem::path(Into) / Older[I], Error))
+                    ++Kept;
             }
             Done += Kept == 0 ? Tr("; %1 ältere entfernt").arg(Older.size())
                               : Tr("; %1 ältere ließen sich nicht entfernen").arg(Kept);

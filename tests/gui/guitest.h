@@ -77,6 +77,7 @@ public:
         P.ShowMessage = [this](QWidget*, const QString& Text) { Messages << Text; };
         P.Ask = [this](QWidget*, const QString& Text) {
             Questions << Text;
+            if (WhileAsking) WhileAsking();
             return AnswerYes;
         };
         P.ShowError = [this](QWidget*, const QString& Text) {
@@ -166,6 +167,7 @@ public:
     int FileDialogs = 0, Modals = 0, Terminations = 0;
     bool ErrorAnswerOk = true;
     bool AnswerYes = true;
+    std::function<void()> WhileAsking; // what happens elsewhere while a question is open
 };
 
 // Text typed into a cell of Table as a user types it, over what it held; Return ends the edit.

@@ -276,6 +276,25 @@ private slots:
             // What is no rib of this format stays.
             QVERIFY(QFileInfo::exists(Folder + QStringLiteral("/rib07.DXF")));
             QVERIFY(QFileInfo::exists(Folder + QStringLiteral("/notiz.DAT")));
+            // Another run puts its rib08 in while the question is open: that one is no older rib, it stays.
+            for (const char* Stray : {"rib07.DAT", "rib08.DAT", "rib09.DAT"})
+                F->File(QStringLiteral("je/") + QLatin1String(Stray), "anderer Flügel");
+            F->WhileAsking = [&] {
+                F->File(QStringLiteral("je/neu.tmp"), "der Satz eines anderen Laufs");
+                QVERIFY(QFile::remove(Folder + QStringLiteral("/rib08.DAT")));
+                QVERIFY(QFile::rename(Folder + QStringLiteral("/neu.tmp"),
+                                      Folder + QStringLiteral("/rib08.DAT")));
+            };
+            F->FileAnswers.push_back({true, Folder, 0});
+            D.ExportEach();
+            F->WhileAsking = nullptr;
+            QCOMPARE(TGuiFixture::Read(Folder + QStringLiteral("/rib08.DAT")),
+                     QByteArray("der Satz eines anderen Laufs"));
+            QVERIFY(!QFileInfo::exists(Folder + QStringLiteral("/rib07.DAT")));
+            QVERIFY(!QFileInfo::exists(Folder + QStringLiteral("/rib09.DAT")));
+            QCOMPARE(D.Message()->text(),
+                     QStringLiteral("6 Dateien geschrieben in %1; 1 ältere ließen sich nicht entfernen")
+                         .arg(Folder));
             F->AnswerYes = true;
             QVERIFY(QDir(F->Dir.path()).mkdir(QStringLiteral("vergleich-je")));
             Options.Entity = TDxfEntity::LwPolyline;
