@@ -1091,6 +1091,72 @@ class HotWireCore(Tool):
 
     TAPER = {"tower_distance": 1000, "block_left": 200, "kerf": 1.2, "feed": 300}
 
+    def test_each_panels_core_in_its_inner_ribs_frame(self):
+        """A wing of three panels with washout on each (so that every panel's inner rib but the root's is
+        turned and lies lower): each core traced by LinuxCNC in the frame its header states, the inner rib's
+        nose on its chord the origin, its chord the first axis; both loops within 0.05 mm of the rib's core
+        taken into that frame from the set's numbers and offset by Shapely."""
+        panels = ((250, 200, 10, 1.0), (300, 160, 40, 1.5), (200, 110, 25, 2.0))  # span, tip chord, sweep, washout
+        text = ('root = "clarky.dat"\nroot_chord = 220\npivot = 25\nsheeting_top = 1.5\nsheeting_bottom = 1\n'
+                + "".join(f'[[panel]]\nspan = {s}\ntip = "{"e193.dat" if n == 1 else "clarky.dat"}"\n'
+                          f"tip_chord = {c}\nsweep = {w}\ndihedral = {3 * n}\nwashout = {t}\nribs = 3\n"
+                          for n, (s, c, w, t) in enumerate(panels))
+                + "[hotwire]\ntower_distance = 1000\nblock_left = 150\nkerf = 1.2\nfeed = 300\n")
+        with open(self.path("three.toml"), "w") as f:
+            f.write(text)
+        out = os.path.join(self.dir, "cores")
+        os.mkdir(out)
+        r = convert("--ribs", self.path("three.toml"), "--to", "gcode", "-d", out)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        ribs = os.path.join(self.dir, "ribs")
+        os.mkdir(ribs)
+        r = convert("--ribs", self.path("three.toml"), "--to", "csv", "-d", ribs)
+        self.assertEqual(r.returncode, 0, r.stderr)
+
+        def rib(number):
+            with open(os.path.join(ribs, f"rib{number:02d}.CSV")) as f:
+                return [tuple(map(float, l.split(",")[:2])) for l in f if l.strip()]
+
+        # Each rib as the drawings place it, from the README's rules: turned nose down by the washout of the
+        # panels inside it about the pivot (25 % of its chord), its nose moved back by their sweep.
+        chord, twist, shift = 220.0, 0.0, 0.0
+        for n, (span, tip_chord, sweep, washout) in enumerate(panels):
+            with self.subTest(panel=n + 1):
+                path = os.path.join(out, f"panel{n + 1}.gcode")
+                with open(path) as f:
+                    header = f.read()
+                self.assertIn("(Ursprung: Nase der Wurzelrippe auf ihrer Sehne; erste Achse zur Hinterkante", header)
+                canon = LinuxCncCanon(0x1C3, self.dir)
+                result, _ = gcode.parse(path, canon, "G21", "", "")
+                self.assertLess(result, gcode.MIN_ERROR, gcode.strerror(result))
+                moves = [[m[i] * 25.4 for i in (0, 1, 6, 7)] for _, _, *m in canon.moves]
+
+                def at(c, z):
+                    return (c[0] + (c[2] - c[0]) * z / 1000, c[1] + (c[3] - c[1]) * z / 1000)
+
+                a = math.radians(twist)
+                pivot = 0.25 * chord
+                nose = (pivot - pivot * math.cos(a) + shift, -pivot * math.sin(a))
+
+                def in_frame(p):
+                    dx, dy = p[0] - nose[0], p[1] - nose[1]
+                    return (dx * math.cos(a) + dy * math.sin(a), dy * math.cos(a) - dx * math.sin(a))
+
+                inner, outer = 1 + 2 * n, 3 + 2 * n
+                for z, number in ((150, inner), (150 + span, outer)):
+                    face = [at(c, z) for c in moves]
+                    core = shapely.geometry.Polygon([in_frame(p) for p in rib(number)])
+                    want = core.buffer(0.6, resolution=64)
+                    loop = shapely.geometry.LineString(face[1:-1] + face[1:2])
+                    ring = shapely.geometry.LineString(want.exterior.coords)
+                    apart = max(loop.hausdorff_distance(ring), ring.hausdorff_distance(loop))
+                    self.assertLess(apart, 0.05, f"rib {number}: the traced loop lies {apart:.4f} mm from its core")
+                # The wire starts lead_in (10 mm) behind the inner rib's trailing edge, on its chord line.
+                start = at(moves[0], 150)
+                self.assertAlmostEqual(start[0], chord + 10, delta=0.001)
+                self.assertAlmostEqual(start[1], 0, delta=0.001)
+            chord, twist, shift = tip_chord, twist + washout, shift + sweep
+
     def test_tapered_wing_with_washout_and_sweep(self):
         text = self.check(self.core("wing", self.TAPER), self.TAPER)
         self.assertTrue(text.startswith("(Velmora: Schaumkern des Rippensatzes wing.toml)\n"))
