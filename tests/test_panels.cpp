@@ -409,3 +409,26 @@ feed = 300
         EXPECT_EQ(Bits(First.Tip[I].y), Bits(Cuts[0].Tip[I].y));
     }
 }
+
+// The first panel's dihedral has no panel inside to stand against: the panel lies flat, as without it, and
+// the notes say so with its line; a dihedral of 0 says nothing.
+TEST_F(Panels, TheFirstPanelsDihedralIsNoted) {
+    for (const char* Dihedral : {"5.5", "0"}) {
+        SCOPED_TRACE(Dihedral);
+        const ribs::TRibSet Set =
+            Read(std::string("root = \"root.dat\"\nroot_chord = 200\n\n[[panel]]\nspan = "
+                             "300\nribs = 3\ndihedral = ") +
+                 Dihedral + "\n[[panel]]\nspan = 200\ndihedral = 4\nribs = 3\n");
+        std::vector<std::string> Notes;
+        ribs::MakeRibs(Set, Notes);
+        std::string Said;
+        for (const std::string& Note : Notes)
+            if (Note.find("dihedral") != std::string::npos) Said += Note;
+        EXPECT_EQ(Said,
+                  std::string(Dihedral) == "0"
+                      ? ""
+                      : "Abschnitt 1 (Zeile 4): \"dihedral\" (5,5°) gilt gegen den Abschnitt innen, den "
+                        "der erste nicht hat: er liegt flach auf dem Brett, Rippen, Bauplan und Kerne "
+                        "ohne diese V-Form");
+    }
+}
