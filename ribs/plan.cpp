@@ -41,32 +41,60 @@ double YAt(const drawing::TPoint& A, const drawing::TPoint& B, double X) {
     return A.Y + (B.Y - A.Y) * (X - A.X) / (B.X - A.X);
 }
 
+// The plan's segments, each from its left end to its right, in the order of their left ends: those that
+// reach into a stretch of the span found without looking at the others.
+class TSegments {
+public:
+    explicit TSegments(const std::vector<const drawing::TLayer*>& Layers) {
+        for (const drawing::TLayer* Layer : Layers)
+            for (size_t I = 0; I < Layer->Lines.size(); ++I) {
+                const std::vector<drawing::TPoint>& Line = Layer->Lines[I];
+                const size_t Count = Layer->Closed[I] ? Line.size() : Line.size() - 1;
+                for (size_t K = 0; K < Count; ++K) {
+                    drawing::TPoint A = Line[K], B = Line[(K + 1) % Line.size()];
+                    if (A.X > B.X) std::swap(A, B);
+                    FAll.push_back({A, B});
+                    FWidest = std::max(FWidest, B.X - A.X);
+                }
+            }
+        std::sort(FAll.begin(), FAll.end(),
+                  [](const TSegment& P, const TSegment& Q) { return P.A.X < Q.A.X; });
+    }
+    // Visit(A, B) for every segment that reaches between Left and Right (A left of B); true where one did.
+    template <class TVisit> bool Each(double Left, double Right, const TVisit& Visit) const {
+        auto I = std::lower_bound(FAll.begin(), FAll.end(), Left - FWidest,
+                                  [](const TSegment& S, double X) { return S.A.X < X; });
+        for (; I != FAll.end() && I->A.X <= Right; ++I)
+            if (I->B.X >= Left && Visit(I->A, I->B)) return true;
+        return false;
+    }
+
+private:
+    struct TSegment {
+        drawing::TPoint A, B;
+    };
+    std::vector<TSegment> FAll;
+    double FWidest = 0;
+};
+
 // How high and how low the lines reach between Left and Right; false where none passes there.
-bool Reach(const std::vector<const drawing::TLayer*>& Layers, double Left, double Right, double& Low,
-           double& High) {
+bool Reach(const TSegments& Segments, double Left, double Right, double& Low, double& High) {
     Low = INFINITY;
     High = -INFINITY;
     const auto Take = [&](double Y) {
         Low = std::min(Low, Y);
         High = std::max(High, Y);
     };
-    for (const drawing::TLayer* Layer : Layers)
-        for (size_t I = 0; I < Layer->Lines.size(); ++I) {
-            const std::vector<drawing::TPoint>& Line = Layer->Lines[I];
-            const size_t Segments = Layer->Closed[I] ? Line.size() : Line.size() - 1;
-            for (size_t K = 0; K < Segments; ++K) {
-                drawing::TPoint A = Line[K], B = Line[(K + 1) % Line.size()];
-                if (A.X > B.X) std::swap(A, B);
-                if (B.X < Left || A.X > Right) continue;
-                if (A.X == B.X) {
-                    Take(A.Y);
-                    Take(B.Y);
-                    continue;
-                }
-                Take(A.X >= Left ? A.Y : YAt(A, B, Left));
-                Take(B.X <= Right ? B.Y : YAt(A, B, Right));
-            }
+    Segments.Each(Left, Right, [&](const drawing::TPoint& A, const drawing::TPoint& B) {
+        if (A.X == B.X) {
+            Take(A.Y);
+            Take(B.Y);
+        } else {
+            Take(A.X >= Left ? A.Y : YAt(A, B, Left));
+            Take(B.X <= Right ? B.Y : YAt(A, B, Right));
         }
+        return false;
+    });
     return Low <= High;
 }
 
@@ -83,38 +111,29 @@ TLabelBox BoxOf(const drawing::TLayerText& T, double Margin) {
 }
 
 // Whether a line passes through the box (Liang and Barsky's clipping of each segment).
-bool Crosses(const std::vector<const drawing::TLayer*>& Layers, const TLabelBox& Box) {
-    for (const drawing::TLayer* Layer : Layers)
-        for (size_t I = 0; I < Layer->Lines.size(); ++I) {
-            const std::vector<drawing::TPoint>& Line = Layer->Lines[I];
-            const size_t Segments = Layer->Closed[I] ? Line.size() : Line.size() - 1;
-            for (size_t K = 0; K < Segments; ++K) {
-                const drawing::TPoint &A = Line[K], &B = Line[(K + 1) % Line.size()];
-                const double Dx = B.X - A.X, Dy = B.Y - A.Y;
-                double T0 = 0, T1 = 1;
-                bool Outside = false;
-                for (const auto& [P, Q] : {std::pair{-Dx, A.X - Box.Left}, std::pair{Dx, Box.Right - A.X},
-                                           std::pair{-Dy, A.Y - Box.Bottom}, std::pair{Dy, Box.Top - A.Y}}) {
-                    if (P == 0) {
-                        if (Q < 0) Outside = true;
-                        continue;
-                    }
-                    const double T = Q / P;
-                    if (P < 0)
-                        T0 = std::max(T0, T);
-                    else
-                        T1 = std::min(T1, T);
-                }
-                if (!Outside && T0 <= T1) return true;
+bool Crosses(const TSegments& Segments, const TLabelBox& Box) {
+    return Segments.Each(Box.Left, Box.Right, [&](const drawing::TPoint& A, const drawing::TPoint& B) {
+        const double Dx = B.X - A.X, Dy = B.Y - A.Y;
+        double T0 = 0, T1 = 1;
+        for (const auto& [P, Q] : {std::pair{-Dx, A.X - Box.Left}, std::pair{Dx, Box.Right - A.X},
+                                   std::pair{-Dy, A.Y - Box.Bottom}, std::pair{Dy, Box.Top - A.Y}}) {
+            if (P == 0) {
+                if (Q < 0) return false;
+                continue;
             }
+            const double T = Q / P;
+            if (P < 0)
+                T0 = std::max(T0, T);
+            else
+                T1 = std::min(T1, T);
         }
-    return false;
+        return T0 <= T1;
+    });
 }
 
 // Text moved up (Up) or down until no line crosses its box: where one does, just clear of the highest (or
 // lowest) line within its width.
-void StandClear(drawing::TLayerText& Text, const std::vector<const drawing::TLayer*>& Lines, double Mm,
-                bool Up) {
+void StandClear(drawing::TLayerText& Text, const TSegments& Lines, double Mm, bool Up) {
     const TLabelBox Box = BoxOf(Text, 0.5 * Mm);
     double Low = 0, High = 0;
     if (!Crosses(Lines, Box) || !Reach(Lines, Box.Left, Box.Right, Low, High)) return;
@@ -289,7 +308,7 @@ std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TR
     }
     // Every label clear of every line: a rib's number above the lines at its station (the break line
     // reaches past the leading edge), a dihedral below the trailing edge and the ribs beside it.
-    const std::vector<const drawing::TLayer*> Lines = {&Edges, &RibLines, &Spars};
+    const TSegments Lines({&Edges, &RibLines, &Spars});
     for (size_t K = 0; K < Labels.Texts.size(); ++K) StandClear(Labels.Texts[K], Lines, Mm, K < Ribs.size());
     return {std::move(Edges), std::move(RibLines), std::move(Spars), std::move(Labels)};
 }
