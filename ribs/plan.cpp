@@ -52,6 +52,10 @@ public:
                 const size_t Count = Layer->Closed[I] ? Line.size() : Line.size() - 1;
                 for (size_t K = 0; K < Count; ++K) {
                     drawing::TPoint A = Line[K], B = Line[(K + 1) % Line.size()];
+                    // A point not finite makes no box (the writers refuse the drawing) and no order.
+                    if (!std::isfinite(A.X) || !std::isfinite(A.Y) || !std::isfinite(B.X) ||
+                        !std::isfinite(B.Y))
+                        continue;
                     if (A.X > B.X) std::swap(A, B);
                     FAll.push_back({A, B});
                     FWidest = std::max(FWidest, B.X - A.X);
