@@ -49,6 +49,7 @@ public:
         for (const drawing::TLayer* Layer : Layers)
             for (size_t I = 0; I < Layer->Lines.size(); ++I) {
                 const std::vector<drawing::TPoint>& Line = Layer->Lines[I];
+                if (Line.size() < 2) continue;
                 const size_t Count = Layer->Closed[I] ? Line.size() : Line.size() - 1;
                 for (size_t K = 0; K < Count; ++K) {
                     drawing::TPoint A = Line[K], B = Line[(K + 1) % Line.size()];
