@@ -110,8 +110,8 @@ TTemplate LayOutTemplate(const TProf& Profile, const TDxfOptions& Options);
 // A drawing of several parts, such as the ribs of a wing, each with its own layer. Lengths are in the
 // drawing's unit, every part in its own frame; the writers lay the parts out without overlap.
 struct TPart {
-    std::string Layer;              // the layer of the line to cut: letters and digits, e.g. "rib01"
-    std::string LayerLabel;         // the layer's name where a program shows one (UTF-8), e.g. "Rippe 1"
+    std::string Layer;      // the layer of the line to cut: letters and digits, e.g. "rib01"
+    std::string LayerLabel; // the layer's name where a program shows one, fixed in every language: "Rippe 1"
     std::vector<Tkoordi> Cut;       // the line to cut, closed, its first point not repeated
     std::vector<Tkoordi> Reference; // a line for reference only (grey, layer "Umriss"), closed; may be empty
     std::vector<std::string> Label; // lines of text below the part (UTF-8), layer "Beschriftung"

@@ -62,13 +62,37 @@ struct TFace {
     Tkoordi Start; // lead_in behind the outline's trailing edge, on the chord line
 };
 
-TFace MakeFace(const ribs::TRibSet& Set, const ribs::TRib& Rib, double Kerf) {
+// A frame the drawings' points are taken into: its origin at Origin, its first axis turned Angle
+// (radians, counter-clockwise) from the drawings'. Where Angle is 0 and Origin the drawings', the points
+// are kept as they are.
+struct TFrame {
+    Tkoordi Origin{0, 0, 0};
+    double Angle = 0;
+    std::vector<Tkoordi> Take(std::vector<Tkoordi> Points) const {
+        if (Angle == 0 && Origin.x == 0 && Origin.y == 0) return Points;
+        double Sin = 0, Cos = 0;
+        shape::SinCos(Angle, Sin, Cos);
+        for (Tkoordi& P : Points) {
+            const double Dx = P.x - Origin.x, Dy = P.y - Origin.y;
+            P = {Dx * Cos + Dy * Sin, Dy * Cos - Dx * Sin, 0};
+        }
+        return Points;
+    }
+};
+
+// The frame of Rib: its origin at its nose on its chord line, its first axis along the chord towards the
+// trailing edge.
+TFrame FrameOf(const ribs::TRibSet& Set, const ribs::TRib& Rib) {
+    return {ribs::PlaceOnRib(Set, Rib, {{0, 0, 0}}).front(), Rib.Twist * std::numbers::pi / 180};
+}
+
+TFace MakeFace(const ribs::TRibSet& Set, const ribs::TRib& Rib, double Kerf, const TFrame& Frame) {
     TFace Face;
-    Face.Core = ribs::RibCore(Set, Rib);
+    Face.Core = Frame.Take(ribs::RibCore(Set, Rib));
     // The round joins within half a micrometre of their arcs.
     Face.Path = Kerf > 0 ? ribs::Grown(Face.Core, Kerf / 2, Set.Unit == TUnit::Inch ? 0.0005 / 25.4 : 0.0005)
                          : Face.Core;
-    const std::vector<Tkoordi> Ends = ribs::PlaceOnRib(Set, Rib, {{0, 0, 0}, {Rib.Chord, 0, 0}});
+    const std::vector<Tkoordi> Ends = Frame.Take(ribs::PlaceOnRib(Set, Rib, {{0, 0, 0}, {Rib.Chord, 0, 0}}));
     const Tkoordi Nose = Ends[0], Tail = Ends[1];
     const double Chord = Distance(Nose, Tail);
     const Tkoordi Along = {(Tail.x - Nose.x) / Chord, (Tail.y - Nose.y) / Chord, 0};
@@ -129,13 +153,12 @@ void Divide(const std::vector<Tkoordi>& A, const std::vector<Tkoordi>& B, double
     }
 }
 
-} // namespace
-
-TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
+// The cut in Frame.
+TCut CutIn(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs, const TFrame& Frame) {
     const ribs::THotwire& H = *Set.Hotwire;
     const ribs::TRib& RootRib = Ribs.front();
     const ribs::TRib& TipRib = Ribs.back();
-    const TFace Root = MakeFace(Set, RootRib, H.Kerf), Tip = MakeFace(Set, TipRib, H.TipKerf);
+    const TFace Root = MakeFace(Set, RootRib, H.Kerf, Frame), Tip = MakeFace(Set, TipRib, H.TipKerf, Frame);
     TCut Cut;
     Cut.RootCore = Root.Core;
     Cut.TipCore = Tip.Core;
@@ -212,6 +235,12 @@ TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
     return Cut;
 }
 
+} // namespace
+
+TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
+    return CutIn(Set, Ribs, {});
+}
+
 std::vector<TCut> PlanCuts(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
     if (Set.Panels.empty()) return {PlanCut(Set, Ribs)};
     std::vector<TCut> Cuts;
@@ -222,7 +251,9 @@ std::vector<TCut> PlanCuts(const ribs::TRibSet& Set, const std::vector<ribs::TRi
         const double Shift = Panel.front().Shift;
         for (ribs::TRib& Rib : Panel) Rib.Shift -= Shift;
         try {
-            Cuts.push_back(PlanCut(Set, Panel));
+            // In the inner rib's frame: where it carries the washout of the panels inside it, its nose
+            // lies below the chord line of the root and its chord is turned.
+            Cuts.push_back(CutIn(Set, Panel, FrameOf(Set, Panel.front())));
         } catch (const EProfileError& Error) {
             throw EProfileError("Abschnitt " + std::to_string(P + 1) + ": " + Error.Message());
         }

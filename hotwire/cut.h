@@ -40,8 +40,10 @@ struct TCut {
 // would move farther along an axis than the machine's travel (naming the axis and by how much).
 TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs);
 
-// The cuts of a set: of a set of panels, one core per panel between its end ribs, its origin at the nose
-// of the panel's inner rib (an error names the panel); else the one core of PlanCut.
+// The cuts of a set: of a set of panels, one core per panel between its end ribs, each in the frame of the
+// panel's inner rib (the origin at its nose on its chord line, the first axis along its chord towards the
+// trailing edge, whatever washout and sweep the panels inside it carry; the outer rib in the same frame);
+// an error names the panel. Else the one core of PlanCut.
 std::vector<TCut> PlanCuts(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs);
 
 } // namespace hotwire

@@ -36,6 +36,119 @@ std::string Comma(double Value, int Decimals) {
     return Text == "-0" ? "0" : Text;
 }
 
+// Where Y lies along the segment from A to B at X (A.X != B.X).
+double YAt(const drawing::TPoint& A, const drawing::TPoint& B, double X) {
+    return A.Y + (B.Y - A.Y) * (X - A.X) / (B.X - A.X);
+}
+
+// The plan's segments, each from its left end to its right, in the order of their left ends: those that
+// reach into a stretch of the span found without looking at the others.
+class TSegments {
+public:
+    explicit TSegments(const std::vector<const drawing::TLayer*>& Layers) {
+        for (const drawing::TLayer* Layer : Layers)
+            for (size_t I = 0; I < Layer->Lines.size(); ++I) {
+                const std::vector<drawing::TPoint>& Line = Layer->Lines[I];
+                if (Line.size() < 2) continue;
+                const size_t Count = Layer->Closed[I] ? Line.size() : Line.size() - 1;
+                for (size_t K = 0; K < Count; ++K) {
+                    drawing::TPoint A = Line[K], B = Line[(K + 1) % Line.size()];
+                    // A point not finite makes no box (the writers refuse the drawing) and no order.
+                    if (!std::isfinite(A.X) || !std::isfinite(A.Y) || !std::isfinite(B.X) ||
+                        !std::isfinite(B.Y))
+                        continue;
+                    if (A.X > B.X) std::swap(A, B);
+                    FAll.push_back({A, B});
+                    FWidest = std::max(FWidest, B.X - A.X);
+                }
+            }
+        std::sort(FAll.begin(), FAll.end(),
+                  [](const TSegment& P, const TSegment& Q) { return P.A.X < Q.A.X; });
+    }
+    // Visit(A, B) for every segment that reaches between Left and Right (A left of B); true where one did.
+    template <class TVisit> bool Each(double Left, double Right, const TVisit& Visit) const {
+        auto I = std::lower_bound(FAll.begin(), FAll.end(), Left - FWidest,
+                                  [](const TSegment& S, double X) { return S.A.X < X; });
+        for (; I != FAll.end() && I->A.X <= Right; ++I)
+            if (I->B.X >= Left && Visit(I->A, I->B)) return true;
+        return false;
+    }
+
+private:
+    struct TSegment {
+        drawing::TPoint A, B;
+    };
+    std::vector<TSegment> FAll;
+    double FWidest = 0;
+};
+
+// How high and how low the lines reach between Left and Right; false where none passes there.
+bool Reach(const TSegments& Segments, double Left, double Right, double& Low, double& High) {
+    Low = INFINITY;
+    High = -INFINITY;
+    const auto Take = [&](double Y) {
+        Low = std::min(Low, Y);
+        High = std::max(High, Y);
+    };
+    Segments.Each(Left, Right, [&](const drawing::TPoint& A, const drawing::TPoint& B) {
+        if (A.X == B.X) {
+            Take(A.Y);
+            Take(B.Y);
+        } else {
+            Take(A.X >= Left ? A.Y : YAt(A, B, Left));
+            Take(B.X <= Right ? B.Y : YAt(A, B, Right));
+        }
+        return false;
+    });
+    return Low <= High;
+}
+
+// A label's box as any reader's sans-serif font sets it, and a margin: the advance of a wide character per
+// character, the descenders below the baseline, accents above the capitals.
+struct TLabelBox {
+    double Left, Right, Bottom, Top;
+};
+TLabelBox BoxOf(const drawing::TLayerText& T, double Margin) {
+    const auto Characters =
+        std::count_if(T.Text.begin(), T.Text.end(), [](char C) { return (C & 0xC0) != 0x80; });
+    return {T.X - Margin, T.X + T.Height * static_cast<double>(Characters) + Margin,
+            T.Y - 0.4 * T.Height - Margin, T.Y + 1.1 * T.Height + Margin};
+}
+
+// Whether a line passes through the box (Liang and Barsky's clipping of each segment).
+bool Crosses(const TSegments& Segments, const TLabelBox& Box) {
+    return Segments.Each(Box.Left, Box.Right, [&](const drawing::TPoint& A, const drawing::TPoint& B) {
+        const double Dx = B.X - A.X, Dy = B.Y - A.Y;
+        double T0 = 0, T1 = 1;
+        for (const auto& [P, Q] : {std::pair{-Dx, A.X - Box.Left}, std::pair{Dx, Box.Right - A.X},
+                                   std::pair{-Dy, A.Y - Box.Bottom}, std::pair{Dy, Box.Top - A.Y}}) {
+            if (P == 0) {
+                if (Q < 0) return false;
+                continue;
+            }
+            const double T = Q / P;
+            if (P < 0)
+                T0 = std::max(T0, T);
+            else
+                T1 = std::min(T1, T);
+        }
+        return T0 <= T1;
+    });
+}
+
+// Text moved up (Up) or down until no line crosses its box: where one does, just clear of the highest (or
+// lowest) line within its width.
+void StandClear(drawing::TLayerText& Text, const TSegments& Lines, double Mm, bool Up) {
+    const TLabelBox Box = BoxOf(Text, 0.5 * Mm);
+    double Low = 0, High = 0;
+    if (!Crosses(Lines, Box) || !Reach(Lines, Box.Left, Box.Right, Low, High)) return;
+    // Past every line within its width: a line that crosses the box may run on above and below it.
+    if (Up)
+        Text.Y += High - Box.Bottom + 0.5 * Mm;
+    else
+        Text.Y -= Box.Top - Low + 0.5 * Mm;
+}
+
 } // namespace
 
 std::string DihedralText(const TPanel& Panel, TUnit Unit) {
@@ -64,6 +177,24 @@ std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TR
         }
         Nose[I] = Low;
         Tail[I] = High;
+        // The rib ends where the trailing-edge stock begins: its section there, cut square.
+        if (Set.TeStock > 0) {
+            const double End = Rib.Chord - Set.TeStock;
+            std::vector<Tkoordi> Cut;
+            for (size_t K = 0; K < AtChord.size(); ++K) {
+                const Tkoordi& P = AtChord[K];
+                if (P.x <= End) Cut.push_back(P);
+                if (K + 1 < AtChord.size()) {
+                    const Tkoordi& Q = AtChord[K + 1];
+                    if ((P.x - End) * (Q.x - End) < 0)
+                        Cut.push_back({End, P.y + (Q.y - P.y) * (End - P.x) / (Q.x - P.x), 0});
+                }
+            }
+            if (!Cut.empty()) {
+                High = -INFINITY;
+                for (const Tkoordi& P : PlaceOnRib(Set, Rib, Cut)) High = std::max(High, P.x);
+            }
+        }
         RibLines.Add({{Rib.Station, -Low, 0}, {Rib.Station, -High, 0}});
         // A rib of material thicker than half a millimetre: its outline too, its faces either side of its
         // station.
@@ -163,6 +294,27 @@ std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TR
         }
         Edges.Add(std::move(Edge));
     }
+    // The stocks: the leading-edge stock's back face (a square stock takes its width of the rib behind the
+    // nose, a diamond reaches its rear corner, half its diagonal, behind it) and the trailing-edge stock's
+    // front face, where the ribs end, through every rib along its chord line.
+    std::vector<std::pair<double, bool>> Stocks; // behind the nose, or in front of the trailing edge
+    if (Set.LeStock)
+        Stocks.push_back(
+            {Set.LeStock->Diamond ? Set.LeStock->Width / std::numbers::sqrt2 : Set.LeStock->Width, false});
+    if (Set.TeStock > 0) Stocks.push_back({Set.TeStock, true});
+    for (const auto& [Depth, FromTail] : Stocks) {
+        std::vector<drawing::TPoint> Face;
+        for (const TRib& Rib : Ribs) {
+            const double PivotX = Set.Pivot * Rib.Chord, Cos = std::cos(Rib.Twist * Radians);
+            const double At = FromTail ? Rib.Chord - Depth : Depth;
+            Face.push_back({Rib.Station, -(Rib.Shift + PivotX + (At - PivotX) * Cos), 0});
+        }
+        Edges.Add(std::move(Face));
+    }
+    // Every label clear of every line: a rib's number above the lines at its station (the break line
+    // reaches past the leading edge), a dihedral below the trailing edge and the ribs beside it.
+    const TSegments Lines({&Edges, &RibLines, &Spars});
+    for (size_t K = 0; K < Labels.Texts.size(); ++K) StandClear(Labels.Texts[K], Lines, Mm, K < Ribs.size());
     return {std::move(Edges), std::move(RibLines), std::move(Spars), std::move(Labels)};
 }
 

@@ -12,11 +12,13 @@
 namespace ribs {
 
 // The plan's layers: "Kanten" (the leading and trailing edges, the breaks between panels, where a D-box's
-// sheeting ends), "Rippen" (a
-// line per rib from its nose to its trailing edge at its station, the middle of the rib; where the set's
-// rib_thickness is over half a millimetre, the rib's outline as well), "Holme" (each notch's two edges along
-// the span) and "Beschriftung" (the ribs' numbers, each break's dihedral with the height its panel's end
-// stands above the board). Ribs are the set's (their sections are enough: TMake::Sections).
+// sheeting ends, the leading-edge stock's back face and the trailing-edge stock's front face), "Rippen" (a
+// line per rib from its nose to where it ends, the trailing edge or the trailing-edge stock, at its station,
+// the middle of the rib; where the set's rib_thickness is over half a millimetre, the rib's outline as
+// well), "Holme" (each notch's two edges along the span) and "Beschriftung" (the ribs' numbers, each break's
+// dihedral with the height its panel's end stands above the board, every label clear of every line). Ribs
+// are the set's (their sections are enough: TMake::Sections). The layer names are the same in every
+// language.
 std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TRib>& Ribs);
 
 // The label of a break: "V-Form 6°: Ende 41,8 mm hoch", the height of the panel's end above the board when

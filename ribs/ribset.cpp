@@ -138,6 +138,24 @@ TRibMaker::TRibMaker(const TRibSet& Set, TMake What)
             Paths.push_back(Tip);
         }
         FPlaces = PlaceRibs(Set.Panels, Set.RootChord);
+        // A dihedral is against the panel inside: the first has none, and lies flat on the board.
+        if (const TPanel& First = Set.Panels.front(); First.Dihedral != 0) {
+            std::string Angle = shape::ShownNumber(First.Dihedral, 2); // "5,5": no trailing zeros
+            while (Angle.back() == '0') Angle.pop_back();
+            if (Angle.back() == i18n::DecimalMark()) Angle.pop_back();
+            FNotes.push_back(
+                First.FileLine >= 0
+                    ? Say("Abschnitt 1 (Zeile {}): \"dihedral\" ({}°) gilt gegen den Abschnitt innen, den "
+                          "der "
+                          "erste nicht hat: er liegt flach auf dem Brett, Rippen, Bauplan und Kerne ohne "
+                          "diese "
+                          "V-Form",
+                          First.FileLine + 1, Angle)
+                    : Say("Abschnitt 1: \"dihedral\" ({}°) gilt gegen den Abschnitt innen, den der erste "
+                          "nicht "
+                          "hat: er liegt flach auf dem Brett, Rippen, Bauplan und Kerne ohne diese V-Form",
+                          Angle));
+        }
     }
     FRibs.reserve(Set.Stations.size());
 }
@@ -324,7 +342,7 @@ void TRibMaker::AddBoardTabs() {
 }
 
 std::vector<Tkoordi> TRibMaker::EndAtStock(const TRib& Rib, const std::vector<TNotch>& Notches,
-                                           std::vector<Tkoordi> Shape) const {
+                                           std::vector<Tkoordi> Shape) {
     const double End = Rib.Chord - FSet.TeStock;
     const auto Failure = [&](const std::string& Why) {
         EProfileError Error(OfRib(Rib, Why));
@@ -346,7 +364,15 @@ std::vector<Tkoordi> TRibMaker::EndAtStock(const TRib& Rib, const std::vector<TN
                 Shortest(FSet.TeStock), Shortest(Rib.Chord), Shortest(Rear)));
     double Back = -INFINITY;
     for (const Tkoordi& P : Shape) Back = std::max(Back, P.x);
-    if (End >= Back) return Shape; // the cut line ends in front of it already
+    if (End >= Back) {
+        // The cut line ends in front of it already (the sheetings meet there): the rib stops short of the
+        // stock, which the notes say.
+        if (End - Back > ShortestSegment(FSet.Unit)) {
+            FShortOfStock.push_back(Rib.Number);
+            FShortOfStockBy = std::max(FShortOfStockBy, End - Back);
+        }
+        return Shape;
+    }
     try {
         return CutSquareAt(Shape, End);
     } catch (const EProfileError& Error) {
@@ -390,6 +416,18 @@ std::vector<TRib> TRibMaker::Take(std::vector<std::string>& Notes) {
                             : Say("{} Rippen (Rippe {} bis {}): Ober- und Unterseite kreuzen sich vor der "
                                   "Hinterkante; dort zusammengeführt, die Rippe bis zu {} % der Tiefe kürzer",
                                   FMended.size(), FMended.front(), FMended.back(), Shorter));
+    }
+    if (!FShortOfStock.empty()) {
+        const std::string By = shape::ShownNumber(FShortOfStockBy, FSet.Unit == TUnit::Inch ? 3 : 2) +
+                               (FSet.Unit == TUnit::Inch ? " in" : " mm");
+        Notes.push_back(
+            FShortOfStock.size() == 1
+                ? Say("Rippe {}: die Beplankungen treffen sich {} vor der Endleiste (\"te_stock\"); "
+                      "dort endet die Rippe",
+                      FShortOfStock.front(), By)
+                : Say("{} Rippen (Rippe {} bis {}): die Beplankungen treffen sich bis zu {} vor der "
+                      "Endleiste (\"te_stock\"); dort enden die Rippen",
+                      FShortOfStock.size(), FShortOfStock.front(), FShortOfStock.back(), By));
     }
     return std::move(FRibs);
 }

@@ -80,9 +80,9 @@ private:
     // outer panel's line.
     void RefuseBreakRibCrossing(const TRib& Rib) const;
     // Shape (the rib's cut line in its frame) ended square where the trailing-edge stock begins; an error
-    // names te_stock's line.
+    // names te_stock's line. A cut line that ends in front of the stock is kept and noted.
     std::vector<Tkoordi> EndAtStock(const TRib& Rib, const std::vector<TNotch>& Notches,
-                                    std::vector<Tkoordi> Shape) const;
+                                    std::vector<Tkoordi> Shape);
     // Every rib given its jig tabs down to the set's one board line, once all are made; an error names the
     // rib and the line of [tabs].
     void AddBoardTabs();
@@ -93,9 +93,11 @@ private:
     std::vector<TRibPlace> FPlaces; // of a set of panels, every rib's place
     std::vector<std::string> FNotes;
     std::vector<TRib> FRibs;
-    std::vector<size_t> FMended; // the ribs whose surfaces crossed at the trailing edge
-    double FShortest = 0;        // the most of the chord cut off there
-    size_t FHolePoints = 0;      // the points of the holes made so far
+    std::vector<size_t> FMended;       // the ribs whose surfaces crossed at the trailing edge
+    double FShortest = 0;              // the most of the chord cut off there
+    std::vector<size_t> FShortOfStock; // the ribs whose sheetings meet in front of the trailing-edge stock
+    double FShortOfStockBy = 0;        // the farthest in front of it
+    size_t FHolePoints = 0;            // the points of the holes made so far
 };
 
 // The ribs of Set. Notes says how the sections were read and edited. Errors name "root" or "tip" (of a

@@ -18,7 +18,8 @@ std::vector<drawing::TPart> Parts(const std::vector<TRib>& Ribs, TUnit Unit) {
     Out.reserve(Ribs.size());
     for (const TRib& Rib : Ribs) {
         Out.push_back({RibName(Rib.Number, Ribs.size()),
-                       Say("Rippe {}", Rib.Number),
+                       // Layer names are fixed, the same in every language: what CAM programs match on.
+                       "Rippe " + std::to_string(Rib.Number),
                        Rib.Outline.Points,
                        Rib.Border.Points,
                        {Rib.Title, Say("Profiltiefe {}", drawing::ChordText(Rib.Chord, Unit))},

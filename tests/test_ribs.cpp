@@ -942,3 +942,32 @@ TEST_F(RibSet, TrailingEdgeStockEndsTheRibSquare) {
         EXPECT_EQ(E.FileLine + 1, 7);
     }
 }
+
+// Where the sheetings above and below meet in front of the trailing-edge stock, the rib ends there, short of
+// the stock: the notes say by how much, and nothing is said where the rib reaches the stock.
+TEST_F(RibSet, ARibEndingShortOfTheTrailingEdgeStockIsNoted) {
+    const std::string Plain = "root = \"root.dat\"\nhalf_span = 300\nribs = 3\nroot_chord = 150\n"
+                              "sheeting_top = 1.5\nsheeting_bottom = 1.5\n";
+    // The sheetings meet some 140 mm from the nose: 2 mm of stock leaves a gap, 12 mm cuts the rib square.
+    for (const auto& [Stock, Short] : {std::pair{2, true}, std::pair{12, false}}) {
+        SCOPED_TRACE(Stock);
+        std::vector<std::string> Notes;
+        const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(
+            ribs::ReadRibSet(Set(Plain + "te_stock = " + std::to_string(Stock) + "\n")), Notes);
+        double Back = -INFINITY;
+        for (const Tkoordi& Q : Ribs.front().Outline.Points) Back = std::max(Back, Q.x);
+        std::string Said;
+        for (const std::string& Note : Notes)
+            if (Note.find("te_stock") != std::string::npos) Said = Note;
+        if (Short) {
+            ASSERT_LT(Back, 150 - Stock - 1);
+            // The gap, as the notes round it, from the rib's own outline.
+            const std::string Gap = shape::ShownNumber(150 - Stock - Back, 2) + " mm";
+            EXPECT_EQ(Said, "3 Rippen (Rippe 1 bis 3): die Beplankungen treffen sich bis zu " + Gap +
+                                " vor der Endleiste (\"te_stock\"); dort enden die Rippen");
+        } else {
+            EXPECT_EQ(Back, 150 - Stock);
+            EXPECT_EQ(Said, "");
+        }
+    }
+}

@@ -1091,6 +1091,72 @@ class HotWireCore(Tool):
 
     TAPER = {"tower_distance": 1000, "block_left": 200, "kerf": 1.2, "feed": 300}
 
+    def test_each_panels_core_in_its_inner_ribs_frame(self):
+        """A wing of three panels with washout on each (so that every panel's inner rib but the root's is
+        turned and lies lower): each core traced by LinuxCNC in the frame its header states, the inner rib's
+        nose on its chord the origin, its chord the first axis; both loops within 0.05 mm of the rib's core
+        taken into that frame from the set's numbers and offset by Shapely."""
+        panels = ((250, 200, 10, 1.0), (300, 160, 40, 1.5), (200, 110, 25, 2.0))  # span, tip chord, sweep, washout
+        text = ('root = "clarky.dat"\nroot_chord = 220\npivot = 25\nsheeting_top = 1.5\nsheeting_bottom = 1\n'
+                + "".join(f'[[panel]]\nspan = {s}\ntip = "{"e193.dat" if n == 1 else "clarky.dat"}"\n'
+                          f"tip_chord = {c}\nsweep = {w}\ndihedral = {3 * n}\nwashout = {t}\nribs = 3\n"
+                          for n, (s, c, w, t) in enumerate(panels))
+                + "[hotwire]\ntower_distance = 1000\nblock_left = 150\nkerf = 1.2\nfeed = 300\n")
+        with open(self.path("three.toml"), "w") as f:
+            f.write(text)
+        out = os.path.join(self.dir, "cores")
+        os.mkdir(out)
+        r = convert("--ribs", self.path("three.toml"), "--to", "gcode", "-d", out)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        ribs = os.path.join(self.dir, "ribs")
+        os.mkdir(ribs)
+        r = convert("--ribs", self.path("three.toml"), "--to", "csv", "-d", ribs)
+        self.assertEqual(r.returncode, 0, r.stderr)
+
+        def rib(number):
+            with open(os.path.join(ribs, f"rib{number:02d}.CSV")) as f:
+                return [tuple(map(float, l.split(",")[:2])) for l in f if l.strip()]
+
+        # Each rib as the drawings place it, from the README's rules: turned nose down by the washout of the
+        # panels inside it about the pivot (25 % of its chord), its nose moved back by their sweep.
+        chord, twist, shift = 220.0, 0.0, 0.0
+        for n, (span, tip_chord, sweep, washout) in enumerate(panels):
+            with self.subTest(panel=n + 1):
+                path = os.path.join(out, f"panel{n + 1}.gcode")
+                with open(path) as f:
+                    header = f.read()
+                self.assertIn("(Ursprung: Nase der Wurzelrippe auf ihrer Sehne; erste Achse zur Hinterkante", header)
+                canon = LinuxCncCanon(0x1C3, self.dir)
+                result, _ = gcode.parse(path, canon, "G21", "", "")
+                self.assertLess(result, gcode.MIN_ERROR, gcode.strerror(result))
+                moves = [[m[i] * 25.4 for i in (0, 1, 6, 7)] for _, _, *m in canon.moves]
+
+                def at(c, z):
+                    return (c[0] + (c[2] - c[0]) * z / 1000, c[1] + (c[3] - c[1]) * z / 1000)
+
+                a = math.radians(twist)
+                pivot = 0.25 * chord
+                nose = (pivot - pivot * math.cos(a) + shift, -pivot * math.sin(a))
+
+                def in_frame(p):
+                    dx, dy = p[0] - nose[0], p[1] - nose[1]
+                    return (dx * math.cos(a) + dy * math.sin(a), dy * math.cos(a) - dx * math.sin(a))
+
+                inner, outer = 1 + 2 * n, 3 + 2 * n
+                for z, number in ((150, inner), (150 + span, outer)):
+                    face = [at(c, z) for c in moves]
+                    core = shapely.geometry.Polygon([in_frame(p) for p in rib(number)])
+                    want = core.buffer(0.6, resolution=64)
+                    loop = shapely.geometry.LineString(face[1:-1] + face[1:2])
+                    ring = shapely.geometry.LineString(want.exterior.coords)
+                    apart = max(loop.hausdorff_distance(ring), ring.hausdorff_distance(loop))
+                    self.assertLess(apart, 0.05, f"rib {number}: the traced loop lies {apart:.4f} mm from its core")
+                # The wire starts lead_in (10 mm) behind the inner rib's trailing edge, on its chord line.
+                start = at(moves[0], 150)
+                self.assertAlmostEqual(start[0], chord + 10, delta=0.001)
+                self.assertAlmostEqual(start[1], 0, delta=0.001)
+            chord, twist, shift = tip_chord, twist + washout, shift + sweep
+
     def test_tapered_wing_with_washout_and_sweep(self):
         text = self.check(self.core("wing", self.TAPER), self.TAPER)
         self.assertTrue(text.startswith("(Velmora: Schaumkern des Rippensatzes wing.toml)\n"))
@@ -1454,6 +1520,113 @@ class WingPlan(Tool):
         # The break line at the first panel's end.
         brk = boxes["Kanten-1"]
         self.assertAlmostEqual((brk[0] + brk[2] / 2) * mm - middles[0], 300, delta=0.01)
+
+    THREE = ('root = "clarky.dat"\nroot_chord = 220\nrib_thickness = 3\npivot = 25\nte_stock = 12\n'
+             'le_stock = { width = 4, height = 2, shape = "square" }\n'
+             '[[notch]]\nfrom_nose = 50\nwidth = 6\ndepth = 6\nside = "top"\n'
+             "[[panel]]\nspan = 250\nribs = 6\nwashout = 1\n"
+             '[[panel]]\nspan = 300\ntip = "e193.dat"\ntip_chord = 160\nsweep = 40\ndihedral = 5\nwashout = 1.5\n'
+             "ribs = 7\n"
+             '[[panel]]\nspan = 200\ntip_chord = 100\nchord_law = "elliptic"\nsweep = 25\nsweep_line = 25\n'
+             "dihedral = 10\nwashout = 2\nribs = 5\n")
+
+    def test_labels_stand_clear_of_every_line(self):
+        """A wing of three panels, swept, tapered and twisted, with two breaks, both stocks, a spar and ribs of
+        3 mm: no line of its plan crosses a label's box, as ezdxf measures the DXF's texts and Inkscape the
+        SVG's with its fonts; the stocks drawn, each rib's line ending where the rib does."""
+        with open(self.path("three.toml"), "w") as f:
+            f.write(self.THREE)
+        doc = ezdxf.readfile(self.plan(self.path("three.toml"), "dxf"))
+        msp = doc.modelspace()
+        lines = []
+        for e in msp:
+            if e.dxftype() == "LINE":
+                lines.append([tuple(e.dxf.start)[:2], tuple(e.dxf.end)[:2]])
+            elif e.dxftype() == "LWPOLYLINE":
+                points = [tuple(p) for p in e.get_points("xy")]
+                lines.append(points + points[:1] if e.closed else points)
+        texts = list(msp.query("TEXT"))
+        self.assertEqual(len(texts), 16 + 2)  # the ribs' numbers, the two breaks' dihedrals
+        for text in texts:
+            box = ezdxf.bbox.extents([text], fontless=False)
+            rect = shapely.geometry.box(box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y)
+            for line in lines:
+                self.assertFalse(rect.intersects(shapely.geometry.LineString(line)),
+                                 f"DXF: {text.dxf.text!r} at {tuple(text.dxf.insert)} is crossed by {line[:3]}...")
+        # The SVG: Inkscape's boxes of the texts, in its pixels (96 an inch), against the paths' segments.
+        svg = self.plan(self.path("three.toml"), "svg")
+        out = subprocess.run(["inkscape", "--query-all", svg], capture_output=True, text=True, check=True).stdout
+        px = 96 / 25.4
+        tree = xml.etree.ElementTree.parse(svg)
+        ns = {"s": "http://www.w3.org/2000/svg"}
+        paths = []
+        for path in tree.getroot().iter("{http://www.w3.org/2000/svg}path"):
+            words = path.get("d").replace("M", " M ").replace("L", " L ").replace("Z", " Z ").split()
+            points = [tuple(float(v) * px for v in w.split(",")) for w in words if "," in w]
+            paths.append(points + points[:1] if "Z" in words else points)
+        ids = [t.get("id") for t in tree.getroot().iter("{http://www.w3.org/2000/svg}text")]
+        boxes = [tuple(map(float, l.split(",")[1:])) for l in out.splitlines() if l.startswith("text")]
+        self.assertEqual(len(boxes), 18, out[:400])
+        for x, y, w, h in boxes:
+            rect = shapely.geometry.box(x, y, x + w, y + h)
+            for line in paths:
+                self.assertFalse(rect.intersects(shapely.geometry.LineString(line)),
+                                 f"SVG: the text at {x / px:.2f}, {y / px:.2f} mm is crossed by {line[:3]}...")
+        # The stocks: the leading-edge stock's back face 4 mm behind the leading edge, the trailing-edge
+        # stock's front face 12 mm in front of the trailing edge, and every rib's line ending there.
+        edges = [[tuple(p) for p in e.get_points("xy")] for e in msp.query("LWPOLYLINE") if e.dxf.layer == "Kanten"]
+        ribs = sorted((e for e in msp.query("LINE") if e.dxf.layer == "Rippen"), key=lambda e: e.dxf.start.x)
+        self.assertEqual(len(ribs), 16)
+        leading, trailing = (min(edges, key=lambda e: -max(p[1] for p in e)), min(edges, key=lambda e: min(p[1] for p in e)))
+
+        def at(line, x):
+            return min(line, key=lambda p: abs(p[0] - x))[1] if any(p[0] == x for p in line) else None
+
+        faces = [e for e in edges if e is not leading and e is not trailing and len(e) == len(ribs)]
+        for rib in ribs:
+            x, nose, end = rib.dxf.start.x, rib.dxf.start.y, rib.dxf.end.y
+            self.assertAlmostEqual(at(leading, x), nose, delta=0.01)
+            tail = min(p[1] for p in trailing if abs(p[0] - x) < 1e-6)
+            # Twisted by up to 4.5 degrees: 12 mm of stock along the chord within 0.05 mm along the plan.
+            self.assertAlmostEqual(end - tail, 12, delta=0.05, msg=f"rib at {x}")
+            self.assertTrue(any(at(f, x) is not None and abs(at(f, x) - end) < 0.05 for f in faces), f"rib at {x}")
+            self.assertTrue(any(at(f, x) is not None and abs(nose - at(f, x) - 4) < 0.05 for f in faces), f"rib at {x}")
+
+    def test_layer_names_are_the_same_in_every_language(self):
+        """The layers of every drawing (a single section, a rib set, the plan; DXF and SVG) have the same names
+        in German, English and French, what CAM programs match on; the texts in them are the language's."""
+        with open(self.path("three.toml"), "w") as f:
+            f.write(self.THREE)
+        layers, said = {}, {}
+        for language, locale in (("de", "de_DE.UTF-8"), ("en", "en_US.UTF-8"), ("fr", "fr_FR.UTF-8")):
+            env = dict(os.environ, LC_ALL=locale, LANGUAGE=language)
+            names, texts = [], []
+            for args in (("--to", "dxf", "-o", "section", SECTION), ("--to", "svg", "-o", "section", SECTION),
+                         ("--ribs", "three.toml", "--to", "dxf", "-o", "ribs"),
+                         ("--ribs", "three.toml", "--to", "svg", "-o", "ribs"),
+                         ("--ribs", "three.toml", "--plan", "--to", "dxf", "-o", "plan"),
+                         ("--ribs", "three.toml", "--plan", "--to", "svg", "-o", "plan")):
+                r = subprocess.run([CONVERT, *args], capture_output=True, text=True, check=False, cwd=self.dir, env=env)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                written = os.path.join(self.dir, r.stdout.split()[-1])
+                if written.endswith(".DXF"):
+                    doc = ezdxf.readfile(written)
+                    names.append(sorted(l.dxf.name for l in doc.layers))
+                    texts += [e.dxf.text for e in doc.modelspace().query("TEXT")]
+                else:
+                    root = xml.etree.ElementTree.parse(written).getroot()
+                    label = "{http://www.inkscape.org/namespaces/inkscape}label"
+                    names.append([(g.get("id"), g.get(label)) for g in root.iter("{http://www.w3.org/2000/svg}g")
+                                  if g.get(label) is not None])
+                    texts += ["".join(t.itertext()) for t in root.iter("{http://www.w3.org/2000/svg}text")]
+            layers[language], said[language] = names, texts
+        self.assertIn(("rib01", "Rippe 1"), layers["de"][3])
+        self.assertIn("Beschriftung", layers["de"][4])
+        for language in ("en", "fr"):
+            self.assertEqual(layers[language], layers["de"], language)
+            # The language did speak: the labels in the drawings are its own.
+            self.assertNotEqual(said[language], said["de"], language)
+        self.assertTrue(any("Chord" in t for t in said["en"]), said["en"][:20])
 
     def test_pdf_prints_every_rib_at_its_station(self):
         # A small wing on one A3 page across: at 254 dpi, ten pixels a millimetre.
