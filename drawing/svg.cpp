@@ -13,12 +13,20 @@
 
 namespace drawing {
 
-// The chord as a label shows it: up to three decimals, no trailing zeros.
 std::string ChordText(double Chord, TUnit Unit) {
-    std::string Text = PlainNumber(Chord, 3);
-    while (Text.back() == '0') Text.pop_back();
-    if (Text.back() == '.') Text.pop_back();
-    return Text + (Unit == TUnit::Inch ? " in" : " mm");
+    return ShownNumber(Chord, 3, TZeros::Dropped) + (Unit == TUnit::Inch ? " in" : " mm");
+}
+
+std::string ShownNumber(double Value, int Decimals, TZeros Zeros) {
+    if (!std::isfinite(Value)) return Value > 0 ? std::string(i18n::Tr("unendlich")) : "–";
+    const char Mark = i18n::DecimalMark();
+    std::string Text;
+    AppendFixed(Text, Value, Decimals, Mark);
+    const bool Decimal = Text.find(Mark) != std::string::npos;
+    if (Zeros == TZeros::Dropped && Decimal)
+        while (Text.back() == '0') Text.pop_back();
+    if (Decimal && Text.back() == Mark) Text.pop_back();
+    return Zeros == TZeros::Dropped && Text == "-0" ? "0" : Text;
 }
 
 std::string PlainNumber(double Value, int Decimals) {

@@ -223,7 +223,8 @@ TEST_F(RibSet, RibsAreWhatTheNumbersAsk) {
         EXPECT_EQ(ribs::RibName(Rib.Number, 9), "rib0" + std::to_string(Rib.Number));
     }
     EXPECT_EQ(ribs::RibName(7, 120), "rib007");
-    // The station in a rib's name with "." as its decimal mark, as every number in the drawings.
+    // The station in a rib's section name (its coordinate file's name line, the same bytes in every
+    // language) with "." as its decimal mark.
     std::string Listed = Example;
     Listed.replace(Listed.find("ribs = 9"), 8, "stations = [0, 54.5, 600]");
     const std::string Name = ribs::MakeRibs(ribs::ReadRibSet(Set(Listed)), Notes)[1].Section.Name;
