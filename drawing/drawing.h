@@ -47,13 +47,9 @@ inline int PlainDecimals(TUnit Unit) {
 std::string NameText(const std::string& Name);
 // Value with Decimals decimals and "." as the decimal mark, as the drawings write their coordinates.
 std::string PlainNumber(double Value, int Decimals);
-// How ShownNumber ends a number: with every decimal ("0,50"), or without trailing zeros and, where none is
-// left, without the mark ("0,5", "200"; never "-0"), as the labels write lengths.
-enum class TZeros { Kept, Dropped };
-// A number as the texts people read write it (the labels in the drawings, the reports, the messages): with
-// Decimals decimals and the decimal mark of the current language (a comma in German and French, a point in
-// English); "unendlich" or "–" where it is not finite.
-std::string ShownNumber(double Value, int Decimals, TZeros Zeros = TZeros::Kept);
+// Numbers in the labels as the language writes them (language.h).
+using i18n::ShownNumber;
+using i18n::TZeros;
 // Text as XML character data or an attribute value: &, <, > and " escaped.
 std::string XmlText(std::string_view Text);
 

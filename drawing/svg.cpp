@@ -17,18 +17,6 @@ std::string ChordText(double Chord, TUnit Unit) {
     return ShownNumber(Chord, 3, TZeros::Dropped) + (Unit == TUnit::Inch ? " in" : " mm");
 }
 
-std::string ShownNumber(double Value, int Decimals, TZeros Zeros) {
-    if (!std::isfinite(Value)) return Value > 0 ? std::string(i18n::Tr("unendlich")) : "–";
-    const char Mark = i18n::DecimalMark();
-    std::string Text;
-    AppendFixed(Text, Value, Decimals, Mark);
-    const bool Decimal = Text.find(Mark) != std::string::npos;
-    if (Zeros == TZeros::Dropped && Decimal)
-        while (Text.back() == '0') Text.pop_back();
-    if (Decimal && Text.back() == Mark) Text.pop_back();
-    return Zeros == TZeros::Dropped && Text == "-0" ? "0" : Text;
-}
-
 std::string PlainNumber(double Value, int Decimals) {
     std::string Text;
     AppendFixed(Text, Value, Decimals, '.');

@@ -51,7 +51,7 @@ TReadouts Measure(const TSection& Section);
 // 28,0 %", with the length at the chord after it where At has one.
 std::vector<std::string> ReadoutLines(const TReadouts& R, const TReportScale& At);
 
-// A number as the reports write it: the drawings' labels' way (drawing.h), the language's decimal mark.
+// A number as the reports write it, with the language's decimal mark (language.h).
 using drawing::ShownNumber;
 // A length in the section's units as a report states it: "0,50 mm" at At's scale, or "0,278 %" of Chord.
 std::string LengthText(double Length, double Chord, const TReportScale& At, int Decimals);
