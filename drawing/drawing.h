@@ -45,8 +45,11 @@ inline int PlainDecimals(TUnit Unit) {
 // The section's name as UTF-8 text: kept where it is UTF-8 already, else read as Latin-1; control
 // characters become blanks, and the blanks before and after it go.
 std::string NameText(const std::string& Name);
-// Value with Decimals decimals and "." as the decimal mark, as the drawings write numbers in text.
+// Value with Decimals decimals and "." as the decimal mark, as the drawings write their coordinates.
 std::string PlainNumber(double Value, int Decimals);
+// Numbers in the labels as the language writes them (language.h).
+using i18n::ShownNumber;
+using i18n::TZeros;
 // Text as XML character data or an attribute value: &, <, > and " escaped.
 std::string XmlText(std::string_view Text);
 
@@ -64,7 +67,7 @@ void WritePlacedPoints(TSafeFile& File, const TProf& Profile, const TDxfOptions&
     });
 }
 
-// The chord as the labels show it: "200 mm", "7.5 in".
+// The chord as the labels show it, up to three decimals in the language's mark: "200 mm", "7,5 in".
 std::string ChordText(double Chord, TUnit Unit);
 
 // How a PDF template of Profile is laid out: the pages it has (only the tiles the outline passes through

@@ -56,7 +56,7 @@ constexpr unsigned WinAnsiHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x
                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 // UTF-8 text as a PDF string in WinAnsiEncoding: Latin-1 and the Windows characters such as "€" as that
-// encoding has them, others as "?".
+// encoding has them, the arrow of a rib's blend ("→") as "->", others as "?".
 std::string PdfString(std::string_view Utf8) {
     std::string Out = "(";
     for (size_t I = 0; I < Utf8.size();) {
@@ -77,6 +77,10 @@ std::string PdfString(std::string_view Utf8) {
             N = 4;
         }
         I += N;
+        if (Code == 0x2192) {
+            Out += "->";
+            continue;
+        }
         if (Code >= 0x80 && Code < 0xA0) Code = '?';
         if (Code > 0xFF) {
             const unsigned* Found = std::find(std::begin(WinAnsiHigh), std::end(WinAnsiHigh), Code);

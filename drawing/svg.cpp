@@ -13,12 +13,8 @@
 
 namespace drawing {
 
-// The chord as a label shows it: up to three decimals, no trailing zeros.
 std::string ChordText(double Chord, TUnit Unit) {
-    std::string Text = PlainNumber(Chord, 3);
-    while (Text.back() == '0') Text.pop_back();
-    if (Text.back() == '.') Text.pop_back();
-    return Text + (Unit == TUnit::Inch ? " in" : " mm");
+    return ShownNumber(Chord, 3, TZeros::Dropped) + (Unit == TUnit::Inch ? " in" : " mm");
 }
 
 std::string PlainNumber(double Value, int Decimals) {

@@ -1,5 +1,6 @@
 #include "cut.h"
 
+#include "drawing.h"
 #include "errors.h"
 #include "language.h"
 #include "numbers.h"
@@ -208,12 +209,7 @@ TCut CutIn(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs, const 
     const char* Names[4] = {"X", "Y", Xyza ? "Z" : "U", Xyza ? "A" : "V"};
     const std::string Unit = Set.Unit == TUnit::Inch ? " in" : " mm";
     const auto Length = [&](double V) { // with the language's decimal mark, no trailing zeros
-        std::string S;
-        const char Mark = i18n::DecimalMark();
-        AppendFixed(S, V, Set.Unit == TUnit::Inch ? 3 : 1, Mark);
-        while (S.back() == '0') S.pop_back();
-        if (S.back() == Mark) S.pop_back();
-        return S + Unit;
+        return drawing::ShownNumber(V, Set.Unit == TUnit::Inch ? 3 : 1, drawing::TZeros::Dropped) + Unit;
     };
     for (int Axis = 0; Axis < 4; ++Axis) {
         const std::vector<Tkoordi>& Carriage = Axis < 2 ? Cut.First : Cut.Second;

@@ -1,5 +1,6 @@
 #include "plan.h"
 
+#include "drawing.h"
 #include "language.h"
 #include "numbers.h"
 
@@ -26,14 +27,7 @@ TChordEnds ChordEnds(double Pivot, double Chord, double Shift, double Twist) {
 // A number as the plan's labels write it: up to Decimals decimals, no trailing zeros, the decimal mark of
 // the language.
 std::string Comma(double Value, int Decimals) {
-    std::string Text;
-    const char Mark = i18n::DecimalMark();
-    AppendFixed(Text, Value, Decimals, Mark);
-    if (Text.find(Mark) != std::string::npos) {
-        while (Text.back() == '0') Text.pop_back();
-        if (Text.back() == Mark) Text.pop_back();
-    }
-    return Text == "-0" ? "0" : Text;
+    return drawing::ShownNumber(Value, Decimals, drawing::TZeros::Dropped);
 }
 
 // Where Y lies along the segment from A to B at X (A.X != B.X).

@@ -26,6 +26,27 @@ std::string OfRib(const TRib& Rib, std::string_view Message) {
     return Say("Rippe {}: {}", Rib.Number, Message);
 }
 
+// What a rib of the blend T between the sections Inner and Outer is made of, as its label names it: the one
+// section where it is one ("CLARK Y AIRFOIL"), else both and the second's share ("CLARK Y AIRFOIL → E193,
+// 73 %"), that share with a decimal more where whole percent would round it to either end.
+std::string BlendName(const TProf& Inner, const TProf& Outer, double T) {
+    const auto Same = [&] {
+        if (Inner.Name != Outer.Name || Inner.Points.size() != Outer.Points.size()) return false;
+        for (size_t K = 0; K < Inner.Points.size(); ++K)
+            if (Inner.Points[K].x != Outer.Points[K].x || Inner.Points[K].y != Outer.Points[K].y)
+                return false;
+        return true;
+    };
+    if (T == 0 || Same()) return Inner.Name;
+    if (T == 1) return Outer.Name;
+    std::string Share;
+    for (int Decimals = 0; Decimals <= 3; ++Decimals) {
+        Share = shape::ShownNumber(T * 100, Decimals);
+        if (Share != shape::ShownNumber(0, Decimals) && Share != shape::ShownNumber(100, Decimals)) break;
+    }
+    return Say("{} → {}, {} %", Inner.Name, Outer.Name, Share);
+}
+
 // The rib's section at its chord, in its frame (the set's unit, the nose at the origin).
 std::vector<Tkoordi> AtChord(const TRib& Rib) {
     std::vector<Tkoordi> Points;
@@ -202,15 +223,16 @@ void TRibMaker::Next() {
     const std::vector<TNotch> Notches = NotchesOnRib(Set, Rib);
     const TProf& Root = *Inner;
     const TProf& Tip = *Outer;
-    // With "." as the decimal mark, as every number the drawings write ("Profiltiefe 192.727 mm").
+    // The name in the coordinate files, the same bytes in every language: German, "." as the decimal mark.
     std::string Station;
     AppendFixed(Station, Rib.Station, 1, '.');
     if (Station.size() > 2 && Station.compare(Station.size() - 2, 2, ".0") == 0)
         Station.resize(Station.size() - 2);
-    Station += Set.Unit == TUnit::Inch ? " in" : " mm";
+    const char* Unit = Set.Unit == TUnit::Inch ? " in" : " mm";
     Rib.Section.Name =
-        FEnds[0].Name + " Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + " bei " + Station;
-    Rib.Title = Say("{} Rippe {} bei {}", FEnds[0].Name, Rib.Number, Station);
+        FEnds[0].Name + " Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + " bei " + Station + Unit;
+    Rib.Title = Say("{} · Rippe {} bei {}", BlendName(Root, Tip, T), Rib.Number,
+                    shape::ShownNumber(Rib.Station, 1, drawing::TZeros::Dropped) + Unit);
     Rib.Section.FileName = RibName(Rib.Number, Set.Stations.size());
     Rib.Outline.Name = Rib.Section.Name;
     Rib.Outline.FileName = Rib.Section.FileName;

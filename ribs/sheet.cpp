@@ -40,7 +40,7 @@ std::vector<drawing::TPart> Parts(const std::vector<TRib>& Ribs, TUnit Unit) {
         // A rib at a break standing in the bisector plane: its height is not the section's.
         if (Rib.Stretch != 1)
             Out.back().Label.push_back(Say("am Knick schräg in der Winkelhalbierenden, Höhe × {}",
-                                           drawing::PlainNumber(Rib.Stretch, 5)));
+                                           drawing::ShownNumber(Rib.Stretch, 5)));
     }
     return Out;
 }

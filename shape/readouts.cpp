@@ -61,14 +61,6 @@ TReadouts Measure(const TSection& S) {
     return R;
 }
 
-std::string ShownNumber(double Value, int Decimals) {
-    if (!std::isfinite(Value)) return Value > 0 ? std::string(Tr("unendlich")) : "–";
-    std::string Text;
-    AppendFixed(Text, Value, Decimals, i18n::DecimalMark());
-    if (Decimals == 0 && !Text.empty() && Text.back() == i18n::DecimalMark()) Text.pop_back();
-    return Text;
-}
-
 std::string LengthText(double Length, double Chord, const TReportScale& At, int Decimals) {
     if (At.Scale > 0)
         return ShownNumber(Length * At.Scale, At.Unit == TUnit::Inch ? Decimals + 1 : Decimals) +

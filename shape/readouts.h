@@ -8,6 +8,7 @@
 // each over all points is reported with its x, the camber signed (below the chord: negative).
 #pragma once
 
+#include "drawing.h"
 #include "format.h"
 #include "profile_unit.h"
 
@@ -50,8 +51,8 @@ TReadouts Measure(const TSection& Section);
 // 28,0 %", with the length at the chord after it where At has one.
 std::vector<std::string> ReadoutLines(const TReadouts& R, const TReportScale& At);
 
-// A number with Decimals decimals and a decimal comma, as the reports write it.
-std::string ShownNumber(double Value, int Decimals);
+// A number as the reports write it, with the language's decimal mark (language.h).
+using drawing::ShownNumber;
 // A length in the section's units as a report states it: "0,50 mm" at At's scale, or "0,278 %" of Chord.
 std::string LengthText(double Length, double Chord, const TReportScale& At, int Decimals);
 

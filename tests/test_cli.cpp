@@ -4,11 +4,13 @@
 #include "profile_unit.h"
 #include "testutil.h"
 
+#include <locale.h>
 #include <sys/wait.h>
 
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <numbers>
@@ -533,6 +535,184 @@ TEST_F(Cli, SpeaksTheUsersLanguage) {
     EXPECT_NE(French.Shown.find("Épaisseur 12,00 %"), std::string::npos) << French.Shown;
     EXPECT_NE(English.Shown.find("pct.dat: note: Percent"), std::string::npos) << English.Shown;
     EXPECT_NE(French.Shown.find("Page 1 sur 1"), std::string::npos) << French.Shown;
+}
+
+namespace {
+
+// The texts of a drawing as a user reads them, in their order, as UTF-8: an SVG's <text> elements, a DXF's
+// TEXT entities (\U+XXXX as the character), a PDF's strings shown with Tj (WinAnsi, read as Latin-1).
+std::vector<std::string> TextsOf(const std::string& Bytes) {
+    std::vector<std::string> Texts;
+    const auto Utf8 = [](unsigned Code, std::string& Out) {
+        if (Code < 0x80) {
+            Out += static_cast<char>(Code);
+        } else if (Code < 0x800) {
+            Out += static_cast<char>(0xC0 | (Code >> 6));
+            Out += static_cast<char>(0x80 | (Code & 0x3F));
+        } else {
+            Out += static_cast<char>(0xE0 | (Code >> 12));
+            Out += static_cast<char>(0x80 | ((Code >> 6) & 0x3F));
+            Out += static_cast<char>(0x80 | (Code & 0x3F));
+        }
+    };
+    if (Bytes.starts_with("<?xml")) {
+        for (size_t At = 0; (At = Bytes.find("<text", At)) != std::string::npos;) {
+            const size_t From = Bytes.find('>', At) + 1, To = Bytes.find("</text>", From);
+            Texts.push_back(Bytes.substr(From, To - From));
+            At = To;
+        }
+    } else if (Bytes.starts_with("%PDF")) {
+        for (size_t At = 0; (At = Bytes.find(" Td (", At)) != std::string::npos;) {
+            std::string Text;
+            for (At += 5; At < Bytes.size() && Bytes[At] != ')'; ++At) {
+                if (Bytes[At] == '\\') ++At;
+                Utf8(static_cast<unsigned char>(Bytes[At]), Text);
+            }
+            Texts.push_back(Text);
+        }
+    } else {
+        std::istringstream Lines(Bytes);
+        bool InText = false;
+        for (std::string Code, Value; std::getline(Lines, Code) && std::getline(Lines, Value);) {
+            if (!Value.empty() && Value.back() == '\r') Value.pop_back();
+            const int Group = std::stoi(Code);
+            if (Group == 0) InText = Value == "TEXT";
+            if (!InText || Group != 1) continue;
+            std::string Text;
+            for (size_t K = 0; K < Value.size(); ++K)
+                if (Value.compare(K, 3, "\\U+") == 0) {
+                    Utf8(static_cast<unsigned>(std::stoul(Value.substr(K + 3, 4), nullptr, 16)), Text);
+                    K += 6;
+                } else {
+                    Text += Value[K];
+                }
+            Texts.push_back(Text);
+        }
+    }
+    return Texts;
+}
+
+// A locale a test claims: the test fails, and says why, where the machine lacks it.
+bool Installed(const char* Locale) {
+    const locale_t Made = newlocale(LC_ALL_MASK, Locale, nullptr);
+    if (!Made) return false;
+    freelocale(Made);
+    return true;
+}
+
+} // namespace
+
+// The labels of a rib set's drawings in each language a user may have: every number with the language's
+// decimal mark (C and de_DE German alike, byte for byte), in SVG, DXF and PDF; each rib named by what it
+// is made of: a section alone where it is that section (the root's, the tip's), else the blend of the two
+// with the second's share.
+TEST_F(Cli, RibLabelsWriteNumbersAsTheLanguageDoes) {
+    fs::copy_file(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat", Dir / "root.dat");
+    Make("tip.dat", testutil::SymmetricTip());
+    // A straight centre panel, then a tapered one with dihedral out to another section: the rib at the break
+    // stands in the bisector, the two between are blends, the last is the tip section alone.
+    Make("w.toml", "root = \"root.dat\"\nroot_chord = 180.5\n[[panel]]\nspan = 100.2\nribs = 2\n"
+                   "[[panel]]\nspan = 301\nribs = 4\ntip = \"tip.dat\"\ntip_chord = 120.25\ndihedral = 6\n"
+                   "[tabs]\nat = [10, 80]\nwidth = 6\nclearance = 3\n");
+    struct TLine {
+        const char *German, *English, *French;
+    };
+    const std::vector<TLine> Labels = {
+        {"NACA 2412 (Velmora test section) · Rippe 1 bei 0 mm",
+         "NACA 2412 (Velmora test section) · rib 1 at 0 mm",
+         "NACA 2412 (Velmora test section) · nervure 1 à 0 mm"},
+        {"Profiltiefe 180,5 mm", "Chord 180.5 mm", "Corde 180,5 mm"},
+        {"Helling: Füße 3,586 mm, 7,904 mm lang, an der blauen Linie abtrennen",
+         "Building jig: tabs 3.586 mm, 7.904 mm long, cut off at the blue line",
+         "Chantier : pieds de 3,586 mm, 7,904 mm de long, à couper sur la ligne bleue"},
+        {"NACA 2412 (Velmora test section) · Rippe 2 bei 100,2 mm",
+         "NACA 2412 (Velmora test section) · rib 2 at 100.2 mm",
+         "NACA 2412 (Velmora test section) · nervure 2 à 100,2 mm"},
+        {"Profiltiefe 180,5 mm", "Chord 180.5 mm", "Corde 180,5 mm"},
+        {"Helling: Füße 3,576 mm, 7,9 mm lang, an der blauen Linie abtrennen",
+         "Building jig: tabs 3.576 mm, 7.9 mm long, cut off at the blue line",
+         "Chantier : pieds de 3,576 mm, 7,9 mm de long, à couper sur la ligne bleue"},
+        {"am Knick schräg in der Winkelhalbierenden, Höhe × 1,00137",
+         "slanted in the bisector at the break, height × 1.00137",
+         "inclinée dans la bissectrice à la cassure, hauteur × 1,00137"},
+        {"NACA 2412 (Velmora test section) → NACA 0012, 33 % · Rippe 3 bei 200,5 mm",
+         "NACA 2412 (Velmora test section) → NACA 0012, 33 % · rib 3 at 200.5 mm",
+         "NACA 2412 (Velmora test section) → NACA 0012, 33 % · nervure 3 à 200,5 mm"},
+        {"Profiltiefe 160,417 mm", "Chord 160.417 mm", "Corde 160,417 mm"},
+        {"Helling: Füße 3,886 mm, 7,612 mm lang, an der blauen Linie abtrennen",
+         "Building jig: tabs 3.886 mm, 7.612 mm long, cut off at the blue line",
+         "Chantier : pieds de 3,886 mm, 7,612 mm de long, à couper sur la ligne bleue"},
+        {"NACA 2412 (Velmora test section) → NACA 0012, 67 % · Rippe 4 bei 300,9 mm",
+         "NACA 2412 (Velmora test section) → NACA 0012, 67 % · rib 4 at 300.9 mm",
+         "NACA 2412 (Velmora test section) → NACA 0012, 67 % · nervure 4 à 300,9 mm"},
+        {"Profiltiefe 140,333 mm", "Chord 140.333 mm", "Corde 140,333 mm"},
+        {"Helling: Füße 4,288 mm, 7,459 mm lang, an der blauen Linie abtrennen",
+         "Building jig: tabs 4.288 mm, 7.459 mm long, cut off at the blue line",
+         "Chantier : pieds de 4,288 mm, 7,459 mm de long, à couper sur la ligne bleue"},
+        {"NACA 0012 · Rippe 5 bei 401,2 mm", "NACA 0012 · rib 5 at 401.2 mm",
+         "NACA 0012 · nervure 5 à 401,2 mm"},
+        {"Profiltiefe 120,25 mm", "Chord 120.25 mm", "Corde 120,25 mm"},
+        {"Helling: Füße 4,797 mm, 7,445 mm lang, an der blauen Linie abtrennen",
+         "Building jig: tabs 4.797 mm, 7.445 mm long, cut off at the blue line",
+         "Chantier : pieds de 4,797 mm, 7,445 mm de long, à couper sur la ligne bleue"},
+    };
+    // One section's drawing says its chord alike.
+    const TLine Chord = {"Profiltiefe 124,964 mm", "Chord 124.964 mm", "Corde 124,964 mm"};
+    const TLine Page = {"Profiltiefe 124,964 mm · Seite 1 von 1", "Chord 124.964 mm · Page 1 of 1",
+                        "Corde 124,964 mm · Page 1 sur 1"};
+    struct TLanguage {
+        const char* Locale;
+        const char* TLine::*Text;
+    };
+    std::map<std::string, std::string> GermanFiles;
+    for (const TLanguage& L :
+         {TLanguage{"C", &TLine::German}, TLanguage{"de_DE.UTF-8", &TLine::German},
+          TLanguage{"en_US.UTF-8", &TLine::English}, TLanguage{"fr_FR.UTF-8", &TLine::French}}) {
+        SCOPED_TRACE(L.Locale);
+        if (!Installed(L.Locale)) {
+            ADD_FAILURE() << L.Locale << " is not installed here: the test cannot speak it";
+            continue;
+        }
+        const std::string Environment = std::string("LC_ALL=") + L.Locale + " LANG= LANGUAGE=";
+        std::map<std::string, std::string> Files;
+        for (const char* Format : {"svg", "dxf", "pdf"}) {
+            SCOPED_TRACE(Format);
+            const TRun R = Run({"--ribs", "w.toml", "--to", Format, "-o", "set"}, Environment);
+            ASSERT_EQ(R.Status, 0) << R.Err;
+            std::string& Bytes = Files[Format] = ReadBytes(Dir / R.Out.substr(0, R.Out.size() - 1));
+            std::vector<std::string> Texts = TextsOf(Bytes);
+            // The PDF's header comes first: the set's name, the page, the print hint, the calibration line.
+            if (Format == std::string("pdf")) {
+                ASSERT_EQ(Texts.size(), 4 + Labels.size());
+                Texts.erase(Texts.begin(), Texts.begin() + 4);
+            }
+            std::vector<std::string> Want;
+            for (const TLine& Line : Labels) {
+                std::string Text = Line.*L.Text;
+                // WinAnsi has no arrow.
+                if (const size_t Arrow = Text.find("→");
+                    Format == std::string("pdf") && Arrow != std::string::npos)
+                    Text.replace(Arrow, std::strlen("→"), "->");
+                Want.push_back(Text);
+            }
+            EXPECT_EQ(Texts, Want);
+        }
+        for (const char* Format : {"svg", "pdf"}) {
+            const TRun R = Run({"--to", Format, "--scale", "124.964", "-o", "one", "root.dat"}, Environment);
+            ASSERT_EQ(R.Status, 0) << R.Err;
+            const std::vector<std::string> Texts = TextsOf(
+                Files[std::string("one.") + Format] = ReadBytes(Dir / R.Out.substr(0, R.Out.size() - 1)));
+            const TLine& Line = Format == std::string("svg") ? Chord : Page;
+            EXPECT_NE(std::find(Texts.begin(), Texts.end(), Line.*L.Text), Texts.end())
+                << Format << ": " << testing::PrintToString(Texts);
+        }
+        if (L.Text == &TLine::German) {
+            if (GermanFiles.empty())
+                GermanFiles = Files;
+            else
+                EXPECT_EQ(Files, GermanFiles); // C and de_DE: the same bytes
+        }
+    }
 }
 
 // The converter starts as fast as a small program: the C and C++ libraries, no toolkit.

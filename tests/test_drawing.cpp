@@ -70,7 +70,8 @@ TEST_P(Drawing, SvgAtTrueSize) {
     O.OffsetX = 10 / 25.4;
     const std::string Inches = ReadBytes(Save(TFormat::Svg, O, "inch"));
     EXPECT_NE(Inches.find("width=\"8.267717in\""), std::string::npos) << Inches;
-    EXPECT_NE(Inches.find("Profiltiefe 7.874 in"), std::string::npos);
+    // The label's number as the language writes it (German here, whatever the region's separators).
+    EXPECT_NE(Inches.find("Profiltiefe 7,874 in"), std::string::npos) << Inches;
     // The blanks around a name line are no part of the name in the labels.
     P.Name = " CLARK Y AIRFOIL \t";
     const std::string Named = ReadBytes(Save(TFormat::Svg, O, "named"));

@@ -223,7 +223,8 @@ TEST_F(RibSet, RibsAreWhatTheNumbersAsk) {
         EXPECT_EQ(ribs::RibName(Rib.Number, 9), "rib0" + std::to_string(Rib.Number));
     }
     EXPECT_EQ(ribs::RibName(7, 120), "rib007");
-    // The station in a rib's name with "." as its decimal mark, as every number in the drawings.
+    // The station in a rib's section name (its coordinate file's name line, the same bytes in every
+    // language) with "." as its decimal mark.
     std::string Listed = Example;
     Listed.replace(Listed.find("ribs = 9"), 8, "stations = [0, 54.5, 600]");
     const std::string Name = ribs::MakeRibs(ribs::ReadRibSet(Set(Listed)), Notes)[1].Section.Name;
@@ -660,6 +661,37 @@ TEST_F(RibSet, WholeSetPdfPacksTheRibsAtTrueSize) {
     EXPECT_THROW(ribs::SaveRibs(Large, "Rippensatz Test", TFormat::Pdf, Options, PathOf("none.PDF")),
                  EPageLimit);
     EXPECT_FALSE(std::filesystem::exists(Dir / "none.PDF"));
+}
+
+// A rib's label names what it is made of: a section alone where the rib is that section (both ends of
+// one file, the root, the tip), else both with the tip's share, a decimal more where whole percent would
+// say 0 or 100 of a true blend; in the language's words and decimal mark.
+TEST_F(RibSet, LabelNamesTheBlend) {
+    std::vector<std::string> Notes;
+    const auto Titles = [&](const std::string& Text) {
+        std::vector<std::string> Out;
+        for (const ribs::TRib& Rib : ribs::MakeRibs(ribs::ReadRibSet(Set(Text)), Notes))
+            Out.push_back(Rib.Title);
+        return Out;
+    };
+    const std::string Root = "NACA 2412 (Velmora test section)";
+    const std::string Near = "root = \"root.dat\"\ntip = \"tip.dat\"\nhalf_span = 600\n"
+                             "stations = [0, 0.24, 300, 599.76, 600]\nroot_chord = 200\n";
+    EXPECT_EQ(Titles(Near), (std::vector<std::string>{
+                                Root + " · Rippe 1 bei 0 mm",
+                                Root + " → NACA 0012, 0,04 % · Rippe 2 bei 0,2 mm",
+                                Root + " → NACA 0012, 50 % · Rippe 3 bei 300 mm",
+                                Root + " → NACA 0012, 99,96 % · Rippe 4 bei 599,8 mm",
+                                "NACA 0012 · Rippe 5 bei 600 mm",
+                            }));
+    i18n::SetLanguage(i18n::TLanguage::English);
+    const std::vector<std::string> English = Titles(Near);
+    i18n::SetLanguage(i18n::TLanguage::German);
+    EXPECT_EQ(English[1], Root + " → NACA 0012, 0.04 % · rib 2 at 0.2 mm");
+    // One file at both ends: its name alone, whatever the share.
+    EXPECT_EQ(Titles("root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 200\n"),
+              (std::vector<std::string>{Root + " · Rippe 1 bei 0 mm", Root + " · Rippe 2 bei 300 mm",
+                                        Root + " · Rippe 3 bei 600 mm"}));
 }
 
 // A set saved and read again is the same set, to the bit: numbers that decimals cannot hold exactly, a

@@ -1,9 +1,11 @@
 #include "language.h"
 
 #include "catalogues.h"
+#include "numbers.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 namespace i18n {
 
@@ -27,6 +29,18 @@ TLanguage Language() {
 
 char DecimalMark() {
     return Language() == TLanguage::English ? '.' : ',';
+}
+
+std::string ShownNumber(double Value, int Decimals, TZeros Zeros) {
+    if (!std::isfinite(Value)) return Value > 0 ? std::string(Tr("unendlich")) : "–";
+    const char Mark = DecimalMark();
+    std::string Text;
+    AppendFixed(Text, Value, Decimals, Mark);
+    const bool Decimal = Text.find(Mark) != std::string::npos;
+    if (Zeros == TZeros::Dropped && Decimal)
+        while (Text.back() == '0') Text.pop_back();
+    if (Decimal && Text.back() == Mark) Text.pop_back();
+    return Zeros == TZeros::Dropped && Text == "-0" ? "0" : Text;
 }
 
 std::string_view Tr(std::string_view German) {

@@ -21,6 +21,13 @@ TLanguage Language();
 // in English. Files keep their own.
 char DecimalMark();
 
+// How ShownNumber ends a number: with every decimal ("0,50"), or without trailing zeros and, where none is
+// left, without the mark ("0,5", "200"; never "-0"), as the labels write lengths.
+enum class TZeros { Kept, Dropped };
+// A number as the texts people read write it (messages, notes, readouts, the labels in the drawings): with
+// Decimals decimals and the current language's DecimalMark; "unendlich" or "–" where it is not finite.
+std::string ShownNumber(double Value, int Decimals, TZeros Zeros = TZeros::Kept);
+
 // German in the current language, and in Language.
 std::string_view Tr(std::string_view German);
 std::string_view TrIn(TLanguage Language, std::string_view German);

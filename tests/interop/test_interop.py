@@ -1309,7 +1309,8 @@ class BoardRibs(Tool):
         lengths = []
         for t in msp.query('TEXT[layer=="Beschriftung"]'):
             if t.dxf.text.startswith("Helling"):
-                lengths += [float(v) for v in re.findall(r"([0-9.]+) (?:mm|in)", t.dxf.text)]
+                # As German writes them: "Helling: Füße 3,586 mm, 7,904 mm lang".
+                lengths += [float(v.replace(",", ".")) for v in re.findall(r"(\d+(?:,\d+)?) (?:mm|in)", t.dxf.text)]
         self.assertEqual(len(lengths), 12)
         self.assertGreaterEqual(min(lengths), clear - 0.0005)  # as the label rounds it
 

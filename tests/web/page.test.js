@@ -218,6 +218,85 @@ async function languages(browser) {
   }
 }
 
+// The rib set's panel table in German, English and French, two panels and a notch in it: every cell holds its
+// content whole, nothing of the fields' column is pushed past its edge, and the table fits its box or
+// scrolls in it to its last column. In English the tip's "…" covers its file input: a click where it
+// shows opens the file chooser, and the file chosen names the panel's tip.
+async function panelTable(browser) {
+  const tip = path.join(__dirname, '..', 'data', 'naca2412.dat');
+  for (const locale of ['de-DE', 'en-US', 'fr-FR']) {
+    const { context, page, errors } = await pageIn(browser, locale);
+    try {
+      await page.click('#ribButton');
+      await page.click('#ribPanelAdd');
+      await page.click('#ribPanelAdd');
+      await page.click('#ribNotchAdd');
+      const layout = await page.evaluate(() => {
+        const outside = [];
+        for (const table of ['ribPanels', 'ribNotches']) {
+          for (const row of document.getElementById(table).rows) {
+            for (const cell of row.cells) {
+              const c = cell.getBoundingClientRect();
+              const check = n => {
+                let rects = [];
+                if (n.nodeType === Node.TEXT_NODE) {
+                  const r = document.createRange();
+                  r.selectNodeContents(n);
+                  rects = [...r.getClientRects()];
+                } else if (n.nodeType === Node.ELEMENT_NODE) {
+                  rects = [n.getBoundingClientRect()];
+                }
+                for (const q of rects)
+                  if (q.width > 0 && (q.left < c.left - 0.5 || q.right > c.right + 0.5 || q.top < c.top - 0.5 || q.bottom > c.bottom + 0.5))
+                    outside.push(`${table} row ${row.rowIndex} column ${cell.cellIndex}: "${(n.textContent || n.tagName).slice(0, 30)}"`);
+                for (const k of n.childNodes) check(k);
+              };
+              for (const k of cell.childNodes) check(k);
+            }
+          }
+        }
+        const fields = document.getElementById('ribFields'), box = document.getElementById('ribPanelsBox');
+        const last = () => Math.max(...[...document.getElementById('ribPanels').rows].map(r => r.cells[r.cells.length - 1].getBoundingClientRect().right));
+        const f = fields.getBoundingClientRect(), b = box.getBoundingClientRect();
+        box.scrollLeft = box.scrollWidth;
+        const lastRight = last();
+        box.scrollLeft = 0;
+        return { outside, fieldsWidth: fields.clientWidth, fieldsScroll: fields.scrollWidth, boxLeft: b.left - f.left,
+                 boxRight: b.left - f.left + box.clientWidth, overflow: getComputedStyle(box).overflowX,
+                 lastRight: lastRight - f.left, wide: box.scrollWidth > box.clientWidth };
+      });
+      assert.deepEqual(layout.outside, [], `${locale}: content outside its cell`);
+      assert.ok(layout.fieldsScroll <= layout.fieldsWidth, `${locale}: the fields pushed past the column's edge: ${JSON.stringify(layout)}`);
+      assert.ok(layout.boxLeft >= 0 && layout.boxRight <= layout.fieldsWidth + 0.5, `${locale}: the table's box: ${JSON.stringify(layout)}`);
+      if (layout.wide) {
+        assert.ok(['auto', 'scroll'].includes(layout.overflow), `${locale}: the table is clipped: ${JSON.stringify(layout)}`);
+        assert.ok(layout.lastRight <= layout.boxRight + 0.5, `${locale}: the last column out of reach: ${JSON.stringify(layout)}`);
+      }
+      if (locale === 'en-US') {
+        // Where the "…" shows, as a user aims at it.
+        const at = await page.evaluate(() => {
+          const button = document.querySelector('#ribPanels tbody tr .button');
+          button.scrollIntoView({ block: 'center', inline: 'center' });
+          const text = [...button.childNodes].find(n => n.nodeType === Node.TEXT_NODE && n.data.includes('…'));
+          const r = document.createRange();
+          r.selectNodeContents(text);
+          const q = r.getClientRects()[0], b = button.getBoundingClientRect();
+          return { x: q.left + q.width / 2 - b.left, y: q.top + q.height / 2 - b.top, width: b.width, input: button.querySelector('input').getBoundingClientRect().width };
+        });
+        assert.ok(at.width > 0 && at.input >= at.width - 2, `the tip's button: ${JSON.stringify(at)}`);
+        const [chooser] = await Promise.all([page.waitForEvent('filechooser', { timeout: 10000 }),
+                                             page.click('#ribPanels tbody tr:first-child .button', { position: { x: at.x, y: at.y } })]);
+        await chooser.setFiles(tip);
+        await page.waitForFunction(() => document.querySelector('#ribPanels tbody tr [data-panel="tip"]').value === 'naca2412.dat');
+      }
+      assert.deepEqual(errors, []);
+      console.log(`page under ${locale}: the panel table whole, ${layout.wide ? 'scrolling in its box' : 'within its box'}${locale === 'en-US' ? ', its "…" opens the file chooser' : ''}`);
+    } finally {
+      await context.close();
+    }
+  }
+}
+
 // As a German builder types, in a browser whose locale is de-DE: "1.200" asked about in every field, a
 // refused field selected again, a wrong pivot named; sixty edits leave the plot its room; the half wing
 // drawn as the window draws it (edges, the picked rib in red, a click picks); a section that is no text named
@@ -841,6 +920,7 @@ async function german(browser) {
     console.log(`page: ${formats.length} formats and 4 files checked, ${requests.length} requests, none to a network`);
     await german(browser);
     await languages(browser);
+    await panelTable(browser);
     await served();
   } catch (error) {
     failed = true;

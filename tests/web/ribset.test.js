@@ -69,6 +69,27 @@ require(path.resolve(moduleJs))({ wasmBinary }).then(M => {
       }
     }
   }
+  // In English and French as well: the labels' words and numbers (a decimal point in English, a comma in
+  // French) the converter's in that language, byte for byte.
+  for (const [code, locale] of [['en', 'en_US.UTF-8'], ['fr', 'fr_FR.UTF-8']]) {
+    M.setLanguage(code);
+    const name = 'flügel.toml';
+    const opened = whole(M.openRibSet(Buffer.from(sets[name]), name, given));
+    assert.equal(opened.error, undefined, `${code} ${name}: ${opened.error}`);
+    for (const format of ['svg', 'dxf', 'pdf']) {
+      const out = path.join(work, `${code}.${format}`);
+      const r = spawnSync(convert, ['--ribs', path.join(work, name), '--to', format, '-o', out],
+        { encoding: 'utf8', env: { ...process.env, LC_ALL: locale, LANGUAGE: '' } });
+      assert.equal(r.status, 0, r.stderr);
+      const saved = M.saveRibSet(format, false, options);
+      assert.equal(saved.error, undefined, `${code} ${name} ${format}: ${saved.error}`);
+      const desktop = fs.readFileSync(r.stdout.trim());
+      assert.ok(Buffer.from(saved.files[0].bytes).equals(desktop), `${code}: ${name} as ${format}: other bytes`);
+      assert.ok(desktop.includes(code === 'en' ? 'Chord 200 mm' : 'Corde 200 mm'), `${code}: ${name} as ${format}: not in ${code}`);
+      ++compared;
+    }
+  }
+  M.setLanguage('de');
   // An error in the set: the converter's words and line; a section not given: named.
   const wrong = 'root = "root.dat"\nhalf_span = 600\nribs = 1\nroot_chord = 200\n';
   fs.writeFileSync(path.join(work, 'falsch.toml'), wrong);
