@@ -214,7 +214,7 @@ TEST(TypedNumber, AThousandsGroupOrTheOtherMarkIsAskedAbout) {
             if (std::isnan(Want)) {
                 EXPECT_THROW(TypedNumber(C.Text), EAmbiguousNumber);
             } else {
-                EXPECT_EQ(std::bit_cast<uint64_t>(TypedNumber(C.Text)), std::bit_cast<uint64_t>(Want));
+                EXPECT_EQ(TypedNumber(C.Text), Want); // exactly
             }
         }
     }
