@@ -1,6 +1,7 @@
 // The shared text rules: tokens, the float and integer parsers, fixed-decimal formatting, file name parts.
 #include "errors.h"
 #include "filenames.h"
+#include "language.h"
 #include "numbers.h"
 #include "testutil.h"
 
@@ -12,6 +13,7 @@
 #include <limits>
 #include <random>
 
+using i18n::TLanguage;
 using testutil::German;
 using testutil::LocaleGuard;
 
@@ -163,42 +165,97 @@ TEST(StrToFloat, GermanSeparators) {
     ExpectInvalidFloats({"1.000,5", "0.5", "1,2,3", "1.5"});
 }
 
-// A typed number: either mark is the decimal mark, but where the regional mark is the comma a point before
-// three digits may be a thousands group, and is refused with both readings.
-TEST(TypedNumber, AThousandsGroupOrAPointIsAskedAbout) {
-    const struct {
+// A typed number: either mark is the decimal mark, but the other mark than the language's before three
+// digits may be a thousands group, and is refused with both readings, in the language's words: "1.200"
+// where the mark is the comma (German, French), "1,200" where it is the point (English).
+TEST(TypedNumber, AThousandsGroupOrTheOtherMarkIsAskedAbout) {
+    struct TCase {
         const char* Text;
-        double English, German; // NaN: refused as ambiguous
-    } Cases[] = {
-        {"1.200", 1.2, NAN},   {"-12.500", -12.5, NAN},      {" 999.125 ", 999.125, NAN},
-        {"1,200", 1.2, 1.2},   {"0.125", 0.125, 0.125},      {"1.2", 1.2, 1.2},
-        {"1.2000", 1.2, 1.2},  {"1234.500", 1234.5, 1234.5}, {"1200", 1200, 1200},
-        {"1.5e3", 1500, 1500},
+        double German, English, French; // NaN: refused as ambiguous
     };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Text);
-        EXPECT_EQ(TypedNumber(C.Text), C.English);
+    const TCase Cases[] = {
+        {"1.200", NAN, 1.2, NAN},
+        {"-12.500", NAN, -12.5, NAN},
+        {" 999.125 ", NAN, 999.125, NAN},
+        {"+1.200", NAN, 1.2, NAN},
+        {"1,200", 1.2, NAN, 1.2},
+        {"-12,500", -12.5, NAN, -12.5},
+        {" 999,125 ", 999.125, NAN, 999.125},
+        {"0.125", 0.125, 0.125, 0.125},
+        {"0,125", 0.125, 0.125, 0.125},
+        {"-0,125", -0.125, -0.125, -0.125},
+        {"1.2", 1.2, 1.2, 1.2},
+        {"1,2", 1.2, 1.2, 1.2},
+        {"1.2000", 1.2, 1.2, 1.2},
+        {"1,2000", 1.2, 1.2, 1.2},
+        {"1234.500", 1234.5, 1234.5, 1234.5},
+        {"1234,500", 1234.5, 1234.5, 1234.5},
+        {"1200", 1200, 1200, 1200},
+        {"1.5e3", 1500, 1500, 1500},
+        {"1,5e3", 1500, 1500, 1500},
+    };
+    const struct {
+        TLanguage Language;
+        double TCase::*Expected;
+    } Languages[] = {
+        {TLanguage::German, &TCase::German},
+        {TLanguage::English, &TCase::English},
+        {TLanguage::French, &TCase::French},
+    };
+    for (const auto& L : Languages) {
+        i18n::SetLanguage(L.Language);
         LocaleGuard Guard(German);
-        if (std::isnan(C.German)) {
-            try {
-                TypedNumber(C.Text);
-                ADD_FAILURE();
-            } catch (const EAmbiguousNumber& E) {
-                EXPECT_NE(E.Message().find("ist mehrdeutig"), std::string::npos) << E.Message();
+        UseLanguageSeparators();
+        EXPECT_EQ(LocaleDecimalSeparator(), L.Language == TLanguage::English ? '.' : ',');
+        for (const auto& C : Cases) {
+            SCOPED_TRACE(std::string(C.Text) + " in language " +
+                         std::to_string(static_cast<int>(L.Language)));
+            const double Want = C.*L.Expected;
+            if (std::isnan(Want)) {
+                EXPECT_THROW(TypedNumber(C.Text), EAmbiguousNumber);
+            } else {
+                EXPECT_EQ(TypedNumber(C.Text), Want); // exactly
             }
-        } else {
-            EXPECT_EQ(TypedNumber(C.Text), C.German);
         }
     }
-    LocaleGuard Guard(German);
-    try {
-        TypedNumber("-1.200");
-        ADD_FAILURE();
-    } catch (const EAmbiguousNumber& E) {
-        EXPECT_EQ(E.Message(),
-                  "\"-1.200\" ist mehrdeutig: -1,200 oder -1200? Das Dezimalzeichen ist hier das "
-                  "Komma: \"-1,200\" oder \"-1200\" eingeben");
+    // The message in the language's words, with both readings as typed in it.
+    const struct {
+        TLanguage Language;
+        const char* Text;
+        const char* Message;
+    } Messages[] = {
+        {TLanguage::German, "-1.200",
+         "\"-1.200\" ist mehrdeutig: -1,200 oder -1200? Das Dezimalzeichen ist hier das Komma: \"-1,200\" "
+         "oder "
+         "\"-1200\" eingeben"},
+        {TLanguage::English, "1,200",
+         "\"1,200\" is ambiguous: 1.200 or 1200? The decimal mark here is the point: type \"1.200\" or "
+         "\"1200\""},
+        {TLanguage::English, " -12,500",
+         "\"-12,500\" is ambiguous: -12.500 or -12500? The decimal mark here is the point: type \"-12.500\" "
+         "or \"-12500\""},
+        {TLanguage::French, "1.200",
+         "\xC2\xAB 1.200 \xC2\xBB est ambigu : 1,200 ou 1200 ? Le s\xC3\xA9parateur d\xC3\xA9"
+         "cimal est ici la "
+         "virgule : saisir \xC2\xAB 1,200 \xC2\xBB ou \xC2\xAB 1200 \xC2\xBB"},
+    };
+    for (const auto& M : Messages) {
+        SCOPED_TRACE(M.Text);
+        i18n::SetLanguage(M.Language);
+        LocaleGuard Guard(German);
+        UseLanguageSeparators();
+        try {
+            TypedNumber(M.Text);
+            ADD_FAILURE();
+        } catch (const EAmbiguousNumber& E) {
+            EXPECT_EQ(E.Message(), M.Message);
+        }
     }
+    i18n::SetLanguage(TLanguage::German);
+    // Under separators set otherwise (the regional ones, here the point) the same rule by their mark.
+    EXPECT_EQ(LocaleDecimalSeparator(), '.');
+    EXPECT_THROW(TypedNumber("1,200"), EAmbiguousNumber);
+    EXPECT_EQ(TypedNumber("1.200"), 1.2);
 }
 
 TEST(StrToFloat, MessageShowsTheTextAsPassed) {

@@ -610,30 +610,38 @@ double UserNumber(const std::string& Text) {
     return Value;
 }
 
+void UseLanguageSeparators() {
+    const char Mark = i18n::DecimalMark();
+    SetLocaleSeparators(Mark, Mark == '.' ? ',' : '.');
+}
+
 double TypedNumber(const std::string& Text) {
-    if (LocaleDecimalSeparator() == ',') {
-        const size_t First = Text.find_first_not_of(" \t");
-        const size_t Last = Text.find_last_not_of(" \t");
-        std::string_view T = First == std::string::npos
-                                 ? std::string_view()
-                                 : std::string_view(Text).substr(First, Last - First + 1);
-        std::string_view Digits = T;
-        if (!Digits.empty() && (Digits.front() == '-' || Digits.front() == '+')) Digits.remove_prefix(1);
-        const size_t Point = Digits.find('.');
-        const auto AllDigits = [](std::string_view S) {
-            return !S.empty() && S.find_first_not_of("0123456789") == std::string_view::npos;
-        };
-        if (Point != std::string_view::npos && Point >= 1 && Point <= 3 && Digits.front() != '0' &&
-            Digits.size() == Point + 4 && AllDigits(Digits.substr(0, Point)) &&
-            AllDigits(Digits.substr(Point + 1))) {
-            const std::string Sign(T.substr(0, T.size() - Digits.size()));
-            const std::string Whole(Digits.substr(0, Point)), Group(Digits.substr(Point + 1));
-            const std::string AsDecimal = Sign + Whole + "," + Group, AsThousands = Sign + Whole + Group;
-            throw EAmbiguousNumber(
-                Say("\"{0}\" ist mehrdeutig: {1} oder {2}? Das Dezimalzeichen ist hier das "
-                    "Komma: \"{1}\" oder \"{2}\" eingeben",
-                    T, AsDecimal, AsThousands));
-        }
+    // The other mark before exactly three digits, with one to three digits before it and no leading zero,
+    // may be a thousands group: "1.200" where the mark is the comma, "1,200" where it is the point.
+    const char Mark = LocaleDecimalSeparator();
+    const char Other = Mark == ',' ? '.' : ',';
+    const size_t First = Text.find_first_not_of(" \t");
+    const size_t Last = Text.find_last_not_of(" \t");
+    std::string_view T = First == std::string::npos ? std::string_view()
+                                                    : std::string_view(Text).substr(First, Last - First + 1);
+    std::string_view Digits = T;
+    if (!Digits.empty() && (Digits.front() == '-' || Digits.front() == '+')) Digits.remove_prefix(1);
+    const size_t At = Digits.find(Other);
+    const auto AllDigits = [](std::string_view S) {
+        return !S.empty() && S.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (At != std::string_view::npos && At >= 1 && At <= 3 && Digits.front() != '0' &&
+        Digits.size() == At + 4 && AllDigits(Digits.substr(0, At)) && AllDigits(Digits.substr(At + 1))) {
+        const std::string Sign(T.substr(0, T.size() - Digits.size()));
+        const std::string Whole(Digits.substr(0, At)), Group(Digits.substr(At + 1));
+        const std::string AsDecimal = Sign + Whole + Mark + Group, AsThousands = Sign + Whole + Group;
+        throw EAmbiguousNumber(
+            Mark == ',' ? Say("\"{0}\" ist mehrdeutig: {1} oder {2}? Das Dezimalzeichen ist hier das "
+                              "Komma: \"{1}\" oder \"{2}\" eingeben",
+                              T, AsDecimal, AsThousands)
+                        : Say("\"{0}\" ist mehrdeutig: {1} oder {2}? Das Dezimalzeichen ist hier der "
+                              "Punkt: \"{1}\" oder \"{2}\" eingeben",
+                              T, AsDecimal, AsThousands));
     }
     return UserNumber(Text);
 }

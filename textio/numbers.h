@@ -22,6 +22,10 @@
 void SetLocaleSeparators(char DecimalSeparator, char ThousandsSeparator);
 char LocaleDecimalSeparator();
 char LocaleThousandsSeparator();
+// The separators set to those of the current language's numbers (i18n::DecimalMark(): "." and "," in
+// English, "," and "." in German and French), for a program whose numbers are read and shown as its
+// language writes them: the window and the page.
+void UseLanguageSeparators();
 
 // Every occurrence of OldChar replaced by NewChar; byte for byte, same length.
 std::string ReplaceChar(std::string S, char OldChar, char NewChar);
@@ -169,8 +173,9 @@ const char* ScanPlainFloat(const char* P, const char* End, TIsEnd IsEnd, double&
 // decimal mark, whatever the regional settings. Throws EConvertError like StrToFloat, also for a value
 // that is not finite (nan, inf).
 double UserNumber(const std::string& Text);
-// A number typed into a dialog: as UserNumber, but where the regional decimal mark is "," a number whose
-// only mark is one "." before exactly three digits, with one to three digits before it and no leading
-// zero ("1.200", "-12.500"), is refused by EAmbiguousNumber: it may be the decimal point or a thousands
-// group (1,2 or 1200), and a rib 1000 times too small is cut without a word.
+// A number typed into a dialog: as UserNumber, but a number whose only mark is the other mark than the
+// regional decimal mark, once, before exactly three digits, with one to three digits before it and no
+// leading zero, is refused by EAmbiguousNumber: it may be the decimal mark or a thousands group ("1.200"
+// where the mark is the comma: 1,2 or 1200; "1,200" where it is the point: 1.2 or 1200), and a rib 1000
+// times too small is cut without a word.
 double TypedNumber(const std::string& Text);

@@ -39,9 +39,10 @@ using i18n::Tr;
 
 namespace {
 
-// The page shows every number with the decimal comma, as its texts are German: numbers typed into it are
-// read by the same rule as in a German window ("1.200" asked about).
-[[maybe_unused]] const bool PageSeparators = (SetLocaleSeparators(',', '.'), true);
+// The page shows every number with the decimal mark of its language, the comma in German (as it starts)
+// and French, the point in English: numbers typed into it are read by the same rule as in a window
+// speaking that language ("1.200" asked about in German, "1,200" in English).
+[[maybe_unused]] const bool PageSeparators = (UseLanguageSeparators(), true);
 
 TProf Shown; // the section loaded last, as the edits have made it
 std::vector<uint32_t> Starts;
@@ -209,6 +210,7 @@ val LoadNotes(const std::string& Data, const std::string& Name, int How) {
 // The language of the texts from now on ("de", "en", "fr"; German for any other), and a text in it.
 void SetLanguage(const std::string& Code) {
     i18n::SetLanguage(i18n::LanguageOfCode(Code));
+    UseLanguageSeparators();
 }
 std::string Translate(const std::string& German) {
     return std::string(Tr(German));
@@ -423,10 +425,10 @@ void PutFiles(const val& Files) {
     }
 }
 
-// The set's entries as the page's dialog shows them: numbers with the decimal comma, the sections by
-// their file names.
+// The set's entries as the page's dialog shows them: numbers with the language's decimal mark, the
+// sections by their file names.
 val EntriesOf(const ribs::TRibSet& Set) {
-    ribs::TRibEntries E = ribs::EntriesFromSet(Set, ',');
+    ribs::TRibEntries E = ribs::EntriesFromSet(Set, LocaleDecimalSeparator());
     val Out = val::object();
     const auto Name = [](const std::string& Path) {
         return Path.empty() ? Path : std::filesystem::path(Path).filename().string();

@@ -33,7 +33,8 @@ const TDxfOptions& WorkshopEntries() {
 
 namespace {
 
-// With the regional decimal mark, as the user types it: a value shown is read back as it stands.
+// With the window's decimal mark (its language's), as the user types it: a value shown is read back as it
+// stands.
 QString NumberText(double Value) {
     return QString::number(Value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(LocaleDecimalSeparator()));
 }

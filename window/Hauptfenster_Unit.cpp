@@ -301,7 +301,7 @@ void TForm1::ShowPointer(QPointF Data) {
     // In the file's units (fractions of the chord), and in the unit of the workshop outputs at their chord.
     const TDxfOptions& At = WorkshopEntries();
     const QString Unit = At.Unit == TUnit::Inch ? QStringLiteral("in") : QStringLiteral("mm");
-    // With the regional decimal mark, as the window's other numbers.
+    // With the window's decimal mark (its language's), as its other numbers.
     const auto Number = [](double Value, int Decimals) {
         return QString::fromStdString(FormatFixed(Value, Decimals));
     };

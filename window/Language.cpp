@@ -1,6 +1,7 @@
 #include "Language.h"
 
 #include "Platform.h"
+#include "numbers.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -72,6 +73,9 @@ QString LanguageCode(i18n::TLanguage Language) {
 
 void SpeakLanguage(i18n::TLanguage Language) {
     i18n::SetLanguage(Language);
+    // One mark in the whole window, the one its numbers are read with: the language's, in the core's
+    // readouts and notes as in the fields, their proposals, the plot's axes and the tables.
+    UseLanguageSeparators();
     static TCatalogueTranslator* Catalogue = nullptr;
     if (!Catalogue) {
         Catalogue = new TCatalogueTranslator(QCoreApplication::instance());

@@ -27,7 +27,10 @@ QStringList SystemLanguages();
 // The code of a language as the settings and the toolkit's translations name it: "de", "en", "fr".
 QString LanguageCode(i18n::TLanguage Language);
 
-// Speaks Language from now on: the core's texts, the forms' and Qt's own. Call before the windows are made.
+// Speaks Language from now on: the core's texts, the forms' and Qt's own, and its numbers: every number the
+// window shows or reads has the language's decimal mark (the comma in German and French, the point in
+// English), whatever the regional settings, and a number typed with the other mark before three digits is
+// asked about. Call before the windows are made.
 void SpeakLanguage(i18n::TLanguage Language);
 
 class QMenu;

@@ -49,8 +49,9 @@ void TForm2::Button2Click() {
 }
 
 void TForm2::FormCloseQuery(bool& CanClose) {
-    // Either mark is read as the decimal mark, whatever the regional settings; a number that reads two
-    // ways under them ("1.200" where the mark is ",") is named. The field refused is selected again.
+    // Either mark is read as the decimal mark, whatever the language; a number that reads two ways under
+    // the window's mark ("1.200" where it is the comma, "1,200" where it is the point) is named. The field
+    // refused is selected again.
     QLineEdit* At = nullptr;
     auto Value = [&At](QLineEdit* Edit) {
         At = Edit;

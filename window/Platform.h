@@ -91,8 +91,9 @@ QString DisplayText(std::string_view Bytes);
 std::string PathBytes(const QString& Path);
 QString PathText(const std::string& Path);
 
-// The separators of the user's regional settings as the toolkit reads them (QLocale::system()), as the
-// core takes them: a single printable ASCII character each, else "." and ",".
+// The separators of the user's regional settings as the toolkit reads them (QLocale::system()), in the
+// form the core takes them: a single printable ASCII character each, else "." and ",". (The window shows
+// and reads its numbers with its language's mark: SpeakLanguage.)
 TRegionalSeparators ToolkitSeparators();
 // Loads the toolkit's own translations (file dialogs, message box buttons, context menus) for Locale into
 // the application, in place of those loaded before; true when there were any to load.

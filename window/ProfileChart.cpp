@@ -220,8 +220,8 @@ void TProfileChart::PlaceTickLabels() {
         if (!(Last - First < 1000)) return;
         for (double K = First; K <= Last; ++K) {
             const double Value = K == 0 ? 0.0 : K * FTickStep;
-            // As the chart wrote them, no trailing zeros ("0.2", "0"), with the regional decimal mark as
-            // the window's other numbers ("0,2").
+            // As the chart wrote them, no trailing zeros ("0.2", "0"), with the window's decimal mark as
+            // its other numbers, its language's ("0,2" in German and French).
             QString Text = QString::number(Value, 'f', Decimals);
             if (Text.contains(QLatin1Char('.'))) {
                 while (Text.endsWith(QLatin1Char('0'))) Text.chop(1);

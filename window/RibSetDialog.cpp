@@ -49,8 +49,8 @@ using i18n::N_;
 
 namespace {
 
-// A number as the fields show it: up to six decimals, without trailing zeros, with the regional decimal
-// mark (the fields read "." and "," alike).
+// A number as the fields show it: up to six decimals, without trailing zeros, with the window's decimal
+// mark, its language's (the fields read "." and "," alike).
 QString Number(double Value) {
     return QString::fromStdString(drawing::PlainNumber(Value, 6))
         .remove(QRegularExpression("\\.?0+$"))

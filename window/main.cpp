@@ -1,4 +1,4 @@
-// Start-up: the user's regional settings go to the core, the window speaks the user's language, the main
+// Start-up: the window speaks the user's language (its texts and its numbers' decimal mark), the main
 // window and the hidden DXF parameter dialog are created, a file named on the command line is loaded, and
 // the event loop runs until the main window has closed.
 #include "Hauptfenster_Unit.h"
@@ -24,8 +24,6 @@ int main(int argc, char* argv[]) {
         Icon.addFile(QStringLiteral(":/icons/velmora-%1.png").arg(Size));
     App.setWindowIcon(Icon);
 
-    const TRegionalSeparators Separators = ToolkitSeparators();
-    SetLocaleSeparators(Separators.Decimal, Separators.Thousands);
     SpeakLanguage(WindowLanguage(ChosenLanguage(), SystemLanguages()));
 
     auto MainWindow = std::make_unique<TForm1>();

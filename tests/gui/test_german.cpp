@@ -1,8 +1,8 @@
-// The window as a German builder uses it: run under de_DE.UTF-8 with the separators taken from the
-// toolkit as the program takes them at start, typed into with the keyboard. A value typed lands whole, a
-// number that reads two ways is refused, Escape never ends the program and no error loses a rib set, Tab
-// reaches everything in the rib-set dialog, the notes leave the plot its room, and what the window writes
-// is what velmora-convert writes.
+// The window as a German builder uses it: run under de_DE.UTF-8 with the separators the toolkit reads
+// there (the comma, the mark of the German the window speaks), typed into with the keyboard. A value typed
+// lands whole, a number that reads two ways is refused, Escape never ends the program and no error loses a
+// rib set, Tab reaches everything in the rib-set dialog, the notes leave the plot its room, and what the
+// window writes is what velmora-convert writes.
 #include "guitest.h"
 
 #include "EditCommands.h"

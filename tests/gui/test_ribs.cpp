@@ -358,7 +358,7 @@ private slots:
     }
 
     // The entries stay for the run; a changed set is asked for before it is lost, and a set opened shows
-    // its numbers with the regional decimal mark.
+    // its numbers with the window's decimal mark.
     void entriesKeptAndAskedForWithTheRegionalMark() {
         Run([&](TRibSetDialog& D) {
             QVERIFY(!D.SetChanged());

@@ -408,7 +408,7 @@ private slots:
     }
 
     // The pointer's place in the status bar, in the file's units and at the workshop chord, with the
-    // regional decimal mark.
+    // window's decimal mark.
     void pointerCoordinates() {
         F->Load(SeligFile());
         TProfileChart* Chart = F->Window->Chart1();

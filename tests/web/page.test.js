@@ -170,6 +170,18 @@ async function languages(browser) {
       shown.push(await collect());
       await page.click('#ribPanelRemove');
       await page.fill('#ribFields [data-key="root_chord"]', '200');
+      // A thousands group or the language's mark: "1,200" asked about in English, "1.200" in French, with
+      // both readings in the language's words.
+      const [ambiguous, own] = code === 'en' ? ['1,200', '1.200'] : ['1.200', '1,200'];
+      const span = await page.inputValue('#ribFields [data-key="half_span"]');
+      await page.fill('#ribFields [data-key="half_span"]', ambiguous);
+      await page.waitForFunction(t => document.getElementById('ribError').textContent.includes(t), ambiguous);
+      assert.equal(await page.textContent('#ribError'), {
+        en: 'Half span: "1,200" is ambiguous: 1.200 or 1200? The decimal mark here is the point: type "1.200" or "1200"',
+        fr: 'Demi-envergure: « 1.200 » est ambigu : 1,200 ou 1200 ? Le séparateur décimal est ici la virgule : saisir « 1,200 » ou « 1200 »',
+      }[code]);
+      await page.fill('#ribFields [data-key="half_span"]', span);
+      await page.waitForFunction(() => document.getElementById('ribError').textContent === '');
       await page.keyboard.press('Escape');
       // The save dialog: a wrong chord and its message.
       await page.click('#saveAs');
@@ -178,7 +190,24 @@ async function languages(browser) {
       await page.click('#saveOk');
       await page.waitForFunction(() => document.getElementById('saveError').textContent !== '');
       shown.push(await collect());
-      await page.keyboard.press('Escape');
+      // The chord typed as a thousands group is refused and selected again; typed with the language's mark
+      // over it, it saves a drawing of a 1.2 mm chord, as the converter draws it.
+      await page.selectOption('#format', 'svg');
+      await page.fill('#scale', ambiguous);
+      await page.click('#saveOk');
+      await page.waitForFunction(t => document.getElementById('saveError').textContent.includes(t), ambiguous);
+      assert.equal(await page.textContent('#saveError'), {
+        en: 'Wrong entry!\nChord (scale): "1,200" is ambiguous: 1.200 or 1200? The decimal mark here is the point: type "1.200" or "1200"',
+        fr: 'Saisie erronée !\nCorde (échelle): « 1.200 » est ambigu : 1,200 ou 1200 ? Le séparateur décimal est ici la virgule : saisir « 1,200 » ou « 1200 »',
+      }[code]);
+      assert.ok(await page.evaluate(() => { const e = document.activeElement; return e.id === 'scale' && e.selectionStart === 0 && e.selectionEnd === e.value.length; }), 'the chord is not selected again');
+      await page.keyboard.type(own);
+      const [small] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Enter')]);
+      const smallFile = path.join(work, `${code}-small.svg`);
+      await small.saveAs(smallFile);
+      const width = bytes => /<svg [^>]* width="([^"]+)"/.exec(bytes.toString('utf8'))?.[1];
+      assert.equal(width(fs.readFileSync(smallFile)), width(desktop(lednicerFile, ['--from', 'auto', '--to', 'svg', '--scale', '1.2']).bytes));
+      await page.waitForFunction(() => !document.getElementById('saveDialog').open);
 
       const all = shown.join('\n');
       const words = wordsOf(all);

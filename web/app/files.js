@@ -92,7 +92,8 @@ export function download(name, bytes) {
 }
 
 // A number typed into a field, read by the window's rule (the module's): "." and "," both the decimal
-// mark, "1.200" asked about. NaN where it is none.
+// mark, the other mark than the language's before three digits asked about ("1.200" in German and
+// French, "1,200" in English). NaN where it is none.
 export function number(s) {
   const r = M.typedNumber(s);
   return r.error === undefined ? r.value : NaN;
