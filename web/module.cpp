@@ -213,6 +213,10 @@ void SetLanguage(const std::string& Code) {
 std::string Translate(const std::string& German) {
     return std::string(Tr(German));
 }
+// A text in a context, where the German word means two things ("Tiefe" of a notch: its depth).
+std::string TranslateIn(const std::string& Context, const std::string& German) {
+    return std::string(i18n::TrC(Context, German));
+}
 
 TDxfOptions Options(const val& O) {
     TDxfOptions D;
@@ -801,6 +805,7 @@ EMSCRIPTEN_BINDINGS(velmora) {
     emscripten::function("loadNotes", &LoadNotes);
     emscripten::function("setLanguage", &SetLanguage);
     emscripten::function("tr", &Translate);
+    emscripten::function("trc", &TranslateIn);
     emscripten::function("lines", &Lines);
     emscripten::function("readouts", &Readouts);
     emscripten::function("nameFor", &NameFor);

@@ -160,7 +160,8 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     AddField(Tabs, "tabs_clearance", N_("Bodenfreiheit"), N_("Einheit"))->setText(QStringLiteral("3"));
 
     FNotches = new QTableWidget(0, 5, this);
-    FNotches->setHorizontalHeaderLabels({Tr("Lage"), Tr("gemessen"), Tr("Breite"), Tr("Tiefe"), Tr("Seite")});
+    FNotches->setHorizontalHeaderLabels(
+        {Tr("Lage"), Tr("gemessen"), Tr("Breite"), TrC("Ausschnitt", "Tiefe"), Tr("Seite")});
     FNotches->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     FNotches->verticalHeader()->setVisible(false);
     FNotches->setMinimumHeight(90);
