@@ -179,8 +179,8 @@ TEST_F(Cli, OneFailingInputDoesNotStopTheOthers) {
     EXPECT_EQ(R.Status, 1);
     EXPECT_EQ(R.Out, "good.KOO\nk.KOO\n");
     EXPECT_EQ(R.Err,
-              "bad.dat:3: \"oops\" is an invalid float\n"
-              "missing.koo: Unable to open file \"missing.koo\" (die Datei existiert nicht)\n"
+              "bad.dat:3: \"oops\" ist keine gültige Zahl\n"
+              "missing.koo: die Datei \"missing.koo\" lässt sich nicht öffnen (die Datei existiert nicht)\n"
               "notes.txt: unbekanntes Dateiformat: erwartet wird .dat oder .koo (andere Dateien mit --from "
               "auto lesen)\n");
     EXPECT_EQ(ReadBytes(Dir / "k.KOO"), "k , 1\r\n100.00000    0.00000\r\n50.00000    6.00000\r\n");
@@ -330,7 +330,7 @@ TEST_F(Cli, BrokenPipeIsReportedOnceWithItsCause) {
     const struct {
         std::string Arguments, Message;
     } Cases[] = {
-        {"--to selig -o - big.dat", "big.dat: Stream write error (Standardausgabe: " + Cause + ")\n"},
+        {"--to selig -o - big.dat", "big.dat: Schreibfehler (Standardausgabe: " + Cause + ")\n"},
         {"--info" + Many, "velmora-convert: die Standardausgabe ließ sich nicht schreiben (" + Cause +
                               "); die Angaben sind unvollständig\n"},
     };
@@ -505,7 +505,7 @@ TEST_F(Cli, SpeaksTheUsersLanguage) {
     for (const std::string Made : {"w1.SVG", "w2.PDF", "w3.SVG", "out/n.SVG", "out/n.PDF", "ribs/rib03.DAT"})
         EXPECT_EQ(C.Files.count(Made), 1u) << Made;
     // What the walk shows, in German: every kind of text it is to check.
-    for (const char* Text : {"Hinweis: Prozent", "Unable to open file", "invalid float",
+    for (const char* Text : {"Hinweis: Prozent", "lässt sich nicht öffnen", "ist keine gültige Zahl",
                              "unbekannter Schlüssel", "Dicke 12,00 %", "Profiltiefe 200 mm", "Seite 1 von 1",
                              "Helling: Füße", "Rippe 2", "Rippensatz w", "tatsächlicher Größe"})
         EXPECT_NE(C.Shown.find(Text), std::string::npos) << Text;
@@ -638,7 +638,7 @@ TEST_F(Cli, InfoPrintsTheReadouts) {
          {"\"points\": ", "\"chord\": ", "\"thickness\": {\"value\": 0.12", "\"camber\": {\"value\": 0.0",
           "\"nose_radius\": ", "\"te_thickness\": ", "\"te_angle\": ", "\"area\": "})
         EXPECT_NE(R.Out.find(Key), std::string::npos) << Key;
-    EXPECT_NE(R.Out.find("},\n  {\"file\": \"broken.dat\", \"error\": \"\\\"abc\\\" is an invalid float"),
+    EXPECT_NE(R.Out.find("},\n  {\"file\": \"broken.dat\", \"error\": \"\\\"abc\\\" ist keine gültige Zahl"),
               std::string::npos)
         << R.Out;
     EXPECT_EQ(R.Out.substr(R.Out.size() - 4), "}\n]\n");

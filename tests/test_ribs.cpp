@@ -252,7 +252,10 @@ TEST_F(RibSet, RibsAreWhatTheNumbersAsk) {
             Notes);
         ADD_FAILURE();
     } catch (const EProfileError& E) {
-        EXPECT_EQ(E.Message().rfind("root (" + PathOf("missing.dat") + "): Unable to open file", 0), 0u)
+        EXPECT_EQ(E.Message().rfind("root (" + PathOf("missing.dat") + "): die Datei \"" +
+                                        PathOf("missing.dat") + "\" lässt sich nicht öffnen",
+                                    0),
+                  0u)
             << E.Message();
     }
 }

@@ -664,7 +664,8 @@ void TRibSetDialog::OpenSet() {
         // Where, as the window names a line of a section file.
         std::string Text = Error.Message();
         if (Error.FileLine >= 0)
-            Text += "\n" + ExtractFileName(PathBytes(Path)) + ", Zeile " + IntToStr(Error.FileLine + 1);
+            Text +=
+                "\n" + ExtractFileName(PathBytes(Path)) + ", " + i18n::Say("Zeile {}", Error.FileLine + 1);
         throw EProfileError(Text);
     }
     FSetPath = Path;
