@@ -2,6 +2,7 @@
 // measured against what the numbers ask for.
 #include "edits.h"
 #include "entries.h"
+#include "language.h"
 #include "load.h"
 #include "readouts.h"
 #include "ribset.h"
@@ -179,6 +180,72 @@ TEST_F(RibSet, ErrorsNameTheLineAndTheKey) {
             EXPECT_EQ(E.FileLine + 1, C.Line);
             EXPECT_EQ(E.Message().rfind(C.Message, 0), 0u) << E.Message();
         }
+    }
+}
+
+// What the TOML library finds wrong, said in the user's words with its line, in every language: none of
+// its programmer's English ("toml::parse_table: invalid line format").
+TEST_F(RibSet, TomlMistakesInTheUsersWords) {
+    const struct {
+        std::string Text;
+        int64_t Line;
+        const char *German, *English, *French;
+    } Cases[] = {
+        {"root = \"r.dat\"\nhalf_span = = 600\n", 2,
+         "kein gültiges TOML (kein gültiger Wert: eine Zahl mit Dezimalpunkt (12.5), ein Text in "
+         "Anführungszeichen, true oder false)",
+         "not valid TOML (not a valid value: a number with a decimal point (12.5), a text in quotes, true or "
+         "false)",
+         "TOML invalide (pas une valeur valide : un nombre avec un point décimal (12.5), un texte entre "
+         "guillemets, true ou false)"},
+        {"root = \"r.dat\"\nhalf_span = 1,5\n", 2,
+         "kein gültiges TOML (nach dem Wert steht noch \",\" (der Dezimalpunkt ist \".\", eine Liste steht "
+         "in "
+         "[ ]))",
+         "not valid TOML (\",\" follows the value (the decimal mark is \".\", a list stands in [ ]))",
+         "TOML invalide (« , » suit la valeur (le séparateur décimal est « . », une liste s'écrit entre [ "
+         "]))"},
+        {"root = \"r.dat\"\nribs = 3\nribs = 4\n", 3,
+         "kein gültiges TOML (\"ribs\" steht zweimal in der Datei)",
+         "not valid TOML (\"ribs\" is given twice in the file)",
+         "TOML invalide (« ribs » figure deux fois dans le fichier)"},
+        {"root = \"r.dat\nribs = 3\n", 1,
+         "kein gültiges TOML (ein Text ohne schließendes Anführungszeichen oder mit ungültigem \"\\\")",
+         "not valid TOML (a text without its closing quote or with an invalid \"\\\")",
+         "TOML invalide (un texte sans guillemet fermant ou avec un « \\ » invalide)"},
+        {"root = \"r.dat\"\nhalf_span\n", 2, "kein gültiges TOML (nach dem Schlüssel fehlt \"=\")",
+         "not valid TOML (\"=\" is missing after the key)", "TOML invalide (« = » manque après la clé)"},
+        {"root = \"r.dat\"\nhalf_span =\n", 2, "kein gültiges TOML (nach \"=\" fehlt der Wert)",
+         "not valid TOML (the value is missing after \"=\")", "TOML invalide (la valeur manque après « = »)"},
+        {"root = \"r.dat\"\nhalf span = 6\n", 2,
+         "kein gültiges TOML (kein gültiger Schlüssel (Buchstaben, Ziffern, \"_\" und \"-\"))",
+         "not valid TOML (not a valid key (letters, digits, \"_\" and \"-\"))",
+         "TOML invalide (pas une clé valide (lettres, chiffres, « _ » et « - »))"},
+        {"root = \"r.dat\"\nstations = [0, 300\nribs = 2\n", 3,
+         "kein gültiges TOML (eine Liste ohne \",\" zwischen den Werten oder ohne \"]\")",
+         "not valid TOML (a list without \",\" between its values or without \"]\")",
+         "TOML invalide (une liste sans « , » entre ses valeurs ou sans « ] »)"},
+        {"root = \"r.dat\"\nle_stock = {width = 3\n", 2,
+         "kein gültiges TOML (eine Tabelle in geschweiften Klammern ohne \",\" oder ohne schließende "
+         "Klammer)",
+         "not valid TOML (a table in braces without \",\" or without its closing brace)",
+         "TOML invalide (une table entre accolades sans « , » ou sans accolade fermante)"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Text);
+        for (const auto& [Language, Want] :
+             {std::pair{i18n::TLanguage::German, C.German}, std::pair{i18n::TLanguage::English, C.English},
+              std::pair{i18n::TLanguage::French, C.French}}) {
+            i18n::SetLanguage(Language);
+            try {
+                ribs::ReadRibSet(Set(C.Text));
+                ADD_FAILURE() << "read without an error";
+            } catch (const EProfileError& E) {
+                EXPECT_EQ(E.FileLine + 1, C.Line);
+                EXPECT_EQ(E.Message(), Want);
+            }
+        }
+        i18n::SetLanguage(i18n::TLanguage::German);
     }
 }
 
