@@ -485,6 +485,10 @@ val EntriesOf(const ribs::TRibSet& Set) {
 // of time at a time, between which it draws and answers (and may cancel).
 std::optional<ribs::TRibMaker> Maker;
 
+// Whether the open set was made from the dialog's entries: its messages name the entries by their labels,
+// not by the set file's keys.
+bool SetFromDialog = false;
+
 // Makes ribs of the open set for up to Milliseconds; Out as OpenRibSet gives it once all are made (and the
 // core planned), else {pending: true, made, count}.
 void MakeSetRibs(val& Out, double Milliseconds) {
@@ -505,7 +509,8 @@ void MakeSetRibs(val& Out, double Milliseconds) {
     SetCuts.clear();
     if (OpenSet.Hotwire) SetCuts = hotwire::PlanCuts(OpenSet, SetRibs);
     val NoteList = val::array();
-    for (const std::string& Note : Notes) NoteList.call<void>("push", Say("Hinweis: {}", Note));
+    for (const std::string& Note : Notes)
+        NoteList.call<void>("push", Say("Hinweis: {}", SetFromDialog ? ribs::InEntryWords(Note) : Note));
     Out.set("notes", NoteList);
     Out.set("ribs", static_cast<double>(SetRibs.size()));
     Out.set("unit", OpenSet.Unit == TUnit::Inch ? 1 : 0);
@@ -538,7 +543,7 @@ val ContinueRibSet(double Milliseconds) {
         if (!Maker) throw EProfileError(Tr("kein Rippensatz in Arbeit"));
         MakeSetRibs(Out, Milliseconds);
     } catch (const EProfileError& Error) {
-        NoRibs(Out, PageMessage(Error.Message()));
+        NoRibs(Out, PageMessage(SetFromDialog ? ribs::InEntryWords(Error.Message()) : Error.Message()));
     } catch (const std::bad_alloc&) {
         NoRibs(Out, std::string(Tr("nicht genug Speicher")));
     }
@@ -604,11 +609,12 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
         E.Hotwire.Xyza = Hot["xyza"].as<bool>();
         for (const char* Key : ribs::HotwireTextKeys) ribs::EntryText(E, Key) = Hot[Key].as<std::string>();
         OpenSet = ribs::SetFromEntries(E, SetFolder);
+        SetFromDialog = true;
         SetName = SetFile.empty() ? std::filesystem::path(Text("root")).filename().string() : SetFile;
         SetFileName = SetFile;
         StartSetRibs(Out);
     } catch (const EProfileError& Error) {
-        NoRibs(Out, PageMessage(Error.Message()));
+        NoRibs(Out, PageMessage(ribs::InEntryWords(Error.Message())));
     } catch (const std::bad_alloc&) {
         NoRibs(Out, std::string(Tr("nicht genug Speicher")));
     }
@@ -680,6 +686,7 @@ val OpenRibSet(const std::string& Data, const std::string& Name, const val& File
         SetName = std::filesystem::path(Name).filename().string();
         SetFileName = SetName;
         OpenSet = ribs::ParseRibSet(Data, SetFolder, SetName);
+        SetFromDialog = false;
         OpenSet.Root = Beside(OpenSet.Root);
         OpenSet.Tip = Beside(OpenSet.Tip);
         for (ribs::TPanel& Panel : OpenSet.Panels) Panel.Tip = Beside(Panel.Tip);

@@ -566,12 +566,14 @@ void TRibSetDialog::Update() {
             FMessage->setText(FMessage->text() +
                               Tr("; %1 Schaumkerne, einer je Abschnitt").arg(FCuts.size()));
         // Under the count, what the notes say: how far the sections moved, tails joined.
+        // The entries named by their labels, not by the set file's keys.
         for (const std::string& Note : Notes)
-            FMessage->setText(FMessage->text() +
-                              Tr("\nHinweis: %1").arg(QString::fromStdString(ShownMessage(Note))));
+            FMessage->setText(
+                FMessage->text() +
+                Tr("\nHinweis: %1").arg(QString::fromStdString(ShownMessage(ribs::InEntryWords(Note)))));
     } catch (const EProfileError& Error) {
         FCuts.clear();
-        ShowError(QString::fromStdString(ShownMessage(Error.Message())));
+        ShowError(QString::fromStdString(ShownMessage(ribs::InEntryWords(Error.Message()))));
     }
     {
         const QSignalBlocker Quiet(FShown);

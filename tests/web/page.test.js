@@ -328,22 +328,23 @@ async function german(browser) {
     const [setDownload] = await Promise.all([page.waitForEvent('download'), page.click('#ribSave')]);
     assert.equal(await gcode(), `(Velmora: Schaumkern des Rippensatzes ${setDownload.suggestedFilename()})`);
 
-    // A tip that is no text: named by its file, in one short line of \xNN, without the page's folders.
+    // A tip that is no text: named by its entry and its file, in one short line, without the page's folders.
     const binary = path.join(work, 'binär.dat');
     fs.writeFileSync(binary, Buffer.concat([Buffer.from('Name\n'), Buffer.from(Array.from({ length: 3000 }, (_, i) => (i * 37 + 11) % 256 === 10 ? 1 : (i * 37 + 11) % 256))]));
     await page.setInputFiles('#ribTipFile', binary);
     await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
     const tip = await page.textContent('#ribError');
-    assert.ok(tip.startsWith('tip (binär.dat, Zeile 2): ') && !tip.includes('/velmora'), tip);
+    assert.ok(tip.startsWith('Endprofil (binär.dat, Zeile 2): ') && !tip.includes('/velmora'), tip);
     await page.click('#ribDialog button[value=close]');
-    // Loaded as a Selig file, its line quoted: one short line of \xNN, no control character.
+    // Loaded as a Selig file: the reason with its line, as reading by content gives it; no bytes quoted.
     await page.setInputFiles('#openFile', binary);
     await page.waitForSelector('#errorDialog[open]');
     const said = await page.textContent('#errorText');
     assert.ok(said.startsWith('Die Datei "binär.dat" ließ sich nicht laden:\n'), said);
     assert.ok(!/[\x00-\x08\x0b-\x1f\x7f]/.test(said), 'control characters shown');
     assert.ok(said.split('\n').every(l => l.length <= 200), said);
-    assert.equal(said.split('\n').filter(l => l.includes('\\x')).length, 1, said);
+    assert.equal(said.split('\n').filter(l => l.includes('\\x')).length, 0, said);
+    assert.ok(said.includes('kein Profil erkannt: die Datei enthält Binärdaten (das Steuerzeichen '), said);
     await page.click('#errorDialog button');
     assert.deepEqual(errors, []);
     console.log('page under de-DE: typed values, sixty edits, the half wing, the G-code\'s name, a binary tip');
@@ -572,7 +573,7 @@ async function german(browser) {
     assert.equal(await page.textContent('#ribNote'), `Das gezeigte Profil ist die Datei ${rootName}`);
     await page.waitForFunction(() => document.getElementById('ribSummary').textContent.split('\n')[0] === '9 Rippen');
     // Under the count, how far the section moved on the set's points, as the converter says it.
-    assert.match((await page.textContent('#ribSummary')).split('\n')[1], /^Hinweis: root: auf 161 Punkte verteilt, größte Abweichung \d+,\d{3} % der Tiefe$/);
+    assert.match((await page.textContent('#ribSummary')).split('\n')[1], /^Hinweis: Wurzelprofil: auf 161 Punkte verteilt, größte Abweichung \d+,\d{3} % der Tiefe$/);
     const ribField = key => `#ribFields [data-key="${key}"]`;
     for (const [key, value] of [['half_span', '450'], ['tip_chord', '110,5'], ['washout', '2'], ['sheeting_top', '1,2']])
       await page.fill(ribField(key), value);
@@ -742,7 +743,7 @@ async function german(browser) {
     await page.waitForFunction(() => document.getElementById('ribSummary').textContent.startsWith('15 Rippen; 2 Schaumkerne, einer je Abschnitt'));
     await typeCell(2, 'dihedral', '95');
     await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
-    assert.equal(await page.textContent('#ribError'), 'Abschnitte: Zeile 2: "dihedral" muss ein Winkel von -90 bis 90 Grad sein');
+    assert.equal(await page.textContent('#ribError'), 'Abschnitte: Zeile 2: "V-Form" muss ein Winkel von -90 bis 90 Grad sein');
     await typeCell(2, 'dihedral', '6');
     await page.waitForFunction(() => document.getElementById('ribSummary').textContent.startsWith('15 Rippen'));
     // The ribs end where the trailing-edge stock begins, typed into its field.
