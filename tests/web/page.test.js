@@ -589,7 +589,7 @@ async function german(browser) {
     // A wrong value names its field, as in the window; put right, the ribs are back.
     await page.fill(ribField('tip_chord'), '0');
     await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
-    assert.equal(await page.textContent('#ribError'), 'Endtiefe: "tip_chord" muss eine Zahl über 0 sein');
+    assert.equal(await page.textContent('#ribError'), 'Endtiefe: muss eine Zahl über 0 sein');
     assert.ok(await page.$eval('#ribExport', b => b.disabled));
     await page.fill(ribField('tip_chord'), '110,5');
     await page.waitForFunction(() => document.getElementById('ribSummary').textContent.split('\n')[0] === '6 Rippen');
@@ -761,7 +761,7 @@ async function german(browser) {
     };
     await typeKey('holes_web', '-1');
     await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
-    assert.equal(await page.textContent('#ribError'), 'Steg: "web" muss eine Zahl ab 0 sein');
+    assert.equal(await page.textContent('#ribError'), 'Steg: muss eine Zahl ab 0 sein');
     await typeKey('holes_web', '2,5');
     await typeKey('tabs_at', '10 80');
     await page.waitForFunction(() => document.getElementById('ribSummary').textContent.startsWith('15 Rippen'));
