@@ -144,6 +144,20 @@ private slots:
                 if (Box->isCheckable()) Box->setChecked(true);
             QTRY_VERIFY(R->Message()->text().contains(QLatin1Char(';')));
             Shown << R->Message()->text();
+            // A set file's mistake in the language's words, with its line.
+            F->FileAnswers.push_back(
+                {true, F->File(QStringLiteral("kaputt.toml"), "root = \"n.dat\"\nhalf_span = 1,5\n"), 0});
+            try {
+                R->OpenSet();
+                QFAIL("a set file that is no TOML opened");
+            } catch (const EProfileError& Error) {
+                const QString Said = QString::fromStdString(Error.Message());
+                Shown << Said;
+                QVERIFY2(Said.endsWith(French ? QStringLiteral("\nkaputt.toml, ligne 2")
+                                              : QStringLiteral("\nkaputt.toml, line 2")),
+                         qPrintable(Said));
+                QVERIFY2(!Said.contains(QStringLiteral("parse")), qPrintable(Said));
+            }
             R->Field(QStringLiteral("half_span"))->setText(QStringLiteral("abc"));
             QTRY_VERIFY(R->Message()->text().contains(QLatin1String("abc")));
             Shown << R->Message()->text();
