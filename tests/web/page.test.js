@@ -165,6 +165,11 @@ async function languages(browser) {
       await page.click('#ribPanelAdd');
       await page.waitForFunction(() => /;/.test(document.getElementById('ribSummary').textContent));
       shown.push(await collect());
+      // A notch's depth is no chord: "Tiefe" by its context, in the table's heading and its cells' labels.
+      const depth = code === 'en' ? 'Depth' : 'Profondeur', chord = code === 'en' ? 'Chord' : 'Corde';
+      assert.equal(await page.textContent('#ribNotches thead th:nth-child(4)'), depth);
+      assert.equal(await page.getAttribute('#ribNotches tbody tr td:nth-child(4) input', 'aria-label'), depth);
+      assert.equal(await page.textContent('#ribPanels thead th:nth-child(5)'), chord);
       await page.fill('#ribFields [data-key="root_chord"]', 'abc');
       await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
       shown.push(await collect());
