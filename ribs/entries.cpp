@@ -220,11 +220,14 @@ std::string InEntryWords(std::string_view Message) {
         ByLabel(Said, Key, Label);
         // A key of two words is a key also where no quotes mark it ("bis half_span steigen").
         if (Key.find('_') == std::string_view::npos) return;
-        const auto Word = [](char C) { return (C >= 'a' && C <= 'z') || C == '_'; };
+        // Between blanks and punctuation only: a file's name that holds it ("my-half_span.dat") stays.
+        const auto Apart = [](char C) {
+            return std::string_view(" (),:;").find(C) != std::string_view::npos;
+        };
         const std::string Quoted = (French ? "« " : "\"") + std::string(Label) + (French ? " »" : "\"");
         for (size_t At = Said.find(Key); At != std::string::npos; At = Said.find(Key, At + 1))
-            if ((At == 0 || !Word(Said[At - 1])) &&
-                (At + Key.size() == Said.size() || !Word(Said[At + Key.size()])))
+            if ((At == 0 || Apart(Said[At - 1])) &&
+                (At + Key.size() == Said.size() || Apart(Said[At + Key.size()])))
                 Said.replace(At, Key.size(), Quoted);
     };
     for (const auto& [Key, Label] : Labels) Named(Key, Tr(Label));
