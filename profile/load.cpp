@@ -822,20 +822,7 @@ void LoadAuto(TProf& Profile, std::string_view Bytes, TLoadResult& Result) {
 
 // A short German word on the cause of the errors whose own text does not tell it, or "".
 std::string_view Cause(const EProfileError& Error, std::string_view Bytes, bool Wiechers) {
-    const auto Byte = [&](size_t I) {
-        return I < Bytes.size() ? static_cast<unsigned char>(Bytes[I]) : 256u;
-    };
     if (Error.Message().rfind(Tr("kein Profil erkannt"), 0) == 0) return "";
-    try {
-        RefuseNonText(Bytes);
-    } catch (const EProfileError& NotText) {
-        if (NotText.Message().find("UTF-16") != std::string::npos)
-            return Tr("die Datei ist UTF-16-kodiert; bitte als UTF-8 oder ASCII speichern");
-        if (NotText.Message().find("PDF") != std::string::npos) return Tr("die Datei ist ein PDF-Dokument");
-        return Tr("die Datei enthält Binärdaten, keinen Text");
-    }
-    if ((Byte(0) == 0xFF && Byte(1) == 0xFE) || (Byte(0) == 0xFE && Byte(1) == 0xFF))
-        return Tr("die Datei ist UTF-16-kodiert; bitte als UTF-8 oder ASCII speichern");
     if (dynamic_cast<const EConvertError*>(&Error) &&
         Error.Message().find("\xEF\xBB\xBF") != std::string::npos)
         return Tr("vor der Zahl steht eine Byte-Order-Markierung (BOM); bitte ohne BOM speichern");
@@ -917,6 +904,9 @@ TLoadResult LoadProfile(TProf& Profile, const std::string& Path, std::string_vie
         }
         }
     } catch (EProfileError& Error) {
+        // A file that is no text (binary bytes, UTF-16, a PDF): its reason, as reading by content gives it
+        // with its line, in place of the error (a number quoting the file's bytes says nothing of why).
+        RefuseNonText(Bytes);
         const std::string_view Why = Cause(Error, Bytes, Result.Layout == TLayout::Wiechers);
         if (!Why.empty()) Error.Explain(Why);
         throw;

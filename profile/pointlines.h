@@ -61,7 +61,7 @@ inline void ReadPointLineGeneral(TProf& Profile, std::string_view Line, const TL
     // A coordinate must be a finite number: "inf" and "nan" are refused like any other word.
     const auto Coordinate = [](std::string_view Token) {
         const double Value = StrToFloat(Token);
-        if (!std::isfinite(Value)) throw EConvertError(i18n::Say("\"{}\" is an invalid float", Token));
+        if (!std::isfinite(Value)) throw EConvertError(i18n::Say("\"{}\" ist keine gültige Zahl", Token));
         return Value;
     };
     try {

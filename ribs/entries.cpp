@@ -13,6 +13,7 @@
 using i18n::N_;
 using i18n::Say;
 using i18n::Tr;
+using i18n::TrC;
 
 namespace ribs {
 
@@ -67,8 +68,34 @@ constexpr std::array<std::pair<const char*, const char*>, 46> Labels = {{
     {"travel", N_("Verfahrweg")},
 }};
 
+// The keys of the tables of notches and of panels, by the labels of their columns.
+constexpr std::array<std::pair<const char*, const char*>, 6> ColumnLabels = {{
+    {"span", N_("Länge")},
+    {"sweep_line", N_("Pfeillinie")},
+    {"dihedral", N_("V-Form")},
+    {"break_rib", N_("Knickrippe")},
+    {"chord_law", N_("Tiefe")},
+    {"from_nose", N_("Lage")},
+}};
+
+void ReplaceAll(std::string& Text, const std::string& From, const std::string& To) {
+    for (size_t At = Text.find(From); At != std::string::npos; At = Text.find(From, At + To.size()))
+        Text.replace(At, From.size(), To);
+}
+
+// Says Message with Key's label in place of "Key" (and « Key »), as the dialogs name it.
+void ByLabel(std::string& Message, std::string_view Key, std::string_view Label) {
+    for (const auto& [Open, Close] : {std::pair{"\"", "\""}, std::pair{"« ", " »"}})
+        ReplaceAll(Message, Open + std::string(Key) + Close, Open + std::string(Label) + Close);
+}
+
 [[noreturn]] void Fail(const std::string& Key, const std::string& Why) {
-    throw EProfileError(EntryLabel(Key) + ": " + Why);
+    std::string Said = InEntryWords(Why);
+    // "Wurzeltiefe: \"Wurzeltiefe\" muss …" once: "Wurzeltiefe: muss …".
+    const std::string Label = EntryLabel(Key);
+    for (const std::string& Named : {"\"" + Label + "\" ", "« " + Label + " » "})
+        if (!Label.empty() && Said.starts_with(Named)) Said.erase(0, Named.size());
+    throw EProfileError(Label + ": " + Said);
 }
 
 std::string Trimmed(const std::string& S) {
@@ -154,6 +181,58 @@ std::string& EntryText(TRibEntries& E, std::string_view Key) {
     for (const auto& [K, Text] : Texts)
         if (Key == K) return *Text;
     throw EProfileError(Say("kein Eintrag \"{}\"", Key));
+}
+
+std::string InEntryWords(std::string_view Message) {
+    std::string Said(Message);
+    // A section by its entry at the start: "root: …", "root (clarky.dat): …", "tip (Abschnitt 2): …".
+    for (const char* Key : {"root", "tip"}) {
+        const std::string_view K(Key);
+        if (Said.starts_with(std::string(K) + ":") || Said.starts_with(std::string(K) + " ("))
+            Said.replace(0, K.size(), EntryLabel(Key));
+    }
+    const bool French = i18n::Language() == i18n::TLanguage::French;
+    ReplaceAll(Said, "break_rib = \"square\"",
+               std::string(Tr("Knickrippe")) + (French ? " « " : " \"") + std::string(Tr("rechtwinklig")) +
+                   (French ? " »" : "\""));
+    // "min_size" in [holes]: the entry "holes_min_size".
+    for (const auto& [Key, Label] : Labels) {
+        const std::string_view Entry(Key);
+        for (const char* Table : {"holes", "tabs", "le_stock"}) {
+            const std::string Prefix = std::string(Table) + "_";
+            if (!Entry.starts_with(Prefix)) continue;
+            const std::string Sub(Entry.substr(Prefix.size()));
+            for (const char* In : {" in [", " dans ["})
+                for (const auto& [Open, Close] : {std::pair{"\"", "\""}, std::pair{"« ", " »"}}) {
+                    const std::string Was = Open + Sub + Close;
+                    const size_t At = Said.find(Was);
+                    if (At == std::string::npos) continue;
+                    // Its table named after it, or before it ("un « min_size » plus grand dans [holes]").
+                    const std::string After = In + std::string(Table) + "]";
+                    const size_t TableAt = Said.find(After, At);
+                    if (TableAt == std::string::npos) continue;
+                    Said.erase(TableAt, After.size());
+                    Said.replace(At, Was.size(), Open + std::string(Tr(Label)) + Close);
+                }
+        }
+    }
+    const auto Named = [&](std::string_view Key, std::string_view Label) {
+        ByLabel(Said, Key, Label);
+        // A key of two words is a key also where no quotes mark it ("bis half_span steigen").
+        if (Key.find('_') == std::string_view::npos) return;
+        // Between blanks and punctuation only: a file's name that holds it ("my-half_span.dat") stays.
+        const auto Apart = [](char C) {
+            return std::string_view(" (),:;").find(C) != std::string_view::npos;
+        };
+        const std::string Quoted = (French ? "« " : "\"") + std::string(Label) + (French ? " »" : "\"");
+        for (size_t At = Said.find(Key); At != std::string::npos; At = Said.find(Key, At + 1))
+            if ((At == 0 || Apart(Said[At - 1])) &&
+                (At + Key.size() == Said.size() || Apart(Said[At + Key.size()])))
+                Said.replace(At, Key.size(), Quoted);
+    };
+    for (const auto& [Key, Label] : Labels) Named(Key, Tr(Label));
+    for (const auto& [Key, Label] : ColumnLabels) Named(Key, Tr(Label));
+    return Said;
 }
 
 std::string EntryLabel(const std::string& Key) {
@@ -313,16 +392,29 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
         return ParseRibSet(Text, Folder, std::string(Tr("Rippensatz")));
     } catch (const EProfileError& Error) {
         const std::string Message = Error.Message();
-        if (!Set.Panels.empty() && Error.FileLine >= 0) {
-            // The row whose [[panel]] table holds the line (-1: another table, or none).
-            int64_t Line = 0, Row = -1, Panels = -1;
+        // The row whose [[panel]] or [[notch]] table holds the line (-1: another table, or none).
+        const auto RowOf = [&](std::string_view Heading) {
+            int64_t Line = 0, Row = -1, Rows = -1;
             for (size_t At = 0; At < Text.size() && Line <= Error.FileLine;
                  At = Text.find('\n', At) + 1, ++Line) {
-                if (Text[At] == '[') Row = Text.compare(At, 10, "[[panel]]\n") == 0 ? ++Panels : -1;
+                if (Text[At] == '[') Row = Text.compare(At, Heading.size(), Heading) == 0 ? ++Rows : -1;
                 if (Text.find('\n', At) == std::string::npos) break;
             }
-            if (Row >= 0) Fail("panel", Say("Zeile {}: {}", Row + 1, Message));
-        }
+            return Row;
+        };
+        if (!Set.Panels.empty() && Error.FileLine >= 0)
+            if (const int64_t Row = RowOf("[[panel]]\n"); Row >= 0)
+                Fail("panel", Say("Zeile {}: {}", Row + 1, Message));
+        if (!Set.Notches.empty() && Error.FileLine >= 0)
+            if (const int64_t Row = RowOf("[[notch]]\n"); Row >= 0) {
+                // Its keys by the table's columns.
+                std::string Said = Message;
+                for (const auto& [Key, Label] :
+                     {std::pair{"at", Tr("Lage")}, std::pair{"width", Tr("Breite")},
+                      std::pair{"depth", TrC("Ausschnitt", "Tiefe")}, std::pair{"side", Tr("Seite")}})
+                    ByLabel(Said, Key, Label);
+                Fail("notch", Say("Zeile {}: {}", Row + 1, Said));
+            }
         // One in a table of the details: the entry its key names ("web" of [holes]: "holes_web").
         if (Error.FileLine >= 0) {
             std::string Table;
@@ -344,7 +436,10 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
                     const size_t At = Message.find("\"" + std::string(Entry.substr(Table.size() + 1)) + "\"");
                     if (At < FirstAt) First = Key, FirstAt = At;
                 }
-                Fail(First ? First : Table.c_str(), Message);
+                // Its key in the table ("web" of [holes]) by the entry's label as well.
+                std::string Said = Message;
+                if (First) ByLabel(Said, std::string_view(First).substr(Table.size() + 1), EntryLabel(First));
+                Fail(First ? First : Table.c_str(), Said);
             }
         }
         for (const auto& [Key, Label] : Labels)

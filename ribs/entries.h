@@ -114,6 +114,12 @@ std::string& EntryText(TRibEntries& E, std::string_view Key);
 // "Halbspannweite"; "ribs", "points", "notch" and "panel" too); empty for an unknown key.
 std::string EntryLabel(const std::string& Key);
 
+// A message on a set the dialogs' entries made (its notes, and what went wrong in making its ribs) as the
+// dialogs say it: an entry named by its label where the set file's key named it ("\"root_chord\"",
+// "root: …", "tip (Abschnitt 2): …", "break_rib = \"square\"" as the dialogs' words). In set files the
+// keys stay.
+std::string InEntryWords(std::string_view Message);
+
 // The set the entries describe, checked as a rib-set file in Folder is (relative sections taken from it).
 // An error (EProfileError) begins with the label of the entry at fault: "Endtiefe: …".
 TRibSet SetFromEntries(const TRibEntries& Entries, const std::string& Folder);

@@ -116,11 +116,11 @@ TRibMaker::TRibMaker(const TRibSet& Set, TMake What)
                 "10 s): weniger Rippen, weniger Punkte (\"points\") oder eine dünnere Beplankung",
                 Set.Chords.size(), Set.Points));
     // The two sections on one distribution of points.
-    const auto Prepare = [&](const std::string& Path, const char* Key) {
+    const auto Prepare = [&](const std::string& Path, const std::string& Key) {
         try {
             TProf Section;
             const TLoadResult Loaded = LoadProfileFile(Section, Path, TReadAs::Auto);
-            for (const TLoadNote& Note : Loaded.Notes) FNotes.push_back(std::string(Key) + ": " + Note.Text);
+            for (const TLoadNote& Note : Loaded.Notes) FNotes.push_back(Key + ": " + Note.Text);
             if (Section.Count() == 0) throw EProfileError(Tr("keine Koordinaten in der Datei"));
             const shape::TEdited Normalised = shape::Normalise(Section);
             shape::TEdited Repanelled = shape::Repanel(Normalised.Section, Set.Points, {});
@@ -151,11 +151,8 @@ TRibMaker::TRibMaker(const TRibSet& Set, TMake What)
         for (size_t P = 0; P < Set.Panels.size(); ++P) {
             const std::string& Tip = Set.Panels[P].Tip;
             const auto Same = std::find(Paths.begin(), Paths.end(), Tip);
-            FEnds.push_back(
-                Same != Paths.end()
-                    ? FEnds[static_cast<size_t>(Same - Paths.begin())]
-                    : Prepare(Tip,
-                              ("tip (Abschnitt " + IntToStr(static_cast<int64_t>(P + 1)) + ")").c_str()));
+            FEnds.push_back(Same != Paths.end() ? FEnds[static_cast<size_t>(Same - Paths.begin())]
+                                                : Prepare(Tip, Say("{} (Abschnitt {})", "tip", P + 1)));
             Paths.push_back(Tip);
         }
         FPlaces = PlaceRibs(Set.Panels, Set.RootChord);

@@ -35,6 +35,48 @@ using TValue = toml::value;
     throw Error;
 }
 
+// What the TOML library found wrong, in the user's language: its own words are a programmer's English
+// ("toml::parse_table: invalid line format"), its kinds of mistakes a few. The text it quotes from the line
+// (a key, a character) is kept.
+std::string TomlMistake(const std::string& What) {
+    const std::string First = What.substr(0, What.find('\n'));
+    // Its kind from its first line: the lines after it quote the file.
+    const auto Has = [&](std::string_view Words) { return First.find(Words) != std::string::npos; };
+    // The text between the first Open and the Close after it, or "".
+    const auto Between = [&](const std::string& In, std::string_view Open, std::string_view Close) {
+        const size_t From = In.find(Open);
+        if (From == std::string::npos) return std::string();
+        const size_t To = In.find(Close, From + Open.size());
+        return To == std::string::npos ? std::string()
+                                       : In.substr(From + Open.size(), To - From - Open.size());
+    };
+    if (Has("already exists") || Has("defined twice"))
+        return Say("\"{}\" steht zweimal in der Datei", Between(First, "(\"", "\")"));
+    if (Has("missing key-value separator")) return std::string(Tr("nach dem Schlüssel fehlt \"=\""));
+    if (Has("missing value after key-value separator")) return std::string(Tr("nach \"=\" fehlt der Wert"));
+    if (Has("empty key")) return std::string(Tr("vor \"=\" fehlt der Schlüssel"));
+    if (Has("invalid line format")) {
+        const std::string Got = Between(What, "but got '", "'.");
+        return Got.empty()
+                   ? std::string(Tr("nach dem Wert steht noch etwas"))
+                   : Say("nach dem Wert steht noch \"{}\" (der Dezimalpunkt ist \".\", eine Liste steht in "
+                         "[ ])",
+                         Got);
+    }
+    if (Has("parse_table_key") || Has("parse_array_table_key"))
+        return std::string(Tr("eine Tabellenüberschrift ohne \"]\""));
+    if (Has("key")) return std::string(Tr("kein gültiger Schlüssel (Buchstaben, Ziffern, \"_\" und \"-\")"));
+    if (Has("string"))
+        return std::string(Tr("ein Text ohne schließendes Anführungszeichen oder mit ungültigem \"\\\""));
+    if (Has("parse_array"))
+        return std::string(Tr("eine Liste ohne \",\" zwischen den Werten oder ohne \"]\""));
+    if (Has("parse_inline_table"))
+        return std::string(
+            Tr("eine Tabelle in geschweiften Klammern ohne \",\" oder ohne schließende Klammer"));
+    return std::string(Tr("kein gültiger Wert: eine Zahl mit Dezimalpunkt (12.5), ein Text in "
+                          "Anführungszeichen, true oder false"));
+}
+
 // Value in its shortest form, for messages.
 std::string Shortest(double Value) {
     char Text[40];
@@ -549,15 +591,12 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
         std::istringstream In{std::string(Bytes)};
         Data = toml::parse(In, Name);
     } catch (const toml::exception& Error) {
-        // toml11's own words stay in English after the German start: they point at the mistake.
-        std::string Detail = Error.what();
-        const size_t Start = Detail.find("] ");
-        Detail = Detail.substr(Start == std::string::npos ? 0 : Start + 2);
-        Detail = Detail.substr(0, Detail.find('\n'));
         Fail(std::max<int64_t>(1, static_cast<int64_t>(Error.location().line())),
-             Say("kein gültiges TOML ({})", Detail));
-    } catch (const std::exception& Error) {
-        Fail(1, Say("kein gültiges TOML ({})", Error.what()));
+             Say("kein gültiges TOML ({})", TomlMistake(Error.what())));
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        Fail(1, Tr("kein gültiges TOML"));
     }
     if (!Data.is_table()) Fail(1, Tr("die Datei ist keine TOML-Tabelle"));
 

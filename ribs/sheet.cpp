@@ -76,10 +76,9 @@ std::string SaveRib(const TRib& Rib, size_t Count, TFormat Format, const TDxfOpt
     // Holes and the tabs' cut-off lines are more than one outline: the rib as the one part of a drawing.
     if (!Rib.Holes.empty() || !Rib.TabCuts.empty()) {
         if (!WholeSetFormat(Format))
+            // The callers name the rib.
             throw EProfileError(
-                Say("Rippe {}: Löcher und Hellingfüße passen nicht in eine CSV-Punktliste; SVG, DXF "
-                    "oder PDF wählen",
-                    Rib.Number));
+                Tr("Löcher und Hellingfüße passen nicht in eine CSV-Punktliste; SVG, DXF oder PDF wählen"));
         return SaveRibs({Rib}, Rib.Title, Format, Options,
                         ForceExtension(Chosen, FormatInfo(Format).Extension));
     }

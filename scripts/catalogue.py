@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """Compiles the gettext catalogues of i18n/ into C++ for the core (textio/catalogues.h): each language an
-array of its entries, sorted by the German text byte by byte, fuzzy and obsolete entries left out.
+array of its entries, sorted by the German text byte by byte, fuzzy and obsolete entries left out. An entry
+with a context (msgctxt, where one German word means two things) is keyed by its context, the byte 4 and
+its German text, as gettext keys it.
 
     catalogue.py OUT.cpp EN.po FR.po
 """
@@ -22,15 +24,23 @@ def unquote(text):
     return bytes(out)
 
 
+CONTEXT = b"\x04"
+
+
+def keyed(context, german):
+    """The key of a German text in a context (None: none), as the catalogues and the core look it up."""
+    return german if context is None else context + CONTEXT + german
+
+
 def read_po(path):
-    """The catalogue's entries, German to translation (b"" where not translated yet); its header, fuzzy and
-    obsolete entries left out."""
-    entries, msgid, msgstr, field = {}, None, None, None
+    """The catalogue's entries, German to translation (b"" where not translated yet), each keyed as keyed()
+    keys it; its header, fuzzy and obsolete entries left out."""
+    entries, context, msgctxt, msgid, msgstr, field = {}, None, None, None, None, None
     fuzzy = next_fuzzy = False
 
     def flush():
         if msgid and not fuzzy:
-            entries[msgid] = msgstr or b""
+            entries[keyed(context, msgid)] = msgstr or b""
 
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
@@ -39,14 +49,22 @@ def read_po(path):
                 next_fuzzy = True
             elif line.startswith("#") or not line.strip():
                 continue
-            elif line.startswith("msgid "):
+            elif line.startswith("msgctxt "):
                 flush()
+                msgid, msgctxt, field = None, unquote(line[9:-1]), "ctxt"
+            elif line.startswith("msgid "):
+                if field != "ctxt":
+                    flush()
+                # The context given just before, if any.
+                context, msgctxt = (msgctxt if field == "ctxt" else None), None
                 msgid, msgstr, field = unquote(line[7:-1]), None, "id"
                 fuzzy, next_fuzzy = next_fuzzy, False
             elif line.startswith("msgstr "):
                 msgstr, field = unquote(line[8:-1]), "str"
             elif line.startswith('"'):
-                if field == "id":
+                if field == "ctxt":
+                    msgctxt += unquote(line[1:-1])
+                elif field == "id":
                     msgid += unquote(line[1:-1])
                 elif field == "str":
                     msgstr += unquote(line[1:-1])

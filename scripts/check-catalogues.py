@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Every text the program shows is in every catalogue, and every catalogue entry is a text it shows: the
 literals given to Tr(...), Say(...) and N_(...) in the C++ sources, and to tr(...) in the page's scripts, against the
-msgids of i18n/*.po. Each missing or unused entry is named with its catalogue; exit 1 where there is one.
+msgids of i18n/*.po. A text in a context (msgctxt) is given to TrC(context, text) in C++ and trc(context, text)
+in the page's scripts, has its context in the comment of a form's string, and in the attribute
+data-tr-context of a page's element. Each missing or unused entry is named with its catalogue; exit 1 where
+there is one.
 
     check-catalogues.py SOURCE_DIR
 """
@@ -12,11 +15,19 @@ from html.parser import HTMLParser
 from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.dirname(__file__))
-from catalogue import read_po  # noqa: E402
+from catalogue import keyed, read_po  # noqa: E402
 
 CALL = re.compile(rb"""\b(?:Tr|Say|N_|tr)\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+|'(?:[^'\\]|\\.)*')""")
+LITERALS = rb"""((?:"(?:[^"\\]|\\.)*"\s*)+|'(?:[^'\\]|\\.)*')"""
+CONTEXT_CALL = re.compile(rb"\b(?:TrC|trc)\(\s*" + LITERALS + rb"\s*,\s*" + LITERALS)
 PIECE = re.compile(rb"""["]((?:[^"\\]|\\.)*)["]|'((?:[^'\\]|\\.)*)'""")
 PLACE = re.compile(rb"\{(\d*)(?::[^}]*)?\}")
+
+
+def literal(source):
+    """The text of adjacent literals in a source, joined, C escapes resolved."""
+    text = b"".join(a or b for a, b in PIECE.findall(source))
+    return text.decode("unicode_escape").encode("latin-1")
 
 
 def texts(root):
@@ -34,44 +45,50 @@ def texts(root):
                     form = ElementTree.parse(f)
                 for string in form.iter("string"):
                     if string.get("notr") != "true" and string.text:
-                        found.setdefault(string.text.encode(), f"{folder}/{name}")
+                        context = string.get("comment")
+                        found.setdefault(keyed(context and context.encode(), string.text.encode()),
+                                         f"{folder}/{name}")
                 continue
             if not name.endswith((".cpp", ".h", ".js")):
                 continue
             with open(os.path.join(path, name), "rb") as f:
                 source = f.read()
             for call in CALL.finditer(source):
-                text = b"".join(a or b for a, b in PIECE.findall(call.group(1)))
-                text = text.decode("unicode_escape").encode("latin-1")
-                found.setdefault(text, f"{folder}/{name}")
+                found.setdefault(literal(call.group(1)), f"{folder}/{name}")
+            for call in CONTEXT_CALL.finditer(source):
+                found.setdefault(keyed(literal(call.group(1)), literal(call.group(2))), f"{folder}/{name}")
     return found
 
 
 class PageTexts(HTMLParser):
     """The texts of the page a user reads: every text between tags and every title, placeholder and
-    aria-label, but inside elements marked translate="no"; those with two letters in a row."""
+    aria-label, but inside elements marked translate="no"; those with two letters in a row. A text inside an
+    element with data-tr-context is keyed in that context."""
 
     VOID = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source", "track", "wbr"}
 
     def __init__(self):
         super().__init__()
-        self.open, self.texts = [], []
+        self.open, self.texts = [], []  # open: (skipped, context) of each element open
 
     def handle_starttag(self, tag, attrs):
         attrs = dict(attrs)
-        skip = attrs.get("translate") == "no" or bool(self.open and self.open[-1])
+        skip = attrs.get("translate") == "no" or bool(self.open and self.open[-1][0])
+        context = attrs.get("data-tr-context") or (self.open[-1][1] if self.open else None)
         if not skip:
-            self.texts += [attrs[a] for a in ("title", "placeholder", "aria-label") if attrs.get(a)]
+            self.texts += [keyed(context and context.encode(), attrs[a].encode())
+                           for a in ("title", "placeholder", "aria-label") if attrs.get(a)]
         if tag not in self.VOID:
-            self.open.append(skip)
+            self.open.append((skip, context))
 
     def handle_endtag(self, tag):
         if tag not in self.VOID and self.open:
             self.open.pop()
 
     def handle_data(self, data):
-        if not (self.open and self.open[-1]) and re.search(r"[^\W\d_]{2}", data):
-            self.texts.append(data.strip())
+        skip, context = self.open[-1] if self.open else (False, None)
+        if not skip and re.search(r"[^\W\d_]{2}", data):
+            self.texts.append(keyed(context and context.encode(), data.strip().encode()))
 
 
 def places(text):
@@ -87,6 +104,12 @@ def places(text):
     return found
 
 
+def named(key):
+    """A catalogue's key as a fault names it: 'Tiefe', or 'Tiefe' (context 'Ausschnitt')."""
+    context, _, text = key.rpartition(b"\x04")
+    return f"{text.decode()!r}" + (f" (context {context.decode()!r})" if context else "")
+
+
 def page_texts(root):
     """The texts of web/index.html (PageTexts), by their file."""
     path = os.path.join(root, "web", "index.html")
@@ -95,7 +118,7 @@ def page_texts(root):
     parser = PageTexts()
     with open(path, encoding="utf-8") as f:
         parser.feed(f.read())
-    return {text.encode(): "web/index.html" for text in parser.texts if text not in ("Velmora",)}
+    return {text: "web/index.html" for text in parser.texts if text not in (b"Velmora",)}
 
 
 def main():
@@ -109,12 +132,12 @@ def main():
         entries = read_po(path)
         for text, where in sorted(shown.items()):
             if not entries.get(text):
-                faults.append(f"i18n/{language}.po: no translation of {text.decode()!r} ({where})")
+                faults.append(f"i18n/{language}.po: no translation of {named(text)} ({where})")
         for text in sorted(set(entries) - set(shown)):
-            faults.append(f"i18n/{language}.po: {text.decode()!r} is shown nowhere")
+            faults.append(f"i18n/{language}.po: {named(text)} is shown nowhere")
         for text, translation in sorted(entries.items()):
             if translation and places(translation) != places(text):
-                faults.append(f"i18n/{language}.po: the translation of {text.decode()!r} has the places "
+                faults.append(f"i18n/{language}.po: the translation of {named(text)} has the places "
                               f"{sorted(places(translation))}, the German text {sorted(places(text))}")
     for fault in faults:
         print(fault)

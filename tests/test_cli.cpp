@@ -181,8 +181,8 @@ TEST_F(Cli, OneFailingInputDoesNotStopTheOthers) {
     EXPECT_EQ(R.Status, 1);
     EXPECT_EQ(R.Out, "good.KOO\nk.KOO\n");
     EXPECT_EQ(R.Err,
-              "bad.dat:3: \"oops\" is an invalid float\n"
-              "missing.koo: Unable to open file \"missing.koo\" (die Datei existiert nicht)\n"
+              "bad.dat:3: \"oops\" ist keine gültige Zahl\n"
+              "missing.koo: die Datei \"missing.koo\" lässt sich nicht öffnen (die Datei existiert nicht)\n"
               "notes.txt: unbekanntes Dateiformat: erwartet wird .dat oder .koo (andere Dateien mit --from "
               "auto lesen)\n");
     EXPECT_EQ(ReadBytes(Dir / "k.KOO"), "k , 1\r\n100.00000    0.00000\r\n50.00000    6.00000\r\n");
@@ -332,7 +332,7 @@ TEST_F(Cli, BrokenPipeIsReportedOnceWithItsCause) {
     const struct {
         std::string Arguments, Message;
     } Cases[] = {
-        {"--to selig -o - big.dat", "big.dat: Stream write error (Standardausgabe: " + Cause + ")\n"},
+        {"--to selig -o - big.dat", "big.dat: Schreibfehler (Standardausgabe: " + Cause + ")\n"},
         {"--info" + Many, "velmora-convert: die Standardausgabe ließ sich nicht schreiben (" + Cause +
                               "); die Angaben sind unvollständig\n"},
     };
@@ -458,6 +458,16 @@ TEST_F(Cli, SpeaksTheUsersLanguage) {
     Make("w.toml", "root = \"n.dat\"\nhalf_span = 300\nribs = 3\nroot_chord = 180\ntip_chord = 120\n"
                    "washout = 2\n[tabs]\nat = [20, 80]\nwidth = 6\nclearance = 4\n");
     Make("k.toml", "root = \"n.dat\"\nhalf_span = 300\nribs = 3\nroot_chord = 180\nbogus = 1\n");
+    // A file of no text read by its name, a set file that is no TOML, a panel's tip with a note, a rib that
+    // does not fit into a CSV point list.
+    Make("bin.dat", std::string("BIN\n0\0.5 1\n", 11));
+    Make("t.toml", "root = \"n.dat\"\nhalf_span = 1,5\n");
+    Make("p.toml",
+         "root = \"n.dat\"\nroot_chord = 180\n[[panel]]\nspan = 200\nribs = 3\n[[panel]]\nspan = 200\n"
+         "ribs = 3\ntip = \"pct.dat\"\n");
+    Make("h.toml",
+         "root = \"n.dat\"\nhalf_span = 300\nribs = 2\nroot_chord = 180\n[holes]\nfrom = 12\nto = 75\n"
+         "web = 3\nmin_size = 4\n");
     const std::vector<std::vector<std::string>> Commands = {
         {"--to", "selig", "-d", "out", "n.dat", "pct.dat"},
         {"--to", "svg", "--scale", "200", "-d", "out", "n.dat"},
@@ -470,6 +480,10 @@ TEST_F(Cli, SpeaksTheUsersLanguage) {
         {"--ribs", "w.toml", "--to", "pdf", "-o", "w2"},
         {"--ribs", "w.toml", "--to", "selig", "-d", "ribs"},
         {"--ribs", "w.toml", "--plan", "--to", "svg", "-o", "w3"},
+        {"--to", "selig", "-d", "out", "bin.dat"},
+        {"--ribs", "t.toml", "--to", "svg", "-o", "w4"},
+        {"--ribs", "p.toml", "--to", "svg", "-o", "w5"},
+        {"--ribs", "h.toml", "--to", "csv", "-d", "out"},
     };
     struct TSaid {
         std::string Shown;                        // every stream and drawing text
@@ -495,7 +509,7 @@ TEST_F(Cli, SpeaksTheUsersLanguage) {
             Said.Files[Name] = ReadBytes(Entry.path());
             Said.Shown += DrawingTexts(Said.Files[Name]);
         }
-        for (const char* Made : {"w1.SVG", "w2.PDF", "w3.SVG"}) fs::remove(Dir / Made);
+        for (const char* Made : {"w1.SVG", "w2.PDF", "w3.SVG", "w5.SVG"}) fs::remove(Dir / Made);
         return Said;
     };
     const TSaid C = Walk("LC_ALL=C LANG= LANGUAGE=");
@@ -507,10 +521,28 @@ TEST_F(Cli, SpeaksTheUsersLanguage) {
     for (const std::string Made : {"w1.SVG", "w2.PDF", "w3.SVG", "out/n.SVG", "out/n.PDF", "ribs/rib03.DAT"})
         EXPECT_EQ(C.Files.count(Made), 1u) << Made;
     // What the walk shows, in German: every kind of text it is to check.
-    for (const char* Text : {"Hinweis: Prozent", "Unable to open file", "invalid float",
-                             "unbekannter Schlüssel", "Dicke 12,00 %", "Profiltiefe 200 mm", "Seite 1 von 1",
-                             "Helling: Füße", "Rippe 2", "Rippensatz w", "tatsächlicher Größe"})
+    for (const char* Text :
+         {"Hinweis: Prozent", "lässt sich nicht öffnen", "ist keine gültige Zahl", "unbekannter Schlüssel",
+          "Dicke 12,00 %", "Profiltiefe 200 mm", "Seite 1 von 1", "Helling: Füße", "Rippe 2", "Rippensatz w",
+          "tatsächlicher Größe",
+          "bin.dat:2: kein Profil erkannt: die Datei enthält Binärdaten (das Steuerzeichen 0",
+          "t.toml:2: kein gültiges TOML (nach dem Wert steht noch \",\"",
+          "p.toml: tip (Abschnitt 2) (pct.dat): auf 161 Punkte verteilt",
+          "Rippe 1: Löcher und Hellingfüße passen nicht in eine CSV-Punktliste"})
         EXPECT_NE(C.Shown.find(Text), std::string::npos) << Text;
+    // Each message once, in the words of its language: no part said twice, no English of a library.
+    for (const auto& [Said, Twice] : {std::pair{&C, "Rippe 1: Rippe 1"}, std::pair{&English, "rib 1: rib 1"},
+                                      std::pair{&French, "nervure 1 : nervure 1"}})
+        EXPECT_EQ(Said->Shown.find(Twice), std::string::npos) << Said->Shown;
+    for (const auto& [Said, Words] :
+         {std::pair{&English, "p.toml: tip (panel 2) (pct.dat): "},
+          std::pair{&English, "t.toml:2: not valid TOML (\",\" follows the value"},
+          std::pair{&French, "p.toml: tip (panneau 2) (pct.dat)"},
+          std::pair{&French, "t.toml:2: TOML invalide (« , » suit la valeur"}})
+        EXPECT_NE(Said->Shown.find(Words), std::string::npos) << Words << ":\n" << Said->Shown;
+    for (const TSaid* Said : {&C, &English, &French})
+        for (const char* Library : {"toml::", "parse_", "invalid line format", "expected newline"})
+            EXPECT_EQ(Said->Shown.find(Library), std::string::npos) << Library << ":\n" << Said->Shown;
     // The coordinate files are the same bytes in every language (a rib's name included).
     for (const auto& [Name, Bytes] : C.Files) {
         if (!Name.ends_with(".DAT") && !Name.ends_with(".dat")) continue;
@@ -818,7 +850,7 @@ TEST_F(Cli, InfoPrintsTheReadouts) {
          {"\"points\": ", "\"chord\": ", "\"thickness\": {\"value\": 0.12", "\"camber\": {\"value\": 0.0",
           "\"nose_radius\": ", "\"te_thickness\": ", "\"te_angle\": ", "\"area\": "})
         EXPECT_NE(R.Out.find(Key), std::string::npos) << Key;
-    EXPECT_NE(R.Out.find("},\n  {\"file\": \"broken.dat\", \"error\": \"\\\"abc\\\" is an invalid float"),
+    EXPECT_NE(R.Out.find("},\n  {\"file\": \"broken.dat\", \"error\": \"\\\"abc\\\" ist keine gültige Zahl"),
               std::string::npos)
         << R.Out;
     EXPECT_EQ(R.Out.substr(R.Out.size() - 4), "}\n]\n");

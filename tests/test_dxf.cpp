@@ -106,7 +106,7 @@ TEST_P(Dxf, UnwritableTargetLeavesSavedNameUnset) {
         FAIL();
     } catch (const EFCreateError& E) {
         EXPECT_EQ(std::string(E.what()),
-                  "Unable to create file \"" + Target + ".DXF\" (der Ordner existiert nicht)");
+                  "die Datei \"" + Target + ".DXF\" lässt sich nicht anlegen (der Ordner existiert nicht)");
     }
     EXPECT_EQ(Saved, "untouched");
     EXPECT_EQ(LocaleDecimalSeparator(), GetParam().Decimal);

@@ -92,16 +92,18 @@ TEST_P(Formats, SeligLinesThatGiveNoPointAddNone) {
 
 TEST_P(Formats, SeligFailures) {
     ExpectError([&] { P.LoadSelig(PathOf("missing.dat")); },
-                "Unable to open file \"" + PathOf("missing.dat") + "\" (die Datei existiert nicht)");
+                "die Datei \"" + PathOf("missing.dat") +
+                    "\" lässt sich nicht öffnen (die Datei existiert nicht)");
     EXPECT_EQ(P.FileName, "missing.dat");
 
     P.Clear();
-    ExpectError([&] { P.LoadSelig(File("empty.dat", "")); }, "List index (0) out of bounds");
+    ExpectError([&] { P.LoadSelig(File("empty.dat", "")); }, "Zeilenindex (0) außerhalb der Liste");
     EXPECT_EQ(P.FileName, "empty.dat");
     EXPECT_EQ(P.Name, "");
 
     P.Clear();
-    ExpectError([&] { P.LoadSelig(File("nameonly.dat", "NAME\r\n")); }, "List index (0) out of bounds");
+    ExpectError([&] { P.LoadSelig(File("nameonly.dat", "NAME\r\n")); },
+                "Zeilenindex (0) außerhalb der Liste");
     EXPECT_EQ(P.Name, "NAME");
     EXPECT_EQ(P.Count(), 0);
 
@@ -109,12 +111,12 @@ TEST_P(Formats, SeligFailures) {
     const std::string Bad = GetParam().Decimal == ',' ? "1,2,3" : "1.2.3";
     P.Clear();
     ExpectError([&] { P.LoadSelig(File("bad.dat", "N\n0.1 0.2\n\n0.3 1.2.3\n0.4 0.5\n")); },
-                "\"" + Bad + "\" is an invalid float", 3);
+                "\"" + Bad + "\" ist keine gültige Zahl", 3);
     EXPECT_EQ(P.Name, "N");
     ExpectPoints(P, {{0.1, 0.2}, {0.3, 0}});
 
     P.Clear();
-    ExpectError([&] { P.LoadSelig(File("badx.dat", "N\nx 0.2\n")); }, "\"x\" is an invalid float", 1);
+    ExpectError([&] { P.LoadSelig(File("badx.dat", "N\nx 0.2\n")); }, "\"x\" ist keine gültige Zahl", 1);
     ExpectPoints(P, {{0, 0}});
 }
 
@@ -163,7 +165,7 @@ TEST_P(Formats, LargeFilesReadLikeSmallOnes) {
         Broken.replace(Pos, Broken.find("\r\n", Pos) - Pos, Line);
         SCOPED_TRACE("bad line " + std::to_string(Bad + 1));
         P.Clear();
-        ExpectError([&] { P.LoadSelig(File("broken.dat", Broken)); }, "\"junk\" is an invalid float",
+        ExpectError([&] { P.LoadSelig(File("broken.dat", Broken)); }, "\"junk\" ist keine gültige Zahl",
                     Bad + 1);
         const int32_t Before =
             Bad - Bad / 1000 - (Bad % 1000 > 7 ? 1 : 0); // lines before it that add a point
@@ -205,15 +207,15 @@ TEST_P(Formats, KonopkaSeparatorsAndNames) {
 }
 
 TEST_P(Formats, KonopkaFailures) {
-    ExpectError([&] { P.LoadKonopka(File("empty.dat", "")); }, "List index (0) out of bounds");
+    ExpectError([&] { P.LoadKonopka(File("empty.dat", "")); }, "Zeilenindex (0) außerhalb der Liste");
     EXPECT_EQ(P.Name, "empty");
     P.Clear();
     // A title of two words is read as a point line.
-    ExpectError([&] { P.LoadKonopka(File("t.dat", "My Airfoil\n100,0\n")); }, "\"My\" is an invalid float",
+    ExpectError([&] { P.LoadKonopka(File("t.dat", "My Airfoil\n100,0\n")); }, "\"My\" ist keine gültige Zahl",
                 0);
     ExpectPoints(P, {{0, 0}});
     P.Clear();
-    ExpectError([&] { P.LoadKonopka(File("y.dat", "100,0\n50,zz\n")); }, "\"zz\" is an invalid float", 1);
+    ExpectError([&] { P.LoadKonopka(File("y.dat", "100,0\n50,zz\n")); }, "\"zz\" ist keine gültige Zahl", 1);
     ExpectPoints(P, {{1, 0}, {0.5, 0}});
 }
 
@@ -248,7 +250,7 @@ TEST_P(Formats, WiechersCountDecidesTheLinesRead) {
 }
 
 TEST_P(Formats, WiechersFailures) {
-    ExpectError([&] { P.LoadWiechers(File("empty.koo", "")); }, "List index (0) out of bounds");
+    ExpectError([&] { P.LoadWiechers(File("empty.koo", "")); }, "Zeilenindex (0) außerhalb der Liste");
     EXPECT_EQ(P.Name, "");
 
     struct Case {
@@ -259,14 +261,14 @@ TEST_P(Formats, WiechersFailures) {
         const char* Name;
         int32_t Count;
     } Cases[] = {
-        {"none.koo", "W , -1\n", "List index (1) out of bounds", -1, "W", 0},
-        {"more.koo", "W , 5\n1 2\n3 4\n", "List index (3) out of bounds", -1, "W", 2},
-        {"trail.koo", "W , 9 \n1 2\n", "\"9 \" is an invalid integer", 0, "W", 0},
-        {"word.koo", "W , nine\n1 2\n", "\"nine\" is an invalid integer", 0, "W", 0},
-        {"nocount.koo", "NACA0012,60\n1 2\n", "List index (1) out of bounds", -1, "NACA0012,60", 0},
-        {"noname.koo", " , 5\n1 2\n", "List index (2) out of bounds", -1, "",
+        {"none.koo", "W , -1\n", "Zeilenindex (1) außerhalb der Liste", -1, "W", 0},
+        {"more.koo", "W , 5\n1 2\n3 4\n", "Zeilenindex (3) außerhalb der Liste", -1, "W", 2},
+        {"trail.koo", "W , 9 \n1 2\n", "\"9 \" ist keine gültige ganze Zahl", 0, "W", 0},
+        {"word.koo", "W , nine\n1 2\n", "\"nine\" ist keine gültige ganze Zahl", 0, "W", 0},
+        {"nocount.koo", "NACA0012,60\n1 2\n", "Zeilenindex (1) außerhalb der Liste", -1, "NACA0012,60", 0},
+        {"noname.koo", " , 5\n1 2\n", "Zeilenindex (2) außerhalb der Liste", -1, "",
          1}, // count after the last " , "
-        {"blank.koo", "\n1 2\n", "List index (0) out of bounds", -1, "", 0},
+        {"blank.koo", "\n1 2\n", "Zeilenindex (0) außerhalb der Liste", -1, "", 0},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.File);
@@ -366,11 +368,13 @@ TEST_P(Formats, ReaderChoice) {
         EXPECT_EQ(R.Layout, C.Layout);
         EXPECT_EQ(R.Notes.size(), C.Notes);
     }
-    ExpectError([&] { LoadProfileFile(P, File("c.KoO", "")); },
-                "List index (0) out of bounds (die Datei ist zu kurz für einen Namen und einen Punkt)");
+    ExpectError(
+        [&] { LoadProfileFile(P, File("c.KoO", "")); },
+        "Zeilenindex (0) außerhalb der Liste (die Datei ist zu kurz für einen Namen und einen Punkt)");
     const std::string One = File("one.dat", "only line\n");
-    ExpectError([&] { LoadProfileFile(P, One); },
-                "List index (1) out of bounds (die Datei ist zu kurz für einen Namen und einen Punkt)");
+    ExpectError(
+        [&] { LoadProfileFile(P, One); },
+        "Zeilenindex (1) außerhalb der Liste (die Datei ist zu kurz für einen Namen und einen Punkt)");
     EXPECT_EQ(P.Count(), 0);
 }
 
@@ -574,9 +578,9 @@ TEST_P(Formats, LoadErrorsSayWhere) {
     ExpectError([&] { LoadProfileFile(P, File("l.dat", "N\n3 3\n\n0 0\n1 0\n\n0 0\n0.5 0\n1 0\n")); },
                 "Lednicer: Zeile 2 nennt 3 + 3 Punkte, die Datei hat 2 + 3", 1);
     P.Clear();
-    ExpectError(
-        [&] { LoadProfileFile(P, File("w.koo", "W , 3\n100 0\n50 10\n")); },
-        "List index (3) out of bounds (der Kopf in Zeile 1 nennt mehr Punkte, als die Datei Zeilen hat)");
+    ExpectError([&] { LoadProfileFile(P, File("w.koo", "W , 3\n100 0\n50 10\n")); },
+                "Zeilenindex (3) außerhalb der Liste (der Kopf in Zeile 1 nennt mehr Punkte, als die Datei "
+                "Zeilen hat)");
     P.Clear();
     ExpectError(
         [&] {
@@ -584,7 +588,7 @@ TEST_P(Formats, LoadErrorsSayWhere) {
                                                "1 0\n0 0\n"));
         },
         "\"\xEF\xBB\xBF"
-        "1\" is an invalid float (vor der Zahl steht eine Byte-Order-Markierung (BOM); "
+        "1\" ist keine gültige Zahl (vor der Zahl steht eine Byte-Order-Markierung (BOM); "
         "bitte ohne BOM speichern)",
         1);
     P.Clear();
@@ -683,7 +687,7 @@ TEST_P(Formats, GuessesAreRightOrSaySo) {
         {"s.dat",
          "NACA 0012\n1 0\n0 0\n",
          TReadAs::Wiechers,
-         "!List index (1) out of bounds (Zeile 1 ist kein Wiechers-Kopf",
+         "!Zeilenindex (1) außerhalb der Liste (Zeile 1 ist kein Wiechers-Kopf",
          {}},
         // A tab where a Konopka file has its comma.
         {"tab.dat",

@@ -55,20 +55,25 @@ std::string Junk(size_t Size, unsigned Seed) {
 TEST_F(Hostile, SmallFilesThroughCoreAndConverter) {
     const TCase Cases[] = {
         {"empty.dat", "",
-         "List index (1) out of bounds (die Datei ist zu kurz für einen Namen und einen Punkt)", 0},
+         "Zeilenindex (1) außerhalb der Liste (die Datei ist zu kurz für einen Namen und einen Punkt)", 0},
         {"empty.koo", "",
-         "List index (0) out of bounds (die Datei ist zu kurz für einen Namen und einen Punkt)", 0},
+         "Zeilenindex (0) außerhalb der Liste (die Datei ist zu kurz für einen Namen und einen Punkt)", 0},
+        // Bytes of no text: the reason, as reading by content gives it.
         {"nul.dat", std::string("N\n0\0.5 1\n", 9),
-         std::string("\"0\0.5\" is an invalid float", 26) + " (die Datei enthält Binärdaten, keinen Text)", 1,
-         2},
+         "kein Profil erkannt: die Datei enthält Binärdaten (das Steuerzeichen 0 in Zeile 2), keine "
+         "Koordinaten "
+         "als Text",
+         1, 2},
         {"nulname.dat", std::string("N\0\0\n1 2\n", 8), "", 1},
         {"maxcount.koo", "W , 2147483647\n1 2\n",
-         "List index (2) out of bounds (der Kopf in Zeile 1 nennt mehr Punkte, als die Datei Zeilen hat)", 1},
+         "Zeilenindex (2) außerhalb der Liste (der Kopf in Zeile 1 nennt mehr Punkte, als die Datei Zeilen "
+         "hat)",
+         1},
         {"mincount.koo", "W , -2147483648\n1 2\n3 4\n", "", 1},
-        {"overcount.koo", "W , 2147483648\n1 2\n", "\"2147483648\" is an invalid integer", 0, 1},
-        {"huge.dat", "N\n1e400 0\n", "\"1e400\" is an invalid float", 1, 2},
+        {"overcount.koo", "W , 2147483648\n1 2\n", "\"2147483648\" ist keine gültige ganze Zahl", 0, 1},
+        {"huge.dat", "N\n1e400 0\n", "\"1e400\" ist keine gültige Zahl", 1, 2},
         {"tiny.dat", "N\n1e-400 -0\n", "", 1},
-        {"inf.dat", "N\ninf -NaN\n", "\"inf\" is an invalid float", 1, 2}, // only finite coordinates
+        {"inf.dat", "N\ninf -NaN\n", "\"inf\" ist keine gültige Zahl", 1, 2}, // only finite coordinates
         {"crlf-cr.dat", "N\r\r1 2\r", "", 1},
         {"comma-only.dat", "N\n,\n", "", 0},
     };
@@ -147,8 +152,9 @@ TEST_F(Hostile, HundredMegabyteLine) {
     TProf P;
     // One number of a hundred million digits is no number a double holds.
     const std::string Message = Load("long.dat", P);
-    EXPECT_EQ(Message.size(), (100u << 20) + 22);
-    EXPECT_EQ(Message.substr(Message.size() - 22), "7\" is an invalid float");
+    const std::string Tail = "7\" ist keine gültige Zahl";
+    EXPECT_EQ(Message.size(), (100u << 20) + Tail.size());
+    EXPECT_EQ(Message.substr(Message.size() - Tail.size()), Tail);
     const TRun R = Convert({"--to", "selig", "-o", "out", "long.dat"});
     EXPECT_EQ(R.Status, 1);
     EXPECT_LT(R.Err.size(), 3000u); // the message is cut short for the terminal
@@ -192,27 +198,30 @@ TEST_F(Hostile, OddFileNames) {
     const std::string TooLong(300, 'x'); // longer than a file name may be
     R = Convert({"--to", "dxf", TooLong + ".dat"});
     EXPECT_EQ(R.Status, 1);
-    EXPECT_EQ(R.Err, TooLong + ".dat: Unable to open file \"" + TooLong + ".dat\" (der Name ist zu lang)\n");
+    EXPECT_EQ(R.Err, TooLong + ".dat: die Datei \"" + TooLong +
+                         ".dat\" lässt sich nicht öffnen (der Name ist zu lang)\n");
 }
 
 TEST_F(Hostile, FoldersAndUnwritablePlaces) {
     fs::create_directory(Dir / "folder.dat");
     TRun R = Convert({"--to", "dxf", "folder.dat"});
     EXPECT_EQ(R.Status, 1);
-    EXPECT_EQ(R.Err, "folder.dat: Unable to open file \"folder.dat\" (das ist ein Ordner)\n");
+    EXPECT_EQ(R.Err, "folder.dat: die Datei \"folder.dat\" lässt sich nicht öffnen (das ist ein Ordner)\n");
 
     WriteBytes(Dir / "wing.dat", "N\n1 0\n0 0\n");
     fs::create_directory(Dir / "taken.DXF");
     R = Convert({"--to", "dxf", "-o", "taken", "wing.dat"});
     EXPECT_EQ(R.Status, 1);
-    EXPECT_EQ(R.Err, "wing.dat: Unable to create file \"taken.DXF\" (das ist ein Ordner)\n");
+    EXPECT_EQ(R.Err, "wing.dat: die Datei \"taken.DXF\" lässt sich nicht anlegen (das ist ein Ordner)\n");
     EXPECT_TRUE(fs::is_directory(Dir / "taken.DXF"));
 
     // A folder where nothing can be created, even by root.
     R = Convert({"--to", "dxf", "-d", "/proc", "wing.dat"});
     EXPECT_EQ(R.Status, 1);
-    EXPECT_EQ(R.Err, "wing.dat: Unable to create file \"/proc/wing.DXF\" (in diesem Ordner lassen sich keine "
-                     "Dateien anlegen)\n");
+    EXPECT_EQ(
+        R.Err,
+        "wing.dat: die Datei \"/proc/wing.DXF\" lässt sich nicht anlegen (in diesem Ordner lassen sich keine "
+        "Dateien anlegen)\n");
 }
 
 TEST_F(Hostile, UnreadableFile) {
@@ -221,7 +230,7 @@ TEST_F(Hostile, UnreadableFile) {
     fs::permissions(Dir / "secret.dat", fs::perms::none);
     const TRun R = Convert({"--to", "dxf", "secret.dat"});
     EXPECT_EQ(R.Status, 1);
-    EXPECT_EQ(R.Err, "secret.dat: Unable to open file \"secret.dat\"\n");
+    EXPECT_EQ(R.Err, "secret.dat: die Datei \"secret.dat\" lässt sich nicht öffnen\n");
 }
 
 // A disk that fills up during the write: a small memory file system, where this machine lets us mount one.
@@ -240,7 +249,7 @@ TEST_F(Hostile, DiskFullDuringTheWrite) {
     WriteBytes(Small / "big.DXF", Precious);
     const TRun R = Convert({"--to", "dxf", "-d", "small", "big.dat"});
     EXPECT_EQ(R.Status, 1);
-    EXPECT_EQ(R.Err, "big.dat: Stream write error (der Datenträger ist voll)\n");
+    EXPECT_EQ(R.Err, "big.dat: Schreibfehler (der Datenträger ist voll)\n");
     EXPECT_EQ(ReadBytes(Small / "big.DXF"), Precious);
     EXPECT_EQ(std::distance(fs::directory_iterator(Small), fs::directory_iterator()), 1);
 }

@@ -85,4 +85,25 @@ TEST_F(Language, MessagesPutTheirPartsWhereTheLanguageWantsThem) {
     EXPECT_EQ(i18n::DecimalMark(), ',');
 }
 
+// One German word, two meanings, a translation each: "Tiefe" is the chord, and a notch's depth in the
+// context "Ausschnitt" (gettext's msgctxt); a context the catalogue lacks keeps the German word.
+TEST_F(Language, AWordOfTwoMeaningsTranslatedByItsContext) {
+    struct TCase {
+        TLanguage Language;
+        const char *Chord, *Depth;
+    } Cases[] = {{TLanguage::German, "Tiefe", "Tiefe"},
+                 {TLanguage::English, "Chord", "Depth"},
+                 {TLanguage::French, "Corde", "Profondeur"}};
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(static_cast<int>(C.Language));
+        i18n::SetLanguage(C.Language);
+        EXPECT_EQ(i18n::Tr("Tiefe"), C.Chord);
+        EXPECT_EQ(i18n::TrC("Ausschnitt", "Tiefe"), C.Depth);
+        EXPECT_EQ(i18n::TrCIn(C.Language, "Ausschnitt", "Tiefe"), C.Depth);
+        EXPECT_EQ(i18n::TrC("kein Zusammenhang", "Tiefe"), "Tiefe");
+        // The context is no text of its own, and a text is not found in a context it lacks.
+        EXPECT_EQ(i18n::TrC("Ausschnitt", "Rippe"), "Rippe");
+    }
+}
+
 } // namespace

@@ -84,7 +84,7 @@ TEST(LineList, IndexError) {
         List.Line(1);
         FAIL();
     } catch (const EListError& E) {
-        EXPECT_STREQ(E.what(), "List index (1) out of bounds");
+        EXPECT_STREQ(E.what(), "Zeilenindex (1) außerhalb der Liste");
         EXPECT_EQ(E.Index, 1);
     }
 }
@@ -119,7 +119,8 @@ TEST_F(FilesTest, OpenErrors) {
             ReadFileBytes(Path);
             FAIL();
         } catch (const EFOpenError& E) {
-            EXPECT_EQ(std::string(E.what()), "Unable to open file \"" + Path + "\" (" + Cause + ")");
+            EXPECT_EQ(std::string(E.what()),
+                      "die Datei \"" + Path + "\" lässt sich nicht öffnen (" + Cause + ")");
         }
     }
 }
@@ -174,7 +175,8 @@ TEST_F(FilesTest, CannotCreateLeavesEverythingAsItWas) {
             WriteLines({"x"}, Path);
             FAIL();
         } catch (const EFCreateError& E) {
-            EXPECT_EQ(std::string(E.what()), "Unable to create file \"" + Path + "\" (" + Cause + ")");
+            EXPECT_EQ(std::string(E.what()),
+                      "die Datei \"" + Path + "\" lässt sich nicht anlegen (" + Cause + ")");
         }
     }
     EXPECT_TRUE(fs::is_directory(Dir / "folder"));
@@ -213,7 +215,7 @@ TEST_F(FilesTest, FailedWriteKeepsTheOldFile) {
         WriteLines(Many, Target.string());
         ADD_FAILURE() << "the write did not fail";
     } catch (const EStreamError& E) {
-        EXPECT_STREQ(E.what(), "Stream write error (die Datei wird zu groß)");
+        EXPECT_STREQ(E.what(), "Schreibfehler (die Datei wird zu groß)");
     }
     ::setrlimit(RLIMIT_FSIZE, &Old);
     std::signal(SIGXFSZ, OldHandler);

@@ -243,9 +243,9 @@ TEST_F(NothingLost, APlantedLinkInASharedFolderIsNotFollowed) {
     ASSERT_EQ(::lchown((Shared / "x.DXF").c_str(), 65534, 65534), 0);
     const TRun R = Convert({"--to", "dxf", "-o", "shared/x.DXF", "in.dat"});
     EXPECT_EQ(R.Status, 1);
-    EXPECT_EQ(R.Err,
-              "in.dat: Unable to create file \"shared/x.DXF\" (eine Verknüpfung eines anderen Benutzers in "
-              "einem gemeinsamen Ordner wird nicht verfolgt)\n");
+    EXPECT_EQ(R.Err, "in.dat: die Datei \"shared/x.DXF\" lässt sich nicht anlegen (eine Verknüpfung eines "
+                     "anderen Benutzers in "
+                     "einem gemeinsamen Ordner wird nicht verfolgt)\n");
     EXPECT_EQ(ReadBytes(Dir / "victim"), Precious);
     // The user's own link there is followed, as before.
     ASSERT_EQ(::lchown((Shared / "x.DXF").c_str(), 0, 0), 0);
@@ -547,7 +547,7 @@ TEST_F(NothingLost, NonFiniteCoordinatesAreAReadErrorNamingTheLine) {
     WriteBytes(Dir / "old.DXF", Precious);
     const TRun R = Convert({"--to", "dxf", "-o", "old", "nan.dat"});
     EXPECT_EQ(R.Status, 1);
-    EXPECT_EQ(R.Err, "nan.dat:3: \"nan\" is an invalid float\n");
+    EXPECT_EQ(R.Err, "nan.dat:3: \"nan\" ist keine gültige Zahl\n");
     EXPECT_EQ(ReadBytes(Dir / "old.DXF"), Precious);
 }
 

@@ -2,6 +2,7 @@
 // measured against what the numbers ask for.
 #include "edits.h"
 #include "entries.h"
+#include "language.h"
 #include "load.h"
 #include "readouts.h"
 #include "ribset.h"
@@ -182,6 +183,158 @@ TEST_F(RibSet, ErrorsNameTheLineAndTheKey) {
     }
 }
 
+// What the TOML library finds wrong, said in the user's words with its line, in every language: none of
+// its programmer's English ("toml::parse_table: invalid line format").
+TEST_F(RibSet, TomlMistakesInTheUsersWords) {
+    const struct {
+        std::string Text;
+        int64_t Line;
+        const char *German, *English, *French;
+    } Cases[] = {
+        {"root = \"r.dat\"\nhalf_span = = 600\n", 2,
+         "kein gültiges TOML (kein gültiger Wert: eine Zahl mit Dezimalpunkt (12.5), ein Text in "
+         "Anführungszeichen, true oder false)",
+         "not valid TOML (not a valid value: a number with a decimal point (12.5), a text in quotes, true or "
+         "false)",
+         "TOML invalide (pas une valeur valide : un nombre avec un point décimal (12.5), un texte entre "
+         "guillemets, true ou false)"},
+        {"root = \"r.dat\"\nhalf_span = 1,5\n", 2,
+         "kein gültiges TOML (nach dem Wert steht noch \",\" (der Dezimalpunkt ist \".\", eine Liste steht "
+         "in "
+         "[ ]))",
+         "not valid TOML (\",\" follows the value (the decimal mark is \".\", a list stands in [ ]))",
+         "TOML invalide (« , » suit la valeur (le séparateur décimal est « . », une liste s'écrit entre [ "
+         "]))"},
+        {"root = \"r.dat\"\nribs = 3\nribs = 4\n", 3,
+         "kein gültiges TOML (\"ribs\" steht zweimal in der Datei)",
+         "not valid TOML (\"ribs\" is given twice in the file)",
+         "TOML invalide (« ribs » figure deux fois dans le fichier)"},
+        {"root = \"r.dat\nribs = 3\n", 1,
+         "kein gültiges TOML (ein Text ohne schließendes Anführungszeichen oder mit ungültigem \"\\\")",
+         "not valid TOML (a text without its closing quote or with an invalid \"\\\")",
+         "TOML invalide (un texte sans guillemet fermant ou avec un « \\ » invalide)"},
+        {"root = \"r.dat\"\nhalf_span\n", 2, "kein gültiges TOML (nach dem Schlüssel fehlt \"=\")",
+         "not valid TOML (\"=\" is missing after the key)", "TOML invalide (« = » manque après la clé)"},
+        {"root = \"r.dat\"\nhalf_span =\n", 2, "kein gültiges TOML (nach \"=\" fehlt der Wert)",
+         "not valid TOML (the value is missing after \"=\")", "TOML invalide (la valeur manque après « = »)"},
+        {"root = \"r.dat\"\nhalf span = 6\n", 2,
+         "kein gültiges TOML (kein gültiger Schlüssel (Buchstaben, Ziffern, \"_\" und \"-\"))",
+         "not valid TOML (not a valid key (letters, digits, \"_\" and \"-\"))",
+         "TOML invalide (pas une clé valide (lettres, chiffres, « _ » et « - »))"},
+        {"root = \"r.dat\"\nstations = [0, 300\nribs = 2\n", 3,
+         "kein gültiges TOML (eine Liste ohne \",\" zwischen den Werten oder ohne \"]\")",
+         "not valid TOML (a list without \",\" between its values or without \"]\")",
+         "TOML invalide (une liste sans « , » entre ses valeurs ou sans « ] »)"},
+        {"root = \"r.dat\"\nle_stock = {width = 3\n", 2,
+         "kein gültiges TOML (eine Tabelle in geschweiften Klammern ohne \",\" oder ohne schließende "
+         "Klammer)",
+         "not valid TOML (a table in braces without \",\" or without its closing brace)",
+         "TOML invalide (une table entre accolades sans « , » ou sans accolade fermante)"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Text);
+        for (const auto& [Language, Want] :
+             {std::pair{i18n::TLanguage::German, C.German}, std::pair{i18n::TLanguage::English, C.English},
+              std::pair{i18n::TLanguage::French, C.French}}) {
+            i18n::SetLanguage(Language);
+            try {
+                ribs::ReadRibSet(Set(C.Text));
+                ADD_FAILURE() << "read without an error";
+            } catch (const EProfileError& E) {
+                EXPECT_EQ(E.FileLine + 1, C.Line);
+                EXPECT_EQ(E.Message(), Want);
+            }
+        }
+        i18n::SetLanguage(i18n::TLanguage::German);
+    }
+}
+
+// A set the dialogs' entries made is spoken of by the entries' labels, in every language: its notes and
+// what went wrong in making its ribs name no key of the set file ("root:", "tip (Abschnitt 2)",
+// "break_rib", "min_size" in [holes], "half_span"). A set file keeps its keys.
+TEST_F(RibSet, DialogMessagesNameTheEntriesByTheirLabels) {
+    using i18n::Say;
+    const std::function<std::string()> Messages[] = {
+        [] { return Say("{} (Abschnitt {})", "tip", 2) + ": x"; },
+        [] { return Say("\"{}\" muss eine Zahl über 0 sein", "root_chord"); },
+        [] { return Say("\"stations\" müssen von 0 bis half_span steigen (Eintrag {})", 3); },
+        [] {
+            return Say(
+                "die Erleichterungslöcher brauchten mehr als {} Schritte: ein größeres \"min_size\" in "
+                "[holes]",
+                100);
+        },
+        [] {
+            return Say(
+                "Abschnitt {}: die Rippe {} am Knick steht in der Winkelhalbierenden schräg und reicht {} "
+                "zur Seite, weiter als bis zur nächsten Rippe ({}): die Rippen dort weiter auseinander "
+                "oder break_rib = \"square\"",
+                2, 5, "3 mm", "2 mm");
+        },
+    };
+    const struct {
+        i18n::TLanguage Language;
+        std::array<const char*, 5> Said;
+    } Cases[] = {
+        {i18n::TLanguage::German,
+         {"Endprofil (Abschnitt 2): x", "\"Wurzeltiefe\" muss eine Zahl über 0 sein",
+          "\"Stationen\" müssen von 0 bis \"Halbspannweite\" steigen (Eintrag 3)",
+          "die Erleichterungslöcher brauchten mehr als 100 Schritte: ein größeres \"Mindestgröße\"",
+          "Abschnitt 2: die Rippe 5 am Knick steht in der Winkelhalbierenden schräg und reicht 3 mm zur "
+          "Seite, "
+          "weiter als bis zur nächsten Rippe (2 mm): die Rippen dort weiter auseinander oder Knickrippe "
+          "\"rechtwinklig\""}},
+        {i18n::TLanguage::English,
+         {"Tip section (panel 2): x", "\"Root chord\" must be a number above 0",
+          "\"Stations\" must rise from 0 to \"Half span\" (entry 3)",
+          "the lightening holes would take more than 100 steps: a larger \"Smallest size\"",
+          "panel 2: rib 5 at the break stands slanted in the bisector and reaches 3 mm sideways, farther "
+          "than "
+          "the next rib (2 mm): the ribs there farther apart or Break rib \"square\""}},
+        {i18n::TLanguage::French,
+         {"Profil de saumon (panneau 2): x", "« Corde d'emplanture » doit être un nombre supérieur à 0",
+          "les « Stations » doivent croître de 0 à « Demi-envergure » (élément 3)",
+          "les évidements demanderaient plus de 100 étapes : un « Taille minimale » plus grand",
+          "panneau 2 : la nervure 5 à la cassure se tient inclinée dans la bissectrice et s'étend de 3 mm "
+          "sur "
+          "le côté, plus loin que la nervure voisine (2 mm) : écarter les nervures à cet endroit ou Nervure "
+          "de "
+          "cassure « d'équerre »"}},
+    };
+    for (const auto& C : Cases) {
+        i18n::SetLanguage(C.Language);
+        for (size_t I = 0; I < C.Said.size(); ++I) EXPECT_EQ(ribs::InEntryWords(Messages[I]()), C.Said[I]);
+    }
+    i18n::SetLanguage(i18n::TLanguage::German);
+    // From the entries: the field's label once, the panel's column by its own.
+    ribs::TRibEntries E;
+    E.Root = PathOf("root.dat");
+    E.RootChord = "-1";
+    try {
+        ribs::SetFromEntries(E, Dir.string());
+        ADD_FAILURE();
+    } catch (const EProfileError& Error) {
+        EXPECT_EQ(Error.Message(), "Wurzeltiefe: muss eine Zahl über 0 sein");
+    }
+    E.RootChord = "200";
+    E.Panels.resize(2);
+    E.Panels[1].Dihedral = "120";
+    try {
+        ribs::SetFromEntries(E, Dir.string());
+        ADD_FAILURE();
+    } catch (const EProfileError& Error) {
+        EXPECT_EQ(Error.Message(),
+                  "Abschnitte: Zeile 2: \"V-Form\" muss ein Winkel von -90 bis 90 Grad sein");
+    }
+    // The notes of a set made from entries, as the window and the page show them.
+    E.Panels.clear();
+    std::vector<std::string> Notes;
+    ribs::MakeRibs(ribs::SetFromEntries(E, Dir.string()), Notes);
+    ASSERT_FALSE(Notes.empty());
+    EXPECT_EQ(ribs::InEntryWords(Notes.front()).rfind("Wurzelprofil: auf 161 Punkte verteilt", 0), 0u)
+        << Notes.front();
+}
+
 TEST_F(RibSet, RibsAreWhatTheNumbersAsk) {
     std::vector<std::string> Notes;
     const ribs::TRibSet S = ribs::ReadRibSet(Set(Example));
@@ -253,7 +406,10 @@ TEST_F(RibSet, RibsAreWhatTheNumbersAsk) {
             Notes);
         ADD_FAILURE();
     } catch (const EProfileError& E) {
-        EXPECT_EQ(E.Message().rfind("root (" + PathOf("missing.dat") + "): Unable to open file", 0), 0u)
+        EXPECT_EQ(E.Message().rfind("root (" + PathOf("missing.dat") + "): die Datei \"" +
+                                        PathOf("missing.dat") + "\" lässt sich nicht öffnen",
+                                    0),
+                  0u)
             << E.Message();
     }
 }
@@ -775,7 +931,7 @@ TEST_F(RibSet, EntriesShowAndReadTheSet) {
         std::string Text, Message;
     } Cases[] = {
         {&ribs::TRibEntries::HalfSpan, "zwei", "Halbspannweite: \"zwei\" ist keine Zahl"},
-        {&ribs::TRibEntries::TipChord, "-1", "Endtiefe: \"tip_chord\" muss eine Zahl über 0 sein"},
+        {&ribs::TRibEntries::TipChord, "-1", "Endtiefe: muss eine Zahl über 0 sein"},
         {&ribs::TRibEntries::Stations, "0 1e9", "Stationen: "},
         {&ribs::TRibEntries::Chords, "200;x",
          "Tiefen: \"x\" ist keine Zahl (Zahlen durch Leerzeichen oder ; trennen)"},

@@ -95,7 +95,7 @@ void ExpectInvalidFloats(const std::vector<std::string>& Texts) {
             StrToFloat(T);
             ADD_FAILURE() << "accepted";
         } catch (const EConvertError& E) {
-            EXPECT_EQ(std::string(E.what()), "\"" + T + "\" is an invalid float");
+            EXPECT_EQ(std::string(E.what()), "\"" + T + "\" ist keine gültige Zahl");
         }
     }
 }
@@ -263,7 +263,7 @@ TEST(StrToFloat, MessageShowsTheTextAsPassed) {
         StrToFloat(" x ");
         FAIL();
     } catch (const EProfileError& E) {
-        EXPECT_STREQ(E.what(), "\" x \" is an invalid float");
+        EXPECT_STREQ(E.what(), "\" x \" ist keine gültige Zahl");
     }
 }
 
@@ -304,7 +304,7 @@ TEST(StrToInt, Rejects) {
             StrToInt(T);
             ADD_FAILURE() << "accepted";
         } catch (const EConvertError& E) {
-            EXPECT_EQ(std::string(E.what()), "\"" + T + "\" is an invalid integer");
+            EXPECT_EQ(std::string(E.what()), "\"" + T + "\" ist keine gültige ganze Zahl");
         }
     }
 }

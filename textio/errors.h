@@ -26,7 +26,8 @@ private:
     std::string FMessage;
 };
 
-// A text that is not a number: "\"%s\" is an invalid float" / "\"%s\" is an invalid integer".
+// A text that is not a number: "\"%s\" ist keine gültige Zahl" / "… ganze Zahl" (in
+// English the classic "\"%s\" is an invalid float" / "… integer").
 class EConvertError : public EProfileError {
 public:
     using EProfileError::EProfileError;
@@ -38,26 +39,26 @@ public:
     using EConvertError::EConvertError;
 };
 
-// A line asked for beyond the end of a list of lines: "List index (%d) out of bounds".
+// A line asked for beyond the end of a list of lines: "Zeilenindex (%d) außerhalb der Liste".
 class EListError : public EProfileError {
 public:
     explicit EListError(int64_t Index);
     int64_t Index;
 };
 
-// A file that cannot be opened for reading: "Unable to open file \"%s\"".
+// A file that cannot be opened for reading: "die Datei \"%s\" lässt sich nicht öffnen".
 class EFOpenError : public EProfileError {
 public:
     explicit EFOpenError(const std::string& Path);
 };
 
-// A file that cannot be created: "Unable to create file \"%s\"".
+// A file that cannot be created: "die Datei \"%s\" lässt sich nicht anlegen".
 class EFCreateError : public EProfileError {
 public:
     explicit EFCreateError(const std::string& Path);
 };
 
-// Reading or writing the bytes of an open file failed: "Stream read error" / "Stream write error".
+// Reading or writing the bytes of an open file failed: "Lesefehler" / "Schreibfehler".
 class EStreamError : public EProfileError {
 public:
     using EProfileError::EProfileError;

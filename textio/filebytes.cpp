@@ -47,7 +47,7 @@ std::FILE* OpenRegular(const std::string& Path) {
 }
 
 [[noreturn]] void ReadFailed(int Error) {
-    EStreamError Read(Tr("Stream read error"));
+    EStreamError Read(Tr("Lesefehler"));
     Read.Explain(ErrnoCause(Error));
     throw Read;
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <string>
 
 namespace i18n {
 
@@ -54,6 +55,20 @@ std::string_view TrIn(TLanguage L, std::string_view German) {
     const auto It = std::lower_bound(Catalogue.begin(), Catalogue.end(), German,
                                      [](const TEntry& E, std::string_view Key) { return E.German < Key; });
     return It != Catalogue.end() && It->German == German && !It->Text.empty() ? It->Text : German;
+}
+
+std::string_view TrC(std::string_view Context, std::string_view German) {
+    return TrCIn(Language(), Context, German);
+}
+
+std::string_view TrCIn(TLanguage L, std::string_view Context, std::string_view German) {
+    if (L == TLanguage::German) return German;
+    // Keyed as gettext keys it: the context, the byte 4, the text.
+    std::string Key;
+    Key.reserve(Context.size() + 1 + German.size());
+    Key.append(Context).append(1, '\x04').append(German);
+    const std::string_view Text = TrIn(L, Key);
+    return Text.data() == Key.data() ? German : Text;
 }
 
 TLanguage LanguageOfCode(std::string_view Code) {

@@ -32,6 +32,12 @@ std::string ShownNumber(double Value, int Decimals, TZeros Zeros = TZeros::Kept)
 std::string_view Tr(std::string_view German);
 std::string_view TrIn(TLanguage Language, std::string_view German);
 
+// German in a context, where one German word means two things ("Tiefe": the chord, and in the context
+// "Ausschnitt" a notch's depth): the catalogue's entry of the text in that context (gettext's msgctxt), else
+// German. scripts/check-catalogues.py finds these by the name TrC as well.
+std::string_view TrC(std::string_view Context, std::string_view German);
+std::string_view TrCIn(TLanguage Language, std::string_view Context, std::string_view German);
+
 // A text marked for the catalogues where it is defined, to be looked up with Tr where it is shown (gettext's
 // N_).
 constexpr const char* N_(const char* German) {

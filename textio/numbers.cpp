@@ -38,11 +38,11 @@ bool EqualsNoCase(std::string_view A, std::string_view B) {
 }
 
 [[noreturn]] void ThrowInvalidFloat(std::string_view S) {
-    throw EConvertError(Say("\"{}\" is an invalid float", S));
+    throw EConvertError(Say("\"{}\" ist keine gültige Zahl", S));
 }
 
 [[noreturn]] void ThrowInvalidInteger(std::string_view S) {
-    throw EConvertError(Say("\"{}\" is an invalid integer", S));
+    throw EConvertError(Say("\"{}\" ist keine gültige ganze Zahl", S));
 }
 
 // General form for huge values: at most 15 significant digits, no trailing zeros, exponent as "E20".
@@ -162,12 +162,13 @@ char* WriteFixedExact(char* Out, double Magnitude, bool Negative, int Decimals, 
 } // namespace
 
 EListError::EListError(int64_t AIndex)
-    : EProfileError(Say("List index ({}) out of bounds", AIndex)), Index(AIndex) {}
+    : EProfileError(Say("Zeilenindex ({}) außerhalb der Liste", AIndex)), Index(AIndex) {}
 
-EFOpenError::EFOpenError(const std::string& Path) : EProfileError(Say("Unable to open file \"{}\"", Path)) {}
+EFOpenError::EFOpenError(const std::string& Path)
+    : EProfileError(Say("die Datei \"{}\" lässt sich nicht öffnen", Path)) {}
 
 EFCreateError::EFCreateError(const std::string& Path)
-    : EProfileError(Say("Unable to create file \"{}\"", Path)) {}
+    : EProfileError(Say("die Datei \"{}\" lässt sich nicht anlegen", Path)) {}
 
 void SetLocaleSeparators(char DecimalSeparator, char ThousandsSeparator) {
     GDecimalSeparator = DecimalSeparator;
@@ -606,7 +607,7 @@ std::from_chars_result ReadDouble(const char* First, const char* Last, double& V
 
 double UserNumber(const std::string& Text) {
     const double Value = StrToFloat(NormalizeDecimal(NormalizeDecimal(Text, '.'), ','));
-    if (!std::isfinite(Value)) throw EConvertError(Say("\"{}\" is an invalid float", Text));
+    if (!std::isfinite(Value)) throw EConvertError(Say("\"{}\" ist keine gültige Zahl", Text));
     return Value;
 }
 

@@ -42,7 +42,7 @@ std::vector<std::string> SplitTokensAt(std::string_view S, std::string_view Sepa
 int FirstTwoTokens(std::string_view S, char Separator, std::string_view Tokens[2]);
 
 // The locale float parser: whole-string, correctly rounded, using the locale separators. Throws
-// EConvertError "\"S\" is an invalid float" with S exactly as passed.
+// EConvertError "\"S\" ist keine gültige Zahl" with S exactly as passed.
 double StrToFloat(std::string_view S);
 // The same with explicit separators; returns false instead of throwing.
 bool TryStrToFloat(std::string_view S, char DecimalSeparator, char ThousandsSeparator, double& Value);
@@ -58,7 +58,7 @@ template <typename TIsEnd>
 const char* ScanPlainFloat(const char* P, const char* End, TIsEnd IsEnd, double& Value);
 
 // The integer parser: decimal, or $/x/0x hex, % binary, & octal; 32 bits. Throws EConvertError
-// "\"S\" is an invalid integer" with S exactly as passed.
+// "\"S\" ist keine gültige ganze Zahl" with S exactly as passed.
 int32_t StrToInt(std::string_view S);
 bool TryStrToInt(std::string_view S, int32_t& Value);
 

@@ -71,7 +71,7 @@ namespace {
 }
 
 [[noreturn]] void WriteFailed(int Errno) {
-    EStreamError Error(Tr("Stream write error"));
+    EStreamError Error(Tr("Schreibfehler"));
     Error.Explain(ErrnoCause(Errno));
     throw Error;
 }
@@ -278,7 +278,7 @@ void TSafeFile::Discard() noexcept {
 }
 
 void TSafeFile::WriteOut(std::string_view Bytes) {
-    if (FFile < 0) throw EStreamError(Tr("Stream write error"));
+    if (FFile < 0) throw EStreamError(Tr("Schreibfehler"));
     while (!Bytes.empty()) {
         const ssize_t Done = ::write(FFile, Bytes.data(), Bytes.size());
         if (Done < 0 && errno == EINTR) continue;
@@ -481,7 +481,7 @@ void TSafeFileSet::Commit() {
 }
 
 void TSafeFile::Commit() {
-    if (FFile < 0) throw EStreamError(Tr("Stream write error"));
+    if (FFile < 0) throw EStreamError(Tr("Schreibfehler"));
     Flush();
     // Before an existing file is replaced, the new bytes must be on disk: after a crash the target then
     // holds either the old file or the whole new one. A new file has nothing to lose, and a batch of

@@ -215,6 +215,10 @@ void SetLanguage(const std::string& Code) {
 std::string Translate(const std::string& German) {
     return std::string(Tr(German));
 }
+// A text in a context, where the German word means two things ("Tiefe" of a notch: its depth).
+std::string TranslateIn(const std::string& Context, const std::string& German) {
+    return std::string(i18n::TrC(Context, German));
+}
 
 TDxfOptions Options(const val& O) {
     TDxfOptions D;
@@ -483,6 +487,10 @@ val EntriesOf(const ribs::TRibSet& Set) {
 // of time at a time, between which it draws and answers (and may cancel).
 std::optional<ribs::TRibMaker> Maker;
 
+// Whether the open set was made from the dialog's entries: its messages name the entries by their labels,
+// not by the set file's keys.
+bool SetFromDialog = false;
+
 // Makes ribs of the open set for up to Milliseconds; Out as OpenRibSet gives it once all are made (and the
 // core planned), else {pending: true, made, count}.
 void MakeSetRibs(val& Out, double Milliseconds) {
@@ -503,7 +511,8 @@ void MakeSetRibs(val& Out, double Milliseconds) {
     SetCuts.clear();
     if (OpenSet.Hotwire) SetCuts = hotwire::PlanCuts(OpenSet, SetRibs);
     val NoteList = val::array();
-    for (const std::string& Note : Notes) NoteList.call<void>("push", Say("Hinweis: {}", Note));
+    for (const std::string& Note : Notes)
+        NoteList.call<void>("push", Say("Hinweis: {}", SetFromDialog ? ribs::InEntryWords(Note) : Note));
     Out.set("notes", NoteList);
     Out.set("ribs", static_cast<double>(SetRibs.size()));
     Out.set("unit", OpenSet.Unit == TUnit::Inch ? 1 : 0);
@@ -536,7 +545,7 @@ val ContinueRibSet(double Milliseconds) {
         if (!Maker) throw EProfileError(Tr("kein Rippensatz in Arbeit"));
         MakeSetRibs(Out, Milliseconds);
     } catch (const EProfileError& Error) {
-        NoRibs(Out, PageMessage(Error.Message()));
+        NoRibs(Out, PageMessage(SetFromDialog ? ribs::InEntryWords(Error.Message()) : Error.Message()));
     } catch (const std::bad_alloc&) {
         NoRibs(Out, std::string(Tr("nicht genug Speicher")));
     }
@@ -602,11 +611,12 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
         E.Hotwire.Xyza = Hot["xyza"].as<bool>();
         for (const char* Key : ribs::HotwireTextKeys) ribs::EntryText(E, Key) = Hot[Key].as<std::string>();
         OpenSet = ribs::SetFromEntries(E, SetFolder);
+        SetFromDialog = true;
         SetName = SetFile.empty() ? std::filesystem::path(Text("root")).filename().string() : SetFile;
         SetFileName = SetFile;
         StartSetRibs(Out);
     } catch (const EProfileError& Error) {
-        NoRibs(Out, PageMessage(Error.Message()));
+        NoRibs(Out, PageMessage(ribs::InEntryWords(Error.Message())));
     } catch (const std::bad_alloc&) {
         NoRibs(Out, std::string(Tr("nicht genug Speicher")));
     }
@@ -678,6 +688,7 @@ val OpenRibSet(const std::string& Data, const std::string& Name, const val& File
         SetName = std::filesystem::path(Name).filename().string();
         SetFileName = SetName;
         OpenSet = ribs::ParseRibSet(Data, SetFolder, SetName);
+        SetFromDialog = false;
         OpenSet.Root = Beside(OpenSet.Root);
         OpenSet.Tip = Beside(OpenSet.Tip);
         for (ribs::TPanel& Panel : OpenSet.Panels) Panel.Tip = Beside(Panel.Tip);
@@ -803,6 +814,7 @@ EMSCRIPTEN_BINDINGS(velmora) {
     emscripten::function("loadNotes", &LoadNotes);
     emscripten::function("setLanguage", &SetLanguage);
     emscripten::function("tr", &Translate);
+    emscripten::function("trc", &TranslateIn);
     emscripten::function("lines", &Lines);
     emscripten::function("readouts", &Readouts);
     emscripten::function("nameFor", &NameFor);

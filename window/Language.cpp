@@ -15,13 +15,16 @@
 namespace {
 
 // Hands the catalogue to the toolkit: every translate() of the forms (uic's retranslateUi) and of tr()
-// finds its German text there, whatever its context.
+// finds its German text there, whatever its class. The toolkit's disambiguation (tr()'s second argument, a
+// form string's comment) is the catalogue's context, where one German word means two things.
 class TCatalogueTranslator : public QTranslator {
 public:
     using QTranslator::QTranslator;
-    QString translate(const char*, const char* Source, const char* = nullptr, int = -1) const override {
+    QString translate(const char*, const char* Source, const char* Disambiguation = nullptr,
+                      int = -1) const override {
         if (!Source) return {};
-        const std::string_view Text = i18n::Tr(Source);
+        const std::string_view Text =
+            Disambiguation && *Disambiguation ? i18n::TrC(Disambiguation, Source) : i18n::Tr(Source);
         return Text.data() == Source ? QString()
                                      : QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
     }
@@ -32,6 +35,11 @@ public:
 
 QString Tr(std::string_view German) {
     const std::string_view Text = i18n::Tr(German);
+    return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
+}
+
+QString TrC(std::string_view Context, std::string_view German) {
+    const std::string_view Text = i18n::TrC(Context, German);
     return QString::fromUtf8(Text.data(), static_cast<qsizetype>(Text.size()));
 }
 

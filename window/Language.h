@@ -8,8 +8,9 @@
 #include <QString>
 #include <QStringList>
 
-// German in the window's language.
+// German in the window's language; TrC in a context, where the German word means two things.
 QString Tr(std::string_view German);
+QString TrC(std::string_view Context, std::string_view German);
 
 // The language the user chose in the menu, kept between runs ("de", "en" or "fr"), or empty where the
 // window follows the system.

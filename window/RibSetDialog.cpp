@@ -181,7 +181,8 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     AddField(Tabs, "tabs_clearance", N_("Bodenfreiheit"), N_("Einheit"))->setText(QStringLiteral("3"));
 
     FNotches = new QTableWidget(0, 5, this);
-    FNotches->setHorizontalHeaderLabels({Tr("Lage"), Tr("gemessen"), Tr("Breite"), Tr("Tiefe"), Tr("Seite")});
+    FNotches->setHorizontalHeaderLabels(
+        {Tr("Lage"), Tr("gemessen"), Tr("Breite"), TrC("Ausschnitt", "Tiefe"), Tr("Seite")});
     FNotches->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     FitRows(FNotches);
     // Tab leaves the table as it leaves a field (the arrow keys move between its cells).
@@ -571,6 +572,13 @@ ribs::TRibSet TRibSetDialog::FoundSet() const {
 
 namespace {
 
+// A set's error in the entries' words: the fields by their labels, not by the set file's keys.
+QString EntryErrorText(const std::exception& Error) {
+    if (const auto* Core = dynamic_cast<const EProfileError*>(&Error))
+        return QString::fromStdString(ShownMessage(ribs::InEntryWords(Core->Message())));
+    return ErrorText(Error);
+}
+
 // Makes Job's ribs and its core; an error (a cancel too) stays in Job. Runs on any thread.
 void Make(TRibSetDialog::TJob& Job) {
     try {
@@ -587,7 +595,7 @@ void Make(TRibSetDialog::TJob& Job) {
     } catch (const std::exception& Error) {
         Job.Ribs.clear();
         Job.Cuts.clear();
-        Job.Error = ErrorText(Error);
+        Job.Error = EntryErrorText(Error);
     }
 }
 
@@ -640,7 +648,7 @@ void TRibSetDialog::Update() {
         Job.Set = FoundSet();
         MakeNow(Job, this);
     } catch (const std::exception& Error) {
-        Job.Error = ErrorText(Error);
+        Job.Error = EntryErrorText(Error);
     }
     ShowMade(Job);
 }
@@ -651,7 +659,7 @@ void TRibSetDialog::Recompute() {
     try {
         Job->Set = FoundSet();
     } catch (const std::exception& Error) {
-        Job->Error = ErrorText(Error);
+        Job->Error = EntryErrorText(Error);
         return ShowMade(*Job);
     }
     if (!Slow(Job->Set)) {
@@ -700,8 +708,9 @@ void TRibSetDialog::ShowMade(TJob& Job) {
                               Tr("; %1 Schaumkerne, einer je Abschnitt").arg(FCuts.size()));
         // Under the count, what the notes say: how far the sections moved, tails joined.
         for (const std::string& Note : Job.Notes)
-            FMessage->setText(FMessage->text() +
-                              Tr("\nHinweis: %1").arg(QString::fromStdString(ShownMessage(Note))));
+            FMessage->setText(
+                FMessage->text() +
+                Tr("\nHinweis: %1").arg(QString::fromStdString(ShownMessage(ribs::InEntryWords(Note)))));
     } else {
         // The ribs made last stay drawn while the mistake is mended, the rib or panel at fault marked.
         if (!FRibs.empty()) FDrawn = std::move(FRibs);
@@ -816,7 +825,8 @@ void TRibSetDialog::OpenSet() {
         // Where, as the window names a line of a section file.
         std::string Text = Error.Message();
         if (Error.FileLine >= 0)
-            Text += "\n" + ExtractFileName(PathBytes(Path)) + ", Zeile " + IntToStr(Error.FileLine + 1);
+            Text +=
+                "\n" + ExtractFileName(PathBytes(Path)) + ", " + i18n::Say("Zeile {}", Error.FileLine + 1);
         throw EProfileError(Text);
     }
     FSetPath = Path;

@@ -349,7 +349,8 @@ private slots:
         });
     }
 
-    // A binary file: its line named in one short line of \xNN, not a kilobyte of them.
+    // A binary file: the reason in one short line with the line it is in, as reading by content gives it,
+    // not a line of its bytes as \xNN.
     void binaryFileNamedInOneShortLine() {
         QByteArray Bytes("Name\n");
         for (int I = 0; I < 3000; ++I)
@@ -362,7 +363,11 @@ private slots:
             QVERIFY2(Line.size() <= 200, qPrintable(Line));
             Escaped += Line.contains(QStringLiteral("\\x"));
         }
-        QCOMPARE(Escaped, 1);
+        QCOMPARE(Escaped, 0);
+        QVERIFY2(F->Errors.front().contains(
+                     QStringLiteral("kein Profil erkannt: die Datei enthält Binärdaten (das "
+                                    "Steuerzeichen ")),
+                 qPrintable(F->Errors.front()));
     }
 
     // "Format je Rippe" lists the save dialog's formats by their names, and each writes what

@@ -7,6 +7,7 @@
 
 #include "EditCommands.h"
 #include "Language.h"
+#include "PanelTable.h"
 #include "RibSetDialog.h"
 
 #include <QAbstractButton>
@@ -125,10 +126,38 @@ private slots:
             QVERIFY(Show(*R));
             QTRY_VERIFY(R->Message()->text().contains(QLatin1String("9 ")));
             Shown << Texts(R) << R->Message()->text();
+            // A notch's depth is no chord: the German "Tiefe" by its context, in the table and in the
+            // toolkit's lookups (tr()'s and the forms' disambiguation).
+            const bool French = Expected == i18n::TLanguage::French;
+            const QString Depth = French ? QStringLiteral("Profondeur") : QStringLiteral("Depth");
+            QTableWidget* Notches = nullptr;
+            for (QTableWidget* T : R->findChildren<QTableWidget*>())
+                if (T != R->Panels()) Notches = T;
+            QVERIFY(Notches && Notches->horizontalHeaderItem(3));
+            QCOMPARE(Notches->horizontalHeaderItem(3)->text(), Depth);
+            QCOMPARE(R->Panels()->horizontalHeaderItem(4)->text(),
+                     French ? QStringLiteral("Corde") : QStringLiteral("Chord"));
+            QCOMPARE(QCoreApplication::translate("TRibSetDialog", "Tiefe", "Ausschnitt"), Depth);
+            QCOMPARE(QCoreApplication::translate("TRibSetDialog", "Tiefe"),
+                     French ? QStringLiteral("Corde") : QStringLiteral("Chord"));
             for (QGroupBox* Box : R->findChildren<QGroupBox*>())
                 if (Box->isCheckable()) Box->setChecked(true);
             QTRY_VERIFY(R->Message()->text().contains(QLatin1Char(';')));
             Shown << R->Message()->text();
+            // A set file's mistake in the language's words, with its line.
+            F->FileAnswers.push_back(
+                {true, F->File(QStringLiteral("kaputt.toml"), "root = \"n.dat\"\nhalf_span = 1,5\n"), 0});
+            try {
+                R->OpenSet();
+                QFAIL("a set file that is no TOML opened");
+            } catch (const EProfileError& Error) {
+                const QString Said = QString::fromStdString(Error.Message());
+                Shown << Said;
+                QVERIFY2(Said.endsWith(French ? QStringLiteral("\nkaputt.toml, ligne 2")
+                                              : QStringLiteral("\nkaputt.toml, line 2")),
+                         qPrintable(Said));
+                QVERIFY2(!Said.contains(QStringLiteral("parse")), qPrintable(Said));
+            }
             R->Field(QStringLiteral("half_span"))->setText(QStringLiteral("abc"));
             QTRY_VERIFY(R->Message()->text().contains(QLatin1String("abc")));
             Shown << R->Message()->text();

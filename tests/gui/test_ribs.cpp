@@ -150,12 +150,12 @@ private slots:
                 const char* Value;
                 QString Message;
             } Cases[] = {
-                {"tip_chord", "0", QStringLiteral("Endtiefe: \"tip_chord\" muss eine Zahl über 0 sein")},
+                {"tip_chord", "0", QStringLiteral("Endtiefe: muss eine Zahl über 0 sein")},
                 {"half_span", "zwei", QStringLiteral("Halbspannweite: \"zwei\" ist keine Zahl")},
                 {"pivot", "120",
-                 QStringLiteral("Drehachse: \"pivot\" muss eine Zahl von 0 bis 100 (% der Tiefe) sein")},
+                 QStringLiteral("Drehachse: muss eine Zahl von 0 bis 100 (% der Tiefe) sein")},
                 {"stations", "0 300 200",
-                 QStringLiteral("Stationen: \"stations\" müssen von 0 bis half_span steigen (Eintrag 3)")},
+                 QStringLiteral("Stationen: müssen von 0 bis \"Halbspannweite\" steigen (Eintrag 3)")},
                 {"sheeting_top", "40", QStringLiteral("Rippe 1: die Beplankung ist dicker als die Rippe")},
             };
             for (const auto& C : Cases) {
@@ -432,7 +432,7 @@ private slots:
                 }
             QVERIFY2(Red > 50 && Blue > 50, qPrintable(QStringLiteral("%1 red, %2 blue").arg(Red).arg(Blue)));
             Fill(D, {{"kerf", "-1"}});
-            QCOMPARE(D.Message()->text(), QStringLiteral("Schnittfuge: \"kerf\" muss eine Zahl ab 0 sein"));
+            QCOMPARE(D.Message()->text(), QStringLiteral("Schnittfuge: muss eine Zahl ab 0 sein"));
             QVERIFY(!D.Cut().has_value());
             Fill(D, {{"kerf", "1,2"}});
             // The machine's travel: too short an axis is named; the machine's own, typed, is kept.
@@ -552,7 +552,7 @@ private slots:
             D.Update();
             QCOMPARE(
                 D.Message()->text(),
-                QStringLiteral("Abschnitte: Zeile 2: \"dihedral\" muss ein Winkel von -90 bis 90 Grad sein"));
+                QStringLiteral("Abschnitte: Zeile 2: \"V-Form\" muss ein Winkel von -90 bis 90 Grad sein"));
             QVERIFY(D.Ribs().empty());
             Type(1, TPanelTable::Dihedral, QStringLiteral("6"));
             D.Update();
@@ -596,7 +596,7 @@ private slots:
             // A web below zero names its field.
             TypeInto(D.Field(QStringLiteral("holes_web")), QStringLiteral("-1"));
             D.Update();
-            QCOMPARE(D.Message()->text(), QStringLiteral("Steg: \"web\" muss eine Zahl ab 0 sein"));
+            QCOMPARE(D.Message()->text(), QStringLiteral("Steg: muss eine Zahl ab 0 sein"));
             TypeInto(D.Field(QStringLiteral("holes_web")), QStringLiteral("2,5"));
             D.Update();
             F->FileAnswers.push_back({true, SetPath, 0});
@@ -672,9 +672,9 @@ private slots:
             QCOMPARE(D.Ribs().size(), size_t(150));
             const QStringList Lines = D.Message()->text().split(QLatin1Char('\n'));
             QCOMPARE(Lines.front(), QStringLiteral("150 Rippen"));
-            QVERIFY2(Lines.size() == 2 &&
-                         Lines[1].startsWith(QStringLiteral("Hinweis: root: auf 1000 Punkte verteilt, "
-                                                            "größte Abweichung ")),
+            QVERIFY2(Lines.size() == 2 && Lines[1].startsWith(QStringLiteral(
+                                              "Hinweis: Wurzelprofil: auf 1000 Punkte verteilt, "
+                                              "größte Abweichung ")),
                      qPrintable(D.Message()->text()));
         });
         QCOMPARE(F->Errors, QStringList());

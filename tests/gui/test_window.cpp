@@ -187,7 +187,7 @@ private slots:
         if (Name == "w.dat") {
             // "word, word" goes to the Konopka reader, which cannot read it.
             QCOMPARE(F->Errors,
-                     QStringList{LoadError("w.dat", "\"word\" is an invalid float\nw.dat, Zeile 2")});
+                     QStringList{LoadError("w.dat", "\"word\" ist keine gültige Zahl\nw.dat, Zeile 2")});
             return;
         }
         QVERIFY2(F->Errors.isEmpty(), qPrintable(F->Errors.join('\n')));
@@ -239,8 +239,9 @@ private slots:
         QTemporaryDir Other;
         const QString Missing = Other.filePath(QStringLiteral("gone.dat"));
         F->Load(Missing);
-        QCOMPARE(F->Errors, QStringList{LoadError("gone.dat", "Unable to open file \"" + Missing +
-                                                                  "\" (die Datei existiert nicht)")});
+        QCOMPARE(F->Errors, QStringList{LoadError(
+                                "gone.dat", "die Datei \"" + Missing +
+                                                "\" lässt sich nicht öffnen (die Datei existiert nicht)")});
         QCOMPARE(QString::fromStdString(LastDir), Other.path() + "/");
         QCOMPARE(Profile.Count(), 0);
         QCOMPARE(F->Window->Chart1()->SeriesCount(), 0);
@@ -256,11 +257,9 @@ private slots:
     void oneLineDatFile() {
         F->Load(SeligFile());
         F->Load(F->File("one.dat", "only line\r\n"));
-        QCOMPARE(
-            F->Errors,
-            QStringList{LoadError(
-                "one.dat",
-                "List index (1) out of bounds (die Datei ist zu kurz für einen Namen und einen Punkt)")});
+        QCOMPARE(F->Errors,
+                 QStringList{LoadError("one.dat", "Zeilenindex (1) außerhalb der Liste (die Datei ist zu "
+                                                  "kurz für einen Namen und einen Punkt)")});
         QCOMPARE(Listing(), QStringList{"only line"});
         QCOMPARE(Profile.Count(), 0);
         QCOMPARE(F->Window->Chart1()->SeriesCount(), 0);
@@ -272,7 +271,7 @@ private slots:
         F->Load(F->File("bad.dat", "BAD\n0.1 0.2\n0.3 0.4\n0.5 oops\n0.7 0.8\n"));
         // The text, then the file and its line, as velmora-convert gives them.
         QCOMPARE(F->Errors,
-                 QStringList{LoadError("bad.dat", "\"oops\" is an invalid float\nbad.dat, Zeile 4")});
+                 QStringList{LoadError("bad.dat", "\"oops\" ist keine gültige Zahl\nbad.dat, Zeile 4")});
         QCOMPARE(F->Window->ListBox1()->currentIndex().row(), 3);
         QCOMPARE(Listing().size(), 5);
         // A section read only up to its error is no section: nothing shown, nothing to save.
@@ -696,7 +695,7 @@ private slots:
         F->ErrorAnswerOk = false;
         F->Load(F->File("bad.koo", "W , x\n"));
         QCOMPARE(F->Errors,
-                 QStringList{LoadError("bad.koo", "\"x\" is an invalid integer\nbad.koo, Zeile 1")});
+                 QStringList{LoadError("bad.koo", "\"x\" ist keine gültige ganze Zahl\nbad.koo, Zeile 1")});
         QCOMPARE(F->Terminations, 1);
     }
 
@@ -790,9 +789,11 @@ private slots:
         // A folder where no file can be created.
         const QString Target = QStringLiteral("/proc/wing.dat");
         F->SaveAs(Target, 1);
-        // The classic text, then the cause.
-        QCOMPARE(F->Errors, QStringList{"Unable to create file \"" + Target +
-                                        "\" (in diesem Ordner lassen sich keine Dateien anlegen)"});
+        // The plain text, then the cause.
+        QCOMPARE(
+            F->Errors,
+            QStringList{"die Datei \"" + Target +
+                        "\" lässt sich nicht anlegen (in diesem Ordner lassen sich keine Dateien anlegen)"});
         QVERIFY(F->Messages.isEmpty());
         QCOMPARE(QString::fromStdString(LastDir), QStringLiteral("/proc/"));
         QCOMPARE(Profile.Count(), 5);
@@ -846,15 +847,20 @@ private slots:
         QTest::addColumn<QString>("Name");
         QTest::addColumn<QByteArray>("Bytes");
         QTest::addColumn<QString>("Error");
-        QTest::newRow("empty") << "empty.dat" << QByteArray() << "List index (1) out of bounds";
+        QTest::newRow("empty") << "empty.dat" << QByteArray() << "Zeilenindex (1) außerhalb der Liste";
         QTest::newRow("NUL bytes") << "nul.dat" << QByteArray("N\n0\0.5 1\n", 9)
-                                   << QStringLiteral("\"0\\x00.5\" is an invalid float");
+                                   << QStringLiteral(
+                                          "kein Profil erkannt: die Datei enthält Binärdaten (das "
+                                          "Steuerzeichen 0 in Zeile 2), keine Koordinaten als Text");
         QTest::newRow("huge count") << "max.koo" << QByteArray("W , 2147483647\n1 2\n")
-                                    << "List index (2) out of bounds";
-        QTest::newRow("1e400") << "big.dat" << QByteArray("N\n1e400 0\n") << "\"1e400\" is an invalid float";
-        QTest::newRow("binary junk") << "junk.koo" << QByteArray("\xff\xfe , \x01\x02\n\x80")
-                                     << "\"\x01\x02\" is an invalid integer";
-        QTest::newRow("a folder") << "folder.dat" << QByteArray() << "Unable to open file";
+                                    << "Zeilenindex (2) außerhalb der Liste";
+        QTest::newRow("1e400") << "big.dat" << QByteArray("N\n1e400 0\n")
+                               << "\"1e400\" ist keine gültige Zahl";
+        QTest::newRow("binary junk")
+            << "junk.koo" << QByteArray("\xff\xfe , \x01\x02\n\x80")
+            << "kein Profil erkannt: die Datei ist UTF-16-kodiert; bitte als UTF-8 oder "
+               "ASCII speichern";
+        QTest::newRow("a folder") << "folder.dat" << QByteArray() << "die Datei \"";
     }
 
     void goesOnAfterHostileInput() {
@@ -869,11 +875,7 @@ private slots:
         F->Load(Path);
         QCOMPARE(F->Errors.size(), 1);
         QVERIFY(!QGuiApplication::overrideCursor()); // the busy cursor is gone with the error
-        if (Name == "binary junk" || Name == "junk.koo")
-            QVERIFY2(F->Errors[0].startsWith(LoadError(Name, "\"\\x01\\x02\" is an invalid integer (")),
-                     qPrintable(F->Errors[0]));
-        else
-            QVERIFY2(F->Errors[0].startsWith(LoadError(Name, Error)), qPrintable(F->Errors[0]));
+        QVERIFY2(F->Errors[0].startsWith(LoadError(Name, Error)), qPrintable(F->Errors[0]));
         F->Load(SeligFile(QStringLiteral("next.dat")));
         QCOMPARE(F->Errors.size(), 1);
         QCOMPARE(F->Window->windowTitle(), Caption("next.dat", 5));

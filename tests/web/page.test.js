@@ -165,6 +165,11 @@ async function languages(browser) {
       await page.click('#ribPanelAdd');
       await page.waitForFunction(() => /;/.test(document.getElementById('ribSummary').textContent));
       shown.push(await collect());
+      // A notch's depth is no chord: "Tiefe" by its context, in the table's heading and its cells' labels.
+      const depth = code === 'en' ? 'Depth' : 'Profondeur', chord = code === 'en' ? 'Chord' : 'Corde';
+      assert.equal(await page.textContent('#ribNotches thead th:nth-child(4)'), depth);
+      assert.equal(await page.getAttribute('#ribNotches tbody tr td:nth-child(4) input', 'aria-label'), depth);
+      assert.equal(await page.textContent('#ribPanels thead th:nth-child(5)'), chord);
       await page.fill('#ribFields [data-key="root_chord"]', 'abc');
       await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
       shown.push(await collect());
@@ -436,22 +441,23 @@ async function german(browser) {
     const [setDownload] = await Promise.all([page.waitForEvent('download'), page.click('#ribSave')]);
     assert.equal(await gcode(), `(Velmora: Schaumkern des Rippensatzes ${setDownload.suggestedFilename()})`);
 
-    // A tip that is no text: named by its file, in one short line of \xNN, without the page's folders.
+    // A tip that is no text: named by its entry and its file, in one short line, without the page's folders.
     const binary = path.join(work, 'binär.dat');
     fs.writeFileSync(binary, Buffer.concat([Buffer.from('Name\n'), Buffer.from(Array.from({ length: 3000 }, (_, i) => (i * 37 + 11) % 256 === 10 ? 1 : (i * 37 + 11) % 256))]));
     await page.setInputFiles('#ribTipFile', binary);
     await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
     const tip = await page.textContent('#ribError');
-    assert.ok(tip.startsWith('tip (binär.dat, Zeile 2): ') && !tip.includes('/velmora'), tip);
+    assert.ok(tip.startsWith('Endprofil (binär.dat, Zeile 2): ') && !tip.includes('/velmora'), tip);
     await page.click('#ribDialog button[value=close]');
-    // Loaded as a Selig file, its line quoted: one short line of \xNN, no control character.
+    // Loaded as a Selig file: the reason with its line, as reading by content gives it; no bytes quoted.
     await page.setInputFiles('#openFile', binary);
     await page.waitForSelector('#errorDialog[open]');
     const said = await page.textContent('#errorText');
     assert.ok(said.startsWith('Die Datei "binär.dat" ließ sich nicht laden:\n'), said);
     assert.ok(!/[\x00-\x08\x0b-\x1f\x7f]/.test(said), 'control characters shown');
     assert.ok(said.split('\n').every(l => l.length <= 200), said);
-    assert.equal(said.split('\n').filter(l => l.includes('\\x')).length, 1, said);
+    assert.equal(said.split('\n').filter(l => l.includes('\\x')).length, 0, said);
+    assert.ok(said.includes('kein Profil erkannt: die Datei enthält Binärdaten (das Steuerzeichen '), said);
     await page.click('#errorDialog button');
     assert.deepEqual(errors, []);
     console.log('page under de-DE: typed values, sixty edits, the half wing, the G-code\'s name, a binary tip');
@@ -680,7 +686,7 @@ async function german(browser) {
     assert.equal(await page.textContent('#ribNote'), `Das gezeigte Profil ist die Datei ${rootName}`);
     await page.waitForFunction(() => document.getElementById('ribSummary').textContent.split('\n')[0] === '9 Rippen');
     // Under the count, how far the section moved on the set's points, as the converter says it.
-    assert.match((await page.textContent('#ribSummary')).split('\n')[1], /^Hinweis: root: auf 161 Punkte verteilt, größte Abweichung \d+,\d{3} % der Tiefe$/);
+    assert.match((await page.textContent('#ribSummary')).split('\n')[1], /^Hinweis: Wurzelprofil: auf 161 Punkte verteilt, größte Abweichung \d+,\d{3} % der Tiefe$/);
     const ribField = key => `#ribFields [data-key="${key}"]`;
     for (const [key, value] of [['half_span', '450'], ['tip_chord', '110,5'], ['washout', '2'], ['sheeting_top', '1,2']])
       await page.fill(ribField(key), value);
@@ -696,7 +702,7 @@ async function german(browser) {
     // A wrong value names its field, as in the window; put right, the ribs are back.
     await page.fill(ribField('tip_chord'), '0');
     await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
-    assert.equal(await page.textContent('#ribError'), 'Endtiefe: "tip_chord" muss eine Zahl über 0 sein');
+    assert.equal(await page.textContent('#ribError'), 'Endtiefe: muss eine Zahl über 0 sein');
     assert.ok(await page.$eval('#ribExport', b => b.disabled));
     await page.fill(ribField('tip_chord'), '110,5');
     await page.waitForFunction(() => document.getElementById('ribSummary').textContent.split('\n')[0] === '6 Rippen');
@@ -850,7 +856,7 @@ async function german(browser) {
     await page.waitForFunction(() => document.getElementById('ribSummary').textContent.startsWith('15 Rippen; 2 Schaumkerne, einer je Abschnitt'));
     await typeCell(2, 'dihedral', '95');
     await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
-    assert.equal(await page.textContent('#ribError'), 'Abschnitte: Zeile 2: "dihedral" muss ein Winkel von -90 bis 90 Grad sein');
+    assert.equal(await page.textContent('#ribError'), 'Abschnitte: Zeile 2: "V-Form" muss ein Winkel von -90 bis 90 Grad sein');
     await typeCell(2, 'dihedral', '6');
     await page.waitForFunction(() => document.getElementById('ribSummary').textContent.startsWith('15 Rippen'));
     // The ribs end where the trailing-edge stock begins, typed into its field.
@@ -868,7 +874,7 @@ async function german(browser) {
     };
     await typeKey('holes_web', '-1');
     await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
-    assert.equal(await page.textContent('#ribError'), 'Steg: "web" muss eine Zahl ab 0 sein');
+    assert.equal(await page.textContent('#ribError'), 'Steg: muss eine Zahl ab 0 sein');
     await typeKey('holes_web', '2,5');
     await typeKey('tabs_at', '10 80');
     await page.waitForFunction(() => document.getElementById('ribSummary').textContent.startsWith('15 Rippen'));

@@ -9,12 +9,14 @@ const KEY = 'velmora-language';
 export const LANGUAGES = ['de', 'en', 'fr'];
 export let language = 'de';
 
-// German in the page's language, %1, %2 … replaced by the arguments as the window's texts have them.
-export function tr(german, ...args) {
-  let text = M ? M.tr(german) : german;
+// German in the page's language, %1, %2 … replaced by the arguments as the window's texts have them; trc in
+// a context, where the German word means two things ("Tiefe" in "Ausschnitt": a notch's depth).
+const put = (text, args) => {
   args.forEach((a, i) => { text = text.split(`%${i + 1}`).join(String(a)); });
   return text;
-}
+};
+export const tr = (german, ...args) => put(M ? M.tr(german) : german, args);
+export const trc = (context, german, ...args) => put(M ? M.trc(context, german) : german, args);
 
 // A number as the language writes it: a decimal comma in German and French, a point in English.
 export const decimal = s => (language === 'en' ? s : s.replace('.', ','));
@@ -32,7 +34,8 @@ export function chosenLanguage(kept, browser) {
 
 // The page's texts in the language now spoken: every text and title, placeholder and label of an element,
 // but in elements marked translate="no" (the file's lines, the names of the languages, what the page writes
-// itself). Each keeps its German words to be translated again.
+// itself); inside an element with data-tr-context in that context. Each keeps its German words to be
+// translated again.
 const german = new WeakMap(); // a text node: its German; an element: its attributes' German
 const ATTRIBUTES = ['title', 'placeholder', 'aria-label'];
 export function translate(root) {
@@ -40,14 +43,18 @@ export function translate(root) {
     acceptNode: n => (n.nodeType === Node.ELEMENT_NODE && n.getAttribute('translate') === 'no'
       ? NodeFilter.FILTER_REJECT : NodeFilter.FILTER_ACCEPT),
   });
+  const inContext = (element, words) => {
+    const context = element?.closest('[data-tr-context]')?.dataset.trContext;
+    return context ? trc(context, words) : tr(words);
+  };
   for (let n = walker.currentNode; n; n = walker.nextNode()) {
     if (n.nodeType === Node.TEXT_NODE) {
       if (!german.has(n)) german.set(n, n.data);
       const words = german.get(n), inner = words.trim();
-      if (/\p{L}\p{L}/u.test(inner)) n.data = words.replace(inner, tr(inner));
+      if (/\p{L}\p{L}/u.test(inner)) n.data = words.replace(inner, inContext(n.parentElement, inner));
     } else if (n.nodeType === Node.ELEMENT_NODE) {
       if (!german.has(n)) german.set(n, Object.fromEntries(ATTRIBUTES.filter(a => n.hasAttribute(a)).map(a => [a, n.getAttribute(a)])));
-      for (const [a, words] of Object.entries(german.get(n))) n.setAttribute(a, tr(words));
+      for (const [a, words] of Object.entries(german.get(n))) n.setAttribute(a, inContext(n, words));
     }
   }
 }

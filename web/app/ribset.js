@@ -3,7 +3,7 @@ import { $, M, ready, script } from './shared.js';
 import { current, download, sectionFile, showOptions } from './files.js';
 import { blank } from './plot.js';
 import { edited } from './edits.js';
-import { decimal, onLanguage, tr } from './language.js';
+import { decimal, onLanguage, tr, trc } from './language.js';
 
 // ---- "Rippensatz …": the window's dialog: the set's entries, its pictures, its file and drawings ----
 
@@ -53,7 +53,7 @@ export function addNotch(n = { at: '25', width: '6', depth: '6', fromNose: false
   const row = $('ribNotches').tBodies[0].insertRow();
   const choice = (options, chosen) => `<select>${options.map((o, i) => `<option value="${i}"${i === chosen ? ' selected' : ''}>${o}</option>`).join('')}</select>`;
   const cells = [`<input inputmode="decimal" aria-label="${tr('Lage')}" value="${n.at}">`, choice([tr('% der Tiefe'), tr('von der Nase')], n.fromNose ? 1 : 0),
-                 `<input inputmode="decimal" aria-label="${tr('Breite')}" value="${n.width}">`, `<input inputmode="decimal" aria-label="${tr('Tiefe')}" value="${n.depth}">`,
+                 `<input inputmode="decimal" aria-label="${tr('Breite')}" value="${n.width}">`, `<input inputmode="decimal" aria-label="${trc('Ausschnitt', 'Tiefe')}" value="${n.depth}">`,
                  choice([tr('oben'), tr('unten')], n.top ? 0 : 1)];
   for (const html of cells) row.insertCell().innerHTML = html;
 }
