@@ -279,7 +279,7 @@ TEST_F(NothingLost, ASetFollowsNoLinkOfAnotherUser) {
         ASSERT_EQ(::lchown((Shared / "rib02.SVG").c_str(), 65534, 65534), 0);
         TRun R = Convert({"--ribs", "set.toml", "--to", "svg", "-d", "shared"});
         EXPECT_EQ(R.Status, 1);
-        EXPECT_NE(R.Err.find("set.toml: Rippe 2: Unable to create file \"shared/rib02.SVG\" (" +
+        EXPECT_NE(R.Err.find("set.toml: Rippe 2: die Datei \"shared/rib02.SVG\" lässt sich nicht anlegen (" +
                              std::string(C.Why) + ")\n"),
                   std::string::npos)
             << R.Err;
@@ -489,9 +489,9 @@ TEST_F(NothingLost, ARibThatCannotGoInTakesTheSetBack) {
         int Status = 0;
         ::waitpid(Child, &Status, 0);
         EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 1) << Status;
-        EXPECT_NE(
-            ReadBytes(Dir / ".err").find("Unable to create file \"out/rib20.SVG\" (das ist ein Ordner)"),
-            std::string::npos)
+        EXPECT_NE(ReadBytes(Dir / ".err")
+                      .find("die Datei \"out/rib20.SVG\" lässt sich nicht anlegen (das ist ein Ordner)"),
+                  std::string::npos)
             << ReadBytes(Dir / ".err");
         fs::remove(Out / "rib20.SVG");
         EXPECT_TRUE(Contents(Out) == Old) << "the old set is not whole";

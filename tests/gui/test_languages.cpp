@@ -135,7 +135,7 @@ private slots:
                 if (T != R->Panels()) Notches = T;
             QVERIFY(Notches && Notches->horizontalHeaderItem(3));
             QCOMPARE(Notches->horizontalHeaderItem(3)->text(), Depth);
-            QCOMPARE(R->Panels()->horizontalHeaderItem(4)->text(),
+            QCOMPARE(R->Panels()->horizontalHeaderItem(5)->text(),
                      French ? QStringLiteral("Corde") : QStringLiteral("Chord"));
             QCOMPARE(QCoreApplication::translate("TRibSetDialog", "Tiefe", "Ausschnitt"), Depth);
             QCOMPARE(QCoreApplication::translate("TRibSetDialog", "Tiefe"),
