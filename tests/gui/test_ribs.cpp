@@ -636,21 +636,29 @@ private slots:
             D.RibCount()->setValue(150);
             D.Points()->setValue(1000);
             QString Seen;
-            QTimer Poll; // as soon as the progress shows
+            bool ByKey = false; // "Abbrechen" clicked, then Escape pressed
+            QTimer Poll;        // as soon as the progress shows
             QObject::connect(&Poll, &QTimer::timeout, [&] {
                 auto* Progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
                 if (!Progress || !Seen.isEmpty()) return;
                 Seen = Progress->labelText();
                 auto* Cancel = Progress->findChild<QPushButton*>();
                 QVERIFY(Cancel && Cancel->text() == QStringLiteral("Abbrechen"));
-                QTest::mouseClick(Cancel, Qt::LeftButton);
+                if (ByKey)
+                    QTest::keyClick(Progress, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(Cancel, Qt::LeftButton);
             });
-            Poll.start(5);
-            Fill(D, {{"sheeting_top", "1,5"}, {"sheeting_bottom", "1,5"}});
-            Poll.stop();
-            QCOMPARE(Seen, QStringLiteral("Die Rippen werden berechnet …"));
-            QCOMPARE(D.Message()->text(), QStringLiteral("die Berechnung wurde abgebrochen"));
-            QVERIFY(D.Ribs().empty());
+            for (const char* Sheeting : {"1,5", "1,4"}) {
+                Seen.clear();
+                Poll.start(5);
+                Fill(D, {{"sheeting_top", Sheeting}, {"sheeting_bottom", "1,5"}});
+                Poll.stop();
+                QCOMPARE(Seen, QStringLiteral("Die Rippen werden berechnet …"));
+                QCOMPARE(D.Message()->text(), QStringLiteral("die Berechnung wurde abgebrochen"));
+                QVERIFY(D.Ribs().empty());
+                ByKey = true;
+            }
             D.Update();
             QCOMPARE(D.Ribs().size(), size_t(150));
             const QStringList Lines = D.Message()->text().split(QLatin1Char('\n'));
