@@ -174,6 +174,9 @@ void BM_BoardRibs(benchmark::State& State) {
 //   5: 1,500 ribs of 1,000 points with holes from nose to tail, no web and no smallest size: the most
 //      holes within the points a set may have.
 //   6: the same with 5,000 ribs: refused once the holes' points pass that bound.
+//   7: 1,000 ribs of 10,000 points with 100 notches and no sheeting: refused from its numbers.
+//   8: the same with 350 ribs: near the bound, made.
+//   9: 20 elliptic panels of 100,000 in, the plan written as SVG: a point every 5 in along the edges.
 void BM_WorstSet(benchmark::State& State) {
     static const char* Sets[] = {
         "half_span = 6000\nribs = 10000\nroot_chord = 200\npoints = 1000\n",
@@ -193,12 +196,29 @@ void BM_WorstSet(benchmark::State& State) {
         "0\n"};
     const int Kind = static_cast<int>(State.range(0));
     const std::string Path = Files().Path("worst.toml");
-    std::ofstream(Path) << "root = \"root.dat\"\n" << Sets[Kind];
+    std::string Text = Kind < 7 ? Sets[Kind] : "";
+    if (Kind == 7 || Kind == 8) {
+        Text = "half_span = 600\nribs = " + std::to_string(Kind == 7 ? 1000 : 350) +
+               "\nroot_chord = 200\npoints = 10000\n";
+        for (int N = 0; N < 100; ++N)
+            Text += "[[notch]]\nat = " + std::to_string(10 + 0.7 * N) +
+                    "\nwidth = 0.3\ndepth = 0.3\nside = \"" + (N % 2 ? "bottom" : "top") + "\"\n";
+    } else if (Kind == 9) {
+        Text = "unit = \"in\"\nroot_chord = 1000\n";
+        double Chord = 1000;
+        for (int P = 0; P < 20; ++P)
+            Text += "[[panel]]\nspan = 100000\nribs = 2\ntip_chord = " + std::to_string(Chord *= 0.97) +
+                    "\nchord_law = \"elliptic\"\n";
+    }
+    std::ofstream(Path) << "root = \"root.dat\"\n" << Text;
     for (auto _ : State) {
         std::vector<std::string> Notes;
         const ribs::TRibSet Set = ribs::ReadRibSet(Path);
         try {
-            if (Kind == 4)
+            if (Kind == 9)
+                ribs::SavePlan(Set, ribs::MakeRibs(Set, Notes, ribs::TMake::Sections), "Bauplan worst",
+                               TFormat::Svg, TDxfOptions{}, Files().Path("worst.svg"));
+            else if (Kind == 4)
                 hotwire::SaveGCode(hotwire::PlanCut(Set, ribs::MakeRibs(Set, Notes, ribs::TMake::Sections)),
                                    Set, "worst.toml", Files().Path("worst.gcode"));
             else
@@ -225,7 +245,7 @@ void BM_SetFileKeys(benchmark::State& State) {
 
 } // namespace
 
-BENCHMARK(BM_WorstSet)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstSet)->DenseRange(0, 9)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetFileKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WingOfPanels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardRibs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

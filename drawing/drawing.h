@@ -53,6 +53,24 @@ using i18n::TZeros;
 // Text as XML character data or an attribute value: &, <, > and " escaped.
 std::string XmlText(std::string_view Text);
 
+// librsvg reads an SVG through libxml2 without its "huge" option, which refuses an attribute of more than
+// 10,000,000 bytes, and gives up ("Huge input lookup") once it holds 10,000,000 bytes it has read but
+// not let go of: after a long element it lets go only where a run of small steps follows (Inkscape reads
+// either). A drawing longer than MaxSvgText has no path's data over MaxSvgPathData bytes in one element,
+// and a run of SvgBreathe line breaks after an element at least every SvgBreatheEvery bytes.
+constexpr size_t MaxSvgText = 10'000'000, MaxSvgPathData = 1'000'000, SvgBreathe = 5000,
+                 SvgBreatheEvery = 4'000'000;
+// Path data as the drawings write it (M, L and Z, each command's letter before its point, the commands
+// separated by blanks or line breaks) in pieces of at most Max bytes that draw the same lines: each piece
+// after the first goes on with a move to the point the one before it reached, and a close whose subpath
+// began in an earlier piece is a line back to where it began. Data within Max is one piece, as it is.
+std::vector<std::string> PathPieces(std::string_view Data, size_t Max);
+// Svg (a whole drawing) as the common readers take it: Svg itself where it is no longer than MaxSvgText;
+// else each path element whose data is longer than MaxSvgPathData split into as many elements of the same
+// attributes as PathPieces gives (an id in each after the first with "-2", "-3", ... appended), and the
+// runs of line breaks between elements.
+std::string ReadableSvg(std::string_view Svg);
+
 // Writes a text for each of the first Count placed points of Profile: Put(Index, Point, Pos) writes at most
 // 160 characters at Pos and returns their end. Long sections are formatted in chunks on several threads
 // (WriteChunks), so Put may only read what they share.

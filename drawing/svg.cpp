@@ -46,6 +46,102 @@ std::string XmlText(std::string_view Text) {
     return Out;
 }
 
+std::vector<std::string> PathPieces(std::string_view Data, size_t Max) {
+    if (Data.size() <= Max) return {std::string(Data)};
+    const auto Blank = [](char C) { return C == ' ' || C == '\n'; };
+    std::vector<std::string> Pieces;
+    std::string Piece;
+    std::string_view Start, Last; // the subpath's first point and the last point reached
+    bool Begun = false;           // whether the subpath began in this piece
+    char Separator = '\n';
+    size_t I = 0;
+    while (I < Data.size()) {
+        const char Command = Data[I];
+        size_t End = I + 1;
+        while (End < Data.size() && Data[End] != 'M' && Data[End] != 'L' && Data[End] != 'Z') ++End;
+        size_t ArgsEnd = End;
+        while (ArgsEnd > I + 1 && Blank(Data[ArgsEnd - 1])) --ArgsEnd;
+        const std::string_view Point = Data.substr(I + 1, ArgsEnd - I - 1);
+        const std::string_view After = Data.substr(ArgsEnd, End - ArgsEnd);
+        if (!After.empty()) Separator = After.front();
+        const auto Text = [&] {
+            return Command == 'Z' && !Begun ? "L" + std::string(Start)
+                                            : std::string(1, Command) + std::string(Point);
+        };
+        std::string Said = Text();
+        if (!Piece.empty() && Piece.size() + Said.size() + After.size() > Max) {
+            while (!Piece.empty() && Blank(Piece.back())) Piece.pop_back();
+            Pieces.push_back(std::move(Piece));
+            Piece.clear();
+            Begun = false;
+            if (Command != 'M') {
+                Piece = "M" + std::string(Last) + Separator;
+                Said = Text();
+            }
+        }
+        Piece += Said;
+        Piece += After;
+        if (Command == 'M') {
+            Start = Last = Point;
+            Begun = true;
+        } else if (Command == 'L') {
+            Last = Point;
+        } else {
+            Last = Start;
+        }
+        I = End;
+    }
+    while (!Piece.empty() && Blank(Piece.back())) Piece.pop_back();
+    if (!Piece.empty()) Pieces.push_back(std::move(Piece));
+    return Pieces;
+}
+
+std::string ReadableSvg(std::string_view Svg) {
+    if (Svg.size() <= MaxSvgText) return std::string(Svg);
+    std::string Out;
+    Out.reserve(Svg.size() + Svg.size() / 100);
+    size_t From = 0, Breathed = 0;
+    const auto Breathe = [&] {
+        if (Out.size() - Breathed < SvgBreatheEvery) return;
+        Out.append(SvgBreathe, '\n');
+        Breathed = Out.size();
+    };
+    for (;;) {
+        const size_t Open = Svg.find("<path ", From);
+        if (Open == std::string_view::npos) break;
+        const size_t Data = Svg.find(" d=\"", Open), Close = Svg.find('"', Data + 4);
+        const size_t Tail = Svg.find('>', Close) + 1;
+        Out += Svg.substr(From, Open - From);
+        const std::string_view Head = Svg.substr(Open, Data + 4 - Open),
+                               End = Svg.substr(Close, Tail - Close);
+        const std::vector<std::string> Pieces =
+            PathPieces(Svg.substr(Data + 4, Close - Data - 4), MaxSvgPathData);
+        const size_t Id = Head.find(" id=\"");
+        for (size_t K = 0; K < Pieces.size(); ++K) {
+            if (K > 0) {
+                Out += '\n';
+                Breathe();
+            }
+            if (K == 0 || Id == std::string_view::npos) {
+                Out += Head;
+            } else {
+                const size_t IdEnd = Head.find('"', Id + 5);
+                Out += Head.substr(0, IdEnd);
+                Out += "-" + IntToStr(static_cast<int64_t>(K + 1));
+                Out += Head.substr(IdEnd);
+            }
+            Out += Pieces[K];
+            Out += End;
+        }
+        // Its line break first, as the drawing has it.
+        From = Tail;
+        if (From < Svg.size() && Svg[From] == '\n') Out += Svg[From++];
+        Breathe();
+    }
+    Out += Svg.substr(From);
+    return Out;
+}
+
 std::string SaveSvg(const TProf& Profile, const std::string& Final, const TDxfOptions& Options) {
     // 0.0001 mm, or a millionth of an inch: a metre-long section stays exact to a thousandth of a millimetre.
     const int Decimals = PlainDecimals(Options.Unit);
@@ -161,16 +257,16 @@ std::string SavePartsSvg(const std::vector<TPart>& Parts, const std::string& Tit
         }
         Top += B.Max.Y - B.Min.Y + FontSize * 0.3 + LineStep * static_cast<double>(Part.Label.size()) + Gap;
     }
-    TSafeFile File(Final);
-    File.Write(LayeredHead(Width, Height, Unit, Title));
-    File.Write(Cut);
+    std::string Text = LayeredHead(Width, Height, Unit, Title) + Cut;
     if (!Reference.empty())
-        File.Write("<g id=\"outline\" inkscape:groupmode=\"layer\" inkscape:label=\"Umriss\" stroke=\"#999\" "
-                   "stroke-width=\"" +
-                   PlainNumber(0.1 * PerMm, Decimals) + "\">\n" + Reference + "</g>\n");
-    File.Write("<g id=\"label\" inkscape:groupmode=\"layer\" inkscape:label=\"Beschriftung\" "
-               "font-family=\"sans-serif\" font-size=\"" +
-               PlainNumber(FontSize, Decimals) + "\" fill=\"#0000ff\">\n" + Labels + "</g>\n</svg>\n");
+        Text += "<g id=\"outline\" inkscape:groupmode=\"layer\" inkscape:label=\"Umriss\" stroke=\"#999\" "
+                "stroke-width=\"" +
+                PlainNumber(0.1 * PerMm, Decimals) + "\">\n" + Reference + "</g>\n";
+    Text += "<g id=\"label\" inkscape:groupmode=\"layer\" inkscape:label=\"Beschriftung\" "
+            "font-family=\"sans-serif\" font-size=\"" +
+            PlainNumber(FontSize, Decimals) + "\" fill=\"#0000ff\">\n" + Labels + "</g>\n</svg>\n";
+    TSafeFile File(Final);
+    File.Write(ReadableSvg(Text));
     File.Commit();
     return Final;
 }
@@ -204,9 +300,9 @@ std::string SaveLayersSvg(const std::vector<TLayer>& Layers, const std::string& 
                     XmlText(NameText(T.Text)) + "</text>\n";
         Body += "</g>\n";
     }
+    const std::string Text = LayeredHead(Width, Height, Unit, Title) + Body + "</svg>\n";
     TSafeFile File(Final);
-    File.Write(LayeredHead(Width, Height, Unit, Title));
-    File.Write(Body + "</svg>\n");
+    File.Write(ReadableSvg(Text));
     File.Commit();
     return Final;
 }

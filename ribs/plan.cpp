@@ -152,8 +152,18 @@ std::string DihedralText(const TPanel& Panel, TUnit Unit) {
                          (Inch ? " in" : " mm"));
 }
 
-std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TRib>& Ribs) {
+double PlanStep(const TPanel& Panel, TUnit Unit) {
+    const double Mm = Unit == TUnit::Inch ? 1 / 25.4 : 1.0;
+    return std::max(Mm, Panel.Span / static_cast<double>(MaxPlanSteps));
+}
+
+std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TRib>& Ribs,
+                                        const TProgress& Progress) {
     const double Mm = Set.Unit == TUnit::Inch ? 1 / 25.4 : 1.0; // a millimetre in the set's unit
+    // Told after each rib, twice over: its ends, then the edges up to it.
+    const auto Told = [&](size_t Done) {
+        if (Progress && !Progress(Done, 2 * Ribs.size())) throw ECancelled();
+    };
     drawing::TLayer Edges{"Kanten", 7, {}, {}, {}}, RibLines{"Rippen", 1, {}, {}, {}},
         Spars{"Holme", 3, {}, {}, {}}, Labels{"Beschriftung", 5, {}, {}, {}};
     const double TextHeight = 2.5 * Mm;
@@ -203,9 +213,10 @@ std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TR
         const std::string Number = IntToStr(static_cast<int64_t>(Rib.Number));
         Labels.Texts.push_back({Rib.Station - 0.3 * TextHeight * static_cast<double>(Number.size()),
                                 -Low + 2 * Mm, TextHeight, Number});
+        Told(I + 1);
     }
-    // The edges through the ribs' ends; within an elliptic panel, a point every millimetre at least
-    // between them, from its chord law, the ribs' own ends blended in.
+    // The edges through the ribs' ends; within an elliptic panel, a point every PlanStep at least between
+    // them, from its chord law, the ribs' own ends blended in.
     std::vector<drawing::TPoint> Leading, Trailing;
     std::vector<TPanelRibs> Ends;
     if (Set.Panels.empty())
@@ -220,7 +231,8 @@ std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TR
                 const TRib &A = Ribs[I - 1], &B = Ribs[I];
                 const TChordEnds EndsA = ChordEnds(Set.Pivot, A.Chord, A.Shift, A.Twist),
                                  EndsB = ChordEnds(Set.Pivot, B.Chord, B.Shift, B.Twist);
-                const auto Steps = static_cast<int64_t>(std::ceil((B.Station - A.Station) / Mm));
+                const auto Steps =
+                    static_cast<int64_t>(std::ceil((B.Station - A.Station) / PlanStep(*Panel, Set.Unit)));
                 for (int64_t K = 1; K < Steps; ++K) {
                     const double F = static_cast<double>(K) / static_cast<double>(Steps);
                     const double S = A.Station + (B.Station - A.Station) * F - Inner.Station;
@@ -241,6 +253,7 @@ std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TR
             if (I > Ends[P].First || P == 0) {
                 Leading.push_back({Ribs[I].Station, -Nose[I], 0});
                 Trailing.push_back({Ribs[I].Station, -Tail[I], 0});
+                Told(Ribs.size() + I + 1);
             }
         }
         if (Panel) {
@@ -313,8 +326,9 @@ std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TR
 }
 
 std::string SavePlan(const TRibSet& Set, const std::vector<TRib>& Ribs, const std::string& Title,
-                     TFormat Format, const TDxfOptions& Options, const std::string& Final) {
-    const std::vector<drawing::TLayer> Layers = PlanLayers(Set, Ribs);
+                     TFormat Format, const TDxfOptions& Options, const std::string& Final,
+                     const TProgress& Progress) {
+    const std::vector<drawing::TLayer> Layers = PlanLayers(Set, Ribs, Progress);
     switch (Format) {
     case TFormat::Dxf:
         return drawing::SaveLayersDxf2000(Layers, Set.Unit, Final);

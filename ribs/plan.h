@@ -19,7 +19,16 @@ namespace ribs {
 // dihedral with the height its panel's end stands above the board, every label clear of every line). Ribs
 // are the set's (their sections are enough: TMake::Sections). The layer names are the same in every
 // language.
-std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TRib>& Ribs);
+// Progress is told how far it got (false stops it: ECancelled).
+std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TRib>& Ribs,
+                                        const TProgress& Progress = {});
+
+// The step along the span of an elliptic panel's edges: a millimetre (in the set's unit), or where the
+// panel is longer than MaxPlanSteps millimetres, its span over MaxPlanSteps, so that 20 panels of the
+// longest span ask some 800,000 points of the edges at most (a panel of 20 m in millimetres, 787 in in
+// inches, keeps its millimetre).
+constexpr int64_t MaxPlanSteps = 20000;
+double PlanStep(const TPanel& Panel, TUnit Unit);
 
 // The label of a break: "V-Form 6°: Ende 41,8 mm hoch", the height of the panel's end above the board when
 // the panel inside it lies flat (its span times the sine of its dihedral).
@@ -27,6 +36,7 @@ std::string DihedralText(const TPanel& Panel, TUnit Unit);
 
 // Writes the plan as Format (svg, dxf or pdf; the PDF on Options.Page, tiled) to Final and returns it.
 std::string SavePlan(const TRibSet& Set, const std::vector<TRib>& Ribs, const std::string& Title,
-                     TFormat Format, const TDxfOptions& Options, const std::string& Final);
+                     TFormat Format, const TDxfOptions& Options, const std::string& Final,
+                     const TProgress& Progress = {});
 
 } // namespace ribs

@@ -91,20 +91,46 @@ std::vector<Tkoordi> RibCore(const TRibSet& Set, const TRib& Rib) {
     }
 }
 
+namespace {
+
+// The points a rib's cut line has at Chord: those the offsets keep within their tolerance (about twice the
+// square root of a curve's length over eight times the tolerance, per surface) where there is sheeting,
+// the section's own where the notches are cut into its outline.
+double LinePoints(const TRibSet& Set, double Chord, bool Sheeted) {
+    const double Tolerance = ShortestSegment(Set.Unit) / 50;
+    const auto Points = static_cast<double>(Set.Points);
+    return Sheeted ? std::min(Points, 4 * std::sqrt(Chord / (8 * Tolerance))) : Points;
+}
+
+} // namespace
+
+double NotchWork(const TRibSet& Set) {
+    // Each notch goes over every point of the line it is cut into (it finds the surface, is taken from the
+    // line, the pieces left are counted): some 20 nanoseconds a point, a 150th of a unit. Each jig tab finds
+    // the lowest point under it and is joined to the line: some 45, a 60th with a margin.
+    const double PerPoint = static_cast<double>(Set.Notches.size()) / 150 +
+                            (Set.Tabs ? static_cast<double>(Set.Tabs->At.size()) / 60 : 0);
+    if (PerPoint == 0) return 0;
+    const bool Sheeted = SheetingOf(Set).Thickest() > 0;
+    double Work = 0;
+    for (const double Chord : Set.Chords) {
+        if (!(Set.SheetingTop + Set.SheetingBottom < Chord)) continue;
+        Work += PerPoint * LinePoints(Set, Chord, Sheeted);
+    }
+    return Work;
+}
+
 double CutLineWork(const TRibSet& Set) {
     const double Sheeting = SheetingOf(Set).Thickest();
-    if (!(Sheeting > 0) && Set.Notches.empty()) return 0;
-    // The offsets keep the points a curve needs within their tolerance: about twice the square root of its
-    // length over eight times the tolerance, per surface.
-    const double Tolerance = ShortestSegment(Set.Unit) / 50;
+    if (!(Sheeting > 0) && Set.Notches.empty()) return NotchWork(Set); // the tabs'
     double Work = 0;
     for (const double Chord : Set.Chords) {
         // A sheeting thicker than the rib is refused before any offset is made.
         if (!(Set.SheetingTop + Set.SheetingBottom < Chord)) continue;
-        const double Kept = std::min(static_cast<double>(Set.Points), 4 * std::sqrt(Chord / (8 * Tolerance)));
+        const double Kept = LinePoints(Set, Chord, true);
         Work += Kept * (1 + Sheeting * Kept / Chord);
     }
-    return Work;
+    return Work + NotchWork(Set);
 }
 
 TRibMaker::TRibMaker(const TRibSet& Set, TMake What)
@@ -112,9 +138,14 @@ TRibMaker::TRibMaker(const TRibSet& Set, TMake What)
                                                   Set.TeStock > 0 || Set.LeStock || Set.Holes || Set.Tabs)) {
     if (FCut && !(CutLineWork(Set) <= MaxCutLineWork))
         throw EProfileError(
-            Say("die Schnittlinien von {} Rippen zu je {} Punkten wären zu viel Arbeit (geschätzt über "
-                "10 s): weniger Rippen, weniger Punkte (\"points\") oder eine dünnere Beplankung",
-                Set.Chords.size(), Set.Points));
+            !(CutLineWork(Set) - NotchWork(Set) <= MaxCutLineWork)
+                ? Say("die Schnittlinien von {} Rippen zu je {} Punkten wären zu viel Arbeit (geschätzt über "
+                      "10 s): weniger Rippen, weniger Punkte (\"points\") oder eine dünnere Beplankung",
+                      Set.Chords.size(), Set.Points)
+                : Say("die Ausschnitte von {} Rippen zu je {} Punkten wären zu viel Arbeit (geschätzt über "
+                      "10 s): weniger Ausschnitte ([[notch]]) oder Füße (\"tabs\"), weniger Rippen oder "
+                      "weniger Punkte (\"points\")",
+                      Set.Chords.size(), Set.Points));
     // The two sections on one distribution of points.
     const auto Prepare = [&](const std::string& Path, const std::string& Key) {
         try {

@@ -46,7 +46,12 @@ struct TRib {
 // no cut line. Measured here at 0.4 to 3.4 microseconds a unit (thin sheeting to sheeting thicker than the
 // nose is round): two ribs of 4,000 points at 100 m with 3 m of sheeting are some 970,000 units and take
 // 3.2 s; ten thousand ribs of 161 points at 200 mm with 1.5 mm, some 3,500,000 and 12 s.
+// Each notch and each jig tab adds a pass over every point of the rib's line (the section's own where no
+// sheeting thins them out): 100 notches on 1,000 ribs of 10,000 points are some 8,100,000 units (21 s),
+// 19 tabs on as many some 3,200,000 (10.5 s).
 double CutLineWork(const TRibSet& Set);
+// The notches' and tabs' share of it.
+double NotchWork(const TRibSet& Set);
 // The most a set may ask of it: ten seconds at the most.
 constexpr double MaxCutLineWork = 3e6;
 

@@ -384,3 +384,88 @@ TEST(Spline, FewPointsLowerTheDegree) {
 }
 
 } // namespace
+
+// A long drawing as librsvg reads it: no path's data over MaxSvgPathData bytes in one element, the same
+// lines drawn; a drawing within MaxSvgText is as it was, byte for byte.
+TEST(SvgForReaders, LongPathsSplitIntoPiecesThatDrawTheSameLines) {
+    // The points a path's data visits, in their order, a close as a visit to its subpath's start; a move
+    // to the point reached already (a piece going on) visits nothing.
+    const auto Visits = [](const std::vector<std::string>& Pieces) {
+        std::vector<std::string> Out;
+        std::string Start;
+        for (const std::string& Piece : Pieces)
+            for (size_t I = 0; I < Piece.size();) {
+                const char C = Piece[I];
+                size_t End = Piece.find_first_of("MLZ", I + 1);
+                if (End == std::string::npos) End = Piece.size();
+                std::string P = Piece.substr(I + 1, End - I - 1);
+                while (!P.empty() && (P.back() == ' ' || P.back() == '\n')) P.pop_back();
+                if (C == 'Z') {
+                    Out.push_back(Start);
+                } else if (!(C == 'M' && I == 0 && !Out.empty() && Out.back() == P)) { // not a piece going on
+                    if (C == 'M') {
+                        Start = P;
+                        Out.push_back("M");
+                    }
+                    Out.push_back(P);
+                }
+                I = End;
+            }
+        return Out;
+    };
+    for (const std::string Separator : {"\n", " "}) {
+        std::string Data;
+        for (int Ring = 0; Ring < 3; ++Ring) {
+            if (Ring > 0) Data += Separator;
+            for (int K = 0; K < 700; ++K)
+                Data += (K == 0 ? "M" : "L") + std::to_string(Ring * 1000 + K) + ".1250,-" +
+                        std::to_string(K) + ".5000" + Separator;
+            Data += "Z";
+        }
+        const std::vector<std::string> Pieces = drawing::PathPieces(Data, 1000);
+        ASSERT_GT(Pieces.size(), 30u);
+        for (const std::string& Piece : Pieces) {
+            EXPECT_LE(Piece.size(), 1000u);
+            EXPECT_EQ(Piece.front(), 'M');
+            EXPECT_NE(Separator.find(Piece.back()), 0u) << "ends in a blank";
+        }
+        EXPECT_EQ(Visits(Pieces), Visits({Data}));
+        EXPECT_EQ(drawing::PathPieces(Data, Data.size()), std::vector<std::string>{Data});
+    }
+    // A whole drawing: within the limit as it is; beyond, each element within MaxSvgPathData, the ids
+    // kept apart, runs of line breaks between the elements, and the same lines drawn.
+    std::string Long;
+    for (int K = 0; K < 120000; ++K)
+        Long += (K == 0 ? "M" : " L") + std::to_string(K) + ".0000," + std::to_string(K % 977) + ".0000";
+    Long += " Z";
+    const std::string Head = "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\">\n";
+    std::string Svg = Head;
+    for (int P = 1; P <= 6; ++P)
+        Svg += "<path id=\"Kanten-" + std::to_string(P) + "\" fill=\"none\" d=\"" + Long + "\"/>\n";
+    Svg += "<text x=\"0\" y=\"0\">V-Form</text>\n</svg>\n";
+    ASSERT_GT(Svg.size(), drawing::MaxSvgText);
+    EXPECT_EQ(drawing::ReadableSvg(Svg.substr(0, drawing::MaxSvgText)), Svg.substr(0, drawing::MaxSvgText));
+    const std::string Read = drawing::ReadableSvg(Svg);
+    std::map<std::string, std::vector<std::string>> Lines; // each original path's pieces
+    std::set<std::string> Ids;
+    size_t Elements = 0;
+    for (size_t At = Read.find("<path id=\""); At != std::string::npos;
+         At = Read.find("<path id=\"", At + 1)) {
+        const size_t IdEnd = Read.find('"', At + 10), Data = Read.find(" d=\"", At),
+                     Close = Read.find('"', Data + 4);
+        ASSERT_EQ(Read.substr(IdEnd, Data + 4 - IdEnd), "\" fill=\"none\" d=\"");
+        ASSERT_EQ(Read.substr(Close, 4), "\"/>\n");
+        const std::string Id = Read.substr(At + 10, IdEnd - At - 10);
+        EXPECT_TRUE(Ids.insert(Id).second) << Id;
+        EXPECT_LE(Close - Data - 4, drawing::MaxSvgPathData);
+        Lines[Id.substr(0, Id.find('-', 7))].push_back(Read.substr(Data + 4, Close - Data - 4));
+        ++Elements;
+    }
+    EXPECT_GT(Elements, 6u);
+    ASSERT_EQ(Lines.size(), 6u);
+    for (const auto& [Id, Pieces] : Lines) EXPECT_EQ(Visits(Pieces), Visits({Long})) << Id;
+    EXPECT_NE(Read.find(std::string(drawing::SvgBreathe, '\n') + "<path"), std::string::npos);
+    const std::string Tail = "\n<text x=\"0\" y=\"0\">V-Form</text>\n</svg>\n";
+    EXPECT_EQ(Read.rfind(Tail), Read.size() - Tail.size());
+    EXPECT_EQ(Read.rfind(Head, 0), 0u);
+}

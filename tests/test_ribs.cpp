@@ -753,6 +753,72 @@ TEST_F(RibSet, CutLinesAreCleanForMachines) {
     }
 }
 
+// Every notch and jig tab is another pass over each rib's line: sets whose notches or tabs would take
+// tens of seconds are refused from their numbers, before a section is read (the sections named here do
+// not exist), naming what to change; those within the bound keep the sheeting's own message.
+TEST_F(RibSet, NotchesAndTabsCountInTheWork) {
+    const auto Notched = [](size_t Ribs, size_t Points, size_t Notches, double Sheeting, size_t Tabs) {
+        ribs::TRibSet Set;
+        Set.Root = Set.Tip = "/nonexistent/root.dat";
+        Set.HalfSpan = 600;
+        Set.RootChord = 200;
+        Set.Points = Points;
+        Set.Stations.resize(Ribs);
+        for (size_t I = 0; I < Ribs; ++I)
+            Set.Stations[I] = 600.0 * static_cast<double>(I) / static_cast<double>(Ribs - 1);
+        Set.Chords.assign(Ribs, 200);
+        Set.SheetingTop = Set.SheetingBottom = Sheeting;
+        for (size_t N = 0; N < Notches; ++N)
+            Set.Notches.push_back({0.1 + 0.7 * static_cast<double>(N) / static_cast<double>(Notches), 0.3,
+                                   0.3, N % 2 == 0, false, 7});
+        if (Tabs > 0) {
+            Set.Tabs = ribs::TTabs{};
+            for (size_t T = 0; T < Tabs; ++T) Set.Tabs->At.push_back(0.05 + 0.045 * static_cast<double>(T));
+            Set.Tabs->Width = 1;
+            Set.Tabs->Clearance = 5;
+        }
+        return Set;
+    };
+    const std::string Notches = "weniger Ausschnitte ([[notch]]) oder Füße (\"tabs\"), weniger Rippen oder "
+                                "weniger Punkte (\"points\")";
+    const struct {
+        ribs::TRibSet Set;
+        std::string Refused; // empty: within the bound
+    } Cases[] = {
+        {Notched(1000, 10000, 100, 0, 0), "die Ausschnitte von 1000 Rippen zu je 10000 Punkten wären zu viel "
+                                          "Arbeit (geschätzt über 10 s): " +
+                                              Notches},
+        {Notched(2000, 5000, 100, 0, 0), "die Ausschnitte von 2000 Rippen zu je 5000 Punkten wären zu viel "
+                                         "Arbeit (geschätzt über 10 s): " +
+                                             Notches},
+        {Notched(1000, 10000, 0, 0, 19), "die Ausschnitte von 1000 Rippen zu je 10000 Punkten wären zu viel "
+                                         "Arbeit (geschätzt über 10 s): " +
+                                             Notches},
+        // The sheeting thins the line out: the notches go over the points it keeps (7.6 s).
+        {Notched(100, 100000, 100, 0.01, 0), ""},
+        {Notched(350, 10000, 100, 0, 0), ""},
+        {Notched(10000, 1000, 1, 1.5, 0),
+         "die Schnittlinien von 10000 Rippen zu je 1000 Punkten wären zu viel "
+         "Arbeit (geschätzt über 10 s): weniger Rippen, weniger Punkte "
+         "(\"points\") oder eine dünnere Beplankung"},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(std::to_string(Case.Set.Chords.size()) + " ribs, " +
+                     std::to_string(Case.Set.Notches.size()) + " notches");
+        std::vector<std::string> Notes;
+        try {
+            ribs::TRibMaker Maker(Case.Set);
+            ADD_FAILURE() << "made";
+        } catch (const EProfileError& E) {
+            // Within the bound, the maker goes on to read the sections, which are not there.
+            if (Case.Refused.empty())
+                EXPECT_NE(E.Message().find("nonexistent"), std::string::npos) << E.Message();
+            else
+                EXPECT_EQ(E.Message(), Case.Refused);
+        }
+    }
+}
+
 TEST_F(RibSet, WholeSetPdfPacksTheRibsAtTrueSize) {
     std::vector<std::string> Notes;
     const std::vector<ribs::TRib> Ribs =

@@ -43,7 +43,6 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 using i18n::N_;
 
@@ -943,9 +942,55 @@ void TRibSetDialog::ExportPlan() {
     if (!File) return;
     TDxfOptions Options;
     Options.Page = static_cast<TPage>(FPaper->currentIndex());
-    const std::string Saved =
-        ribs::SavePlan(FSet, FRibs, DrawingTitle(N_("Bauplan {}")), File->Format, Options, File->Path);
+    const std::string Title = DrawingTitle(N_("Bauplan {}"));
+    // On a worker, as the ribs are made, behind a progress dialog that counts the ribs drawn and cancels
+    // ("Abbrechen", or Escape): the window stays drawn and answers. The dialog is modal, so the set and its
+    // ribs stay as they are meanwhile.
+    std::atomic<size_t> Done{0};
+    std::atomic<bool> Stop{false};
+    std::string Saved;
+    std::exception_ptr Failed;
+    QProgressDialog Progress(Tr("Der Bauplan wird gezeichnet …"), Tr("Abbrechen"), 0,
+                             static_cast<int>(2 * FRibs.size()), this);
+    Progress.setWindowTitle(Tr("Bauplan exportieren"));
+    Progress.setWindowModality(Qt::WindowModal);
+    Progress.setMinimumDuration(0);
+    Progress.setAutoReset(false);
+    QObject::connect(&Progress, &QProgressDialog::canceled, &Progress, [&] { Stop = true; });
+    QObject::connect(&Progress, &QDialog::rejected, &Progress, [&] { Stop = true; }); // Escape
+    Progress.setValue(0);
+    Progress.show(); // at once, drawn before the work begins: a key pressed as it shows counts
+    QCoreApplication::processEvents();
+    QEventLoop Loop;
+    std::thread Worker([&] {
+        try {
+            Saved = ribs::SavePlan(FSet, FRibs, Title, File->Format, Options, File->Path,
+                                   [&](size_t Drawn, size_t) {
+                                       Done = Drawn;
+                                       return !Stop;
+                                   });
+        } catch (...) {
+            Failed = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&Loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    QTimer Tick;
+    QObject::connect(&Tick, &QTimer::timeout, &Progress,
+                     [&] { Progress.setValue(static_cast<int>(Done.load())); });
+    Tick.start(50);
+    Loop.exec();
+    Worker.join();
+    Progress.close();
     FMessage->setStyleSheet(QString());
+    if (Failed) {
+        try {
+            std::rethrow_exception(Failed);
+        } catch (const ribs::ECancelled& Cancelled) {
+            // Nothing written: the plan is drawn whole before its file is.
+            FMessage->setText(DisplayText(Cancelled.Message()));
+            return;
+        }
+    }
     FMessage->setText(Tr("Geschrieben: %1").arg(PathText(Saved)));
 }
 

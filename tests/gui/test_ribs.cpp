@@ -6,11 +6,13 @@
 #include "RibSetDialog.h"
 #include "gcode.h"
 #include "numbers.h"
+#include "plan.h"
 #include "sheet.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -653,21 +655,29 @@ private slots:
             D.RibCount()->setValue(150);
             D.Points()->setValue(1000);
             QString Seen;
-            QTimer Poll; // as soon as the progress shows
+            bool ByKey = false; // "Abbrechen" clicked, then Escape pressed
+            QTimer Poll;        // as soon as the progress shows
             QObject::connect(&Poll, &QTimer::timeout, [&] {
                 auto* Progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
                 if (!Progress || !Seen.isEmpty()) return;
                 Seen = Progress->labelText();
                 auto* Cancel = Progress->findChild<QPushButton*>();
                 QVERIFY(Cancel && Cancel->text() == QStringLiteral("Abbrechen"));
-                QTest::mouseClick(Cancel, Qt::LeftButton);
+                if (ByKey)
+                    QTest::keyClick(Progress, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(Cancel, Qt::LeftButton);
             });
-            Poll.start(5);
-            Fill(D, {{"sheeting_top", "1,5"}, {"sheeting_bottom", "1,5"}});
-            Poll.stop();
-            QCOMPARE(Seen, QStringLiteral("Die Rippen werden berechnet …"));
-            QCOMPARE(D.Message()->text(), QStringLiteral("die Berechnung wurde abgebrochen"));
-            QVERIFY(D.Ribs().empty());
+            for (const char* Sheeting : {"1,5", "1,4"}) {
+                Seen.clear();
+                Poll.start(5);
+                Fill(D, {{"sheeting_top", Sheeting}, {"sheeting_bottom", "1,5"}});
+                Poll.stop();
+                QCOMPARE(Seen, QStringLiteral("Die Rippen werden berechnet …"));
+                QCOMPARE(D.Message()->text(), QStringLiteral("die Berechnung wurde abgebrochen"));
+                QVERIFY(D.Ribs().empty());
+                ByKey = true;
+            }
             D.Update();
             QCOMPARE(D.Ribs().size(), size_t(150));
             const QStringList Lines = D.Message()->text().split(QLatin1Char('\n'));
@@ -678,6 +688,55 @@ private slots:
                      qPrintable(D.Message()->text()));
         });
         QCOMPARE(F->Errors, QStringList());
+    }
+
+    // The plan is drawn on a worker behind a progress dialog that counts the ribs: Escape cancels it (the
+    // dialog says so, nothing written); left alone it writes the plan the module writes.
+    void thePlanIsDrawnOnAWorkerAndCanBeCancelled() {
+        const QString SetPath = F->Dir.filePath(QStringLiteral("gross.toml"));
+        const QString Name = F->Dir.filePath(QStringLiteral("plan"));
+        const std::string Written = SaveName(TFormat::Svg, PathBytes(Name));
+        Run([&](TRibSetDialog& D) {
+            D.RibCount()->setValue(10000);
+            D.Points()->setValue(500);
+            D.Update();
+            QCOMPARE(D.Ribs().size(), size_t(10000));
+            F->FileAnswers.push_back({true, SetPath, 0});
+            D.SaveSet();
+            // Escape pressed the moment the plan's progress shows (the ribs' own may show before it).
+            struct TEscapeOnShow : QObject {
+                QString Seen;
+                bool eventFilter(QObject* Watched, QEvent* Event) override {
+                    auto* Progress = qobject_cast<QProgressDialog*>(Watched);
+                    if (Event->type() == QEvent::Show && Progress && Seen.isEmpty() &&
+                        Progress->labelText() == QStringLiteral("Der Bauplan wird gezeichnet …")) {
+                        Seen = Progress->labelText() + QStringLiteral(" / ") + Progress->windowTitle();
+                        QMetaObject::invokeMethod(
+                            Progress, [Progress] { QTest::keyClick(Progress, Qt::Key_Escape); },
+                            Qt::QueuedConnection);
+                    }
+                    return false;
+                }
+            } Escape;
+            qApp->installEventFilter(&Escape);
+            F->FileAnswers.push_back({true, Name, 1});
+            D.ExportPlan();
+            qApp->removeEventFilter(&Escape);
+            const QString Seen = Escape.Seen;
+            QCOMPARE(Seen, QStringLiteral("Der Bauplan wird gezeichnet … / Bauplan exportieren"));
+            QCOMPARE(D.Message()->text(), QStringLiteral("die Berechnung wurde abgebrochen"));
+            QVERIFY(!QFileInfo::exists(PathText(Written)));
+            F->FileAnswers.push_back({true, Name, 1});
+            D.ExportPlan();
+            QCOMPARE(D.Message()->text(), QStringLiteral("Geschrieben: ") + PathText(Written));
+        });
+        QCOMPARE(F->Errors, QStringList());
+        const ribs::TRibSet Saved = ribs::ReadRibSet(PathBytes(SetPath));
+        std::vector<std::string> Notes;
+        const std::string Reference = PathBytes(F->Dir.filePath(QStringLiteral("vergleich.svg")));
+        ribs::SavePlan(Saved, ribs::MakeRibs(Saved, Notes, ribs::TMake::Sections), "Bauplan gross",
+                       TFormat::Svg, TDxfOptions{}, Reference);
+        QCOMPARE(TGuiFixture::Read(PathText(Written)), TGuiFixture::Read(PathText(Reference)));
     }
 
     // The dialog fits the screen with all its parts, at any scale (also run at twice the scale).

@@ -737,6 +737,48 @@ class RibCutLine(Tool):
             head = f.read(24)
         self.assertAlmostEqual(struct.unpack(">I", head[16:20])[0], width * 10, delta=1)
 
+    @needs(shutil.which("rsvg-convert") is None, "rsvg-convert (librsvg2-bin) is not installed")
+    def test_whole_set_of_many_points_reads_in_librsvg(self):
+        # The benchmark's set of 9 ribs at 100,000 points: 16 MB, each rib's outline some 1.8 MB of path
+        # data, past what libxml2 holds without its "huge" option.
+        shutil.copy(SECTION, self.path("root.dat"))
+        with open(self.path("set.toml"), "w") as f:
+            f.write('root = "root.dat"\nhalf_span = 600\nribs = 9\nroot_chord = 200\ntip_chord = 120\n'
+                    'points = 100000\nsheeting_top = 1.5\nsheeting_bottom = 1.0\n'
+                    '[[notch]]\nat = 25\nwidth = 6\ndepth = 6\nside = "top"\n')
+        r = convert("--ribs", self.path("set.toml"), "--to", "svg", "-o", self.path("all"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        svg = r.stdout.strip()
+        self.assertGreater(os.path.getsize(svg), 10_000_000)
+        png = self.path("all.png")
+        r = subprocess.run(["rsvg-convert", "-d", "25.4", "-p", "25.4", svg, "-o", png], capture_output=True, check=False)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        root = xml.etree.ElementTree.parse(svg).getroot()
+        with open(png, "rb") as f:
+            head = f.read(24)
+        self.assertAlmostEqual(struct.unpack(">I", head[16:20])[0], float(root.get("width").removesuffix("mm")), delta=1)
+        ns = {"svg": "http://www.w3.org/2000/svg"}
+        # Each rib's outline in pieces that go on where the one before ended: 100,000 points and the close.
+        outline = root.find("svg:g[@id='outline']", ns)
+        points = []
+        for path in outline.findall("svg:path", ns):
+            d = path.get("d")
+            self.assertLessEqual(len(d), 1_000_000)
+            got = re.findall(r"([MLZ])([-0-9.]+,[-0-9.]+)?", d)
+            if points and got[0] == ("M", points[-1][1]):
+                got = got[1:]
+            points += got
+        rings = []
+        for c, p in points:
+            if c == "M":
+                rings.append([p])
+            else:
+                rings[-1].append(p if c == "L" else rings[-1][0])
+        self.assertEqual(len(rings), 9)
+        for ring in rings:
+            self.assertGreater(len(ring), 99000)
+            self.assertEqual(ring[-1], ring[0], "each outline back at its start")
+
 
 @needs(ezdxf is None or shapely is None, "python3-ezdxf or python3-shapely is not installed")
 class RibSetDrawings(Tool):
