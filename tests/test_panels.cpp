@@ -431,59 +431,57 @@ TEST_F(Panels, TheFirstPanelsDihedralIsNoted) {
                       : "Abschnitt 1 (Zeile 4): \"dihedral\" (5,5°) gilt gegen den Abschnitt innen, den "
                         "der erste nicht hat: er liegt flach auf dem Brett, Rippen, Bauplan und Kerne "
                         "ohne diese V-Form");
+    }
+}
 
-        // The plan's elliptic edges have a point every millimetre (in the set's unit) up to 20 m of a panel,
-        // and never more than MaxPlanSteps a panel: twenty elliptic panels of the longest span in inches are
-        // drawn in a fraction of a second, not 2.5 million points an edge a panel (11 GB). Told how far it
-        // got, the plan stops where it is told to.
-        TEST_F(Panels, ThePlansEdgesHaveBoundedPoints) {
-            const auto Elliptic = [](const char* Unit, double Span, int Count) {
-                std::string Text =
-                    "root = \"root.dat\"\nunit = \"" + std::string(Unit) + "\"\nroot_chord = 1000\n";
-                double Chord = 1000;
-                for (int P = 0; P < Count; ++P) {
-                    Chord *= 0.97;
-                    Text += "[[panel]]\nspan = " + std::to_string(Span) +
-                            "\nribs = 3\ntip_chord = " + std::to_string(Chord) +
-                            "\nchord_law = \"elliptic\"\n";
-                }
-                return Text;
-            };
-            const struct {
-                const char* Unit;
-                double Span;
-                int Count;
-                double Step; // along the span between the edges' points, at most
-            } Cases[] = {
-                {"in", 100000, 20, 5},   {"mm", 100000, 20, 5}, {"mm", 300, 2, 1},
-                {"in", 12, 2, 1 / 25.4}, {"mm", 20000, 1, 1},   {"in", 700, 1, 1 / 25.4},
-            };
-            for (const auto& Case : Cases) {
-                SCOPED_TRACE(std::string(Case.Unit) + " " + std::to_string(Case.Span));
-                const ribs::TRibSet S = Read(Elliptic(Case.Unit, Case.Span, Case.Count));
-                EXPECT_EQ(ribs::PlanStep(S.Panels.front(), S.Unit), Case.Step);
-                std::vector<std::string> Notes;
-                const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(S, Notes, ribs::TMake::Sections);
-                const std::vector<drawing::TLayer> Layers = ribs::PlanLayers(S, Ribs);
-                // The edges' lines: the breaks, then the leading and the trailing edge.
-                const std::vector<drawing::TPoint>& Leading =
-                    Layers.front().Lines[Layers.front().Lines.size() - 2];
-                // The panels' steps: as many as their spans over the step, rounded up between each two ribs.
-                const double Steps = Case.Count * 2 * std::ceil(Case.Span / 2 / Case.Step);
-                EXPECT_GE(static_cast<double>(Leading.size()), Steps + 1);
-                EXPECT_LE(static_cast<double>(Leading.size()),
-                          Steps + 1 + 2 * Case.Count); // a rounding up a gap
-                for (size_t K = 1; K < Leading.size(); ++K)
-                    ASSERT_LE(Leading[K].X - Leading[K - 1].X, Case.Step + 1e-15 * Leading[K].X * 1e3)
-                        << K; // within the roundings of X
-                // Stopped half way through.
-                size_t Told = 0;
-                EXPECT_THROW(ribs::PlanLayers(S, Ribs,
-                                              [&](size_t Done, size_t Of) {
-                                                  Told = Done;
-                                                  return Done < Of / 2;
-                                              }),
-                             ribs::ECancelled);
-                EXPECT_EQ(Told, Ribs.size());
-            }
+// The plan's elliptic edges have a point every millimetre (in the set's unit) up to 20 m of a panel, and
+// never more than MaxPlanSteps a panel: twenty elliptic panels of the longest span in inches are drawn in
+// a fraction of a second, not 2.5 million points an edge a panel (11 GB). Told how far it got, the plan
+// stops where it is told to.
+TEST_F(Panels, ThePlansEdgesHaveBoundedPoints) {
+    const auto Elliptic = [](const char* Unit, double Span, int Count) {
+        std::string Text = "root = \"root.dat\"\nunit = \"" + std::string(Unit) + "\"\nroot_chord = 1000\n";
+        double Chord = 1000;
+        for (int P = 0; P < Count; ++P) {
+            Chord *= 0.97;
+            Text += "[[panel]]\nspan = " + std::to_string(Span) +
+                    "\nribs = 3\ntip_chord = " + std::to_string(Chord) + "\nchord_law = \"elliptic\"\n";
         }
+        return Text;
+    };
+    const struct {
+        const char* Unit;
+        double Span;
+        int Count;
+        double Step; // along the span between the edges' points, at most
+    } Cases[] = {
+        {"in", 100000, 20, 5},   {"mm", 100000, 20, 5}, {"mm", 300, 2, 1},
+        {"in", 12, 2, 1 / 25.4}, {"mm", 20000, 1, 1},   {"in", 700, 1, 1 / 25.4},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(std::string(Case.Unit) + " " + std::to_string(Case.Span));
+        const ribs::TRibSet S = Read(Elliptic(Case.Unit, Case.Span, Case.Count));
+        EXPECT_EQ(ribs::PlanStep(S.Panels.front(), S.Unit), Case.Step);
+        std::vector<std::string> Notes;
+        const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(S, Notes, ribs::TMake::Sections);
+        const std::vector<drawing::TLayer> Layers = ribs::PlanLayers(S, Ribs);
+        // The edges' lines: the breaks, then the leading and the trailing edge.
+        const std::vector<drawing::TPoint>& Leading = Layers.front().Lines[Layers.front().Lines.size() - 2];
+        // The panels' steps: as many as their spans over the step, rounded up between each two ribs.
+        const double Steps = Case.Count * 2 * std::ceil(Case.Span / 2 / Case.Step);
+        EXPECT_GE(static_cast<double>(Leading.size()), Steps + 1);
+        EXPECT_LE(static_cast<double>(Leading.size()), Steps + 1 + 2 * Case.Count); // a rounding up a gap
+        for (size_t K = 1; K < Leading.size(); ++K)
+            ASSERT_LE(Leading[K].X - Leading[K - 1].X, Case.Step + 1e-15 * Leading[K].X * 1e3)
+                << K; // within the roundings of X
+        // Stopped half way through.
+        size_t Told = 0;
+        EXPECT_THROW(ribs::PlanLayers(S, Ribs,
+                                      [&](size_t Done, size_t Of) {
+                                          Told = Done;
+                                          return Done < Of / 2;
+                                      }),
+                     ribs::ECancelled);
+        EXPECT_EQ(Told, Ribs.size());
+    }
+}
