@@ -4,6 +4,8 @@
 #include "profile_unit.h"
 #include "testutil.h"
 
+#include <gtest/gtest-spi.h>
+
 #include <sys/wait.h>
 
 #include <cctype>
@@ -36,6 +38,7 @@ std::string Quote(const std::string& S) {
 class Cli : public TempDirTest {
 protected:
     TRun Run(const std::vector<std::string>& Args, const std::string& Env = "") {
+        testutil::ExpectLocaleInForce(Env);
         std::string Command = "cd " + Quote(Dir.string()) + " && " + Env + " " + Quote(VELMORA_CONVERT);
         for (const auto& A : Args) Command += " " + Quote(A);
         Command +=
@@ -532,7 +535,36 @@ TEST_F(Cli, SpeaksTheUsersLanguage) {
     EXPECT_NE(English.Shown.find("Thickness 12.00 %"), std::string::npos) << English.Shown;
     EXPECT_NE(French.Shown.find("Épaisseur 12,00 %"), std::string::npos) << French.Shown;
     EXPECT_NE(English.Shown.find("pct.dat: note: Percent"), std::string::npos) << English.Shown;
+    // The percent note's largest x too, whatever the C library's locale would write.
+    EXPECT_NE(C.Shown.find("reichen bis 100,000;"), std::string::npos) << C.Shown;
+    EXPECT_NE(English.Shown.find("reach 100.000;"), std::string::npos) << English.Shown;
+    EXPECT_NE(French.Shown.find("jusqu'à 100,000 ;"), std::string::npos) << French.Shown;
     EXPECT_NE(French.Shown.find("Page 1 sur 1"), std::string::npos) << French.Shown;
+}
+
+// A test that claims a locale the machine cannot set fails rather than run under "C": asked of the program
+// started (the converter's run) and of the test's own process (the window's tests).
+TEST_F(Cli, ClaimedLocaleThatCannotBeSetFails) {
+    EXPECT_NONFATAL_FAILURE(Run({"--version"}, "LC_ALL=xx_XX.UTF-8"), "xx_XX.UTF-8");
+    EXPECT_NONFATAL_FAILURE(
+        testutil::RunConverter(Dir, {"--version"}, "> .out 2> .err < /dev/null", "LC_ALL= LANG=xx_XX.UTF-8"),
+        "cannot be set");
+    EXPECT_NE(testutil::LocaleFault("LC_NUMERIC=xx_XX.UTF-8"), "");
+    for (const char* Claimed : {"LC_ALL=C", "LC_ALL=de_DE.UTF-8", "LC_ALL= LANG=en_US.UTF-8",
+                                "LC_ALL=fr_FR.UTF-8", "LC_ALL=de_CH.UTF-8", "LC_ALL= LANG=it_IT.UTF-8"})
+        EXPECT_EQ(testutil::LocaleFault(Claimed), "") << Claimed;
+    const char* Was = std::getenv("LC_ALL");
+    const std::string Kept = Was ? Was : "";
+    ::setenv("LC_ALL", "xx_XX.UTF-8", 1);
+    const std::string Fault = testutil::LocaleFault();
+    ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+    const std::string German = testutil::LocaleFault();
+    if (Was)
+        ::setenv("LC_ALL", Kept.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
+    EXPECT_NE(Fault.find("LC_ALL=xx_XX.UTF-8"), std::string::npos) << Fault;
+    EXPECT_EQ(German, "");
 }
 
 // The converter starts as fast as a small program: the C and C++ libraries, no toolkit.

@@ -2,6 +2,7 @@
 // answered by the test (file dialogs, message boxes, the error report), and files in a private folder.
 #pragma once
 
+#include "../locales.h"
 #include "ExportDialog.h"
 #include "Hauptfenster_Unit.h"
 #include "Parameter_unit.h"
@@ -19,9 +20,21 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
+
+// The locale a run claims (LC_ALL=de_DE.UTF-8 from ctest) is the one the window runs under: where the
+// machine cannot set it, the run would be one under "C" and prove nothing about it, so it fails at once.
+inline const bool ClaimedLocaleInForce = [] {
+    if (const std::string Fault = testutil::LocaleFault(); !Fault.empty()) {
+        std::fprintf(stderr, "FAIL!  : %s\n", Fault.c_str());
+        std::exit(1);
+    }
+    return true;
+}();
 
 struct TFileAnswer {
     bool Accept = true;
