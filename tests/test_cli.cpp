@@ -567,6 +567,24 @@ TEST_F(Cli, ClaimedLocaleThatCannotBeSetFails) {
     EXPECT_EQ(German, "");
 }
 
+// A section of eight points and a chord of 1e-42 is refused with the reason, no file of points that all fall
+// together written for it.
+TEST_F(Cli, RefusesASectionTooSmallToMeasure) {
+    Make("tiny.dat", "TINY\n1e-42 1e-45\n6e-43 6e-44\n3e-43 7e-44\n0 0\n3e-43 -4e-44\n6e-43 -3e-44\n"
+                     "9e-43 -1e-44\n1e-42 -1e-45\n");
+    for (const char* Edit : {"--repanel", "--info"}) {
+        const TRun R =
+            Run(Edit == std::string("--info")
+                    ? std::vector<std::string>{"--info", "tiny.dat"}
+                    : std::vector<std::string>{"--repanel", "234", "--to", "selig", "-o", "out", "tiny.dat"});
+        EXPECT_EQ(R.Status, 1) << Edit;
+        EXPECT_NE(R.Err.find("tiny.dat: "), std::string::npos) << R.Err;
+        EXPECT_NE(R.Err.find("die Tiefe des Profils ist zu klein, um es zu vermessen"), std::string::npos)
+            << R.Err;
+    }
+    EXPECT_FALSE(fs::exists(Dir / "out.DAT"));
+}
+
 // The converter starts as fast as a small program: the C and C++ libraries, no toolkit.
 TEST_F(Cli, LinksNoToolkit) {
     const std::string Listing = (Dir / "ldd.out").string();
