@@ -36,6 +36,18 @@ inline const bool ClaimedLocaleInForce = [] {
     return true;
 }();
 
+// How long a test waits for the window's own signal that its work is done (a readout shown once measured on
+// its thread, a message set, a window shown): as long as the work takes, up to ctest's limit for the
+// program less a minute, never Qt's 5 s, which a loaded machine passes.
+constexpr int GuiWait = 240000;
+
+// What the window has posted to itself (the layout after a resize, a repaint, an editor closed) done: the
+// state a user sees next, without waiting for a time.
+inline void Settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 struct TFileAnswer {
     bool Accept = true;
     QString File;        // full path typed into the dialog

@@ -90,7 +90,7 @@ private:
     static bool Show(QWidget& D) {
         D.show();
         D.activateWindow();
-        return QTest::qWaitForWindowActive(&D);
+        return QTest::qWaitForWindowActive(&D, GuiWait);
     }
 
 private slots:
@@ -113,24 +113,24 @@ private slots:
         // A file read with a note, its readouts, an edit and its report.
         const QString Percent = F->File(QStringLiteral("pct.dat"), "PCT\n100 0\n50 6\n0 0\n50 -4\n100 0\n");
         F->Load(Percent);
-        QTRY_VERIFY(!F->Window->Readouts()->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!F->Window->Readouts()->text().isEmpty(), GuiWait);
         Shown << F->Window->Notes()->text() << F->Window->Readouts()->text() << F->Window->windowTitle();
         F->LoadTestSection();
-        QTRY_VERIFY(!F->Window->Readouts()->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!F->Window->Readouts()->text().isEmpty(), GuiWait);
         Shown << F->Window->Readouts()->text();
         // The rib set: its ribs made, an error, the foam core.
         F->ModalScript = [&](QDialog& D) {
             auto* R = qobject_cast<TRibSetDialog*>(&D);
             QVERIFY(R);
             QVERIFY(Show(*R));
-            QTRY_VERIFY(R->Message()->text().contains(QLatin1String("9 ")));
+            QTRY_VERIFY_WITH_TIMEOUT(R->Message()->text().contains(QLatin1String("9 ")), GuiWait);
             Shown << Texts(R) << R->Message()->text();
             for (QGroupBox* Box : R->findChildren<QGroupBox*>())
                 if (Box->isCheckable()) Box->setChecked(true);
-            QTRY_VERIFY(R->Message()->text().contains(QLatin1Char(';')));
+            QTRY_VERIFY_WITH_TIMEOUT(R->Message()->text().contains(QLatin1Char(';')), GuiWait);
             Shown << R->Message()->text();
             R->Field(QStringLiteral("half_span"))->setText(QStringLiteral("abc"));
-            QTRY_VERIFY(R->Message()->text().contains(QLatin1String("abc")));
+            QTRY_VERIFY_WITH_TIMEOUT(R->Message()->text().contains(QLatin1String("abc")), GuiWait);
             Shown << R->Message()->text();
             R->reject();
         };

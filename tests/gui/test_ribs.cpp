@@ -41,7 +41,7 @@ private:
             auto* R = qobject_cast<TRibSetDialog*>(&D);
             QVERIFY(R);
             R->show();
-            QVERIFY(QTest::qWaitForWindowExposed(R));
+            QVERIFY(QTest::qWaitForWindowExposed(R, GuiWait));
             Script(*R);
             Ran = true;
         };
@@ -132,13 +132,13 @@ private slots:
             // Smaller and larger: the pictures follow.
             for (const QSize Size : {QSize(760, 560), QSize(1200, 800)}) {
                 D.resize(Size);
-                QTest::qWait(50);
+                Settle();
                 CheckPictures(D);
             }
             // The fields change the ribs shortly after they are typed.
             D.Field(QStringLiteral("root_chord"))->setText(QStringLiteral("240"));
-            QTRY_VERIFY2(!D.Ribs().empty() && D.Ribs().front().Chord == 240.0,
-                         qPrintable(D.Message()->text()));
+            QTRY_VERIFY2_WITH_TIMEOUT(!D.Ribs().empty() && D.Ribs().front().Chord == 240.0,
+                                      qPrintable(D.Message()->text()), GuiWait);
             CheckPictures(D);
         });
     }
@@ -402,7 +402,7 @@ private slots:
                      {"feed", "300"}});
             QVERIFY2(D.Cut().has_value(), qPrintable(D.Message()->text()));
             QVERIFY(D.HotwirePicture()->isVisible());
-            QTest::qWait(50);
+            Settle();
             const QImage Image = D.HotwirePicture()->grab().toImage();
             int Red = 0, Blue = 0;
             for (int Y = 0; Y < Image.height(); ++Y)
@@ -476,7 +476,7 @@ private slots:
                 QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
                 QTest::keyClicks(Editor, Text);
                 QTest::keyClick(Editor, Qt::Key_Return);
-                QTest::qWait(1);
+                Settle();
                 QCOMPARE(T->item(Row, Column)->text(), Text);
             };
             QPushButton* Add = nullptr;
