@@ -275,9 +275,12 @@ void MendPercent(TProf& Profile, TLoadResult& Result, int64_t FirstDataLine) {
         P.x /= 100.0;
         P.y /= 100.0;
     }
+    // The largest x as the language writes its numbers, as every number a message shows.
+    std::string Reach;
+    AppendFixed(Reach, MaxX, 3, i18n::DecimalMark());
     Result.Notes.push_back({Say("Prozent: die x-Werte ab {} reichen bis {}; alle Koordinaten als Prozent der "
                                 "Profiltiefe gelesen (durch 100 geteilt)",
-                                LineNo(FirstDataLine), FormatFixed(MaxX, 3)),
+                                LineNo(FirstDataLine), Reach),
                             -1, -1});
 }
 

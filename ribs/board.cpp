@@ -285,18 +285,23 @@ THoleCut CutHoles(const std::vector<Tkoordi>& Shape, const std::vector<TNotch>& 
     TPolygon Rib;
     bg::simplify(PolygonOf(Shape), Rib, MinSegment / 50);
     TShape Inside;
-    if (Holes.Web > 0) {
+    bg::model::box<TPoint> All;
+    bg::envelope(Rib, All);
+    // A web as wide as half the rib's height or length leaves no inside: no hole, and none of the
+    // offset's work (its round joins, one about every point, all meeting each other).
+    const double Room =
+        std::min(All.max_corner().x() - All.min_corner().x(), All.max_corner().y() - All.min_corner().y()) /
+        2;
+    if (!(Holes.Web > 0)) {
+        Inside = {Rib};
+    } else if (Holes.Web + MinSegment < Room) {
         const size_t Points = PointsPerCircle(Holes.Web, Arc);
         // The web and a shortest segment more: the round joins' chords and the cleaning of short segments
         // come nearer the cut line by less than that.
         bg::buffer(Rib, Inside, buffer::distance_symmetric<double>(-(Holes.Web + MinSegment)),
                    buffer::side_straight(), TJoinRound(Points), TEndRound(Points),
                    buffer::point_circle(Points));
-    } else {
-        Inside = {Rib};
     }
-    bg::model::box<TPoint> All;
-    bg::envelope(Rib, All);
     const double Bottom = All.min_corner().y() - 1, Top = All.max_corner().y() + 1;
     const auto Rounded = [&](const TPolygon& Piece) {
         bg::model::box<TPoint> Box;

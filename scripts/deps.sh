@@ -2,7 +2,8 @@
 # The Debian packages each of the two commands needs, installed when missing.
 #   scripts/deps.sh build        installs what building and running the program needs ('make run')
 #   scripts/deps.sh web          installs what building the page needs ('make web')
-#   scripts/deps.sh test         installs all of that, plus what the tests use ('make test')
+#   scripts/deps.sh test         installs all of that, plus what the tests use ('make test'), and generates
+#                                the locales the tests run under
 #   scripts/deps.sh list build   prints the names of a list, one a line, and installs nothing
 #   scripts/deps.sh list web
 #   scripts/deps.sh list test
@@ -47,7 +48,7 @@ test=(
     libclang-rt-14-dev  # clang's sanitizer and libFuzzer runtimes
     llvm                # CMake archives the clang build with llvm-ar where it is installed: so every machine builds alike
     python3             # scripts/check-deps.py, the interop, layer and locale tests
-    locales             # the locale test: localedef's sources of de_DE, en_US, fr_FR and de_CH
+    locales             # localedef and its sources: the locales the tests run under (made below)
     python3-ezdxf       # interop: reads our DXF files
     python3-shapely     # interop: measures how far a repanelled outline lies from the original
     linuxcnc-uspace     # interop: LinuxCNC's G-code interpreter (Python module gcode) reads the hot-wire G-code
@@ -80,16 +81,28 @@ case "${1:-build}" in
     *) echo "usage: $0 build|web|test|list build|web|test" >&2; exit 2 ;;
 esac
 
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo="sudo"
 missing=()
 for p in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
     [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+if [[ ${#missing[@]} -gt 0 ]]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    $sudo apt-get update -qq
+    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
-echo "Installing: ${missing[*]}"
-sudo=""
-[[ $(id -u) -eq 0 ]] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# The locales the tests run under (the converter's, the window's and the separators' tests claim them, and
+# fail where one cannot be set), generated into the system's archive where the machine lacks them.
+# it_IT stands for a language that is none of the program's own.
+if [[ ${1:-build} == test ]]; then
+    for name in de_DE en_US fr_FR de_CH it_IT; do
+        # locale -a writes "de_DE.utf8"
+        locale -a 2>/dev/null | grep -qxiE "$name\.utf-?8" && continue
+        echo "Generating the locale $name.UTF-8"
+        $sudo localedef -i "$name" -f UTF-8 "$name.UTF-8"
+    done
+fi

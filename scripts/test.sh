@@ -10,7 +10,8 @@
 # So g++ and clang both build all of it. After each build, scripts/check-deps.py checks that it read
 # nothing a fresh machine with the deps lists would lack. Each stage's time is printed at the end.
 # Called by 'make test' and by CI.
-#   FUZZ_SECONDS=N  seconds per fuzz target (default 20; 0 skips fuzzing)
+#   FUZZ_SECONDS=N  seconds per fuzz target (default 20; 0 skips fuzzing); a longer campaign on every core:
+#                   fuzz/run.sh --campaign [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -20,7 +21,8 @@ export VELMORA_INTEROP_REQUIRED=1
 
 log=$(mktemp)
 times=$(mktemp)
-trap 'rm -f "$log" "$times"' EXIT
+fuzzlog=$(mktemp)
+trap 'rm -f "$log" "$times" "$fuzzlog"' EXIT
 stage_name=""
 stage_start=$SECONDS
 stage() {
@@ -52,8 +54,9 @@ ctest --preset asan -j "$jobs" | tee -a "$log"
 seconds=${FUZZ_SECONDS:-20}
 if [[ $seconds -gt 0 ]]; then
     stage "fuzzing, ${seconds} s per target"
-    FUZZ_SEED=${FUZZ_SEED:-20261215} fuzz/run.sh "$seconds"
-    fuzzed=10
+    FUZZ_SEED=${FUZZ_SEED:-20261215} fuzz/run.sh "$seconds" | tee "$fuzzlog"
+    # The targets run, as fuzz/run.sh counts them.
+    fuzzed=$(sed -n 's/^fuzzed \([0-9]*\) targets$/\1/p' "$fuzzlog")
 fi
 
 stage "thread sanitizer build (g++, the core and the converter)"

@@ -74,6 +74,8 @@ double FarthestFrom(const std::vector<TVec>& Points, const std::vector<TVec>& Li
     // and a run is one entry of the grid. The entries sorted by cell make the grid.
     const double Extent = std::max(MaxX - MinX, MaxY - MinY);
     const double Cell = std::max(4 * Total / static_cast<double>(Segments), Extent * 1e-6);
+    if (!(Cell > 0)) // every point of Line the same one
+        return FarthestFrom(Points, std::vector<TVec>{Line[0]});
     const auto Column = [&](double X) { return static_cast<int64_t>(std::floor((X - MinX) / Cell)); };
     const auto Row = [&](double Y) { return static_cast<int64_t>(std::floor((Y - MinY) / Cell)); };
     const int64_t Rows = Row(MaxY) + 1, Columns = Column(MaxX) + 1;
@@ -269,6 +271,9 @@ TEdited Repanel(const TProf& Profile, size_t Count, const TReportScale& At) {
         E.Section.Points.push_back(B[I].second);
     }
 
+    for (const TVec Q : New)
+        if (!std::isfinite(Q.X) || !std::isfinite(Q.Y))
+            throw EProfileError(Tr("das Profil ist zu groß oder zu klein, um es zu vermessen"));
     const double Deviation = std::max(FarthestFrom(S.Local, New), FarthestFrom(New, S.Local));
     E.Deviation = Deviation;
     E.Report = Say("neu verteilt: {} Punkte (oben {}, unten {} mit der Nase), größte Abweichung {}{}", Count,

@@ -43,6 +43,14 @@ TSection Analyse(const TProf& Profile) {
     }
     if (!(Farthest > 0) || !std::isfinite(Farthest) || S.NoseIndex == 0 || S.NoseIndex + 1 == P.size())
         throw EProfileError(Tr("das Profil hat keine Nase vor der Hinterkante"));
+    // A section (its farthest point from the trailing edge: about its chord) under a billionth of the unit,
+    // or of the coordinates' size, leaves too few digits for the curve between the points (its steps' squares
+    // vanish, its points fall together): not measured, rather than measured wrong.
+    double Size = 1;
+    for (const Tkoordi& K : P) Size = std::max({Size, std::fabs(K.x), std::fabs(K.y)});
+    if (!(Farthest >= 1e-9 * Size))
+        throw EProfileError(Tr("die Tiefe des Profils ist zu klein, um es zu vermessen (unter einem "
+                               "Milliardstel der Einheit oder des Abstands vom Ursprung)"));
 
     {
         std::vector<spline::TPoint3> Points;

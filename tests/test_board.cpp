@@ -327,3 +327,24 @@ TEST_F(BoardRibs, ErrorsNameTheLineAndTheKey) {
 }
 
 } // namespace
+
+// Fitted holes with a web as wide as half the rib or wider: no inside is left, so no hole and none left out
+// (the case a fuzzer found taking seconds a rib, its inputs kept in fuzz/seeds/cutline/); a web that leaves
+// room still fits its holes.
+TEST_F(BoardRibs, FittedHolesWithAWebWiderThanTheRibAreNone) {
+    for (const char* Web : {"11", "110", "220", "100000"}) {
+        SCOPED_TRACE(Web);
+        std::vector<std::string> Notes;
+        const std::vector<ribs::TRib> Ribs =
+            ribs::MakeRibs(Read(Planform + "[holes]\nfrom = 10\nto = 80\nweb = " + Web +
+                                "\nmin_size = 3\nshape = \"fitted\"\n"),
+                           Notes);
+        ASSERT_EQ(Ribs.size(), 5u);
+        for (const ribs::TRib& Rib : Ribs) EXPECT_TRUE(Rib.Holes.empty()) << Rib.Number;
+        for (const std::string& Note : Notes) EXPECT_EQ(Note.find("Loch"), std::string::npos) << Note;
+    }
+    std::vector<std::string> Notes;
+    const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(
+        Read(Planform + "[holes]\nfrom = 10\nto = 80\nweb = 2.5\nmin_size = 3\nshape = \"fitted\"\n"), Notes);
+    EXPECT_FALSE(Ribs.front().Holes.empty());
+}

@@ -40,6 +40,13 @@ def readings(env):
     return pairs
 
 
+def locale_fault(env, said=False):
+    """Whether (or, with said, why) a program started with env cannot set the locale it names."""
+    run = subprocess.run(["locale"], env=env, capture_output=True, text=True)
+    fault = run.returncode != 0 or run.stderr.strip() != ""
+    return run.stderr.strip() or f"locale exited {run.returncode}" if said else fault
+
+
 def main():
     failures = []
     work = tempfile.mkdtemp(prefix="velmora-locales-")
@@ -143,6 +150,11 @@ def main():
         for name in [n + ".UTF-8" for n in LOCALES] + ["C", "nl_NL.UTF-8"]:
             # The language held German: this is about the separators (the languages have a test of their own).
             env = dict(base, LC_ALL=name, LANGUAGE="de")
+            # Each locale generated above is in force in a program started so; nl_NL is the one left out.
+            if locale_fault(env) != (name == "nl_NL.UTF-8"):
+                failures.append(f"{name}: " + ("set, though it was to be missing" if name == "nl_NL.UTF-8"
+                                               else "cannot be set: " + locale_fault(env, said=True)))
+                continue
             got = readings(env)
             want = DIFFERENCES.get(name, {"toolkit": EXPECTED.get(name), "library": EXPECTED.get(name)})
             if got != want:

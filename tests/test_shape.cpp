@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -155,6 +156,55 @@ TEST(Readouts, RefuseWhatHasNoNose) {
     TProf Infinite;
     Infinite.Points = {{1, 0, 0}, {INFINITY, 0, 0}, {1, 0, 0}};
     for (const TProf* P : {&Two, &Same, &Infinite}) EXPECT_THROW(shape::Measure(*P), EProfileError);
+}
+
+// A section too small for its curve to be measured (its chord under a billionth of the unit, or of the
+// coordinates' size) is refused by the readouts and every edit, saying so, never measured or repanelled
+// into points that all fall together; one just large enough is repanelled as the same section at its size.
+TEST(Readouts, RefuseASectionTooSmallToMeasure) {
+    const TProf Original = LoadSection(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat");
+    const auto Scaled = [&](double Chord, double Offset) {
+        TProf P = Original;
+        for (Tkoordi& K : P.Points) {
+            K.x = Offset + K.x * Chord;
+            K.y = Offset + K.y * Chord;
+        }
+        return P;
+    };
+    for (const auto& [Chord, Offset] :
+         {std::pair{1e-42, 0.0}, std::pair{1e-10, 0.0}, std::pair{1e-5, 1e5}, std::pair{1e-200, 0.0}}) {
+        SCOPED_TRACE(testing::Message() << Chord << " at " << Offset);
+        const TProf Tiny = Scaled(Chord, Offset);
+        for (const auto& Edit : std::vector<std::function<void()>>{
+                 [&] { shape::Measure(Tiny); }, [&] { shape::Normalise(Tiny); },
+                 [&] { shape::Repanel(Tiny, 234, {}); }, [&] { shape::SetThickness(Tiny, 0.1, {}); }}) {
+            try {
+                Edit();
+                ADD_FAILURE() << "not refused";
+            } catch (const EProfileError& Error) {
+                EXPECT_EQ(Error.Message(),
+                          "die Tiefe des Profils ist zu klein, um es zu vermessen (unter einem "
+                          "Milliardstel der Einheit oder des Abstands vom Ursprung)");
+            }
+        }
+    }
+    const shape::TEdited Small = shape::Repanel(Scaled(1e-8, 0), 234, {});
+    const shape::TEdited Unit = shape::Repanel(Original, 234, {});
+    ASSERT_EQ(Small.Section.Points.size(), 234u);
+    EXPECT_NEAR(Small.Deviation, Unit.Deviation, 1e-6);
+    for (size_t I = 0; I < 234; ++I) {
+        EXPECT_NEAR(Small.Section.Points[I].x, Unit.Section.Points[I].x * 1e-8, 1e-15);
+        EXPECT_NEAR(Small.Section.Points[I].y, Unit.Section.Points[I].y * 1e-8, 1e-15);
+    }
+}
+
+// The farthest distance from a line whose points are all one point: the distance from that point.
+TEST(Repanel, FarthestFromALineOfOnePoint) {
+    const std::vector<shape::TVec> Points = {{0, 0}, {3, 4}, {-1, 0}};
+    for (const std::vector<shape::TVec>& Line :
+         {std::vector<shape::TVec>{{0, 0}}, std::vector<shape::TVec>(234, {0, 0}),
+          std::vector<shape::TVec>(2, {0, 0})})
+        EXPECT_EQ(shape::FarthestFrom(Points, Line), 5.0) << Line.size();
 }
 
 TEST(Normalise, GivesTheNormalisedOriginalBackFromAnyPlace) {

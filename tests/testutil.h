@@ -2,6 +2,7 @@
 // that sets the regional separators for one test and puts the defaults back afterwards.
 #pragma once
 
+#include "locales.h"
 #include "numbers.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <numbers>
 #include <random>
 #include <stdexcept>
@@ -139,6 +141,16 @@ inline std::string Quote(const std::string& S) {
     return Q + "'";
 }
 
+// A test fails where the locale that the Environment of a program it starts names cannot be set: the
+// program would run under "C" (asked once per environment).
+inline void ExpectLocaleInForce(const std::string& Environment) {
+    if (Environment.empty()) return;
+    static std::map<std::string, std::string> Checked;
+    const auto [It, New] = Checked.try_emplace(Environment);
+    if (New) It->second = LocaleFault(Environment);
+    if (!It->second.empty()) ADD_FAILURE() << It->second;
+}
+
 #ifdef VELMORA_CONVERT
 // velmora-convert run in Dir through the shell, its output and errors caught in files there (or as
 // Redirections say), and what it left.
@@ -149,6 +161,7 @@ struct TRun {
 inline TRun RunConverter(const fs::path& Dir, const std::vector<std::string>& Args,
                          const std::string& Redirections = "> .out 2> .err < /dev/null",
                          const std::string& Environment = "") {
+    ExpectLocaleInForce(Environment);
     std::string Command = "cd " + Quote(Dir.string()) + " && " + Environment + " " + Quote(VELMORA_CONVERT);
     for (const auto& A : Args) Command += " " + Quote(A);
     Command += " " + Redirections;

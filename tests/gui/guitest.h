@@ -2,6 +2,7 @@
 // answered by the test (file dialogs, message boxes, the error report), and files in a private folder.
 #pragma once
 
+#include "../locales.h"
 #include "ExportDialog.h"
 #include "Hauptfenster_Unit.h"
 #include "Parameter_unit.h"
@@ -21,9 +22,33 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
+
+// The locale a run claims (LC_ALL=de_DE.UTF-8 from ctest) is the one the window runs under: where the
+// machine cannot set it, the run would be one under "C" and prove nothing about it, so it fails at once.
+inline const bool ClaimedLocaleInForce = [] {
+    if (const std::string Fault = testutil::LocaleFault(); !Fault.empty()) {
+        std::fprintf(stderr, "FAIL!  : %s\n", Fault.c_str());
+        std::exit(1);
+    }
+    return true;
+}();
+
+// How long a test waits for the window's own signal that its work is done (a readout shown once measured on
+// its thread, a message set, a window shown): as long as the work takes, up to ctest's limit for the
+// program less a minute, never Qt's 5 s, which a loaded machine passes.
+constexpr int GuiWait = 240000;
+
+// What the window has posted to itself (the layout after a resize, a repaint, an editor closed) done: the
+// state a user sees next, without waiting for a time.
+inline void Settle() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
 
 struct TFileAnswer {
     bool Accept = true;
@@ -133,7 +158,7 @@ public:
     static bool ShowActive(QWidget& D) {
         D.show();
         D.activateWindow();
-        return QTest::qWaitForWindowActive(&D);
+        return QTest::qWaitForWindowActive(&D, GuiWait);
     }
 
     // Runs "Rippensatz …" with Script on its dialog, shown and active.

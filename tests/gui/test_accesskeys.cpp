@@ -131,7 +131,7 @@ private slots:
 
     void noTwoControlsShareAnAccessKey() {
         F->LoadTestSection();
-        QTRY_VERIFY(!F->Window->Readouts()->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!F->Window->Readouts()->text().isEmpty(), GuiWait);
         // The menu bar's menus, and each menu's entries.
         QStringList Menus, Walked;
         for (QAction* A : F->Window->menuBar()->actions()) {

@@ -40,7 +40,7 @@ private:
     void Answer(const QList<QPair<QString, QString>>& Values, TOpened* Opened = nullptr) {
         F->ModalScript = [Values, Opened](QDialog& D) {
             QTimer::singleShot(0, &D, [&D, Values, Opened] {
-                QVERIFY(QTest::qWaitForWindowActive(&D));
+                QVERIFY(QTest::qWaitForWindowActive(&D, GuiWait));
                 if (Opened) {
                     Opened->Focus = D.focusWidget() ? D.focusWidget()->objectName() : QString();
                     auto* First = qobject_cast<QLineEdit*>(D.focusWidget());
@@ -131,7 +131,7 @@ private slots:
     }
 
     void readoutsShowWithoutAClick() {
-        QTRY_VERIFY(!Readouts().isEmpty()); // measured on another thread
+        QTRY_VERIFY_WITH_TIMEOUT(!Readouts().isEmpty(), GuiWait); // measured on another thread
         const QString Text = Readouts();
         QVERIFY2(Text.contains(QStringLiteral("Dicke 12,0")), qPrintable(Text));
         QVERIFY2(Text.contains(QStringLiteral("Wölbung 1,9")), qPrintable(Text));
@@ -159,7 +159,7 @@ private slots:
         const TProf Flipped = Profile;
         QCOMPARE(F->Window->windowTitle(), Caption(Count, true));
         QVERIFY(F->Window->Notes()->text().contains(QStringLiteral("Bearbeitet: umgedreht")));
-        QTRY_VERIFY(Readouts().contains(QStringLiteral("Wölbung -1,9")));
+        QTRY_VERIFY_WITH_TIMEOUT(Readouts().contains(QStringLiteral("Wölbung -1,9")), GuiWait);
 
         QCOMPARE(F->Window->Chart1()->SeriesCount(), 2);
         QCOMPARE(F->Window->Chart1()->Backdrop()->pen().color(), QColor(150, 150, 150));

@@ -266,7 +266,8 @@ private slots:
             // Alt+G: "G-Code exportieren …" from the keyboard (the core is there: its file dialog comes).
             const int Dialogs = F->FileDialogs;
             Press(D, Qt::Key_G, Qt::AltModifier);
-            QTRY_COMPARE(F->FileDialogs, Dialogs + 1); // a button pressed by its key shows it, then clicks
+            QTRY_COMPARE_WITH_TIMEOUT(F->FileDialogs, Dialogs + 1,
+                                      GuiWait); // a button pressed by its key shows it, then clicks
             QCOMPARE(F->FileDialogTitles.last(), QStringLiteral("G-Code exportieren"));
             D.hide();
         });
@@ -279,7 +280,7 @@ private slots:
         for (QAction* A : F->Window->EditMenu()->actions())
             if (A->text() == QStringLiteral("Umdrehen")) Flip = A;
         QVERIFY(Flip);
-        QTest::qWait(20);
+        Settle();
         std::vector<int> Heights;
         for (int I = 1; I <= 60; ++I) {
             Flip->trigger();
@@ -308,7 +309,7 @@ private slots:
     // Numbers: the axes with the comma; "1.200" refused with both readings where the comma is the mark;
     // a wrong pivot named as the pivot.
     void numbersAreWrittenAndReadAsMeant() {
-        QTest::qWait(20);
+        Settle();
         bool Comma = false;
         for (const TProfileChart::TTickLabel& Label : F->Window->Chart1()->TickLabels()) {
             QVERIFY2(!Label.Text.contains(QLatin1Char('.')), qPrintable(Label.Text));

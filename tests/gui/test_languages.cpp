@@ -91,7 +91,7 @@ private:
     static bool Show(QWidget& D) {
         D.show();
         D.activateWindow();
-        return QTest::qWaitForWindowActive(&D);
+        return QTest::qWaitForWindowActive(&D, GuiWait);
     }
 
 private slots:
@@ -114,17 +114,17 @@ private slots:
         // A file read with a note, its readouts, an edit and its report.
         const QString Percent = F->File(QStringLiteral("pct.dat"), "PCT\n100 0\n50 6\n0 0\n50 -4\n100 0\n");
         F->Load(Percent);
-        QTRY_VERIFY(!F->Window->Readouts()->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!F->Window->Readouts()->text().isEmpty(), GuiWait);
         Shown << F->Window->Notes()->text() << F->Window->Readouts()->text() << F->Window->windowTitle();
         F->LoadTestSection();
-        QTRY_VERIFY(!F->Window->Readouts()->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!F->Window->Readouts()->text().isEmpty(), GuiWait);
         Shown << F->Window->Readouts()->text();
         // The rib set: its ribs made, an error, the foam core.
         F->ModalScript = [&](QDialog& D) {
             auto* R = qobject_cast<TRibSetDialog*>(&D);
             QVERIFY(R);
             QVERIFY(Show(*R));
-            QTRY_VERIFY(R->Message()->text().contains(QLatin1String("9 ")));
+            QTRY_VERIFY_WITH_TIMEOUT(R->Message()->text().contains(QLatin1String("9 ")), GuiWait);
             Shown << Texts(R) << R->Message()->text();
             // A notch's depth is no chord: the German "Tiefe" by its context, in the table and in the
             // toolkit's lookups (tr()'s and the forms' disambiguation).
@@ -142,7 +142,7 @@ private slots:
                      French ? QStringLiteral("Corde") : QStringLiteral("Chord"));
             for (QGroupBox* Box : R->findChildren<QGroupBox*>())
                 if (Box->isCheckable()) Box->setChecked(true);
-            QTRY_VERIFY(R->Message()->text().contains(QLatin1Char(';')));
+            QTRY_VERIFY_WITH_TIMEOUT(R->Message()->text().contains(QLatin1Char(';')), GuiWait);
             Shown << R->Message()->text();
             // A set file's mistake in the language's words, with its line.
             F->FileAnswers.push_back(
@@ -159,7 +159,7 @@ private slots:
                 QVERIFY2(!Said.contains(QStringLiteral("parse")), qPrintable(Said));
             }
             R->Field(QStringLiteral("half_span"))->setText(QStringLiteral("abc"));
-            QTRY_VERIFY(R->Message()->text().contains(QLatin1String("abc")));
+            QTRY_VERIFY_WITH_TIMEOUT(R->Message()->text().contains(QLatin1String("abc")), GuiWait);
             Shown << R->Message()->text();
             R->reject();
         };

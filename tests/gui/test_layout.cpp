@@ -48,7 +48,7 @@ private slots:
 
     void mainWindow() {
         F->Window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(F->Window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(F->Window.get(), GuiWait));
         {
             const QStringList Cuts = Cut(*F->Window);
             QVERIFY2(Cuts.isEmpty(), qPrintable(Cuts.join(QStringLiteral("; "))));
@@ -68,7 +68,7 @@ private slots:
 
     void dxfDialog() {
         Form2->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Form2));
+        QVERIFY(QTest::qWaitForWindowExposed(Form2, GuiWait));
         {
             const QStringList Cuts = Cut(*Form2);
             QVERIFY2(Cuts.isEmpty(), qPrintable(Cuts.join(QStringLiteral("; "))));
@@ -80,7 +80,7 @@ private slots:
         for (const TFormat Format : {TFormat::Dxf, TFormat::Svg, TFormat::Pdf, TFormat::Csv}) {
             TExportDialog& D = F->Window->ExportDialog(Format);
             D.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&D));
+            QVERIFY(QTest::qWaitForWindowExposed(&D, GuiWait));
             {
                 const QStringList Cuts = Cut(D);
                 QVERIFY2(Cuts.isEmpty(), qPrintable(Cuts.join(QStringLiteral("; "))));

@@ -83,7 +83,7 @@ private:
     static bool Show(QWidget& D) {
         D.show();
         D.activateWindow();
-        return QTest::qWaitForWindowActive(&D);
+        return QTest::qWaitForWindowActive(&D, GuiWait);
     }
     // Typed over what the field holds, as a user selects it and types.
     static void TypeInto(QLineEdit* Edit, const QString& Text) {
@@ -99,7 +99,7 @@ private:
         SpeakLanguage(WindowLanguage(ChosenLanguage(), SystemLanguages()));
         F = std::make_unique<TGuiFixture>();
         F->LoadTestSection();
-        QTRY_VERIFY(!F->Window->Readouts()->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!F->Window->Readouts()->text().isEmpty(), GuiWait);
         QCOMPARE(F->Errors, QStringList());
     }
 
@@ -122,7 +122,7 @@ private:
         Expect(QStringLiteral("readouts"), F->Window->Readouts()->text(), true);
         QVERIFY(F->Window->Readouts()->text().contains(QStringLiteral("1") + QLatin1Char(Mark) +
                                                        QStringLiteral("00007")));
-        QTest::qWait(20);
+        Settle();
         QStringList Ticks;
         for (const TProfileChart::TTickLabel& Label : F->Window->Chart1()->TickLabels()) Ticks << Label.Text;
         Expect(QStringLiteral("axes"), Ticks.join(QLatin1Char(' ')), true);
@@ -231,12 +231,12 @@ private slots:
             QVERIFY(Show(*R));
             QLineEdit* Span = R->Field(QStringLiteral("half_span"));
             TypeInto(Span, C.AmbiguousSpan);
-            QTRY_COMPARE(R->Message()->text(), C.SpanRefused);
+            QTRY_COMPARE_WITH_TIMEOUT(R->Message()->text(), C.SpanRefused, GuiWait);
             QVERIFY(R->Ribs().empty());
             const QString OwnSpan =
                 QString(C.AmbiguousSpan).replace(C.Mark == ',' ? '.' : ',', QLatin1Char(C.Mark));
             TypeInto(Span, OwnSpan);
-            QTRY_VERIFY(!R->Ribs().empty());
+            QTRY_VERIFY_WITH_TIMEOUT(!R->Ribs().empty(), GuiWait);
             QCOMPARE(R->FieldSet().HalfSpan, 612.5);
             QCOMPARE(Span->text(), OwnSpan); // what was typed, whole
             R->reject();
@@ -286,7 +286,7 @@ private slots:
             QVERIFY(R);
             QVERIFY(Show(*R));
             TypeInto(R->Field(QStringLiteral("half_span")), English.AmbiguousSpan);
-            QTRY_COMPARE(R->Message()->text(), English.SpanRefused);
+            QTRY_COMPARE_WITH_TIMEOUT(R->Message()->text(), English.SpanRefused, GuiWait);
             R->reject();
             Ran = true;
         };

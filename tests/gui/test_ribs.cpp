@@ -43,7 +43,7 @@ private:
             auto* R = qobject_cast<TRibSetDialog*>(&D);
             QVERIFY(R);
             R->show();
-            QVERIFY(QTest::qWaitForWindowExposed(R));
+            QVERIFY(QTest::qWaitForWindowExposed(R, GuiWait));
             Script(*R);
             Ran = true;
         };
@@ -134,13 +134,13 @@ private slots:
             // Smaller and larger: the pictures follow.
             for (const QSize Size : {QSize(760, 560), QSize(1200, 800)}) {
                 D.resize(Size);
-                QTest::qWait(50);
+                Settle();
                 CheckPictures(D);
             }
             // The fields change the ribs shortly after they are typed.
             D.Field(QStringLiteral("root_chord"))->setText(QStringLiteral("240"));
-            QTRY_VERIFY2(!D.Ribs().empty() && D.Ribs().front().Chord == 240.0,
-                         qPrintable(D.Message()->text()));
+            QTRY_VERIFY2_WITH_TIMEOUT(!D.Ribs().empty() && D.Ribs().front().Chord == 240.0,
+                                      qPrintable(D.Message()->text()), GuiWait);
             CheckPictures(D);
         });
     }
@@ -423,7 +423,7 @@ private slots:
                      {"feed", "300"}});
             QVERIFY2(D.Cut().has_value(), qPrintable(D.Message()->text()));
             QVERIFY(D.HotwirePicture()->isVisible());
-            QTest::qWait(50);
+            Settle();
             const QImage Image = D.HotwirePicture()->grab().toImage();
             int Red = 0, Blue = 0;
             for (int Y = 0; Y < Image.height(); ++Y)
@@ -486,7 +486,7 @@ private slots:
         Run([&](TRibSetDialog& D) {
             const auto Type = [&](int Row, int Column, const QString& Text) {
                 TypeIntoCell(D.Panels(), Row, Column, Text);
-                QTest::qWait(1);
+                Settle();
                 QCOMPARE(D.Panels()->item(Row, Column)->text(), Text);
             };
             QPushButton* Add = nullptr;

@@ -51,7 +51,7 @@ private:
     static bool TypeAndWait(TRibSetDialog& D, const QString& Text) {
         QSignalSpy Done(&D, &TRibSetDialog::Recomputed);
         Type(D, Text);
-        return Done.wait(120000) || !Done.isEmpty();
+        return Done.wait(GuiWait) || !Done.isEmpty();
     }
     static void Focus(QLineEdit* Field) {
         Field->setFocus(Qt::TabFocusReason);
@@ -224,14 +224,14 @@ private slots:
                 return D.Recomputing() || QApplication::activeModalWidget() || !Done.isEmpty();
             };
             Type(D, QStringLiteral("2"));
-            QTRY_VERIFY_WITH_TIMEOUT(Busy(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(Busy(), GuiWait);
             Done.clear();
             Type(D, Decimal);
-            QTRY_VERIFY_WITH_TIMEOUT(Busy(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(Busy(), GuiWait);
             Done.clear();
             Type(D, QStringLiteral("5"));
             Done.clear();
-            QVERIFY(Done.wait(120000) || !Done.isEmpty());
+            QVERIFY(Done.wait(GuiWait) || !Done.isEmpty());
             QCOMPARE(Thickness->text(), QStringLiteral("2") + Decimal + QStringLiteral("5"));
             QCOMPARE(QApplication::focusWidget(), Thickness);
             QCOMPARE(Thickness->cursorPosition(), 3);
@@ -251,7 +251,7 @@ private slots:
                 QTest::mouseClick(AddNotch, Qt::LeftButton);
                 QTest::mouseClick(AddPanel, Qt::LeftButton);
             }
-            QTest::qWait(1);
+            Settle();
             for (QTableWidget* Table : {D.Notches(), static_cast<QTableWidget*>(D.Panels())}) {
                 QCOMPARE(Table->rowCount(), 5);
                 QVERIFY(Table->verticalHeader()->isVisible());

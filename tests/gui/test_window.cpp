@@ -625,7 +625,7 @@ private slots:
         QCOMPARE(F->Window->MenuItem(4)->shortcut().toString(), QStringLiteral("Ctrl+Shift+S"));
         QCOMPARE(F->Window->MenuItem(3)->shortcut().toString(), QStringLiteral("Ctrl+Q"));
         F->Window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(F->Window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(F->Window.get(), GuiWait));
         QTest::keyClick(F->Window.get(), Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(F->FileDialogs, 1); // "Profil laden" asked for a file
         F->Load(SeligFile());
@@ -830,7 +830,7 @@ private slots:
         for (int I = 0; I < 600; ++I) Line += QStringLiteral("\\x01");
         const std::unique_ptr<QMessageBox> Box = ErrorBox(F->Window.get(), LoadError("junk.dat", Line));
         Box->show();
-        QVERIFY(QTest::qWaitForWindowExposed(Box.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(Box.get(), GuiWait));
         QVERIFY2(Box->frameGeometry().width() <= Box->screen()->availableGeometry().width(),
                  qPrintable(QString::number(Box->frameGeometry().width())));
         // Every piece of the text fits the label's width: none runs out of it, clipped.

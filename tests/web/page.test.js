@@ -38,6 +38,14 @@ function desktop(file, args) {
 // The file's lines as the listing cuts them.
 const linesOf = file => fs.readFileSync(file, 'latin1').split(/\r\n|\r|\n/);
 
+// Every wait of these tests is for the page's own signal that its work is done (an event, a state of the page
+// it sets when done), never for a time: none of playwright's 30 s limits, which a loaded machine passes. Its
+// limit for a wait is ctest's for the whole test, less a minute, so that a wait that never ends is named.
+const WAIT = 540000;
+const patient = context => { context.setDefaultTimeout(WAIT); return context; };
+// A page claims its browser's locale: the test fails where the browser does not take it.
+const speaks = async (page, locale) => assert.equal(await page.evaluate(() => navigator.language), locale,
+  `the browser does not run under the locale ${locale}`);
 const browserArgs = ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
                      '--disable-sync', '--no-first-run', '--disable-quic'];
 
@@ -47,9 +55,9 @@ const browserArgs = ['--no-sandbox', '--disable-gpu', '--disable-background-netw
 // A browser with a profile of its own (a private window may not install a page).
 async function served() {
   const { server, asked, base } = await serve(pageDir);
-  const context = await chromium.launchPersistentContext(path.join(work, 'profile'), {
+  const context = patient(await chromium.launchPersistentContext(path.join(work, 'profile'), {
     executablePath: '/usr/bin/chromium', args: browserArgs, acceptDownloads: true, locale: 'de-DE',
-  });
+  }));
   try {
     const page = context.pages()[0] || await context.newPage();
     const requests = [];
@@ -57,7 +65,8 @@ async function served() {
     const errors = [];
     page.on('pageerror', e => errors.push(e.message));
     await page.goto(base);
-    await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
+    await page.waitForSelector('body[data-ready="1"]');
+    await speaks(page, 'de-DE');
     assert.ok(asked.includes('/velmora.wasm') && !asked.includes('/velmora-wasm.js'), `asked: ${asked}`);
     await page.evaluate(() => navigator.serviceWorker.ready);
     const cdp = await context.newCDPSession(page);
@@ -72,7 +81,7 @@ async function served() {
     server.closeAllConnections();
     const before = asked.length;
     await page.reload();
-    await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
+    await page.waitForSelector('body[data-ready="1"]');
     await page.setInputFiles('#openFile', selig);
     await page.waitForFunction(() => document.title.includes('a18sm.dat | Anzahl'));
     await page.click('#editButton');
@@ -98,13 +107,14 @@ async function served() {
 // The page opened from its folder in a browser of this locale, ready; its errors collected, its questions
 // answered yes.
 async function pageIn(browser, locale) {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true, locale });
+  const context = patient(await browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true, locale }));
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', e => errors.push(e.message));
   page.on('dialog', d => d.accept());
   await page.goto('file://' + path.resolve(pageDir, 'index.html'));
-  await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
+  await page.waitForSelector('body[data-ready="1"]');
+  await speaks(page, locale);
   return { context, page, errors };
 }
 
@@ -242,7 +252,7 @@ async function languages(browser) {
       assert.equal(await page.textContent('#ribButton'), other === 'fr' ? 'Jeu de nervures …' : 'Rib set …');
       // Kept in the browser: a reload speaks it, whatever the browser's language.
       await page.reload();
-      await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
+      await page.waitForSelector('body[data-ready="1"]');
       assert.equal(await page.evaluate(() => document.documentElement.lang), other);
       assert.deepEqual(errors, []);
       console.log(`page under ${locale}: every text in ${code === 'en' ? 'English' : 'French'}, the chooser switches at once and is kept`);
@@ -470,7 +480,7 @@ async function german(browser) {
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: browserArgs });
   let failed = false;
   try {
-    const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, deviceScaleFactor: 2, acceptDownloads: true, locale: 'de-DE' });
+    const context = patient(await browser.newContext({ viewport: { width: 1400, height: 900 }, deviceScaleFactor: 2, acceptDownloads: true, locale: 'de-DE' }));
     const page = await context.newPage();
     const requests = [];
     page.on('request', r => requests.push(r.url()));
@@ -480,7 +490,8 @@ async function german(browser) {
     const choosers = [];
     page.on('filechooser', c => choosers.push(c));
     await page.goto('file://' + path.resolve(pageDir, 'index.html'));
-    await page.waitForSelector('body[data-ready="1"]', { timeout: 30000 });
+    await page.waitForSelector('body[data-ready="1"]');
+    await speaks(page, 'de-DE');
 
     // By keyboard: Tab reaches "Profil laden" first, and Enter on it, or Ctrl+O anywhere, opens the file
     // chooser.
@@ -488,10 +499,9 @@ async function german(browser) {
     assert.equal(await page.evaluate(() => document.activeElement.id), 'openFile');
     for (const keys of ['Enter', 'Control+o']) {
       const before = choosers.length;
-      await page.keyboard.press(keys);
-      for (let i = 0; i < 100 && choosers.length === before; ++i) await page.waitForTimeout(50);
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press(keys)]);
       assert.equal(choosers.length, before + 1, `${keys} opened no file chooser`);
-      assert.ok(!choosers[before].isMultiple(), keys);
+      assert.ok(!chooser.isMultiple(), keys);
     }
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'importFile');
@@ -529,10 +539,12 @@ async function german(browser) {
     assert.ok(Math.abs(got / want - 1) < 0.01, `chord to thickness on the screen ${got}, in the file ${want}`);
     // Zoomed by the wheel far into the upper surface, where its segments reach beyond both sides of the
     // view: the outline still runs across the whole view; a click shows all again.
-    const redColumns = () => page.evaluate(() => {
+    // Where the outline's red crosses three columns of the plot as the page has painted it; with want, whether
+    // they are what is wanted ('inside': every column crossed; else those columns).
+    const red = want => {
       const c = document.getElementById('plot');
       const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-      return [0.02, 0.5, 0.98].map(f => {
+      const cols = [0.02, 0.5, 0.98].map(f => {
         const x = Math.round(c.width * f);
         for (let y = 0; y < c.height; ++y) {
           const i = (y * c.width + x) * 4;
@@ -540,20 +552,23 @@ async function german(browser) {
         }
         return -1;
       });
-    });
+      if (want === undefined) return cols;
+      return want === 'inside' ? cols.every(y => y >= 0) : JSON.stringify(cols) === JSON.stringify(want);
+    };
+    const redColumns = () => page.evaluate(red);
+    // Until the page has painted what is wanted (once per frame, the frame after the last step late on a busy
+    // machine): looked at every tenth of a second until it has.
+    const paintedSo = want => page.waitForFunction(red, want, { polling: 100 });
     const whole = await redColumns();
     const box = await page.$eval('#plot', c => { const r = c.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width }; });
     await page.mouse.move(box.x + box.w / 2, box.y + whole[1]);
     for (let i = 0; i < 40; ++i) await page.mouse.wheel(0, -120);
     // Drawn once per frame: the frame after the last step may come late on a busy machine.
-    let zoomed = [];
-    for (let i = 0; i < 40 && !(zoomed.length && zoomed.every(y => y >= 0)); ++i) {
-      await page.waitForTimeout(50);
-      zoomed = await redColumns();
-    }
+    await paintedSo('inside');
+    const zoomed = await redColumns();
     assert.ok(zoomed.every(y => y >= 0), `zoomed in, the outline does not cross the view: ${zoomed}`);
     await page.mouse.click(box.x + box.w / 2, box.y + whole[1]);
-    await page.waitForTimeout(100);
+    await paintedSo(whole);
     assert.deepEqual(await redColumns(), whole);
 
     // "Speichern unter": every format with its first options, the bytes of velmora-convert.
@@ -723,7 +738,7 @@ async function german(browser) {
     assert.equal(await page.textContent('#ribError'), 'die Berechnung wurde abgebrochen');
     assert.ok(await page.$eval('#ribProgress', p => p.hidden));
     await page.fill(ribField('points'), '999');
-    await page.waitForFunction(() => document.getElementById('ribSummary').textContent.split('\n')[0] === '300 Rippen', null, { timeout: 60000 });
+    await page.waitForFunction(() => document.getElementById('ribSummary').textContent.split('\n')[0] === '300 Rippen');
     await page.fill(ribField('ribs'), '6');
     await page.fill(ribField('points'), '161');
     await page.waitForFunction(() => document.getElementById('ribSummary').textContent.split('\n')[0] === '6 Rippen');
@@ -749,8 +764,9 @@ async function german(browser) {
     page.removeAllListeners('dialog');
     page.once('dialog', d => { asked.push(d.message()); d.dismiss(); });
     const choosersBefore = choosers.length;
-    await page.click('#ribOpen');
-    await page.waitForTimeout(300);
+    await Promise.all([page.waitForEvent('dialog'), page.click('#ribOpen')]);
+    // The page has run what follows the answer (a chooser it opened would have been seen by now).
+    await page.evaluate(() => new Promise(r => setTimeout(r, 0)));
     assert.equal(asked.at(-1), 'Der Rippensatz ist geändert und nicht gespeichert. Einen anderen öffnen und die Änderungen verwerfen?');
     assert.equal(choosers.length, choosersBefore);
     page.on('dialog', d => { asked.push(d.message()); d.accept(); });
@@ -904,9 +920,9 @@ async function german(browser) {
       assert.ok(fs.readFileSync(path.join(wing, `page.${extension}`)).equals(fs.readFileSync(r.stdout.trim())), `plan as ${format}: other bytes`);
     }
     const cores = [];
-    page.on('download', d => cores.push(d));
+    const bothCores = new Promise(resolve => page.on('download', d => { cores.push(d); if (cores.length === 2) resolve(); }));
     await page.click('#ribExportGCode');
-    for (let i = 0; i < 100 && cores.length < 2; ++i) await page.waitForTimeout(50);
+    await bothCores;
     assert.deepEqual(cores.map(d => d.suggestedFilename()), ['kern-panel1.gcode', 'kern-panel2.gcode']);
     const cliCores = spawnSync(convert, ['--ribs', path.join(wing, 'kern.toml'), '--to', 'gcode', '-o', path.join(wing, 'cli')], { encoding: 'utf8' });
     assert.equal(cliCores.status, 0, cliCores.stderr);
