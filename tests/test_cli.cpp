@@ -5,8 +5,8 @@
 #include "testutil.h"
 
 #include <gtest/gtest-spi.h>
-#include <locale.h>
 
+#include <locale.h>
 #include <sys/wait.h>
 
 #include <cctype>
@@ -752,122 +752,122 @@ TEST_F(Cli, RibLabelsWriteNumbersAsTheLanguageDoes) {
                 EXPECT_EQ(Files, GermanFiles); // C and de_DE: the same bytes
         }
     }
+}
 
-    // A test that claims a locale the machine cannot set fails rather than run under "C": asked of the
-    // program started (the converter's run) and of the test's own process (the window's tests).
-    TEST_F(Cli, ClaimedLocaleThatCannotBeSetFails) {
-        EXPECT_NONFATAL_FAILURE(Run({"--version"}, "LC_ALL=xx_XX.UTF-8"), "xx_XX.UTF-8");
-        EXPECT_NONFATAL_FAILURE(testutil::RunConverter(Dir, {"--version"}, "> .out 2> .err < /dev/null",
-                                                       "LC_ALL= LANG=xx_XX.UTF-8"),
-                                "cannot be set");
-        EXPECT_NE(testutil::LocaleFault("LC_NUMERIC=xx_XX.UTF-8"), "");
-        for (const char* Claimed : {"LC_ALL=C", "LC_ALL=de_DE.UTF-8", "LC_ALL= LANG=en_US.UTF-8",
-                                    "LC_ALL=fr_FR.UTF-8", "LC_ALL=de_CH.UTF-8", "LC_ALL= LANG=it_IT.UTF-8"})
-            EXPECT_EQ(testutil::LocaleFault(Claimed), "") << Claimed;
-        const char* Was = std::getenv("LC_ALL");
-        const std::string Kept = Was ? Was : "";
-        ::setenv("LC_ALL", "xx_XX.UTF-8", 1);
-        const std::string Fault = testutil::LocaleFault();
-        ::setenv("LC_ALL", "de_DE.UTF-8", 1);
-        const std::string German = testutil::LocaleFault();
-        if (Was)
-            ::setenv("LC_ALL", Kept.c_str(), 1);
-        else
-            ::unsetenv("LC_ALL");
-        EXPECT_NE(Fault.find("LC_ALL=xx_XX.UTF-8"), std::string::npos) << Fault;
-        EXPECT_EQ(German, "");
-    }
+// A test that claims a locale the machine cannot set fails rather than run under "C": asked of the program
+// started (the converter's run) and of the test's own process (the window's tests).
+TEST_F(Cli, ClaimedLocaleThatCannotBeSetFails) {
+    EXPECT_NONFATAL_FAILURE(Run({"--version"}, "LC_ALL=xx_XX.UTF-8"), "xx_XX.UTF-8");
+    EXPECT_NONFATAL_FAILURE(
+        testutil::RunConverter(Dir, {"--version"}, "> .out 2> .err < /dev/null", "LC_ALL= LANG=xx_XX.UTF-8"),
+        "cannot be set");
+    EXPECT_NE(testutil::LocaleFault("LC_NUMERIC=xx_XX.UTF-8"), "");
+    for (const char* Claimed : {"LC_ALL=C", "LC_ALL=de_DE.UTF-8", "LC_ALL= LANG=en_US.UTF-8",
+                                "LC_ALL=fr_FR.UTF-8", "LC_ALL=de_CH.UTF-8", "LC_ALL= LANG=it_IT.UTF-8"})
+        EXPECT_EQ(testutil::LocaleFault(Claimed), "") << Claimed;
+    const char* Was = std::getenv("LC_ALL");
+    const std::string Kept = Was ? Was : "";
+    ::setenv("LC_ALL", "xx_XX.UTF-8", 1);
+    const std::string Fault = testutil::LocaleFault();
+    ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+    const std::string German = testutil::LocaleFault();
+    if (Was)
+        ::setenv("LC_ALL", Kept.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
+    EXPECT_NE(Fault.find("LC_ALL=xx_XX.UTF-8"), std::string::npos) << Fault;
+    EXPECT_EQ(German, "");
+}
 
-    // A section of eight points and a chord of 1e-42 is refused with the reason, no file of points that all
-    // fall together written for it.
-    TEST_F(Cli, RefusesASectionTooSmallToMeasure) {
-        Make("tiny.dat", "TINY\n1e-42 1e-45\n6e-43 6e-44\n3e-43 7e-44\n0 0\n3e-43 -4e-44\n6e-43 -3e-44\n"
-                         "9e-43 -1e-44\n1e-42 -1e-45\n");
-        for (const char* Edit : {"--repanel", "--info"}) {
-            const TRun R = Run(
-                Edit == std::string("--info")
+// A section of eight points and a chord of 1e-42 is refused with the reason, no file of points that all fall
+// together written for it.
+TEST_F(Cli, RefusesASectionTooSmallToMeasure) {
+    Make("tiny.dat", "TINY\n1e-42 1e-45\n6e-43 6e-44\n3e-43 7e-44\n0 0\n3e-43 -4e-44\n6e-43 -3e-44\n"
+                     "9e-43 -1e-44\n1e-42 -1e-45\n");
+    for (const char* Edit : {"--repanel", "--info"}) {
+        const TRun R =
+            Run(Edit == std::string("--info")
                     ? std::vector<std::string>{"--info", "tiny.dat"}
                     : std::vector<std::string>{"--repanel", "234", "--to", "selig", "-o", "out", "tiny.dat"});
-            EXPECT_EQ(R.Status, 1) << Edit;
-            EXPECT_NE(R.Err.find("tiny.dat: "), std::string::npos) << R.Err;
-            EXPECT_NE(R.Err.find("die Tiefe des Profils ist zu klein, um es zu vermessen"), std::string::npos)
-                << R.Err;
-        }
-        EXPECT_FALSE(fs::exists(Dir / "out.DAT"));
+        EXPECT_EQ(R.Status, 1) << Edit;
+        EXPECT_NE(R.Err.find("tiny.dat: "), std::string::npos) << R.Err;
+        EXPECT_NE(R.Err.find("die Tiefe des Profils ist zu klein, um es zu vermessen"), std::string::npos)
+            << R.Err;
     }
+    EXPECT_FALSE(fs::exists(Dir / "out.DAT"));
+}
 
-    // The converter starts as fast as a small program: the C and C++ libraries, no toolkit.
-    TEST_F(Cli, LinksNoToolkit) {
-        const std::string Listing = (Dir / "ldd.out").string();
-        ASSERT_EQ(std::system(("ldd " + Quote(VELMORA_CONVERT) + " > " + Quote(Listing)).c_str()), 0);
-        const std::string Libraries = ReadBytes(Listing);
-        EXPECT_NE(Libraries.find("libc.so"), std::string::npos) << Libraries;
-        EXPECT_EQ(Libraries.find("libQt"), std::string::npos) << Libraries;
-    }
+// The converter starts as fast as a small program: the C and C++ libraries, no toolkit.
+TEST_F(Cli, LinksNoToolkit) {
+    const std::string Listing = (Dir / "ldd.out").string();
+    ASSERT_EQ(std::system(("ldd " + Quote(VELMORA_CONVERT) + " > " + Quote(Listing)).c_str()), 0);
+    const std::string Libraries = ReadBytes(Listing);
+    EXPECT_NE(Libraries.find("libc.so"), std::string::npos) << Libraries;
+    EXPECT_EQ(Libraries.find("libQt"), std::string::npos) << Libraries;
+}
 
-    TEST_F(Cli, ParallelRunEqualsOneFileAtATime) {
-        std::vector<std::string> Inputs;
-        for (int I = 0; I < 40; ++I) {
-            std::ostringstream Body;
-            Body << "P" << I << "\n";
-            for (int K = 0; K <= 200 + I; ++K)
-                Body << (K % 7) * 0.1 + I * 0.001 << " " << (K % 5) * 0.01 << "\n";
-            if (I % 9 == 4) Body << "0.5 broken\n";
-            const std::string Name = "in/p" + std::to_string(I) + ".dat";
-            Make(Name, Body.str());
-            Inputs.push_back(Name);
-        }
-        fs::create_directory(Dir / "together");
-        fs::create_directory(Dir / "alone");
-        std::vector<std::string> Args = {"--to", "dxf", "--lines", "-d", "together"};
-        Args.insert(Args.end(), Inputs.begin(), Inputs.end());
-        const TRun Together = Run(Args);
-        TRun Alone;
-        for (const auto& Input : Inputs) {
-            const TRun R = Run({"--to", "dxf", "--lines", "-d", "alone", Input});
-            Alone.Out += R.Out;
-            Alone.Err += R.Err;
-        }
-        EXPECT_EQ(Together.Status, 1);
-        auto Replace = [](std::string S) {
-            for (size_t P; (P = S.find("alone/")) != std::string::npos;) S.replace(P, 6, "together/");
-            return S;
-        };
-        EXPECT_EQ(Together.Out, Replace(Alone.Out));
-        EXPECT_EQ(Together.Err, Alone.Err);
-        for (int I = 0; I < 40; ++I) {
-            const std::string Name = "p" + std::to_string(I) + ".DXF";
-            EXPECT_EQ(ReadBytes(Dir / "together" / Name), ReadBytes(Dir / "alone" / Name)) << Name;
-        }
+TEST_F(Cli, ParallelRunEqualsOneFileAtATime) {
+    std::vector<std::string> Inputs;
+    for (int I = 0; I < 40; ++I) {
+        std::ostringstream Body;
+        Body << "P" << I << "\n";
+        for (int K = 0; K <= 200 + I; ++K) Body << (K % 7) * 0.1 + I * 0.001 << " " << (K % 5) * 0.01 << "\n";
+        if (I % 9 == 4) Body << "0.5 broken\n";
+        const std::string Name = "in/p" + std::to_string(I) + ".dat";
+        Make(Name, Body.str());
+        Inputs.push_back(Name);
     }
+    fs::create_directory(Dir / "together");
+    fs::create_directory(Dir / "alone");
+    std::vector<std::string> Args = {"--to", "dxf", "--lines", "-d", "together"};
+    Args.insert(Args.end(), Inputs.begin(), Inputs.end());
+    const TRun Together = Run(Args);
+    TRun Alone;
+    for (const auto& Input : Inputs) {
+        const TRun R = Run({"--to", "dxf", "--lines", "-d", "alone", Input});
+        Alone.Out += R.Out;
+        Alone.Err += R.Err;
+    }
+    EXPECT_EQ(Together.Status, 1);
+    auto Replace = [](std::string S) {
+        for (size_t P; (P = S.find("alone/")) != std::string::npos;) S.replace(P, 6, "together/");
+        return S;
+    };
+    EXPECT_EQ(Together.Out, Replace(Alone.Out));
+    EXPECT_EQ(Together.Err, Alone.Err);
+    for (int I = 0; I < 40; ++I) {
+        const std::string Name = "p" + std::to_string(I) + ".DXF";
+        EXPECT_EQ(ReadBytes(Dir / "together" / Name), ReadBytes(Dir / "alone" / Name)) << Name;
+    }
+}
 
-    // On a terminal, several inputs show a progress line that is cleared again; in a pipe nothing of it.
-    TEST_F(Cli, ProgressLineOnlyOnATerminal) {
-        Make("a.dat", Selig);
-        Make("b.dat", Selig);
-        const TRun Piped = Run({"--to", "dxf", "a.dat", "b.dat"});
-        EXPECT_EQ(Piped.Err, "");
-        if (std::system("command -v script > /dev/null") != 0)
-            GTEST_SKIP() << "no 'script' to give the program a terminal";
-        // 'script' runs the program on a terminal of its own and copies what it writes there.
-        const std::string Inner = Quote(VELMORA_CONVERT) + " --to dxf a.dat b.dat";
-        const std::string Command = "cd " + Quote(Dir.string()) + " && script -qec " + Quote(Inner) +
-                                    " /dev/null > tty.out 2>&1 < /dev/null";
-        ASSERT_EQ(std::system(Command.c_str()), 0);
-        const std::string Tty = ReadBytes(Dir / "tty.out");
-        EXPECT_NE(Tty.find("1 von 2: b.dat\r\033[Kb.DXF"), std::string::npos) << Tty;
-        EXPECT_EQ(Tty.substr(Tty.size() - 4), "\r\033[K"); // nothing of it is left on the screen
-    }
+// On a terminal, several inputs show a progress line that is cleared again; in a pipe nothing of it.
+TEST_F(Cli, ProgressLineOnlyOnATerminal) {
+    Make("a.dat", Selig);
+    Make("b.dat", Selig);
+    const TRun Piped = Run({"--to", "dxf", "a.dat", "b.dat"});
+    EXPECT_EQ(Piped.Err, "");
+    if (std::system("command -v script > /dev/null") != 0)
+        GTEST_SKIP() << "no 'script' to give the program a terminal";
+    // 'script' runs the program on a terminal of its own and copies what it writes there.
+    const std::string Inner = Quote(VELMORA_CONVERT) + " --to dxf a.dat b.dat";
+    const std::string Command = "cd " + Quote(Dir.string()) + " && script -qec " + Quote(Inner) +
+                                " /dev/null > tty.out 2>&1 < /dev/null";
+    ASSERT_EQ(std::system(Command.c_str()), 0);
+    const std::string Tty = ReadBytes(Dir / "tty.out");
+    EXPECT_NE(Tty.find("1 von 2: b.dat\r\033[Kb.DXF"), std::string::npos) << Tty;
+    EXPECT_EQ(Tty.substr(Tty.size() - 4), "\r\033[K"); // nothing of it is left on the screen
+}
 
-    TEST_F(Cli, RegionalSettingsDoNotChangeTheFiles) {
-        Make("k.dat", "100.5,0.25\n50,-6.125\n");
-        const TRun English = Run({"--to", "selig", "-o", "en", "k.dat"}, "LC_ALL=en_US.UTF-8");
-        const TRun German = Run({"--to", "selig", "-o", "de", "k.dat"}, "LC_ALL=de_DE.UTF-8");
-        EXPECT_EQ(English.Status, 0) << English.Err;
-        EXPECT_EQ(German.Status, 0) << German.Err;
-        EXPECT_EQ(ReadBytes(Dir / "en.DAT"), "k\r\n1.00500000 0.00250000\r\n0.50000000 -0.06125000\r\n");
-        EXPECT_EQ(ReadBytes(Dir / "de.DAT"), ReadBytes(Dir / "en.DAT"));
-    }
+TEST_F(Cli, RegionalSettingsDoNotChangeTheFiles) {
+    Make("k.dat", "100.5,0.25\n50,-6.125\n");
+    const TRun English = Run({"--to", "selig", "-o", "en", "k.dat"}, "LC_ALL=en_US.UTF-8");
+    const TRun German = Run({"--to", "selig", "-o", "de", "k.dat"}, "LC_ALL=de_DE.UTF-8");
+    EXPECT_EQ(English.Status, 0) << English.Err;
+    EXPECT_EQ(German.Status, 0) << German.Err;
+    EXPECT_EQ(ReadBytes(Dir / "en.DAT"), "k\r\n1.00500000 0.00250000\r\n0.50000000 -0.06125000\r\n");
+    EXPECT_EQ(ReadBytes(Dir / "de.DAT"), ReadBytes(Dir / "en.DAT"));
+}
 
 } // namespace
 
