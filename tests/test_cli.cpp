@@ -876,3 +876,57 @@ TEST_F(Cli, RibsAreWrittenTogetherOrNotAtAll) {
     // No hidden file of the set is left behind.
     EXPECT_EQ(Folder().size(), 12u);
 }
+
+// A set that reads but asks for nonsense fails with its key (and line), writing nothing: a core whose
+// switching line ends the program, a wing folded past upright, a span no drawing holds, caps that leave
+// nothing of the rib.
+TEST_F(Cli, NonsenseSetsFailWithTheirKey) {
+    fs::copy_file(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat", Dir / "root.dat");
+    const std::string Plain = "root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 200\n";
+    std::string Folded = "root = \"root.dat\"\nroot_chord = 200\n";
+    for (int I = 0; I < 20; ++I)
+        Folded += "[[panel]]\nspan = 100\nribs = 2\ndihedral = 90\nbreak_rib = \"square\"\n";
+    const struct {
+        std::string Set;
+        std::vector<std::string> Args;
+        std::string Err;
+    } Cases[] = {
+        {Plain +
+             "[hotwire]\ntower_distance = 1000\nblock_left = 100\nkerf = 1\nfeed = 300\nheat_on = \"M30\"\n",
+         {"--to", "gcode", "-o", "core"},
+         "set.toml:10: \"heat_on\": \"M30\" hält das Programm an oder beendet es, der Draht schnitte nichts "
+         "mehr: nur Wörter, die den Draht schalten (\"M3\", \"M5\", \"M64 P0\")\n"},
+        {Folded,
+         {"--plan", "--to", "svg", "-o", "plan"},
+         "set.toml:11: Abschnitt 2: die V-Form wüchse bis hier auf 180 Grad gegen das Brett, höchstens 90 "
+         "gehen (ein senkrechter Abschnitt)\n"},
+        {"root = \"root.dat\"\nroot_chord = 200\n[[panel]]\nspan = 5e-324\nribs = 2\n",
+         {"--to", "svg", "-d", "out"},
+         "set.toml:4: \"span\" muss mindestens 0.001 sein: kürzer als 0,001 mm hält keine Zeichnung\n"},
+        {Plain + "tip_chord = 1e-300\n",
+         {"--to", "svg", "-d", "out"},
+         "set.toml:5: \"tip_chord\" muss mindestens 0.01 sein: eine Rippe kürzer als 0,01 mm schneidet keine "
+         "Maschine\n"},
+        {Plain + "sheeting_top = 1\nsheeting_bottom = 1\nsheeting_top_to = 30\nsheeting_bottom_to = "
+                 "30\ncap_top = "
+                 "15\ncap_bottom = 15\n",
+         {"--to", "svg", "-d", "out"},
+         "set.toml: "
+         "Rippe 1: die Aufleimer (\"cap_top\" und \"cap_bottom\") sind dicker als die Rippe hinter der "
+         "Beplankung\n"},
+    };
+    fs::create_directory(Dir / "out");
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Set);
+        Make("set.toml", C.Set);
+        std::vector<std::string> Args = {"--ribs", "set.toml"};
+        Args.insert(Args.end(), C.Args.begin(), C.Args.end());
+        const TRun R = Run(Args);
+        EXPECT_EQ(R.Status, 1);
+        EXPECT_EQ(R.Out, "");
+        EXPECT_EQ(R.Err, C.Err);
+    }
+    EXPECT_TRUE(fs::is_empty(Dir / "out"));
+    EXPECT_FALSE(fs::exists(Dir / "core.gcode"));
+    EXPECT_FALSE(fs::exists(Dir / "plan.SVG"));
+}
