@@ -13,10 +13,10 @@ from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.dirname(__file__))
 from catalogue import read_po  # noqa: E402
+from places import place_fault  # noqa: E402
 
 CALL = re.compile(rb"""\b(?:Tr|Say|N_|tr)\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+|'(?:[^'\\]|\\.)*')""")
 PIECE = re.compile(rb"""["]((?:[^"\\]|\\.)*)["]|'((?:[^'\\]|\\.)*)'""")
-PLACE = re.compile(rb"\{(\d*)(?::[^}]*)?\}")
 
 
 def texts(root):
@@ -74,19 +74,6 @@ class PageTexts(HTMLParser):
             self.texts.append(data.strip())
 
 
-def places(text):
-    """The {fmt} places of a text by their numbers: "{} of {}" and "{1} of {0}" both {0, 1}; and Qt's
-    ("%1 of %2"), as "%1"."""
-    found, automatic = set(re.findall(rb"%[1-9]", text)), 0
-    for field in PLACE.findall(text.replace(b"{{", b"").replace(b"}}", b"")):
-        if field:
-            found.add(int(field))
-        else:
-            found.add(automatic)
-            automatic += 1
-    return found
-
-
 def page_texts(root):
     """The texts of web/index.html (PageTexts), by their file."""
     path = os.path.join(root, "web", "index.html")
@@ -113,9 +100,8 @@ def main():
         for text in sorted(set(entries) - set(shown)):
             faults.append(f"i18n/{language}.po: {text.decode()!r} is shown nowhere")
         for text, translation in sorted(entries.items()):
-            if translation and places(translation) != places(text):
-                faults.append(f"i18n/{language}.po: the translation of {text.decode()!r} has the places "
-                              f"{sorted(places(translation))}, the German text {sorted(places(text))}")
+            if fault := place_fault(text, translation):
+                faults.append(f"i18n/{language}.po: {text.decode()!r}: {fault}")
     for fault in faults:
         print(fault)
     print(f"check-catalogues: {len(shown)} texts, {'ok' if not faults else str(len(faults)) + ' faults'}")
