@@ -4,9 +4,11 @@
 #include "profile_unit.h"
 #include "testutil.h"
 
+#include <locale.h>
 #include <sys/wait.h>
 
 #include <cctype>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -929,4 +931,39 @@ TEST_F(Cli, NonsenseSetsFailWithTheirKey) {
     EXPECT_TRUE(fs::is_empty(Dir / "out"));
     EXPECT_FALSE(fs::exists(Dir / "core.gcode"));
     EXPECT_FALSE(fs::exists(Dir / "plan.SVG"));
+}
+
+// Under a locale whose charset is not UTF-8 the messages are written in that charset, what it cannot hold
+// transliterated; a name as the file system gave it stays as it is.
+TEST_F(Cli, MessagesInTheCharsetOfTheLocale) {
+    const locale_t Latin = newlocale(LC_CTYPE_MASK, "fr_CA.ISO-8859-1", static_cast<locale_t>(nullptr));
+    if (Latin == static_cast<locale_t>(nullptr))
+        GTEST_FAIL() << "the locale fr_CA.ISO-8859-1 is missing: localedef -i fr_CA -f ISO-8859-1 "
+                        "fr_CA.ISO-8859-1";
+    freelocale(Latin);
+    fs::copy_file(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat", Dir / "n.dat");
+    Make("k.toml", "root = \"n.dat\"\nhalf_span = 300\nribs = 3\nroot_chord = 180\nbogus = 1\n");
+    const std::string Latin1 = "LC_ALL= LC_CTYPE= LANG=fr_CA.ISO-8859-1 LANGUAGE=";
+    const std::string Utf8 = "LC_ALL= LC_CTYPE= LANG=fr_FR.UTF-8 LANGUAGE=";
+    TRun R = Run({"--to", "selig", "--thickness", "10", "-o", "thin", "n.dat"}, Latin1);
+    EXPECT_EQ(R.Status, 0);
+    EXPECT_EQ(R.Out, "thin.DAT\n");
+    EXPECT_EQ(R.Err,
+              "n.dat: remarque: \xe9paisseur 12,00 % -> 10,00 % de la corde ; bord de fuite 0,252 % -> "
+              "0,210 %\n");
+    R = Run({"--to", "selig", "--thickness", "10", "-o", "thin", "n.dat"}, Utf8);
+    EXPECT_EQ(R.Err, "n.dat: remarque: épaisseur 12,00 % → 10,00 % de la corde ; bord de fuite 0,252 % → "
+                     "0,210 %\n");
+    R = Run({"--ribs", "k.toml", "--to", "svg", "-o", "w"}, Latin1);
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Err, "k.toml:5: cl\xe9 inconnue \xab bogus \xbb\n");
+    // A name in the locale's charset, as typed there.
+    R = Run({"--to", "selig", "-o", "x", "caf\xe9.dat"}, Latin1);
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Err.rfind("caf\xe9.dat: ", 0), 0u) << R.Err;
+    // The help as well; C keeps the German text in UTF-8.
+    R = Run({"--help"}, Latin1);
+    EXPECT_NE(R.Out.find("\xe0 c\xf4t\xe9"), std::string::npos) << R.Out.substr(0, 400);
+    R = Run({"--ribs", "k.toml", "--to", "svg", "-o", "w"}, "LC_ALL=C LANG= LANGUAGE=");
+    EXPECT_EQ(R.Err, "k.toml:5: unbekannter Schlüssel \"bogus\"\n");
 }
