@@ -66,10 +66,15 @@ double Bounded(double Length, const TValue& Value, const std::string& Key) {
     return Length;
 }
 
-// Length (over 0), where it is at least what the drawings' last decimal holds: a thousandth of a millimetre
-// (in inches its equivalent). Shorter, ribs fall on one place and outlines on one point.
+// The shortest length the drawings' last decimal holds: a thousandth of a millimetre (in inches its
+// equivalent). Shorter, ribs fall on one place and outlines on one point.
+double ShortestLength(TUnit Unit) {
+    return Unit == TUnit::Inch ? 0.001 / 25.4 : 0.001;
+}
+
+// Length (over 0), where it is at least ShortestLength.
 double Drawable(double Length, const TValue& Value, const std::string& Key, TUnit Unit) {
-    if (Length < (Unit == TUnit::Inch ? 0.001 / 25.4 : 0.001))
+    if (Length < ShortestLength(Unit))
         Fail(LineOf(Value), Say("\"{}\" muss mindestens {} sein: kürzer als 0,001 mm hält keine Zeichnung",
                                 Key, Unit == TUnit::Inch ? "0.0000394" : "0.001"));
     return Length;
@@ -581,8 +586,7 @@ void ReadPanels(const TValue& Tables, TRibSet& Set, const std::string& Folder) {
     // Numbers each within its range may still meet at a rounding: a panel too short beside a long one, a
     // chord that underflows.
     for (size_t I = 1; I < Set.Stations.size(); ++I)
-        if (!(Set.Stations[I] - Set.Stations[I - 1] >= (Set.Unit == TUnit::Inch ? 0.001 / 25.4 : 0.001)) ||
-            !(Set.Chords[I] > 0)) {
+        if (!(Set.Stations[I] - Set.Stations[I - 1] >= ShortestLength(Set.Unit)) || !(Set.Chords[I] > 0)) {
             const std::vector<TPanelRibs> Ends = RibsOfPanels(Set.Panels);
             size_t P = 0;
             while (Ends[P].Last < I) ++P;
@@ -746,7 +750,7 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
         RibsLine = LineOf(Count ? *Count : *Stations);
         // Ribs nearer than the drawings' last decimal would be drawn at one place.
         for (size_t I = 1; I < Set.Stations.size(); ++I)
-            if (!(Set.Stations[I] - Set.Stations[I - 1] >= (Set.Unit == TUnit::Inch ? 0.001 / 25.4 : 0.001)))
+            if (!(Set.Stations[I] - Set.Stations[I - 1] >= ShortestLength(Set.Unit)))
                 Fail(RibsLine,
                      Say("\"{}\": die Rippen {} und {} lägen näher als 0,001 mm beieinander, an einer "
                          "Stelle der Zeichnung",
