@@ -485,7 +485,7 @@ std::optional<ribs::TRibMaker> Maker;
 // one runs alone in its slice, never after others in the same.
 double LastStep = 0;    // milliseconds
 double StartStep = 0;   // the start's: the plan, of as many points as the sections, is taken as long
-bool RibsTaken = false; // all ribs made and in SetRibs; the core's plan still to come
+bool RibsTaken = false; // all ribs made and in SetRibs; the cores (SetCuts, one per panel) to come
 std::vector<std::string> MadeNotes; // their notes
 
 using TClock = std::chrono::steady_clock;
@@ -514,10 +514,12 @@ void MakeSetRibs(val& Out, double Milliseconds, TClock::time_point Start, bool S
         SetRibs = Maker->Take(MadeNotes);
         RibsTaken = true;
     }
-    LastStep = std::max(LastStep, StartStep);
-    if (OpenSet.Hotwire && !Begin()) return Pending(SetRibs.size(), SetRibs.size());
-    SetCuts.clear();
-    if (OpenSet.Hotwire) Step([] { SetCuts = hotwire::PlanCuts(OpenSet, SetRibs); });
+    // The cores one panel at a time, each taken to take as long as the start (as many points).
+    while (OpenSet.Hotwire && SetCuts.size() < hotwire::CutCount(OpenSet)) {
+        LastStep = std::max(LastStep, StartStep);
+        if (!Begin()) return Pending(SetRibs.size(), SetRibs.size());
+        Step([] { SetCuts.push_back(hotwire::PlanPanelCut(OpenSet, SetRibs, SetCuts.size())); });
+    }
     Maker.reset();
     RibsTaken = false;
     val NoteList = val::array();
@@ -533,6 +535,7 @@ void StartSetRibs(val& Out) {
     Maker.reset();
     RibsTaken = false;
     MadeNotes.clear();
+    SetCuts.clear();
     try {
         const TClock::time_point Start = TClock::now();
         Maker.emplace(OpenSet);

@@ -87,6 +87,10 @@ require(path.resolve(moduleJs))({ wasmBinary }).then(M => {
       'sheeting_bottom = 1.5\npoints = 100000\n',
     'kern.toml': 'root = "root.dat"\nhalf_span = 600\nribs = 2\nroot_chord = 200\npoints = 100000\n' +
       '[hotwire]\ntower_distance = 1000\nblock_left = 100\nkerf = 1e-9\nfeed = 300\n',
+    // A core per panel, each its own step.
+    'kerne.toml': 'root = "root.dat"\nroot_chord = 200\npoints = 50000\n[[panel]]\nspan = 300\nribs = 2\n' +
+      '[[panel]]\nspan = 300\nribs = 2\ntip_chord = 150\n' +
+      '[hotwire]\ntower_distance = 1000\nblock_left = 100\nkerf = 1e-9\nfeed = 300\n',
   };
   for (const [name, text] of Object.entries(heavy)) {
     fs.writeFileSync(path.join(work, name), text);
@@ -102,7 +106,9 @@ require(path.resolve(moduleJs))({ wasmBinary }).then(M => {
     assert.equal(said.status, 0, said.stderr);
     const saved = hot ? M.ribSetGCode() : M.saveRibSet('svg', false, options);
     assert.equal(saved.error, undefined, `${name}: ${saved.error}`);
-    assert.ok(Buffer.from(saved.files[0].bytes).equals(fs.readFileSync(said.stdout.trim())), `${name}: other bytes`);
+    const written = said.stdout.trim().split('\n');
+    assert.equal(saved.files.length, written.length, name);
+    saved.files.forEach((f, i) => assert.ok(Buffer.from(f.bytes).equals(fs.readFileSync(written[i])), `${name} ${f.name}: other bytes`));
     console.log(`${name}: ${slices.length} slices, the longest ${Math.max(...slices).toFixed(0)} ms ` +
       `(${slices.map(t => t.toFixed(0)).join(', ')})`);
   }
