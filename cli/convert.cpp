@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
@@ -27,6 +28,10 @@
 #include <thread>
 
 #include <unistd.h>
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
 
 #include <sys/stat.h>
 
@@ -809,6 +814,74 @@ std::vector<TResult> ConvertAll(const TOptions& Options, unsigned Workers,
         for (auto& T : Pool) T.join();
     }
     return Results;
+}
+
+namespace {
+
+// The user's locale (LC_ALL, else LC_CTYPE, else LANG) and its charset, where messages are to be written in
+// it; none where they stay UTF-8.
+struct TLocaleCharset {
+    locale_t Locale = static_cast<locale_t>(nullptr);
+    std::string Charset;
+};
+
+TLocaleCharset LocaleCharset() {
+    const char* Name = nullptr;
+    for (const char* Variable : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const char* Value = std::getenv(Variable); Value && *Value) {
+            Name = Value;
+            break;
+        }
+    const std::string_view Given = Name ? Name : "";
+    if (Given.empty() || Given == "C" || Given == "POSIX" || Given.starts_with("C.")) return {};
+    // Kept for the program's run: its transliterations are the locale's.
+    const locale_t Locale = newlocale(LC_CTYPE_MASK, Name, static_cast<locale_t>(nullptr));
+    if (Locale == static_cast<locale_t>(nullptr)) return {};
+    const std::string Charset = nl_langinfo_l(CODESET, Locale);
+    if (Charset == "UTF-8") {
+        freelocale(Locale);
+        return {};
+    }
+    return {Locale, Charset};
+}
+
+} // namespace
+
+std::string InLocaleCharset(std::string_view Text) {
+    static const TLocaleCharset User = LocaleCharset();
+    if (User.Charset.empty()) return std::string(Text);
+    const locale_t Was = uselocale(User.Locale);
+    const iconv_t Converter = iconv_open((User.Charset + "//TRANSLIT").c_str(), "UTF-8");
+    if (Converter == reinterpret_cast<iconv_t>(-1)) {
+        uselocale(Was);
+        return std::string(Text);
+    }
+    std::string Out, Input(Text);
+    char* In = Input.data();
+    size_t InLeft = Input.size();
+    char Buffer[1024];
+    const auto Flush = [&](char* To) { Out.append(Buffer, static_cast<size_t>(To - Buffer)); };
+    while (InLeft > 0) {
+        char* To = Buffer;
+        size_t ToLeft = sizeof Buffer;
+        const size_t Done = iconv(Converter, &In, &InLeft, &To, &ToLeft);
+        Flush(To);
+        if (Done == static_cast<size_t>(-1) && errno != E2BIG) {
+            // A character the charset has not even transliterated is a "?"; a byte that is not UTF-8 stays.
+            const size_t At = static_cast<size_t>(In - Input.data());
+            const size_t Length = errno == EILSEQ ? Utf8Length(Input, At) : 0;
+            Out += Length > 0 ? '?' : *In;
+            In += std::max<size_t>(Length, 1);
+            InLeft -= std::max<size_t>(Length, 1);
+        }
+    }
+    char* To = Buffer;
+    size_t ToLeft = sizeof Buffer;
+    iconv(Converter, nullptr, nullptr, &To, &ToLeft);
+    Flush(To);
+    iconv_close(Converter);
+    uselocale(Was);
+    return Out;
 }
 
 } // namespace velmora_convert

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora_convert {
@@ -98,5 +99,12 @@ std::vector<TResult> ConvertAll(const TOptions& Options, unsigned Workers,
                                 const std::function<void(size_t Index, const TResult&)>& OnDone);
 
 extern const char* const HelpText;
+
+// Text (UTF-8, as the program makes it) in the charset of the user's locale (LC_ALL, else LC_CTYPE, else
+// LANG), as a terminal of that locale shows it: ISO-8859-1 under "fr_CA.ISO-8859-1", a character it cannot
+// hold transliterated ("→" as "->", else "?"). Unchanged under a UTF-8 locale, under C and POSIX (German,
+// the reference, in UTF-8) and under a locale the system does not have; bytes that are not UTF-8 (a name as
+// the file system gave it) pass as they are.
+std::string InLocaleCharset(std::string_view Text);
 
 } // namespace velmora_convert

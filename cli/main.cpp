@@ -21,6 +21,12 @@ namespace {
 // Below this many inputs the files are converted one after the other.
 constexpr size_t ParallelFrom = 4;
 
+// Text to Stream in the charset of the user's locale; false where it could not be written.
+bool Write(std::string_view Text, FILE* Stream) {
+    const std::string Out = InLocaleCharset(Text);
+    return std::fwrite(Out.data(), 1, Out.size(), Stream) == Out.size();
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -42,12 +48,12 @@ int main(int argc, char* argv[]) {
     } catch (const TUsageError& E) {
         const std::string Text =
             i18n::Say("velmora-convert: {}\nHilfe mit: velmora-convert --help\n", E.Message);
-        std::fputs(Text.c_str(), stderr);
+        Write(Text, stderr);
         return 2;
     }
     if (Options.Help) {
         const std::string_view Help = i18n::Tr(HelpText);
-        std::fwrite(Help.data(), 1, Help.size(), stdout);
+        Write(Help, stdout);
         return 0;
     }
     if (Options.Version) {
@@ -57,11 +63,9 @@ int main(int argc, char* argv[]) {
 
     // "-o -" names standard output as the one output: with it closed, every byte would be lost.
     if (Options.Output == "-" && (Closed & 2u)) {
-        std::fputs(
-            i18n::Tr("velmora-convert: die Standardausgabe ist geschlossen; mit -o - ließe sich nichts "
-                     "schreiben\n")
-                .data(),
-            stderr);
+        Write(i18n::Tr("velmora-convert: die Standardausgabe ist geschlossen; mit -o - ließe sich nichts "
+                       "schreiben\n"),
+              stderr);
         return 1;
     }
 
@@ -70,7 +74,7 @@ int main(int argc, char* argv[]) {
         int LostError = 0; // the cause of the first write to standard output that failed
         for (const TResult& R : ConvertRibs(Options)) {
             const std::string Report = ReportLines(Options.Ribs, R);
-            std::fwrite(Report.data(), 1, Report.size(), stderr);
+            Write(Report, stderr);
             if (R.Written) {
                 if (std::printf("%s\n", ListedName(R.Path).c_str()) < 0 && LostError == 0) LostError = errno;
             } else {
@@ -79,10 +83,9 @@ int main(int argc, char* argv[]) {
         }
         if (std::fflush(stdout) != 0 && LostError == 0) LostError = errno;
         if (LostError != 0 || std::ferror(stdout)) {
-            std::fputs(i18n::Say("velmora-convert: die Standardausgabe ließ sich nicht schreiben ({})\n",
-                                 ErrnoCause(LostError))
-                           .c_str(),
-                       stderr);
+            Write(i18n::Say("velmora-convert: die Standardausgabe ließ sich nicht schreiben ({})\n",
+                            ErrnoCause(LostError)),
+                  stderr);
             return 1;
         }
         return Failed ? 1 : 0;
@@ -108,13 +111,15 @@ int main(int argc, char* argv[]) {
     ConvertAll(Options, Workers, [&](size_t Index, const TResult& R) {
         if (Progress) std::fputs("\r\033[K", stderr);
         const std::string Report = ReportLines(Options.Inputs[Index], R);
-        std::fwrite(Report.data(), 1, Report.size(), stderr);
+        Write(Report, stderr);
         if (Options.Info) {
             const std::string Info =
                 Options.Json
                     ? (Index > 0 ? ",\n" : "") + (R.Written ? R.Info : InfoError(Options.Inputs[Index], R))
                     : R.Info;
-            Lost(std::fwrite(Info.data(), 1, Info.size(), stdout) != Info.size());
+            // JSON is UTF-8 whatever the locale.
+            Lost(Options.Json ? std::fwrite(Info.data(), 1, Info.size(), stdout) != Info.size()
+                              : !Write(Info, stdout));
             if (!R.Written) AnyFailed = true;
         } else if (R.Written && !ToStandardOutput)
             Lost(std::printf("%s\n", ListedName(R.Path).c_str()) < 0);
@@ -122,8 +127,7 @@ int main(int argc, char* argv[]) {
             AnyFailed = true;
         if (!ToStandardOutput || Options.Info) Lost(std::fflush(stdout) != 0);
         if (Progress && Index + 1 < Count)
-            std::fputs(i18n::Say("{} von {}: {}", Index + 1, Count, Options.Inputs[Index + 1]).c_str(),
-                       stderr);
+            Write(i18n::Say("{} von {}: {}", Index + 1, Count, Options.Inputs[Index + 1]), stderr);
         std::fflush(stderr);
     });
     if (Progress) std::fputs("\r\033[K", stderr);
@@ -140,7 +144,7 @@ int main(int argc, char* argv[]) {
                 : i18n::Say("velmora-convert: die Standardausgabe ließ sich nicht schreiben ({}); die "
                             "Liste der geschriebenen Dateien ist unvollständig\n",
                             ErrnoCause(LostError));
-        std::fputs(Text.c_str(), stderr);
+        Write(Text, stderr);
         return 1;
     }
     return AnyFailed ? 1 : 0;

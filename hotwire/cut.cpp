@@ -237,23 +237,25 @@ TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
     return CutIn(Set, Ribs, {});
 }
 
-std::vector<TCut> PlanCuts(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
-    if (Set.Panels.empty()) return {PlanCut(Set, Ribs)};
-    std::vector<TCut> Cuts;
-    const std::vector<ribs::TPanelRibs> Ends = ribs::RibsOfPanels(Set.Panels);
-    for (size_t P = 0; P < Ends.size(); ++P) {
-        std::vector<ribs::TRib> Panel(Ribs.begin() + static_cast<std::ptrdiff_t>(Ends[P].First),
-                                      Ribs.begin() + static_cast<std::ptrdiff_t>(Ends[P].Last) + 1);
-        const double Shift = Panel.front().Shift;
-        for (ribs::TRib& Rib : Panel) Rib.Shift -= Shift;
-        try {
-            // In the inner rib's frame: where it carries the washout of the panels inside it, its nose
-            // lies below the chord line of the root and its chord is turned.
-            Cuts.push_back(CutIn(Set, Panel, FrameOf(Set, Panel.front())));
-        } catch (const EProfileError& Error) {
-            throw EProfileError("Abschnitt " + std::to_string(P + 1) + ": " + Error.Message());
-        }
+TCut PlanPanelCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs, size_t P) {
+    if (Set.Panels.empty()) return PlanCut(Set, Ribs);
+    const ribs::TPanelRibs Ends = ribs::RibsOfPanels(Set.Panels)[P];
+    std::vector<ribs::TRib> Panel(Ribs.begin() + static_cast<std::ptrdiff_t>(Ends.First),
+                                  Ribs.begin() + static_cast<std::ptrdiff_t>(Ends.Last) + 1);
+    const double Shift = Panel.front().Shift;
+    for (ribs::TRib& Rib : Panel) Rib.Shift -= Shift;
+    try {
+        // In the inner rib's frame: where it carries the washout of the panels inside it, its nose
+        // lies below the chord line of the root and its chord is turned.
+        return CutIn(Set, Panel, FrameOf(Set, Panel.front()));
+    } catch (const EProfileError& Error) {
+        throw EProfileError("Abschnitt " + std::to_string(P + 1) + ": " + Error.Message());
     }
+}
+
+std::vector<TCut> PlanCuts(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
+    std::vector<TCut> Cuts;
+    for (size_t P = 0; P < CutCount(Set); ++P) Cuts.push_back(PlanPanelCut(Set, Ribs, P));
     return Cuts;
 }
 

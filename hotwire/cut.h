@@ -46,4 +46,11 @@ TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs);
 // an error names the panel. Else the one core of PlanCut.
 std::vector<TCut> PlanCuts(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs);
 
+// How many cuts PlanCuts makes: one per panel, else one.
+inline size_t CutCount(const ribs::TRibSet& Set) {
+    return Set.Panels.empty() ? 1 : Set.Panels.size();
+}
+// The cut P of those, as PlanCuts makes it: for a caller that makes them one at a time (the page).
+TCut PlanPanelCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs, size_t P);
+
 } // namespace hotwire

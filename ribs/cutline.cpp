@@ -90,7 +90,9 @@ std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, const TShee
             Error.FileLine = Notch.FileLine;
             throw Error;
         }
-    if (!(Top + Bottom < Chord)) throw EProfileError(Tr("die Beplankung ist dicker als die Rippe"));
+    if (!(Top + Bottom < Chord))
+        throw EProfileError(
+            Tr("die Beplankung (\"sheeting_top\" und \"sheeting_bottom\") ist dicker als die Rippe"));
     TPolygon Outline;
     for (const Tkoordi& P : Section.Points) {
         const TPoint Q = At(P, Chord);
@@ -118,6 +120,7 @@ std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, const TShee
         const double Tolerance = MinSegment / 50, Arc = MinSegment / 10;
         // A surface's sheeting, in front of where it ends (cut square there) where it ends before the
         // trailing edge, and the cap strip behind.
+        bool ByCaps = false; // whether the cap strips took what the sheeting left
         const auto Take = [&](const TLine& Surface, bool Upper) {
             const double By = Upper ? Top : Bottom, To = Upper ? Sheeting.TopTo : Sheeting.BottomTo;
             const double Cap = Upper ? Sheeting.CapTop : Sheeting.CapBottom;
@@ -131,11 +134,19 @@ std::vector<Tkoordi> MakeCutLine(const TProf& Section, double Chord, const TShee
             bg::intersection(Band(Line, By, Tolerance, Arc),
                              bg::model::box<TPoint>({-Far, -Far}, {To * Chord, Far}), Front);
             Cut = Difference(Cut, Front);
-            if (Cap > 0) Cut = Difference(Cut, Band(Line, Cap, Tolerance, Arc));
+            if (Cap > 0 && !Cut.empty()) {
+                Cut = Difference(Cut, Band(Line, Cap, Tolerance, Arc));
+                ByCaps = Cut.empty();
+            }
         };
         Take(First, S.FirstIsUpper);
         Take(Second, !S.FirstIsUpper);
-        if (Cut.empty()) throw EProfileError(Tr("die Beplankung ist dicker als die Rippe"));
+        if (Cut.empty())
+            throw EProfileError(
+                ByCaps ? Tr("die Aufleimer (\"cap_top\" und \"cap_bottom\") sind dicker als die Rippe hinter "
+                            "der Beplankung")
+                       : Tr("die Beplankung (\"sheeting_top\" und \"sheeting_bottom\") ist dicker als die "
+                            "Rippe"));
         // A sheeting that pinches the rib off somewhere would leave it in pieces.
         if (Pieces(Cut) > 1)
             throw EProfileError(Say("die Beplankung teilt die Rippe in {} Teile", Pieces(Cut)));

@@ -108,6 +108,29 @@ double Bounded(double Length, const TValue& Value, const std::string& Key) {
     return Length;
 }
 
+// The shortest length the drawings' last decimal holds: a thousandth of a millimetre (in inches its
+// equivalent). Shorter, ribs fall on one place and outlines on one point.
+double ShortestLength(TUnit Unit) {
+    return Unit == TUnit::Inch ? 0.001 / 25.4 : 0.001;
+}
+
+// Length (over 0), where it is at least ShortestLength.
+double Drawable(double Length, const TValue& Value, const std::string& Key, TUnit Unit) {
+    if (Length < ShortestLength(Unit))
+        Fail(LineOf(Value), Say("\"{}\" muss mindestens {} sein: kürzer als 0,001 mm hält keine Zeichnung",
+                                Key, Unit == TUnit::Inch ? "0.0000394" : "0.001"));
+    return Length;
+}
+
+// A chord (over 0), where it is at least the cut line's shortest segment: a hundredth of a millimetre.
+double RibChord(double Chord, const TValue& Value, const std::string& Key, TUnit Unit) {
+    if (Chord < ShortestSegment(Unit))
+        Fail(LineOf(Value),
+             Say("\"{}\" muss mindestens {} sein: eine Rippe kürzer als 0,01 mm schneidet keine Maschine",
+                 Key, Unit == TUnit::Inch ? "0.000394" : "0.01"));
+    return Chord;
+}
+
 std::vector<double> Numbers(const TValue& Value, const std::string& Key) {
     if (!Value.is_array()) Fail(LineOf(Value), Say("\"{}\" muss eine Liste von Zahlen sein", Key));
     std::vector<double> List;
@@ -254,11 +277,43 @@ bool IsGCodeWords(const std::string& Line) {
     return Words > 0;
 }
 
+// The first word of Line (G-code words, as IsGCodeWords reads them) that stops or pauses the program where
+// a controller reads it: M0 and M60 pause it, M1 where the optional stop is on, M2 and M30 end it, M99
+// returns from it (and starts the main program over). Empty where there is none.
+std::string StoppingWord(const std::string& Line) {
+    for (size_t I = 0; I < Line.size();) {
+        const char C = Line[I];
+        if (!((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'))) {
+            ++I;
+            continue;
+        }
+        size_t End = I + 1;
+        std::string Number;
+        while (End < Line.size() &&
+               !((Line[End] >= 'A' && Line[End] <= 'Z') || (Line[End] >= 'a' && Line[End] <= 'z'))) {
+            if (Line[End] != ' ' && Line[End] != '\t') Number += Line[End];
+            ++End;
+        }
+        if (!Number.empty() && Number.front() == '+') Number.erase(0, 1);
+        double Value = -1;
+        const auto Read = ReadDouble(Number.data(), Number.data() + Number.size(), Value);
+        if ((C == 'M' || C == 'm') && Read.ec == std::errc() && Read.ptr == Number.data() + Number.size() &&
+            (Value == 0 || Value == 1 || Value == 2 || Value == 30 || Value == 60 || Value == 99)) {
+            std::string Word = Line.substr(I, End - I);
+            while (!Word.empty() && (Word.back() == ' ' || Word.back() == '\t')) Word.pop_back();
+            return Word;
+        }
+        I = End;
+    }
+    return {};
+}
+
 // A table's keys among Known, the Required ones there; Get finds a key (nullptr where absent).
 struct TTableReader {
     const toml::table& Table;
     const TValue& Value;
     std::string Name; // as messages give it: "[holes]", "le_stock"
+    TUnit Unit;
     const TValue* Find(const std::string& Key) const { return FindKey(Table, Key); }
     const TValue& Need(const std::string& Key) const {
         if (const TValue* V = Find(Key)) return *V;
@@ -266,10 +321,11 @@ struct TTableReader {
     }
     // A length in the set's unit, from 0 (or above 0): V, or the key's value.
     double Length(const TValue& V, const std::string& Key, bool Positive) const {
-        return Bounded(Number(
-                           V, Key, [Positive](double N) { return Positive ? N > 0 : N >= 0; },
-                           Positive ? N_("eine Zahl über 0") : N_("eine Zahl ab 0")),
-                       V, Key);
+        const double L = Bounded(Number(
+                                     V, Key, [Positive](double N) { return Positive ? N > 0 : N >= 0; },
+                                     Positive ? N_("eine Zahl über 0") : N_("eine Zahl ab 0")),
+                                 V, Key);
+        return Positive ? Drawable(L, V, Key, Unit) : L;
     }
     double Length(const std::string& Key, bool Positive) const { return Length(Need(Key), Key, Positive); }
     // A percentage of the chord, within 0 to 100, as a fraction.
@@ -281,17 +337,18 @@ struct TTableReader {
 };
 
 TTableReader TableOf(const TValue& Value, const std::string& Key, const std::string& Name,
-                     const std::vector<std::string>& Known) {
+                     const std::vector<std::string>& Known, TUnit Unit) {
     if (!Value.is_table()) Fail(LineOf(Value), Say("\"{}\" muss eine Tabelle sein ({})", Key, Name));
     RefuseUnknownKeys(Value.as_table(), Known, Name);
-    return {Value.as_table(), Value, Name};
+    return {Value.as_table(), Value, Name, Unit};
 }
 
 // The [hotwire] table: every key known, each value checked against the set's span.
 THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
     const TTableReader T = TableOf(Value, "hotwire", "[hotwire]",
                                    {"tower_distance", "block_left", "kerf", "tip_kerf", "feed", "feed_mode",
-                                    "axes", "lead_in", "heat_on", "heat_off", "heat_delay", "travel"});
+                                    "axes", "lead_in", "heat_on", "heat_off", "heat_delay", "travel"},
+                                   Set.Unit);
     const auto Find = [&](const std::string& Key) { return T.Find(Key); };
     const auto Need = [&](const std::string& Key) -> const TValue& { return T.Need(Key); };
     const auto Length = [&](const TValue& V, const std::string& Key, bool Positive) {
@@ -354,9 +411,10 @@ THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
                "Schlitten in der ersten und der zweiten Achse, [x, y]");
         if (!V->is_array() || V->as_array().size() != 2) Fail(LineOf(*V), Why);
         const auto Axis = [&](const TValue& A) {
-            return Bounded(Number(
-                               A, "travel", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
-                           A, "travel");
+            return Drawable(Bounded(Number(
+                                        A, "travel", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
+                                    A, "travel"),
+                            A, "travel", Set.Unit);
         };
         H.TravelX = Axis(V->as_array()[0]);
         H.TravelY = Axis(V->as_array()[1]);
@@ -372,6 +430,11 @@ THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
                      Say("\"{}\" muss eine G-Code-Zeile aus Wörtern wie \"M3\" oder \"M3 S1000\" sein (ein "
                          "Buchstabe und eine Zahl je Wort, höchstens 200 Zeichen)",
                          Key));
+            if (const std::string Word = StoppingWord(Into); !Word.empty())
+                Fail(LineOf(*V),
+                     Say("\"{}\": \"{}\" hält das Programm an oder beendet es, der Draht schnitte "
+                         "nichts mehr: nur Wörter, die den Draht schalten (\"M3\", \"M5\", \"M64 P0\")",
+                         Key, Word));
         }
     };
     Line("heat_on", H.HeatOn);
@@ -383,9 +446,9 @@ THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
     return H;
 }
 
-TLeStock ReadLeStock(const TValue& Value) {
-    const TTableReader T =
-        TableOf(Value, "le_stock", "le_stock = { width = …, height = … }", {"width", "height", "shape"});
+TLeStock ReadLeStock(const TValue& Value, TUnit Unit) {
+    const TTableReader T = TableOf(Value, "le_stock", "le_stock = { width = …, height = … }",
+                                   {"width", "height", "shape"}, Unit);
     TLeStock Stock;
     Stock.Width = T.Length("width", true);
     Stock.Height = T.Length("height", true);
@@ -399,8 +462,9 @@ TLeStock ReadLeStock(const TValue& Value) {
     return Stock;
 }
 
-THoles ReadHoles(const TValue& Value) {
-    const TTableReader T = TableOf(Value, "holes", "[holes]", {"from", "to", "web", "min_size", "shape"});
+THoles ReadHoles(const TValue& Value, TUnit Unit) {
+    const TTableReader T =
+        TableOf(Value, "holes", "[holes]", {"from", "to", "web", "min_size", "shape"}, Unit);
     THoles Holes;
     Holes.From = T.Percent(T.Need("from"), "from");
     Holes.To = T.Percent(T.Need("to"), "to");
@@ -417,8 +481,8 @@ THoles ReadHoles(const TValue& Value) {
     return Holes;
 }
 
-TTabs ReadTabs(const TValue& Value) {
-    const TTableReader T = TableOf(Value, "tabs", "[tabs]", {"at", "width", "clearance"});
+TTabs ReadTabs(const TValue& Value, TUnit Unit) {
+    const TTableReader T = TableOf(Value, "tabs", "[tabs]", {"at", "width", "clearance"}, Unit);
     TTabs Tabs;
     const TValue& At = T.Need("at");
     if (!At.is_array() || At.as_array().empty())
@@ -450,7 +514,7 @@ void ReadPanels(const TValue& Tables, TRibSet& Set, const std::string& Folder) {
     static const std::vector<std::string> Keys = {"span",      "ribs",      "stations", "tip",
                                                   "tip_chord", "chord_law", "sweep",    "sweep_line",
                                                   "dihedral",  "washout",   "break_rib"};
-    double InnerChord = Set.RootChord, Twist = 0;
+    double InnerChord = Set.RootChord, Twist = 0, Dihedral = 0;
     size_t Ribs = 1;
     for (const TValue& Item : Tables.as_array()) {
         if (!Item.is_table()) Fail(LineOf(Item), Tr("\"panel\" muss als [[panel]] stehen"));
@@ -464,9 +528,11 @@ void ReadPanels(const TValue& Tables, TRibSet& Set, const std::string& Folder) {
         Panel.FileLine = Line - 1;
         const TValue* Span = Find("span");
         if (!Span) Fail(Line, Tr("[[panel]] ohne \"span\""));
-        Panel.Span = Bounded(Number(
+        Panel.Span =
+            Drawable(Bounded(Number(
                                  *Span, "span", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
-                             *Span, "span");
+                             *Span, "span"),
+                     *Span, "span", Set.Unit);
         const TValue* Count = Find("ribs");
         const TValue* Stations = Find("stations");
         if (Count && Stations)
@@ -498,9 +564,10 @@ void ReadPanels(const TValue& Tables, TRibSet& Set, const std::string& Folder) {
         Panel.TipChord = InnerChord;
         if (const TValue* V = Find("tip_chord")) {
             Panel.TipChord =
-                Bounded(Number(
-                            *V, "tip_chord", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
-                        *V, "tip_chord");
+                RibChord(Bounded(Number(
+                                     *V, "tip_chord", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
+                                 *V, "tip_chord"),
+                         *V, "tip_chord", Set.Unit);
             Panel.TipChordGiven = true;
         }
         if (const TValue* V = Find("chord_law")) {
@@ -524,6 +591,11 @@ void ReadPanels(const TValue& Tables, TRibSet& Set, const std::string& Folder) {
             Panel.Dihedral = Number(
                 *V, "dihedral", [](double N) { return std::fabs(N) <= 90; },
                 N_("ein Winkel von -90 bis 90 Grad"));
+        // So do the dihedrals: a wing's outer panel stands upright at most (a winglet), never beyond.
+        if (const TValue* V = Find("dihedral"); V && !(std::fabs(Dihedral + Panel.Dihedral) <= 90))
+            Fail(LineOf(*V), Say("{}: die V-Form wüchse bis hier auf {} Grad gegen das Brett, höchstens 90 "
+                                 "gehen (ein senkrechter Abschnitt)",
+                                 Which, Shortest(Dihedral + Panel.Dihedral)));
         if (const TValue* V = Find("washout")) {
             Panel.Washout = Number(
                 *V, "washout", [](double N) { return std::fabs(N) <= 45; },
@@ -542,6 +614,7 @@ void ReadPanels(const TValue& Tables, TRibSet& Set, const std::string& Folder) {
         }
         InnerChord = Panel.TipChord;
         Twist += Panel.Washout;
+        Dihedral += Panel.Dihedral;
         Set.Panels.push_back(std::move(Panel));
     }
     // The panels' ends: the sections' paths where they change, and the ribs over all of them.
@@ -555,7 +628,7 @@ void ReadPanels(const TValue& Tables, TRibSet& Set, const std::string& Folder) {
     // Numbers each within its range may still meet at a rounding: a panel too short beside a long one, a
     // chord that underflows.
     for (size_t I = 1; I < Set.Stations.size(); ++I)
-        if (!(Set.Stations[I] > Set.Stations[I - 1]) || !(Set.Chords[I] > 0)) {
+        if (!(Set.Stations[I] - Set.Stations[I - 1] >= ShortestLength(Set.Unit)) || !(Set.Chords[I] > 0)) {
             const std::vector<TPanelRibs> Ends = RibsOfPanels(Set.Panels);
             size_t P = 0;
             while (Ends[P].Last < I) ++P;
@@ -640,17 +713,19 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
                 Fail(LineOf(*V), Say("\"{}\" und [[panel]] schließen einander aus: die Abschnitte geben es "
                                      "je Abschnitt an",
                                      Key));
-        Set.RootChord = Bounded(
-            Number(
-                Need("root_chord"), "root_chord", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
-            Need("root_chord"), "root_chord");
+        Set.RootChord = RibChord(Bounded(Number(
+                                             Need("root_chord"), "root_chord", [](double N) { return N > 0; },
+                                             N_("eine Zahl über 0")),
+                                         Need("root_chord"), "root_chord"),
+                                 Need("root_chord"), "root_chord", Set.Unit);
         ReadPanels(*PanelTables, Set, Folder);
         RibsLine = Set.Panels.front().FileLine + 1;
     } else {
-        Set.HalfSpan = Bounded(
-            Number(
-                Need("half_span"), "half_span", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
-            Need("half_span"), "half_span");
+        Set.HalfSpan = Drawable(Bounded(Number(
+                                            Need("half_span"), "half_span", [](double N) { return N > 0; },
+                                            N_("eine Zahl über 0")),
+                                        Need("half_span"), "half_span"),
+                                Need("half_span"), "half_span", Set.Unit);
 
         const TValue* Count = Find("ribs");
         const TValue* Stations = Find("stations");
@@ -690,16 +765,18 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
                                           Set.Stations.size(), Set.Chords.size()));
             for (double C : Set.Chords) {
                 if (!(C > 0)) Fail(LineOf(*Chords), Tr("\"chords\" müssen Zahlen über 0 sein"));
-                Bounded(C, *Chords, "chords");
+                RibChord(Bounded(C, *Chords, "chords"), *Chords, "chords", Set.Unit);
             }
         } else {
             const double Root =
-                Bounded(Number(Need("root_chord"), "root_chord", Positive, N_("eine Zahl über 0")),
-                        Need("root_chord"), "root_chord");
-            const double Tip = TipChord
-                                   ? Bounded(Number(*TipChord, "tip_chord", Positive, N_("eine Zahl über 0")),
-                                             *TipChord, "tip_chord")
-                                   : Root;
+                RibChord(Bounded(Number(Need("root_chord"), "root_chord", Positive, N_("eine Zahl über 0")),
+                                 Need("root_chord"), "root_chord"),
+                         Need("root_chord"), "root_chord", Set.Unit);
+            const double Tip =
+                TipChord ? RibChord(Bounded(Number(*TipChord, "tip_chord", Positive, N_("eine Zahl über 0")),
+                                            *TipChord, "tip_chord"),
+                                    *TipChord, "tip_chord", Set.Unit)
+                         : Root;
             Set.RootChord = Root;
             Set.TipChord = Tip;
             for (double S : Set.Stations) Set.Chords.push_back(Root + (Tip - Root) * (S / Set.HalfSpan));
@@ -710,6 +787,13 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
                 N_("ein Winkel von -45 bis 45 Grad"));
         if (const TValue* V = Find("sweep")) Set.Sweep = Bounded(Number(*V, "sweep"), *V, "sweep");
         RibsLine = LineOf(Count ? *Count : *Stations);
+        // Ribs nearer than the drawings' last decimal would be drawn at one place.
+        for (size_t I = 1; I < Set.Stations.size(); ++I)
+            if (!(Set.Stations[I] - Set.Stations[I - 1] >= ShortestLength(Set.Unit)))
+                Fail(RibsLine,
+                     Say("\"{}\": die Rippen {} und {} lägen näher als 0,001 mm beieinander, an einer "
+                         "Stelle der Zeichnung",
+                         Count ? "ribs" : "stations", I, I + 1));
     }
     if (const TValue* V = Find("pivot"))
         Set.Pivot = Number(
@@ -776,10 +860,11 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
                 Fail(LineOf(FromNose->second),
                      Tr("[[notch]] mit \"at\" und \"from_nose\": nur eins von beiden"));
             if (FromNose != Item.as_table().end()) {
-                Notch.At = Bounded(Number(
-                                       FromNose->second, "from_nose", [](double N) { return N > 0; },
-                                       N_("eine Zahl über 0")),
-                                   FromNose->second, "from_nose");
+                Notch.At = Drawable(Bounded(Number(
+                                                FromNose->second, "from_nose", [](double N) { return N > 0; },
+                                                N_("eine Zahl über 0")),
+                                            FromNose->second, "from_nose"),
+                                    FromNose->second, "from_nose", Set.Unit);
                 Notch.FromNose = true;
             } else {
                 Notch.At = Number(
@@ -787,14 +872,16 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
                                N_("über 0 und unter 100 (% der Tiefe)")) /
                            100;
             }
-            Notch.Width =
+            Notch.Width = Drawable(
                 Bounded(Number(
                             Get("width"), "width", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
-                        Get("width"), "width");
-            Notch.Depth =
+                        Get("width"), "width"),
+                Get("width"), "width", Set.Unit);
+            Notch.Depth = Drawable(
                 Bounded(Number(
                             Get("depth"), "depth", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
-                        Get("depth"), "depth");
+                        Get("depth"), "depth"),
+                Get("depth"), "depth", Set.Unit);
             const std::string Side = Text(Get("side"), "side");
             if (Side != "top" && Side != "bottom")
                 Fail(LineOf(Get("side")), Tr("\"side\" muss \"top\" oder \"bottom\" sein"));
@@ -803,9 +890,9 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
             Set.Notches.push_back(Notch);
         }
     }
-    if (const TValue* V = Find("le_stock")) Set.LeStock = ReadLeStock(*V);
-    if (const TValue* V = Find("holes")) Set.Holes = ReadHoles(*V);
-    if (const TValue* V = Find("tabs")) Set.Tabs = ReadTabs(*V);
+    if (const TValue* V = Find("le_stock")) Set.LeStock = ReadLeStock(*V, Set.Unit);
+    if (const TValue* V = Find("holes")) Set.Holes = ReadHoles(*V, Set.Unit);
+    if (const TValue* V = Find("tabs")) Set.Tabs = ReadTabs(*V, Set.Unit);
     if (const TValue* V = Find("hotwire")) Set.Hotwire = ReadHotwire(*V, Set);
     // Each limit alone is not enough: ten thousand ribs of a hundred thousand points would need 50 GB.
     const double Total = static_cast<double>(Set.Stations.size()) * static_cast<double>(Set.Points);

@@ -89,6 +89,12 @@ def literal(data):
 
 def main():
     out, languages = sys.argv[1], {"English": sys.argv[2], "French": sys.argv[3]}
+    # A translation whose places are not its German text's would show the wrong parts, or the German text.
+    from places import place_fault
+    faults = [f"{path}: {german.decode()!r}: {fault}" for path in languages.values()
+              for german, translated in read_po(path).items() if (fault := place_fault(german, translated))]
+    if faults:
+        sys.exit("\n".join(faults))
     text = ['// Made by scripts/catalogue.py from i18n/*.po; not to be edited.', '#include "catalogues.h"', "",
             "namespace i18n {", "", "namespace {", "", "using namespace std::literals;", ""]
     for name, path in languages.items():

@@ -16,12 +16,12 @@ from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.dirname(__file__))
 from catalogue import keyed, read_po  # noqa: E402
+from places import place_fault  # noqa: E402
 
 CALL = re.compile(rb"""\b(?:Tr|Say|N_|tr)\(\s*((?:"(?:[^"\\]|\\.)*"\s*)+|'(?:[^'\\]|\\.)*')""")
 LITERALS = rb"""((?:"(?:[^"\\]|\\.)*"\s*)+|'(?:[^'\\]|\\.)*')"""
 CONTEXT_CALL = re.compile(rb"\b(?:TrC|trc)\(\s*" + LITERALS + rb"\s*,\s*" + LITERALS)
 PIECE = re.compile(rb"""["]((?:[^"\\]|\\.)*)["]|'((?:[^'\\]|\\.)*)'""")
-PLACE = re.compile(rb"\{(\d*)(?::[^}]*)?\}")
 
 
 def literal(source):
@@ -91,19 +91,6 @@ class PageTexts(HTMLParser):
             self.texts.append(keyed(context and context.encode(), data.strip().encode()))
 
 
-def places(text):
-    """The {fmt} places of a text by their numbers: "{} of {}" and "{1} of {0}" both {0, 1}; and Qt's
-    ("%1 of %2"), as "%1"."""
-    found, automatic = set(re.findall(rb"%[1-9]", text)), 0
-    for field in PLACE.findall(text.replace(b"{{", b"").replace(b"}}", b"")):
-        if field:
-            found.add(int(field))
-        else:
-            found.add(automatic)
-            automatic += 1
-    return found
-
-
 def named(key):
     """A catalogue's key as a fault names it: 'Tiefe', or 'Tiefe' (context 'Ausschnitt')."""
     context, _, text = key.rpartition(b"\x04")
@@ -136,9 +123,8 @@ def main():
         for text in sorted(set(entries) - set(shown)):
             faults.append(f"i18n/{language}.po: {named(text)} is shown nowhere")
         for text, translation in sorted(entries.items()):
-            if translation and places(translation) != places(text):
-                faults.append(f"i18n/{language}.po: the translation of {named(text)} has the places "
-                              f"{sorted(places(translation))}, the German text {sorted(places(text))}")
+            if fault := place_fault(text, translation):
+                faults.append(f"i18n/{language}.po: {named(text)}: {fault}")
     for fault in faults:
         print(fault)
     print(f"check-catalogues: {len(shown)} texts, {'ok' if not faults else str(len(faults)) + ' faults'}")

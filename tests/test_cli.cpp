@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -1137,4 +1138,93 @@ TEST_F(Cli, RibsAreWrittenTogetherOrNotAtAll) {
     EXPECT_NE(Folder().at("rib01.PDF"), Before.at("rib01.PDF"));
     // No hidden file of the set is left behind.
     EXPECT_EQ(Folder().size(), 12u);
+}
+
+// A set that reads but asks for nonsense fails with its key (and line), writing nothing: a core whose
+// switching line ends the program, a wing folded past upright, a span no drawing holds, caps that leave
+// nothing of the rib.
+TEST_F(Cli, NonsenseSetsFailWithTheirKey) {
+    fs::copy_file(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat", Dir / "root.dat");
+    const std::string Plain = "root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 200\n";
+    std::string Folded = "root = \"root.dat\"\nroot_chord = 200\n";
+    for (int I = 0; I < 20; ++I)
+        Folded += "[[panel]]\nspan = 100\nribs = 2\ndihedral = 90\nbreak_rib = \"square\"\n";
+    const struct {
+        std::string Set;
+        std::vector<std::string> Args;
+        std::string Err;
+    } Cases[] = {
+        {Plain +
+             "[hotwire]\ntower_distance = 1000\nblock_left = 100\nkerf = 1\nfeed = 300\nheat_on = \"M30\"\n",
+         {"--to", "gcode", "-o", "core"},
+         "set.toml:10: \"heat_on\": \"M30\" hält das Programm an oder beendet es, der Draht schnitte nichts "
+         "mehr: nur Wörter, die den Draht schalten (\"M3\", \"M5\", \"M64 P0\")\n"},
+        {Folded,
+         {"--plan", "--to", "svg", "-o", "plan"},
+         "set.toml:11: Abschnitt 2: die V-Form wüchse bis hier auf 180 Grad gegen das Brett, höchstens 90 "
+         "gehen (ein senkrechter Abschnitt)\n"},
+        {"root = \"root.dat\"\nroot_chord = 200\n[[panel]]\nspan = 5e-324\nribs = 2\n",
+         {"--to", "svg", "-d", "out"},
+         "set.toml:4: \"span\" muss mindestens 0.001 sein: kürzer als 0,001 mm hält keine Zeichnung\n"},
+        {Plain + "tip_chord = 1e-300\n",
+         {"--to", "svg", "-d", "out"},
+         "set.toml:5: \"tip_chord\" muss mindestens 0.01 sein: eine Rippe kürzer als 0,01 mm schneidet keine "
+         "Maschine\n"},
+        {Plain + "sheeting_top = 1\nsheeting_bottom = 1\nsheeting_top_to = 30\nsheeting_bottom_to = "
+                 "30\ncap_top = "
+                 "15\ncap_bottom = 15\n",
+         {"--to", "svg", "-d", "out"},
+         "set.toml: "
+         "Rippe 1: die Aufleimer (\"cap_top\" und \"cap_bottom\") sind dicker als die Rippe hinter der "
+         "Beplankung\n"},
+    };
+    fs::create_directory(Dir / "out");
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Set);
+        Make("set.toml", C.Set);
+        std::vector<std::string> Args = {"--ribs", "set.toml"};
+        Args.insert(Args.end(), C.Args.begin(), C.Args.end());
+        const TRun R = Run(Args);
+        EXPECT_EQ(R.Status, 1);
+        EXPECT_EQ(R.Out, "");
+        EXPECT_EQ(R.Err, C.Err);
+    }
+    EXPECT_TRUE(fs::is_empty(Dir / "out"));
+    EXPECT_FALSE(fs::exists(Dir / "core.gcode"));
+    EXPECT_FALSE(fs::exists(Dir / "plan.SVG"));
+}
+
+// Under a locale whose charset is not UTF-8 the messages are written in that charset, what it cannot hold
+// transliterated; a name as the file system gave it stays as it is.
+TEST_F(Cli, MessagesInTheCharsetOfTheLocale) {
+    const locale_t Latin = newlocale(LC_CTYPE_MASK, "fr_CA.ISO-8859-1", static_cast<locale_t>(nullptr));
+    if (Latin == static_cast<locale_t>(nullptr))
+        GTEST_FAIL() << "the locale fr_CA.ISO-8859-1 is missing: localedef -i fr_CA -f ISO-8859-1 "
+                        "fr_CA.ISO-8859-1";
+    freelocale(Latin);
+    fs::copy_file(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat", Dir / "n.dat");
+    Make("k.toml", "root = \"n.dat\"\nhalf_span = 300\nribs = 3\nroot_chord = 180\nbogus = 1\n");
+    const std::string Latin1 = "LC_ALL= LC_CTYPE= LANG=fr_CA.ISO-8859-1 LANGUAGE=";
+    const std::string Utf8 = "LC_ALL= LC_CTYPE= LANG=fr_FR.UTF-8 LANGUAGE=";
+    TRun R = Run({"--to", "selig", "--thickness", "10", "-o", "thin", "n.dat"}, Latin1);
+    EXPECT_EQ(R.Status, 0);
+    EXPECT_EQ(R.Out, "thin.DAT\n");
+    EXPECT_EQ(R.Err,
+              "n.dat: remarque: \xe9paisseur 12,00 % -> 10,00 % de la corde ; bord de fuite 0,252 % -> "
+              "0,210 %\n");
+    R = Run({"--to", "selig", "--thickness", "10", "-o", "thin", "n.dat"}, Utf8);
+    EXPECT_EQ(R.Err, "n.dat: remarque: épaisseur 12,00 % → 10,00 % de la corde ; bord de fuite 0,252 % → "
+                     "0,210 %\n");
+    R = Run({"--ribs", "k.toml", "--to", "svg", "-o", "w"}, Latin1);
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Err, "k.toml:5: cl\xe9 inconnue \xab bogus \xbb\n");
+    // A name in the locale's charset, as typed there.
+    R = Run({"--to", "selig", "-o", "x", "caf\xe9.dat"}, Latin1);
+    EXPECT_EQ(R.Status, 1);
+    EXPECT_EQ(R.Err.rfind("caf\xe9.dat: ", 0), 0u) << R.Err;
+    // The help as well; C keeps the German text in UTF-8.
+    R = Run({"--help"}, Latin1);
+    EXPECT_NE(R.Out.find("\xe0 c\xf4t\xe9"), std::string::npos) << R.Out.substr(0, 400);
+    R = Run({"--ribs", "k.toml", "--to", "svg", "-o", "w"}, "LC_ALL=C LANG= LANGUAGE=");
+    EXPECT_EQ(R.Err, "k.toml:5: unbekannter Schlüssel \"bogus\"\n");
 }

@@ -546,7 +546,9 @@ TEST_F(RibSet, CutLineKeepsTheSheetingAndCutsTheNotches) {
         ribs::MakeRibs(S, Notes);
         ADD_FAILURE();
     } catch (const EProfileError& E) {
-        EXPECT_EQ(E.Message(), "Rippe 1: die Beplankung ist dicker als die Rippe");
+        EXPECT_EQ(
+            E.Message(),
+            "Rippe 1: die Beplankung (\"sheeting_top\" und \"sheeting_bottom\") ist dicker als die Rippe");
     }
 }
 
@@ -748,7 +750,8 @@ TEST_F(RibSet, CutLinesAreCleanForMachines) {
             ribs::MakeRibs(Thick, Notes);
             ADD_FAILURE();
         } catch (const EProfileError& E) {
-            EXPECT_EQ(E.Message(), "Rippe 1: die Beplankung ist dicker als die Rippe");
+            EXPECT_EQ(E.Message(), "Rippe 1: die Beplankung (\"sheeting_top\" und \"sheeting_bottom\") ist "
+                                   "dicker als die Rippe");
         }
     }
 }
@@ -929,11 +932,11 @@ TEST_F(RibSet, SavedSetReadsBackTheSame) {
     Listed.Unit = TUnit::Inch;
     Listed.Count = 0;
     Listed.RootChord = Listed.TipChord = 0;
-    // Awkward numbers within the lengths a set may name (100000 at most): the shortest text of each reads
-    // back as the same double.
-    Listed.Stations = {0, 7e-9, 0.1 + 0.2, 1.0 / 3, 99999.99999999999};
+    // Awkward numbers within the lengths a set may name (100000 at most; ribs a thousandth of a millimetre
+    // apart, chords of a hundredth at least): the shortest text of each reads back as the same double.
+    Listed.Stations = {0, 0.001 / 25.4, 0.1 + 0.2, 1.0 / 3, 99999.99999999999};
     Listed.HalfSpan = 99999.99999999999;
-    Listed.Chords = {1.0 / 7, 100000, 0.3, 5, 1e-300};
+    Listed.Chords = {1.0 / 7, 100000, 0.3, 5, 0.01 / 25.4};
     Listed.Washout = -2.0 / 3;
     Listed.Pivot = 0.33;
     Listed.Sweep = -1e-5;
@@ -1223,5 +1226,105 @@ TEST_F(RibSet, ARibEndingShortOfTheTrailingEdgeStockIsNoted) {
             EXPECT_EQ(Back, 150 - Stock);
             EXPECT_EQ(Said, "");
         }
+    }
+}
+
+// Numbers that read but ask for nonsense are refused with their key and line: a switching line that stops
+// the program, dihedrals that fold the wing beyond upright, lengths the drawings cannot hold.
+TEST_F(RibSet, NonsenseIsRefusedWithItsKeyAndLine) {
+    const std::string Head = "root = \"root.dat\"\nroot_chord = 200\n";
+    const std::string Hotwire =
+        Example + "\n[hotwire]\ntower_distance = 1000\nblock_left = 200\nkerf = 1\nfeed = 300\n";
+    const int HotwireLine = 17; // the first key after feed
+    std::string Folded = Head;
+    for (int I = 0; I < 20; ++I)
+        Folded += "[[panel]]\nspan = 100\nribs = 2\ndihedral = 90\nbreak_rib = \"square\"\n";
+    const std::string Stops =
+        "hält das Programm an oder beendet es, der Draht schnitte nichts mehr: nur Wörter, "
+        "die den Draht schalten (\"M3\", \"M5\", \"M64 P0\")";
+    const std::string Drawable = "kürzer als 0,001 mm hält keine Zeichnung";
+    const std::string Cuttable = "eine Rippe kürzer als 0,01 mm schneidet keine Maschine";
+    const struct {
+        std::string Text;
+        int Line;
+        std::string Message;
+    } Cases[] = {
+        {Hotwire + "heat_on = \"M2\"\n", HotwireLine, "\"heat_on\": \"M2\" " + Stops},
+        {Hotwire + "heat_off = \"M5 M30\"\n", HotwireLine, "\"heat_off\": \"M30\" " + Stops},
+        {Hotwire + "heat_on = \"M3\"\nheat_off = \"m 0\"\n", HotwireLine + 1,
+         "\"heat_off\": \"m 0\" " + Stops},
+        {Hotwire + "heat_on = \"M01\"\n", HotwireLine, "\"heat_on\": \"M01\" " + Stops},
+        {Hotwire + "heat_on = \"M3 S1000 M60\"\n", HotwireLine, "\"heat_on\": \"M60\" " + Stops},
+        {Hotwire + "heat_on = \"M2.0\"\n", HotwireLine, "\"heat_on\": \"M2.0\" " + Stops},
+        {Hotwire + "heat_off = \"M99\"\n", HotwireLine, "\"heat_off\": \"M99\" " + Stops},
+        {Hotwire + "heat_off = \"M+30\"\n", HotwireLine, "\"heat_off\": \"M+30\" " + Stops},
+        // 20 panels of 90 degrees each would wind 1,800 degrees: the second already hangs below the board.
+        {Folded, 11,
+         "Abschnitt 2: die V-Form wüchse bis hier auf 180 Grad gegen das Brett, höchstens 90 gehen (ein "
+         "senkrechter Abschnitt)"},
+        {Head +
+             "[[panel]]\nspan = 100\nribs = 2\ndihedral = -10\n[[panel]]\nspan = 100\nribs = 2\ndihedral = "
+             "50\n[[panel]]\nspan = 100\nribs = 2\ndihedral = 60\n",
+         14,
+         "Abschnitt 3: die V-Form wüchse bis hier auf 100 Grad gegen das Brett, höchstens 90 gehen (ein "
+         "senkrechter Abschnitt)"},
+        {Head +
+             "[[panel]]\nspan = 100\nribs = 2\ndihedral = -60\n[[panel]]\nspan = 100\nribs = 2\ndihedral = "
+             "-31\n",
+         10,
+         "Abschnitt 2: die V-Form wüchse bis hier auf -91 Grad gegen das Brett, höchstens 90 gehen (ein "
+         "senkrechter Abschnitt)"},
+        // Chords a machine cannot cut, lengths the drawings' decimals cannot hold.
+        {"root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 200\ntip_chord = 1e-300\n", 5,
+         "\"tip_chord\" muss mindestens 0.01 sein: " + Cuttable},
+        {"root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 200\ntip_chord = 0.009\nsheeting_top "
+         "= 1\n",
+         5, "\"tip_chord\" muss mindestens 0.01 sein: " + Cuttable},
+        {"root = \"root.dat\"\nunit = \"in\"\nhalf_span = 20\nribs = 3\nroot_chord = 0.0003\n", 5,
+         "\"root_chord\" muss mindestens 0.000394 sein: " + Cuttable},
+        {"root = \"root.dat\"\nhalf_span = 600\nstations = [0, 600]\nchords = [200, 1e-9]\n", 4,
+         "\"chords\" muss mindestens 0.01 sein: " + Cuttable},
+        {Head + "[[panel]]\nspan = 300\nribs = 4\ntip_chord = 0.005\n", 6,
+         "\"tip_chord\" muss mindestens 0.01 sein: " + Cuttable},
+        {Head + "[[panel]]\nspan = 5e-324\nribs = 2\n", 4,
+         "\"span\" muss mindestens 0.001 sein: " + Drawable},
+        {"root = \"root.dat\"\nunit = \"in\"\nroot_chord = 8\n[[panel]]\nspan = 0.00003\nribs = 2\n", 5,
+         "\"span\" muss mindestens 0.0000394 sein: " + Drawable},
+        {"root = \"root.dat\"\nhalf_span = 1e-4\nribs = 2\nroot_chord = 200\n", 2,
+         "\"half_span\" muss mindestens 0.001 sein: " + Drawable},
+        {Head + "[[panel]]\nspan = 0.002\nribs = 4\n", 3,
+         "Abschnitt 1: zwei Rippen fallen auf eine Stelle (der Abschnitt ist zu kurz für seine Rippen)"},
+        {"root = \"root.dat\"\nhalf_span = 1\nribs = 10000\nroot_chord = 200\n", 3,
+         "\"ribs\": die Rippen 1 und 2 lägen näher als 0,001 mm beieinander, an einer Stelle der Zeichnung"},
+        {"root = \"root.dat\"\nhalf_span = 600\nstations = [0, 300, 300.0001, 600]\nroot_chord = 200\n", 3,
+         "\"stations\": die Rippen 2 und 3 lägen näher als 0,001 mm beieinander, an einer Stelle der "
+         "Zeichnung"},
+        {Example + "[[notch]]\nat = 25\nwidth = 1e-9\ndepth = 3\nside = \"top\"\n", 13,
+         "\"width\" muss mindestens 0.001 sein: " + Drawable},
+        {Hotwire + "travel = [1e-9, 500]\n", HotwireLine,
+         "\"travel\" muss mindestens 0.001 sein: " + Drawable},
+        {Example + "[tabs]\nat = [50]\nwidth = 3\nclearance = 1e-7\n", 14,
+         "\"clearance\" muss mindestens 0.001 sein: " + Drawable},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Text);
+        try {
+            ribs::ReadRibSet(Set(C.Text));
+            ADD_FAILURE() << "read";
+        } catch (const EProfileError& E) {
+            EXPECT_EQ(E.Message(), C.Message);
+            EXPECT_EQ(E.FileLine + 1, C.Line) << E.Message();
+        }
+    }
+    // What lies just within the bounds reads: words that switch, an upright winglet, the shortest lengths.
+    for (const std::string& Good :
+         {Hotwire + "heat_on = \"M3 S2\"\nheat_off = \"M5 M20 M300 P30\"\n",
+          Head +
+              "[[panel]]\nspan = 100\nribs = 2\ndihedral = 45\n[[panel]]\nspan = 100\nribs = 2\ndihedral = "
+              "45\nbreak_rib = \"square\"\n[[panel]]\nspan = 100\nribs = 2\ndihedral = -90\n",
+          std::string("root = \"root.dat\"\nhalf_span = 0.002\nribs = 3\nroot_chord = 0.01\n"),
+          Head + "[[panel]]\nspan = 0.001\nribs = 2\n"}) {
+        SCOPED_TRACE(Good);
+        EXPECT_NO_THROW(ribs::ReadRibSet(Set(Good)));
     }
 }

@@ -486,33 +486,56 @@ val EntriesOf(const ribs::TRibSet& Set) {
 // The ribs of the open set while they are made: the page has no thread to spare, so they are made a slice
 // of time at a time, between which it draws and answers (and may cancel).
 std::optional<ribs::TRibMaker> Maker;
+// The steps of the making are its start (the sections read and repanelled), each rib and the core's plan.
+// A step is begun in a slice only where, taking as long as the last one, it ends within the slice: a heavy
+// one runs alone in its slice, never after others in the same.
+double LastStep = 0;    // milliseconds
+double StartStep = 0;   // the start's: the plan, of as many points as the sections, is taken as long
+bool RibsTaken = false; // all ribs made and in SetRibs; the cores (SetCuts, one per panel) to come
+std::vector<std::string> MadeNotes; // their notes
 
 // Whether the open set was made from the dialog's entries: its messages name the entries by their labels,
 // not by the set file's keys.
 bool SetFromDialog = false;
 
-// Makes ribs of the open set for up to Milliseconds; Out as OpenRibSet gives it once all are made (and the
-// core planned), else {pending: true, made, count}.
-void MakeSetRibs(val& Out, double Milliseconds) {
-    const auto Start = std::chrono::steady_clock::now();
+using TClock = std::chrono::steady_clock;
+
+// Makes ribs of the open set for up to Milliseconds from Start; Out as OpenRibSet gives it once all are made
+// (and the core planned), else {pending: true, made, count}. Stepped: a step of this slice is done already.
+void MakeSetRibs(val& Out, double Milliseconds, TClock::time_point Start, bool Stepped) {
     const auto Spent = [&] {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - Start).count();
+        return std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
     };
-    while (!Maker->Done() && Spent() < Milliseconds) Maker->Next();
-    if (!Maker->Done()) {
+    const auto Begin = [&] { return !Stepped || Spent() + LastStep <= Milliseconds; };
+    const auto Step = [&](const auto& Do) {
+        const double From = Spent();
+        Do();
+        LastStep = Spent() - From;
+        Stepped = true;
+    };
+    const auto Pending = [&](size_t Made, size_t Count) {
         Out.set("pending", true);
-        Out.set("made", static_cast<double>(Maker->Made()));
-        Out.set("count", static_cast<double>(Maker->Count()));
-        return;
+        Out.set("made", static_cast<double>(Made));
+        Out.set("count", static_cast<double>(Count));
+    };
+    while (!RibsTaken && !Maker->Done() && Begin()) Step([] { Maker->Next(); });
+    if (!RibsTaken && !Maker->Done()) return Pending(Maker->Made(), Maker->Count());
+    if (!RibsTaken) {
+        SetRibs = Maker->Take(MadeNotes);
+        RibsTaken = true;
     }
-    std::vector<std::string> Notes;
-    SetRibs = Maker->Take(Notes);
+    // The cores one panel at a time, each taken to take as long as the start (as many points).
+    while (OpenSet.Hotwire && SetCuts.size() < hotwire::CutCount(OpenSet)) {
+        LastStep = std::max(LastStep, StartStep);
+        if (!Begin()) return Pending(SetRibs.size(), SetRibs.size());
+        Step([] { SetCuts.push_back(hotwire::PlanPanelCut(OpenSet, SetRibs, SetCuts.size())); });
+    }
     Maker.reset();
-    SetCuts.clear();
-    if (OpenSet.Hotwire) SetCuts = hotwire::PlanCuts(OpenSet, SetRibs);
+    RibsTaken = false;
     val NoteList = val::array();
-    for (const std::string& Note : Notes)
+    for (const std::string& Note : MadeNotes)
         NoteList.call<void>("push", Say("Hinweis: {}", SetFromDialog ? ribs::InEntryWords(Note) : Note));
+    MadeNotes.clear();
     Out.set("notes", NoteList);
     Out.set("ribs", static_cast<double>(SetRibs.size()));
     Out.set("unit", OpenSet.Unit == TUnit::Inch ? 1 : 0);
@@ -521,9 +544,14 @@ void MakeSetRibs(val& Out, double Milliseconds) {
 // Starts making the ribs of the set now open, for a first slice of a tenth of a second.
 void StartSetRibs(val& Out) {
     Maker.reset();
+    RibsTaken = false;
+    MadeNotes.clear();
+    SetCuts.clear();
     try {
+        const TClock::time_point Start = TClock::now();
         Maker.emplace(OpenSet);
-        MakeSetRibs(Out, 100);
+        LastStep = StartStep = std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
+        MakeSetRibs(Out, 100, Start, true);
     } catch (...) {
         Maker.reset();
         throw;
@@ -533,6 +561,8 @@ void StartSetRibs(val& Out) {
 // No ribs of the open set, none in the making: Out says why.
 void NoRibs(val& Out, const std::string& Why) {
     Maker.reset();
+    RibsTaken = false;
+    MadeNotes.clear();
     SetRibs.clear();
     SetCuts.clear();
     Out.set("error", Why);
@@ -543,7 +573,7 @@ val ContinueRibSet(double Milliseconds) {
     val Out = val::object();
     try {
         if (!Maker) throw EProfileError(Tr("kein Rippensatz in Arbeit"));
-        MakeSetRibs(Out, Milliseconds);
+        MakeSetRibs(Out, Milliseconds, TClock::now(), false);
     } catch (const EProfileError& Error) {
         NoRibs(Out, PageMessage(SetFromDialog ? ribs::InEntryWords(Error.Message()) : Error.Message()));
     } catch (const std::bad_alloc&) {

@@ -158,7 +158,9 @@ private slots:
                  QStringLiteral("Drehachse: muss eine Zahl von 0 bis 100 (% der Tiefe) sein")},
                 {"stations", "0 300 200",
                  QStringLiteral("Stationen: müssen von 0 bis \"Halbspannweite\" steigen (Eintrag 3)")},
-                {"sheeting_top", "40", QStringLiteral("Rippe 1: die Beplankung ist dicker als die Rippe")},
+                {"sheeting_top", "40",
+                 QStringLiteral("Rippe 1: die Beplankung (\"sheeting_top\" und \"sheeting_bottom\") ist "
+                                "dicker als die Rippe")},
             };
             for (const auto& C : Cases) {
                 const QString Before = D.Field(QString::fromLatin1(C.Key))->text();

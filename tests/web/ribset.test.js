@@ -100,5 +100,38 @@ require(path.resolve(moduleJs))({ wasmBinary }).then(M => {
   assert.equal(M.saveRibSet('svg', false, options).error, 'kein Rippensatz geöffnet');
   const missing = M.openRibSet(Buffer.from('root = "fehlt.dat"\nhalf_span = 600\nribs = 3\nroot_chord = 200\n'), 'fehlt.toml', given);
   assert.match(missing.error, /fehlt\.dat/);
+  // Heavy sets made in the page's slices of a tenth of a second: a rib of many points, the core's plan of
+  // many points, each begun only where it ends within its slice. The slices are measured (not bounded: the
+  // machine sets their length), and the set made in them is the converter's to the byte.
+  const heavy = {
+    'lang.toml': 'root = "root.dat"\nhalf_span = 1000\nribs = 3\nroot_chord = 100000\nsheeting_top = 1.5\n' +
+      'sheeting_bottom = 1.5\npoints = 100000\n',
+    'kern.toml': 'root = "root.dat"\nhalf_span = 600\nribs = 2\nroot_chord = 200\npoints = 100000\n' +
+      '[hotwire]\ntower_distance = 1000\nblock_left = 100\nkerf = 1e-9\nfeed = 300\n',
+    // A core per panel, each its own step.
+    'kerne.toml': 'root = "root.dat"\nroot_chord = 200\npoints = 50000\n[[panel]]\nspan = 300\nribs = 2\n' +
+      '[[panel]]\nspan = 300\nribs = 2\ntip_chord = 150\n' +
+      '[hotwire]\ntower_distance = 1000\nblock_left = 100\nkerf = 1e-9\nfeed = 300\n',
+  };
+  for (const [name, text] of Object.entries(heavy)) {
+    fs.writeFileSync(path.join(work, name), text);
+    const slices = [];
+    const timed = make => { const t = performance.now(); const r = make(); slices.push(performance.now() - t); return r; };
+    let r = timed(() => M.openRibSet(Buffer.from(text), name, given));
+    while (r.pending) r = timed(() => M.continueRibSet(100));
+    assert.equal(r.error, undefined, `${name}: ${r.error}`);
+    const hot = text.includes('[hotwire]');
+    const format = hot ? 'gcode' : 'svg';
+    const out = path.join(work, `${name}.${format}`);
+    const said = spawnSync(convert, ['--ribs', path.join(work, name), '--to', format, '-o', out], { encoding: 'utf8' });
+    assert.equal(said.status, 0, said.stderr);
+    const saved = hot ? M.ribSetGCode() : M.saveRibSet('svg', false, options);
+    assert.equal(saved.error, undefined, `${name}: ${saved.error}`);
+    const written = said.stdout.trim().split('\n');
+    assert.equal(saved.files.length, written.length, name);
+    saved.files.forEach((f, i) => assert.ok(Buffer.from(f.bytes).equals(fs.readFileSync(written[i])), `${name} ${f.name}: other bytes`));
+    console.log(`${name}: ${slices.length} slices, the longest ${Math.max(...slices).toFixed(0)} ms ` +
+      `(${slices.map(t => t.toFixed(0)).join(', ')})`);
+  }
   console.log(`rib sets: ${compared} files compared byte for byte with velmora-convert`);
 });
