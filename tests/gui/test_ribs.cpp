@@ -159,7 +159,7 @@ private slots:
                 {"stations", "0 300 200",
                  QStringLiteral("Stationen: müssen von 0 bis \"Halbspannweite\" steigen (Eintrag 3)")},
                 {"sheeting_top", "40",
-                 QStringLiteral("Rippe 1: die Beplankung (\"sheeting_top\" und \"sheeting_bottom\") ist "
+                 QStringLiteral("Rippe 1: die Beplankung (\"Beplankung oben\" und \"Beplankung unten\") ist "
                                 "dicker als die Rippe")},
             };
             for (const auto& C : Cases) {
