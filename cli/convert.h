@@ -4,7 +4,7 @@
 
 #include "format.h"
 #include "load.h"
-#include "naca.h"
+#include "naca_sections.h"
 
 #include <optional>
 

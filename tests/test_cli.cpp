@@ -1,7 +1,7 @@
 // velmora-convert run as a user runs it: a separate process on real files, its output, its messages and
 // its exit status.
 #include "format.h"
-#include "naca.h"
+#include "naca_sections.h"
 #include "profile_unit.h"
 #include "testutil.h"
 

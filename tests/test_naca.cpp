@@ -1,7 +1,7 @@
 // NACA sections made to order: the report form against the reports' equations written out here, the XFOIL
 // form's stations and vertical thickness, and the designations the reports do not define refused with
 // their reason.
-#include "naca.h"
+#include "naca_sections.h"
 
 #include "language.h"
 

@@ -1,4 +1,4 @@
-#include "naca.h"
+#include "naca_sections.h"
 
 #include "language.h"
 
