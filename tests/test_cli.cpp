@@ -280,6 +280,50 @@ TEST_F(Cli, UsageErrors) {
          "DXF-Elemente)"},
         {{"--plan", "--to", "svg", "a.dat"},
          "\"--plan\" gilt nur mit \"--ribs\": der Bauplan eines Rippensatzes"},
+        // NACA sections made to order.
+        {{"--naca", "26012", "--to", "selig", "-o", "x"},
+         "NACA 26012: die Mittellinie 260 gibt es nicht (210, 220, 230, 240, 250; mit S-Schlag 221, 231, "
+         "241, 251)"},
+        {{"--naca", "9912x", "--info"},
+         "\"9912x\" ist keine NACA-Bezeichnung: erwartet werden 4 oder 5 Ziffern (etwa 2412 oder 23012)"},
+        {{"--naca", "2", "--info"},
+         "\"2\" ist keine NACA-Bezeichnung: erwartet werden 4 oder 5 Ziffern (etwa 2412 oder 23012)"},
+        {{"--naca", "23112", "--spacing", "xfoil", "--info"},
+         "NACA 23112: XFOIL macht keine Mittellinie mit S-Schlag (nur 210 bis 250)"},
+        {{"--naca"}, "\"--naca\" braucht einen Wert"},
+        {{"--naca", "2412", "--naca", "0012", "--info"}, "\"--naca\" ist doppelt angegeben"},
+        {{"--naca", "2412", "--points", "160", "--info"},
+         "ungültige Punktzahl \"160\" für --points (eine ungerade ganze Zahl von 5 bis 9999999)"},
+        {{"--naca", "2412", "--points", "10000001", "--info"},
+         "ungültige Punktzahl \"10000001\" für --points (eine ungerade ganze Zahl von 5 bis 9999999)"},
+        {{"--naca", "2412", "--points", "3", "--info"},
+         "ungültige Punktzahl \"3\" für --points (eine ungerade ganze Zahl von 5 bis 9999999)"},
+        {{"--naca", "2412", "--points", "1e3", "--info"},
+         "ungültige Punktzahl \"1e3\" für --points (eine ungerade ganze Zahl von 5 bis 9999999)"},
+        {{"--naca", "2412", "--points", "41", "--points", "41", "--info"},
+         "\"--points\" ist doppelt angegeben"},
+        {{"--naca", "2412", "--spacing", "linear", "--info"},
+         "unbekannte Verteilung \"linear\" für --spacing (cosine oder xfoil)"},
+        {{"--naca", "2412", "--te", "blunt", "--info"},
+         "unbekannte Hinterkante \"blunt\" für --te (open oder closed)"},
+        {{"--naca", "2412", "--spacing", "xfoil", "--points", "161", "--info"},
+         "\"--spacing xfoil\" macht XFOILs Profil: 245 Punkte, die Hinterkante offen (ohne --points und "
+         "--te)"},
+        {{"--naca", "2412", "--spacing", "xfoil", "--te", "open", "--info"},
+         "\"--spacing xfoil\" macht XFOILs Profil: 245 Punkte, die Hinterkante offen (ohne --points und "
+         "--te)"},
+        {{"--points", "161", "--to", "selig", "a.DAT"},
+         "\"--points\", \"--spacing\" und \"--te\" gelten nur mit \"--naca\""},
+        {{"--te", "open", "--info", "a.DAT"},
+         "\"--points\", \"--spacing\" und \"--te\" gelten nur mit \"--naca\""},
+        {{"--naca", "2412", "--to", "selig", "-o", "x", "a.DAT"},
+         "mit \"--naca\" ist das NACA-Profil die Eingabe (ohne Eingabedateien, --ribs und --from)"},
+        {{"--naca", "2412", "--from", "auto", "--info"},
+         "mit \"--naca\" ist das NACA-Profil die Eingabe (ohne Eingabedateien, --ribs und --from)"},
+        {{"--naca", "2412", "--to", "selig", "-d", "."},
+         "\"--naca\" schreibt eine Datei: -o AUSGABE statt -d"},
+        {{"--naca", "2412", "--to", "selig"}, "\"--naca\" braucht \"-o AUSGABE\" (oder --info)"},
+        {{"--naca", "2412", "-o", "x"}, "\"--to\" fehlt"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Message);
@@ -1176,67 +1220,14 @@ TEST_F(Cli, NacaInfoReadsBackTheDigits) {
     EXPECT_NE(R.Out.find("\"te_thickness\": 0,"), std::string::npos) << R.Out;
 }
 
-TEST_F(Cli, NacaUsageErrors) {
-    Make("a.dat", Selig);
-    struct Case {
-        std::vector<std::string> Args;
-        const char* Message;
-    } Cases[] = {
-        {{"--naca", "26012", "--to", "selig", "-o", "x"},
-         "NACA 26012: die Mittellinie 260 gibt es nicht (210, 220, 230, 240, 250; mit S-Schlag 221, 231, "
-         "241, 251)"},
-        {{"--naca", "9912x", "--info"},
-         "\"9912x\" ist keine NACA-Bezeichnung: erwartet werden 4 oder 5 Ziffern (etwa 2412 oder 23012)"},
-        {{"--naca", "2", "--info"},
-         "\"2\" ist keine NACA-Bezeichnung: erwartet werden 4 oder 5 Ziffern (etwa 2412 oder 23012)"},
-        {{"--naca", "23112", "--spacing", "xfoil", "--info"},
-         "NACA 23112: XFOIL macht keine Mittellinie mit S-Schlag (nur 210 bis 250)"},
-        {{"--naca"}, "\"--naca\" braucht einen Wert"},
-        {{"--naca", "2412", "--naca", "0012", "--info"}, "\"--naca\" ist doppelt angegeben"},
-        {{"--naca", "2412", "--points", "160", "--info"},
-         "ungültige Punktzahl \"160\" für --points (eine ungerade ganze Zahl von 5 bis 9999999)"},
-        {{"--naca", "2412", "--points", "10000001", "--info"},
-         "ungültige Punktzahl \"10000001\" für --points (eine ungerade ganze Zahl von 5 bis 9999999)"},
-        {{"--naca", "2412", "--points", "3", "--info"},
-         "ungültige Punktzahl \"3\" für --points (eine ungerade ganze Zahl von 5 bis 9999999)"},
-        {{"--naca", "2412", "--points", "1e3", "--info"},
-         "ungültige Punktzahl \"1e3\" für --points (eine ungerade ganze Zahl von 5 bis 9999999)"},
-        {{"--naca", "2412", "--points", "41", "--points", "41", "--info"},
-         "\"--points\" ist doppelt angegeben"},
-        {{"--naca", "2412", "--spacing", "linear", "--info"},
-         "unbekannte Verteilung \"linear\" für --spacing (cosine oder xfoil)"},
-        {{"--naca", "2412", "--te", "blunt", "--info"},
-         "unbekannte Hinterkante \"blunt\" für --te (open oder closed)"},
-        {{"--naca", "2412", "--spacing", "xfoil", "--points", "161", "--info"},
-         "\"--spacing xfoil\" macht XFOILs Profil: 245 Punkte, die Hinterkante offen (ohne --points und "
-         "--te)"},
-        {{"--naca", "2412", "--spacing", "xfoil", "--te", "open", "--info"},
-         "\"--spacing xfoil\" macht XFOILs Profil: 245 Punkte, die Hinterkante offen (ohne --points und "
-         "--te)"},
-        {{"--points", "161", "--to", "selig", "a.DAT"},
-         "\"--points\", \"--spacing\" und \"--te\" gelten nur mit \"--naca\""},
-        {{"--te", "open", "--info", "a.DAT"},
-         "\"--points\", \"--spacing\" und \"--te\" gelten nur mit \"--naca\""},
-        {{"--naca", "2412", "--to", "selig", "-o", "x", "a.DAT"},
-         "mit \"--naca\" ist das NACA-Profil die Eingabe (ohne Eingabedateien, --ribs und --from)"},
-        {{"--naca", "2412", "--from", "auto", "--info"},
-         "mit \"--naca\" ist das NACA-Profil die Eingabe (ohne Eingabedateien, --ribs und --from)"},
-        {{"--naca", "2412", "--to", "selig", "-d", "."},
-         "\"--naca\" schreibt eine Datei: -o AUSGABE statt -d"},
-        {{"--naca", "2412", "--to", "selig"}, "\"--naca\" braucht \"-o AUSGABE\" (oder --info)"},
-        {{"--naca", "2412", "-o", "x"}, "\"--to\" fehlt"},
-    };
-    for (const auto& C : Cases) {
-        SCOPED_TRACE(C.Message);
-        const TRun R = Run(C.Args);
-        EXPECT_EQ(R.Status, 2);
-        EXPECT_EQ(R.Out, "");
-        EXPECT_EQ(R.Err,
-                  std::string("velmora-convert: ") + C.Message + "\nHilfe mit: velmora-convert --help\n");
-    }
-    // In English and French as the user reads them.
+// A refusal of --naca in the language the user reads (the German ones are among the usage errors).
+TEST_F(Cli, NacaRefusedInTheUsersLanguage) {
     EXPECT_EQ(
         Run({"--naca", "26012", "--info"}, "LANG=en_US.UTF-8 LC_ALL= LANGUAGE=en").Err,
         "velmora-convert: NACA 26012: there is no mean line 260 (210, 220, 230, 240, 250; reflexed 221, 231, "
         "241, 251)\nHelp with: velmora-convert --help\n");
+    EXPECT_EQ(
+        Run({"--naca", "2012", "--info"}, "LANG=fr_FR.UTF-8 LC_ALL= LANGUAGE=fr").Err,
+        "velmora-convert: NACA 2012 : la cambrure de 2 % demande sa position (le deuxième chiffre est 0)\n"
+        "Aide avec : velmora-convert --help\n");
 }
