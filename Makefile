@@ -37,6 +37,7 @@ bench: deps-build
 	./build/release/bench/velmora_bench
 	./build/release/bench/velmora_shape_bench
 	./build/release/bench/velmora_ribs_bench
+	./build/release/bench/velmora_naca_bench
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

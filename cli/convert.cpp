@@ -48,6 +48,9 @@ const char* const HelpText = i18n::N_(
     "                        [--max-pages N] [BEARBEITUNG...]\n"
     "                        [-o AUSGABE | -d ORDNER] EINGABE...\n"
     "       velmora-convert --info [--json] [--scale S] [--units mm|in] [BEARBEITUNG...] EINGABE...\n"
+    "       velmora-convert --naca ZIFFERN [--points N] [--spacing cosine|xfoil] [--te open|closed]\n"
+    "                        --to FORMAT [BEARBEITUNG...] -o AUSGABE\n"
+    "       velmora-convert --naca ZIFFERN [...] --info [--json]\n"
     "       velmora-convert --ribs RIPPENSATZ.toml --to FORMAT [--lines | --polyline | --lwpolyline |\n"
     "                        --spline] [--page a4|a3|letter] [--max-pages N] -d ORDNER\n"
     "       velmora-convert --ribs RIPPENSATZ.toml --to svg|dxf|pdf [--page a4|a3|letter]\n"
@@ -97,6 +100,19 @@ const char* const HelpText = i18n::N_(
     "  --flip            umdrehen: Ober- und Unterseite tauschen\n"
     "  --rotate GRAD     um GRAD drehen; positiv hebt die Nase\n"
     "  --pivot P         Drehpunkt auf der Sehne bei P % der Tiefe (Voreinstellung 25)\n"
+    "\n"
+    "NACA-Profile:\n"
+    "  --naca ZIFFERN    statt einer Eingabedatei das NACA-Profil dieser 4 oder 5 Ziffern (etwa 2412,\n"
+    "                    23012; die Mittellinien 210 bis 250, mit S-Schlag 221 bis 251), nach den\n"
+    "                    Gleichungen der NACA-Berichte: die Dicke senkrecht zur Wölbungslinie\n"
+    "  --points N        N Punkte (ungerade, 5 bis 9999999, Voreinstellung 161): (N + 1) / 2 je Seite,\n"
+    "                    die Nase geteilt, bei x = (1 - cos(pi k / M)) / 2, M = (N - 1) / 2\n"
+    "  --te open|closed  Hinterkante offen (Beiwert -0,1015) oder geschlossen (-0,1036, die Punkte\n"
+    "                    auf (1, 0); Voreinstellung)\n"
+    "  --spacing xfoil   das Profil, das XFOILs Befehl NACA macht: 245 Punkte, zur Hinterkante\n"
+    "                    verdichtet, die Hinterkante offen, die Dicke senkrecht zur Sehne addiert\n"
+    "                    (ohne --points und --te; nur die Mittellinien 210 bis 250)\n"
+    "  --spacing cosine  die Verteilung der NACA-Berichte (Voreinstellung)\n"
     "\n"
     "Rippensätze:\n"
     "  --ribs DATEI      die Rippen des Rippensatzes DATEI (TOML, siehe README) je in eine Datei in\n"
@@ -194,7 +210,8 @@ bool SameFile(const std::string& Output, const std::string& Input) {
 TOptions ParseArguments(const std::vector<std::string>& Args) {
     TOptions O;
     bool HaveTarget = false, Placed = false, HaveOffset = false, HaveBlend = false, HavePivot = false,
-         HaveUnits = false, HavePage = false, HaveMaxPages = false, HaveFrom = false, OptionsEnded = false;
+         HaveUnits = false, HavePage = false, HaveMaxPages = false, HaveFrom = false, OptionsEnded = false,
+         HavePoints = false, HaveSpacing = false, HaveTe = false;
     std::vector<std::string> Entities; // the DXF entity options given
     auto Value = [&](size_t& I, const std::string& Option) -> const std::string& {
         if (I + 1 >= Args.size()) throw TUsageError{Say("\"{}\" braucht einen Wert", Option)};
@@ -269,6 +286,40 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             if (O.Ribs.empty()) throw TUsageError{std::string(Tr("\"--ribs\" braucht eine Datei"))};
         } else if (A == "--plan") {
             O.Plan = true;
+        } else if (A == "--naca") {
+            if (O.Naca) throw TUsageError{std::string(Tr("\"--naca\" ist doppelt angegeben"))};
+            try {
+                O.Naca = naca::ReadDesignation(Value(I, A));
+            } catch (const EProfileError& E) {
+                throw TUsageError{E.Message()};
+            }
+        } else if (A == "--points") {
+            if (HavePoints) throw TUsageError{std::string(Tr("\"--points\" ist doppelt angegeben"))};
+            HavePoints = true;
+            const std::string& N = Value(I, A);
+            int32_t Count = 0;
+            if (N.empty() || N.find_first_not_of("0123456789") != std::string::npos ||
+                !TryStrToInt(N, Count) || Count < static_cast<int32_t>(naca::MinPoints) ||
+                Count > static_cast<int32_t>(naca::MaxPoints) || Count % 2 == 0)
+                throw TUsageError{
+                    Say("ungültige Punktzahl \"{}\" für --points (eine ungerade ganze Zahl von {} "
+                        "bis {})",
+                        N, naca::MinPoints, naca::MaxPoints)};
+            O.NacaMake.Points = static_cast<size_t>(Count);
+        } else if (A == "--spacing") {
+            if (HaveSpacing) throw TUsageError{std::string(Tr("\"--spacing\" ist doppelt angegeben"))};
+            HaveSpacing = true;
+            const std::string& S = Value(I, A);
+            if (S != "cosine" && S != "xfoil")
+                throw TUsageError{Say("unbekannte Verteilung \"{}\" für --spacing (cosine oder xfoil)", S)};
+            O.NacaMake.Spacing = S == "xfoil" ? naca::TSpacing::Xfoil : naca::TSpacing::Cosine;
+        } else if (A == "--te") {
+            if (HaveTe) throw TUsageError{std::string(Tr("\"--te\" ist doppelt angegeben"))};
+            HaveTe = true;
+            const std::string& T = Value(I, A);
+            if (T != "open" && T != "closed")
+                throw TUsageError{Say("unbekannte Hinterkante \"{}\" für --te (open oder closed)", T)};
+            O.NacaMake.Te = T == "open" ? naca::TTrailingEdge::Open : naca::TTrailingEdge::Closed;
         } else if (A == "--info") {
             O.Info = true;
         } else if (A == "--json") {
@@ -342,6 +393,26 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
         }
     }
     if (O.Help || O.Version) return O;
+    if (!O.Naca && (HavePoints || HaveSpacing || HaveTe))
+        throw TUsageError{
+            std::string(Tr("\"--points\", \"--spacing\" und \"--te\" gelten nur mit \"--naca\""))};
+    if (O.Naca) {
+        if (!O.Inputs.empty() || !O.Ribs.empty() || HaveFrom)
+            throw TUsageError{std::string(Tr(
+                "mit \"--naca\" ist das NACA-Profil die Eingabe (ohne Eingabedateien, --ribs und --from)"))};
+        if (O.NacaMake.Spacing == naca::TSpacing::Xfoil && (HavePoints || HaveTe))
+            throw TUsageError{std::string(
+                Tr("\"--spacing xfoil\" macht XFOILs Profil: 245 Punkte, die Hinterkante offen (ohne "
+                   "--points und --te)"))};
+        if (O.NacaMake.Spacing == naca::TSpacing::Xfoil && O.Naca->Reflexed)
+            throw TUsageError{
+                Say("NACA {}: XFOIL macht keine Mittellinie mit S-Schlag (nur 210 bis 250)", O.Naca->Digits)};
+        if (!O.Directory.empty())
+            throw TUsageError{std::string(Tr("\"--naca\" schreibt eine Datei: -o AUSGABE statt -d"))};
+        if (!O.Info && O.Output.empty())
+            throw TUsageError{std::string(Tr("\"--naca\" braucht \"-o AUSGABE\" (oder --info)"))};
+        O.Inputs.push_back("NACA " + O.Naca->Digits);
+    }
     if (O.Edits.TeClose && O.Edits.TeThickness)
         throw TUsageError{std::string(Tr("\"--te-close\" und \"--te-thickness\" schließen einander aus"))};
     if (HaveBlend && !O.Edits.TeClose && !O.Edits.TeThickness)
@@ -661,7 +732,10 @@ TResult ConvertOne(const TOptions& Options, const std::string& Input) {
     try {
         TProf Prof;
         TLoadResult Loaded;
-        if (Input == "-") {
+        if (Options.Naca) {
+            Prof = naca::MakeSection(*Options.Naca, Options.NacaMake);
+            Loaded.Layout = TLayout::Selig;
+        } else if (Input == "-") {
             // Standard input has no name to choose a reader by: it is read by its content.
             const std::string Bytes = ReadStandardInput();
             Loaded = LoadProfile(Prof, "-", Bytes,
@@ -690,7 +764,7 @@ TResult ConvertOne(const TOptions& Options, const std::string& Input) {
             return R;
         }
         const std::string Chosen = ChosenName(Options, Input);
-        if (SameFile(SaveName(Options.Target, Chosen), Input))
+        if (!Options.Naca && SameFile(SaveName(Options.Target, Chosen), Input))
             throw EProfileError(
                 Tr("die Ausgabe würde die Eingabedatei ersetzen (Ausgabe mit -o oder -d wählen)"));
         SaveAs(Prof, Options.Target, Chosen, Options.Dxf, R.Path);
@@ -759,7 +833,8 @@ std::vector<TResult> ConvertAll(const TOptions& Options, unsigned Workers,
         return TIdentity{Info.st_dev, Info.st_ino};
     };
     std::vector<std::optional<TIdentity>> InputFiles;
-    for (const std::string& Input : Options.Inputs) InputFiles.push_back(Identity(Input));
+    for (const std::string& Input : Options.Inputs)
+        InputFiles.push_back(Options.Naca ? std::nullopt : Identity(Input));
     for (size_t I = 0; I < N && Options.Output != "-" && !Options.Info; ++I) {
         const std::string Final = FinalName(Options, Options.Inputs[I]);
         // Its own input is refused by ConvertOne, with the message of a single conversion.

@@ -4,6 +4,7 @@
 
 #include "format.h"
 #include "load.h"
+#include "naca_sections.h"
 
 #include <optional>
 
@@ -44,6 +45,10 @@ struct TOptions {
     bool HaveScale = false; // --scale given: reports state lengths at that chord too
     bool Info = false;      // --info: the readouts instead of a conversion
     bool Json = false;      // --json: the readouts as JSON
+    // --naca: the section made to these digits is the one input (named "NACA 2412"), with --points,
+    // --spacing and --te saying how
+    std::optional<naca::TDesignation> Naca;
+    naca::TMake NacaMake;
     bool Help = false, Version = false;
 };
 

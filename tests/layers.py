@@ -16,11 +16,12 @@ LAYERS = {
     "shape": ["drawing"],
     "ribs": ["shape"],
     "hotwire": ["ribs"],
+    "naca": ["shape"],
     "startup": [],
     # The front ends: each stands on the core, none on another.
-    "cli": ["hotwire", "startup"],
-    "window": ["hotwire", "startup"],
-    "web": ["hotwire"],
+    "cli": ["hotwire", "naca", "startup"],
+    "window": ["hotwire", "naca", "startup"],
+    "web": ["hotwire", "naca"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 

@@ -1,6 +1,7 @@
 // velmora-convert run as a user runs it: a separate process on real files, its output, its messages and
 // its exit status.
 #include "format.h"
+#include "naca_sections.h"
 #include "profile_unit.h"
 #include "testutil.h"
 
@@ -283,6 +284,50 @@ TEST_F(Cli, UsageErrors) {
          "DXF-Elemente)"},
         {{"--plan", "--to", "svg", "a.dat"},
          "\"--plan\" gilt nur mit \"--ribs\": der Bauplan eines Rippensatzes"},
+        // NACA sections made to order.
+        {{"--naca", "26012", "--to", "selig", "-o", "x"},
+         "NACA 26012: die Mittellinie 260 gibt es nicht (210, 220, 230, 240, 250; mit S-Schlag 221, 231, "
+         "241, 251)"},
+        {{"--naca", "9912x", "--info"},
+         "\"9912x\" ist keine NACA-Bezeichnung: erwartet werden 4 oder 5 Ziffern (etwa 2412 oder 23012)"},
+        {{"--naca", "2", "--info"},
+         "\"2\" ist keine NACA-Bezeichnung: erwartet werden 4 oder 5 Ziffern (etwa 2412 oder 23012)"},
+        {{"--naca", "23112", "--spacing", "xfoil", "--info"},
+         "NACA 23112: XFOIL macht keine Mittellinie mit S-Schlag (nur 210 bis 250)"},
+        {{"--naca"}, "\"--naca\" braucht einen Wert"},
+        {{"--naca", "2412", "--naca", "0012", "--info"}, "\"--naca\" ist doppelt angegeben"},
+        {{"--naca", "2412", "--points", "160", "--info"},
+         "ungültige Punktzahl \"160\" für --points (eine ungerade ganze Zahl von 5 bis 9999999)"},
+        {{"--naca", "2412", "--points", "10000001", "--info"},
+         "ungültige Punktzahl \"10000001\" für --points (eine ungerade ganze Zahl von 5 bis 9999999)"},
+        {{"--naca", "2412", "--points", "3", "--info"},
+         "ungültige Punktzahl \"3\" für --points (eine ungerade ganze Zahl von 5 bis 9999999)"},
+        {{"--naca", "2412", "--points", "1e3", "--info"},
+         "ungültige Punktzahl \"1e3\" für --points (eine ungerade ganze Zahl von 5 bis 9999999)"},
+        {{"--naca", "2412", "--points", "41", "--points", "41", "--info"},
+         "\"--points\" ist doppelt angegeben"},
+        {{"--naca", "2412", "--spacing", "linear", "--info"},
+         "unbekannte Verteilung \"linear\" für --spacing (cosine oder xfoil)"},
+        {{"--naca", "2412", "--te", "blunt", "--info"},
+         "unbekannte Hinterkante \"blunt\" für --te (open oder closed)"},
+        {{"--naca", "2412", "--spacing", "xfoil", "--points", "161", "--info"},
+         "\"--spacing xfoil\" macht XFOILs Profil: 245 Punkte, die Hinterkante offen (ohne --points und "
+         "--te)"},
+        {{"--naca", "2412", "--spacing", "xfoil", "--te", "open", "--info"},
+         "\"--spacing xfoil\" macht XFOILs Profil: 245 Punkte, die Hinterkante offen (ohne --points und "
+         "--te)"},
+        {{"--points", "161", "--to", "selig", "a.DAT"},
+         "\"--points\", \"--spacing\" und \"--te\" gelten nur mit \"--naca\""},
+        {{"--te", "open", "--info", "a.DAT"},
+         "\"--points\", \"--spacing\" und \"--te\" gelten nur mit \"--naca\""},
+        {{"--naca", "2412", "--to", "selig", "-o", "x", "a.DAT"},
+         "mit \"--naca\" ist das NACA-Profil die Eingabe (ohne Eingabedateien, --ribs und --from)"},
+        {{"--naca", "2412", "--from", "auto", "--info"},
+         "mit \"--naca\" ist das NACA-Profil die Eingabe (ohne Eingabedateien, --ribs und --from)"},
+        {{"--naca", "2412", "--to", "selig", "-d", "."},
+         "\"--naca\" schreibt eine Datei: -o AUSGABE statt -d"},
+        {{"--naca", "2412", "--to", "selig"}, "\"--naca\" braucht \"-o AUSGABE\" (oder --info)"},
+        {{"--naca", "2412", "-o", "x"}, "\"--to\" fehlt"},
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Message);
@@ -1227,4 +1272,134 @@ TEST_F(Cli, MessagesInTheCharsetOfTheLocale) {
     EXPECT_NE(R.Out.find("\xe0 c\xf4t\xe9"), std::string::npos) << R.Out.substr(0, 400);
     R = Run({"--ribs", "k.toml", "--to", "svg", "-o", "w"}, "LC_ALL=C LANG= LANGUAGE=");
     EXPECT_EQ(R.Err, "k.toml:5: unbekannter Schlüssel \"bogus\"\n");
+}
+
+// A NACA section made to order goes out through the one save path, in every format: the bytes of SaveAs of
+// the section the core makes.
+TEST_F(Cli, NacaSectionIsWrittenAsSaveAsWritesIt) {
+    struct Case {
+        std::vector<std::string> Args;
+        const char* Digits;
+        naca::TMake How;
+        TFormat Format;
+        TDxfOptions Options;
+        const char* Written;
+    } Cases[] = {
+        {{"--naca", "2412", "--to", "selig"}, "2412", {}, TFormat::Selig, {}, "a.DAT"},
+        {{"--naca", "NACA 4415", "--points", "41", "--te", "open", "--to", "konopka"},
+         "4415",
+         {naca::TSpacing::Cosine, 41, naca::TTrailingEdge::Open},
+         TFormat::Konopka,
+         {},
+         "a.DAT"},
+        {{"--naca", "23112", "--te", "closed", "--spacing", "cosine", "--to", "wiechers"},
+         "23112",
+         {},
+         TFormat::Wiechers,
+         {},
+         "a.KOO"},
+        {{"--naca", "23012", "--spacing", "xfoil", "--to", "selig"},
+         "23012",
+         {naca::TSpacing::Xfoil},
+         TFormat::Selig,
+         {},
+         "a.DAT"},
+        {{"--naca", "0012", "--points", "1001", "--to", "dxf", "--lwpolyline", "--scale", "200"},
+         "0012",
+         {naca::TSpacing::Cosine, 1001},
+         TFormat::Dxf,
+         {0, 0, 0, 200, TDxfEntity::LwPolyline},
+         "a.DXF"},
+        {{"--naca", "2412", "--to", "svg", "--scale", "180"},
+         "2412",
+         {},
+         TFormat::Svg,
+         {0, 0, 0, 180},
+         "a.SVG"},
+        {{"--naca", "2412", "--to", "pdf", "--scale", "150"},
+         "2412",
+         {},
+         TFormat::Pdf,
+         {0, 0, 0, 150},
+         "a.PDF"},
+        {{"--naca", "2412", "--to", "csv"}, "2412", {}, TFormat::Csv, {0, 0, 0, 1}, "a.CSV"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Written + std::string(" ") + C.Digits);
+        std::vector<std::string> Args = C.Args;
+        Args.insert(Args.end(), {"-o", "a"});
+        const TRun R = Run(Args);
+        EXPECT_EQ(R.Status, 0) << R.Err;
+        EXPECT_EQ(R.Err, "");
+        EXPECT_EQ(R.Out, std::string(C.Written) + "\n");
+        std::string Saved;
+        SaveAs(naca::MakeSection(naca::ReadDesignation(C.Digits), C.How), C.Format,
+               (Dir / "reference").string(), C.Options, Saved);
+        EXPECT_EQ(ReadBytes(Dir / C.Written), ReadBytes(Saved));
+        fs::remove(Dir / C.Written);
+    }
+    // The name line says how it was made.
+    Run({"--naca", "2412", "--to", "selig", "-o", "b"});
+    const std::string Written = ReadBytes(Dir / "b.DAT");
+    EXPECT_EQ(Written.substr(0, Written.find("\r\n")),
+              "NACA 2412 (161 Punkte, Kosinus, Hinterkante geschlossen)");
+    const TRun Out = Run({"--naca", "2412", "--te", "open", "--points", "21", "--to", "selig", "-o", "-"});
+    EXPECT_EQ(Out.Out.substr(0, Out.Out.find('\r')), "NACA 2412 (21 Punkte, Kosinus, Hinterkante offen)");
+    // Edits apply to it as to a file read.
+    const TRun Edited = Run({"--naca", "0012", "--thickness", "9", "--to", "selig", "-o", "c"});
+    EXPECT_EQ(Edited.Status, 0) << Edited.Err;
+    EXPECT_NE(Edited.Err.find("NACA 0012: Hinweis: "), std::string::npos) << Edited.Err;
+}
+
+// --info on a NACA section reads back its digits: thickness and camber, and where the camber is largest.
+TEST_F(Cli, NacaInfoReadsBackTheDigits) {
+    struct Case {
+        const char* Digits;
+        double Thickness, Camber, CamberAt;
+    } Cases[] = {
+        {"0012", 0.12, 0, -1},
+        {"2412", 0.12, 0.02, 0.4},
+        {"4415", 0.15, 0.04, 0.4},
+        {"6409", 0.09, 0.06, 0.4},
+        // The 230 mean line: its camber at m = 0.15, k1 / 6 m^3 (3 - m) ... by the reports' cubic.
+        {"23012", 0.12,
+         15.957 / 6 * (0.15 * 0.15 * 0.15 - 3 * 0.2025 * 0.15 * 0.15 + 0.2025 * 0.2025 * (3 - 0.2025) * 0.15),
+         0.15},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Digits);
+        const TRun R = Run({"--naca", C.Digits, "--spacing", "xfoil", "--info", "--json"});
+        ASSERT_EQ(R.Status, 0) << R.Err;
+        const auto Number = [&](const std::string& Key) {
+            const size_t At = R.Out.find(Key);
+            EXPECT_NE(At, std::string::npos) << R.Out;
+            return std::strtod(R.Out.c_str() + At + Key.size(), nullptr);
+        };
+        EXPECT_NEAR(Number("\"thickness\": {\"value\": "), C.Thickness, 1e-4);
+        EXPECT_NEAR(Number("\"camber\": {\"value\": "), C.Camber, 1e-4);
+        // The camber's place among XFOIL's stations, which lie 0.01 of the chord apart there.
+        if (C.CamberAt >= 0) {
+            const size_t At = R.Out.find("\"camber\": {");
+            EXPECT_NEAR(std::strtod(R.Out.c_str() + R.Out.find("\"x\": ", At) + 5, nullptr), C.CamberAt,
+                        0.01);
+        }
+        EXPECT_NE(R.Out.find("\"file\": \"NACA " + std::string(C.Digits) + "\""), std::string::npos) << R.Out;
+        EXPECT_NE(R.Out.find("\"points\": 245"), std::string::npos) << R.Out;
+    }
+    // The report form of a symmetric section: its thickness, and a closed trailing edge.
+    const TRun R = Run({"--naca", "0012", "--points", "2001", "--info", "--json"});
+    EXPECT_NE(R.Out.find("\"thickness\": {\"value\": 0.1200"), std::string::npos) << R.Out;
+    EXPECT_NE(R.Out.find("\"te_thickness\": 0,"), std::string::npos) << R.Out;
+}
+
+// A refusal of --naca in the language the user reads (the German ones are among the usage errors).
+TEST_F(Cli, NacaRefusedInTheUsersLanguage) {
+    EXPECT_EQ(
+        Run({"--naca", "26012", "--info"}, "LANG=en_US.UTF-8 LC_ALL= LANGUAGE=en").Err,
+        "velmora-convert: NACA 26012: there is no mean line 260 (210, 220, 230, 240, 250; reflexed 221, 231, "
+        "241, 251)\nHelp with: velmora-convert --help\n");
+    EXPECT_EQ(
+        Run({"--naca", "2012", "--info"}, "LANG=fr_FR.UTF-8 LC_ALL= LANGUAGE=fr").Err,
+        "velmora-convert: NACA 2012 : la cambrure de 2 % demande sa position (le deuxième chiffre est 0)\n"
+        "Aide avec : velmora-convert --help\n");
 }

@@ -1,6 +1,7 @@
 #include "Hauptfenster_Unit.h"
 
 #include "EditCommands.h"
+#include "EditDialog.h"
 #include "ExportDialog.h"
 #include "Language.h"
 #include "LineListModel.h"
@@ -13,12 +14,14 @@
 #include "drawing.h"
 #include "filenames.h"
 #include "linelist.h"
+#include "naca_sections.h"
 #include "numbers.h"
 #include "readouts.h"
 #include "ui_Hauptfenster_Unit.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCompleter>
 #include <QCoreApplication>
 
@@ -41,6 +44,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QUndoStack>
 #include <QtConcurrent/QtConcurrentRun>
@@ -190,6 +194,9 @@ TForm1::TForm1(QWidget* Parent)
     FRibSet = new QAction(Tr("Rippensatz …"), this);
     FUi->MenuItem1->insertAction(FPrint, FRibSet);
     ConnectCommand(FRibSet, &TForm1::RibSetClick);
+    FNaca = new QAction(Tr("NACA-Profil …"), this);
+    FUi->MenuItem1->insertAction(FUi->MenuItem4, FNaca);
+    ConnectCommand(FNaca, &TForm1::NacaClick);
     FRecent = new TRecentFiles(this);
     FUi->MenuItem1->insertMenu(FUi->MenuItem4, FRecent->Menu());
     connect(FRecent, &TRecentFiles::Chosen, this,
@@ -337,24 +344,7 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
     TBusyCursor Busy;
     const std::string FullPath = PathBytes(Path);
     LastDir = ExtractFilePath(FullPath);
-    // Until the file is read the window holds no section, and says so: a failed load never shows the old
-    // section's caption over the new file's lines, nor saves what is not shown.
-    Chart1()->RemoveAllSeries();
-    Chart1()->ZoomReset();
-    Profile.Clear();
-    Profile.Points.shrink_to_fit();
-    FListing->SetLines(TLineList());
-    FLoadNotes.clear();
-    FEdits->Stack()->clear();
-    ReleaseFreedMemory();
-    ShowNotes({});
-    FReadouts->clear();
-    FEdits->Enable(false);
-    FUi->MenuItem4->setEnabled(false);
-    FPrint->setEnabled(false);
-    const QString Name = DisplayText(ExtractFileName(FullPath));
-    setWindowTitle(QString::fromLatin1(VersionBanner) + QStringLiteral(" | ") + Name +
-                   Tr(" | nicht geladen"));
+    ForgetSection(DisplayText(ExtractFileName(FullPath)));
 
     TLoadResult Loaded;
     try {
@@ -394,6 +384,87 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
     if (Profile.Count() > 0) FRecent->Remember(Path);
     FLoadedPath = Profile.Count() > 0 ? QFileInfo(Path).absoluteFilePath() : QString();
     FSectionFile = FLoadedPath;
+}
+
+void TForm1::ForgetSection(const QString& Name) {
+    // Until the section is read the window holds none, and says so: a failed load never shows the old
+    // section's caption over the new file's lines, nor saves what is not shown.
+    Chart1()->RemoveAllSeries();
+    Chart1()->ZoomReset();
+    Profile.Clear();
+    Profile.Points.shrink_to_fit();
+    FListing->SetLines(TLineList());
+    FLoadNotes.clear();
+    FEdits->Stack()->clear();
+    ReleaseFreedMemory();
+    ShowNotes({});
+    FReadouts->clear();
+    FEdits->Enable(false);
+    FUi->MenuItem4->setEnabled(false);
+    FPrint->setEnabled(false);
+    setWindowTitle(QString::fromLatin1(VersionBanner) + QStringLiteral(" | ") + Name +
+                   Tr(" | nicht geladen"));
+}
+
+void TForm1::ShowSection(const TProf& Made) {
+    if (!MayDiscard(Tr("Das bearbeitete Profil ist nicht gespeichert. Ein anderes Profil zeigen und die "
+                       "Änderungen verwerfen?")))
+        return;
+    TBusyCursor Busy;
+    ForgetSection(DisplayText(Made.Name));
+    // The listing shows the lines of the section's Selig file, written through the one save path.
+    QTemporaryDir Folder;
+    if (!Folder.isValid()) throw EFCreateError(PathBytes(Folder.path()));
+    std::string Saved;
+    Made.SaveSelig(PathBytes(Folder.filePath(QStringLiteral("section.dat"))), Saved);
+    FListing->SetLines(TLineList::FromFile(Saved));
+    ListBox1()->scrollToTop();
+    Profile = Made;
+    Profile.FileName = Made.Name;
+    ShowChart(Profile, Chart1());
+    ShowReadouts();
+    FEdits->Enable(Profile.Count() > 0);
+    ShowCaption();
+    FUi->MenuItem4->setEnabled(Profile.Count() > 0);
+    FPrint->setEnabled(Profile.Count() > 0);
+    FLoadedPath.clear();
+    FSectionFile.clear();
+}
+
+void TForm1::NacaClick() {
+    TEditDialog Dialog(Tr("NACA-Profil"), this);
+    QLineEdit* Digits = Dialog.AddField(Tr("Bezeichnung"), FNacaDigits, QString());
+    QLineEdit* Points = Dialog.AddField(Tr("Punkte"), FNacaPoints, QString());
+    QComboBox* Spacing =
+        Dialog.AddChoice(Tr("Verteilung"), {Tr("Kosinus (NACA-Berichte)"), QStringLiteral("XFOIL")});
+    QComboBox* Te = Dialog.AddChoice(Tr("Hinterkante"), {Tr("geschlossen"), Tr("offen")});
+    Spacing->setCurrentIndex(FNacaSpacing);
+    Te->setCurrentIndex(FNacaTe);
+    Dialog.AddText(Tr("4 oder 5 Ziffern, etwa 2412 oder 23012; XFOIL macht sein Profil: 245 Punkte, die "
+                      "Hinterkante offen"));
+    Dialog.Apply = [&] {
+        const naca::TDesignation Designation = naca::ReadDesignation(PathBytes(Digits->text().trimmed()));
+        naca::TMake How;
+        How.Spacing = Spacing->currentIndex() == 1 ? naca::TSpacing::Xfoil : naca::TSpacing::Cosine;
+        How.Te = Te->currentIndex() == 1 ? naca::TTrailingEdge::Open : naca::TTrailingEdge::Closed;
+        if (How.Spacing == naca::TSpacing::Cosine) {
+            bool Whole = false;
+            const qlonglong Count = Points->text().trimmed().toLongLong(&Whole);
+            if (!Whole || Count < static_cast<qlonglong>(naca::MinPoints) ||
+                Count > static_cast<qlonglong>(naca::MaxPoints) || Count % 2 == 0)
+                throw EProfileError(
+                    i18n::Say("Fehlerhafte Eingabe im Feld \"{}\": eine ungerade ganze Zahl von {} "
+                              "bis {}",
+                              Tr("Punkte").toStdString(), naca::MinPoints, naca::MaxPoints));
+            How.Points = static_cast<size_t>(Count);
+        }
+        ShowSection(naca::MakeSection(Designation, How));
+        FNacaDigits = Digits->text().trimmed();
+        FNacaPoints = Points->text().trimmed();
+        FNacaSpacing = Spacing->currentIndex();
+        FNacaTe = Te->currentIndex();
+    };
+    Platform().ExecModal(Dialog);
 }
 
 bool TForm1::MayDiscard(const QString& Question) {

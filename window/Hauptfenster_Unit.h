@@ -58,6 +58,10 @@ public:
     void ImportClick();    // Profil importieren: any file, read by its content
     void PrintClick();     // Drucken: the 1:1 template on a printer, as the PDF template has it
     void RibSetClick();    // Rippensatz: a wing's ribs from the section loaded (the root) and a few numbers
+    // NACA-Profil: a NACA section made to order (designation, points, spacing, trailing edge), shown as a
+    // file is shown once loaded: its lines in the listing (as its Selig file has them), the plot, the
+    // readouts, the caption naming it.
+    void NacaClick();
 
     // Everything "Profil laden" (or, with TReadAs::Auto, "Profil importieren") does once a file has been
     // chosen; also used for files dropped on the window. The notes on how the file was read go to the
@@ -80,6 +84,7 @@ public:
     QMenu* RecentMenu() const;
     QAction* PrintItem() const { return FPrint; }
     QAction* RibSetItem() const { return FRibSet; }
+    QAction* NacaItem() const { return FNaca; }
     // "Bearbeiten", its entries, and the stack of the edits made since the section was loaded: clean where
     // the section was loaded or last saved in a coordinate format.
     QMenu* EditMenu() const;
@@ -122,6 +127,15 @@ private:
     TRecentFiles* FRecent = nullptr;
     QAction* FPrint = nullptr;
     QAction* FRibSet = nullptr;
+    QAction* FNaca = nullptr;
+    // "NACA-Profil …": the entries of the last section made, proposed the next time.
+    QString FNacaDigits = QStringLiteral("2412");
+    QString FNacaPoints = QStringLiteral("161");
+    int FNacaSpacing = 0, FNacaTe = 0;
+    // Forgets the section shown, its listing, notes and edits, before another is shown; the caption names
+    // Name as not loaded yet.
+    void ForgetSection(const QString& Name);
+    void ShowSection(const TProf& Made);
     QString FLoadedPath; // the file the section shown was loaded from
     // The file that holds the section shown while the edits are saved (the undo stack clean): the file
     // loaded, or the coordinate file it was saved in last.

@@ -5,10 +5,12 @@
 #include "../locales.h"
 #include "ExportDialog.h"
 #include "Hauptfenster_Unit.h"
+#include "Language.h"
 #include "Parameter_unit.h"
 #include "Platform.h"
 #include "ProfileChart.h"
 #include "RibSetDialog.h"
+#include "numbers.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -208,6 +211,19 @@ inline void TypeIntoCell(QTableWidget* Table, int Row, int Column, const QString
     QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(Editor, Text);
     QTest::keyClick(Editor, Qt::Key_Return);
+}
+
+// As the program starts: the toolkit's regional separators and the language the locale speaks. The locale
+// asked for (LC_ALL) must be on the machine, or a test proves nothing about it: why not, or empty.
+inline QString StartAsTheProgram() {
+    const QByteArray Asked = qgetenv("LC_ALL");
+    const char* Set = std::setlocale(LC_ALL, nullptr);
+    if (!Asked.isEmpty() && !(Set && QByteArray(Set) == Asked))
+        return QStringLiteral("the locale %1 is not on this machine").arg(QString::fromLatin1(Asked));
+    const TRegionalSeparators Separators = ToolkitSeparators();
+    SetLocaleSeparators(Separators.Decimal, Separators.Thousands);
+    SpeakLanguage(WindowLanguage(ChosenLanguage(), SystemLanguages()));
+    return {};
 }
 
 inline const QString Banner = QStringLiteral("Velmora , Vers.1.01 , 24.11.2017 , Dastrel");

@@ -89,15 +89,8 @@ private:
 
 private slots:
     void initTestCase() {
-        // As the program starts; the locale asked for must be there, or the test proves nothing about it.
-        const QByteArray Asked = qgetenv("LC_ALL");
-        const char* Set = std::setlocale(LC_ALL, nullptr);
-        QVERIFY2(Asked.isEmpty() || (Set && QByteArray(Set) == Asked),
-                 qPrintable(
-                     QStringLiteral("the locale %1 is not on this machine").arg(QString::fromLatin1(Asked))));
-        const TRegionalSeparators Separators = ToolkitSeparators();
-        SetLocaleSeparators(Separators.Decimal, Separators.Thousands);
-        SpeakLanguage(WindowLanguage(ChosenLanguage(), SystemLanguages()));
+        const QString Missing = StartAsTheProgram();
+        QVERIFY2(Missing.isEmpty(), qPrintable(Missing));
     }
     void init() {
         F = std::make_unique<TGuiFixture>();

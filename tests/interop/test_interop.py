@@ -525,6 +525,33 @@ class Xfoil(Tool):
             self.assertEqual(g.read().split(b"\r\n")[0], f.read().splitlines()[0])  # the name line
 
 
+@needs(shutil.which("xfoil") is None, "xfoil is not installed")
+class NacaByXfoil(Tool):
+    """The section --naca D --spacing xfoil makes, against XFOIL's own buffer of NACA D."""
+
+    def setUp(self):
+        super().setUp()
+        if not os.path.exists(SHIM):
+            self.skipTest("XFOIL_SHIM does not name the preload library")
+
+    def test_point_for_point(self):
+        for digits in ("0012", "2412", "4415", "23012"):
+            with self.subTest(naca=digits):
+                # PCOP makes the buffer (NACA's own points) the current section, which SAVE writes.
+                r = xfoil(f"NACA {digits}\nPCOP\nSAVE xfoil{digits}.dat\n", self.dir)
+                saved = self.path(f"xfoil{digits}.dat")
+                self.assertTrue(os.path.exists(saved), r.stdout[-2000:])
+                want = read_selig(saved)
+                self.assertEqual(len(want), 245)
+                r = convert("--naca", digits, "--spacing", "xfoil", "--to", "selig", "-o", self.path(f"ours{digits}"))
+                self.assertEqual(r.returncode, 0, r.stderr)
+                got = read_selig(r.stdout.strip())
+                self.assertEqual(len(got), len(want))
+                for i, (g, w) in enumerate(zip(got, want)):
+                    for a, b in zip(g, w):
+                        self.assertLessEqual(abs(a - b), 1e-6, f"point {i}: {g} != {w}")
+
+
 def xfoil_readouts(path, cwd):
     """XFOIL's "Max thickness" and "Max camber" with their x, and its chord, for a Selig file; None where it
     reads no section."""
