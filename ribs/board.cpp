@@ -169,47 +169,58 @@ std::vector<std::pair<double, double>> FreeSpans(const std::vector<Tkoordi>& Sha
 } // namespace
 
 std::vector<Tkoordi> NotchForStock(const std::vector<Tkoordi>& Shape, const TLeStock& Stock,
-                                   double MinSegment) {
-    double MinX = INFINITY;
-    for (const Tkoordi& P : Shape) MinX = std::min(MinX, P.x);
-    // The stock, and where the rib must reach above and below it: behind a square one, and halfway into
-    // a diamond's notch.
-    // A square stock sits in front of the rib cut back by its width, centred on the rib's middle there; a
-    // diamond's rear corner in a V on the chord line, its middle at the nose.
+                                   double MinSegment, TStockFit* Fit) {
+    double MinX = INFINITY, MinY = INFINITY, MaxY = -INFINITY;
+    for (const Tkoordi& P : Shape)
+        MinX = std::min(MinX, P.x), MinY = std::min(MinY, P.y), MaxY = std::max(MaxY, P.y);
+    const auto Fixed = [](double Value) { return shape::ShownNumber(Value, 2); };
+    // Wood thinner than a millimetre over or under the stock breaks off: a sliver, not a lip.
+    const double Thinnest = ThinnestLip * MinSegment;
+    TStockFit Fitted;
     TPolygon Cut;
-    double CheckX = 0, Half = 0, Middle = 0;
-    const double Depth = Stock.Width / std::numbers::sqrt2, Height = Stock.Height / std::numbers::sqrt2;
     if (!Stock.Diamond) {
-        CheckX = Stock.Width;
-        Half = Stock.Height / 2;
-    } else {
-        // Halfway along the V, from where the rib begins to the corner.
-        if (!(Depth > MinX)) return Shape; // the stock ends in front of the rib
-        CheckX = std::max(MinX, 0.0) / 2 + Depth / 2;
-        Half = Height * (1 - CheckX / Depth);
-    }
-    double Low = 0, High = 0;
-    const bool Reaches = Between(Shape, CheckX, Low, High);
-    if (!Stock.Diamond) Middle = Low / 2 + High / 2;
-    if (!Reaches || !(High - Middle > Half) || !(Low - Middle < -Half)) {
-        const auto Fixed = [](double Value) { return shape::ShownNumber(Value, 2); };
-        throw EProfileError(Reaches ? Say("die Nasenleiste (\"le_stock\", {} × {}) ist höher als die Rippe "
-                                          "{} hinter der Nase (dort "
-                                          "{} hoch): eine flachere Nasenleiste oder weniger Beplankung",
-                                          Number(Stock.Width), Number(Stock.Height), Fixed(CheckX),
-                                          Fixed(High - Low))
-                                    : Say("die Nasenleiste (\"le_stock\", {} × {}) ist höher als die Rippe "
-                                          "{} hinter der Nase: eine "
-                                          "flachere Nasenleiste oder weniger Beplankung",
-                                          Number(Stock.Width), Number(Stock.Height), Fixed(CheckX)));
-    }
-    if (!Stock.Diamond) {
-        const double Bottom = Middle - Half, Top = Middle + Half, Front = MinX - 1;
+        // A square stock sits in front of the rib cut back by its width, centred on the rib's middle there.
+        double Low = 0, High = 0;
+        if (!Between(Shape, Stock.Width, Low, High))
+            throw EProfileError(Say("die Nasenleiste (\"le_stock\", {} × {}) ist höher als die Rippe "
+                                    "{} hinter der Nase: eine "
+                                    "flachere Nasenleiste oder weniger Beplankung",
+                                    Number(Stock.Width), Number(Stock.Height), Fixed(Stock.Width)));
+        const double Middle = Low / 2 + High / 2, Half = Stock.Height / 2;
+        double Bottom = Middle - Half, Top = Middle + Half;
+        const double Front = MinX - 1;
+        // Taller than the rib at its back face, or with only a sliver over and under it: the rib ends
+        // square there, the stock standing out to be carved to the section once sheeted.
+        if (!(High - Top >= Thinnest && Bottom - Low >= Thinnest)) {
+            Fitted.Square = true;
+            Fitted.Above = Top - High;
+            Fitted.Below = Low - Bottom;
+            Bottom = MinY - 1;
+            Top = MaxY + 1;
+        }
         Cut.outer() = {
             {Front, Bottom}, {Stock.Width, Bottom}, {Stock.Width, Top}, {Front, Top}, {Front, Bottom}};
     } else {
-        Cut.outer() = {{-Depth, 0}, {0, -Height}, {Depth, 0}, {0, Height}, {-Depth, 0}};
+        // Square stock turned 45 degrees: its rear corner in a V of 90 degrees on the chord line, half its
+        // diagonal behind the nose, its middle at the nose. A stock of two sides is no square.
+        if (Stock.Width != Stock.Height)
+            throw EProfileError(Say("die Nasenleiste als Raute (\"le_stock\", {} × {}) ist eine über Eck "
+                                    "gestellte Vierkantleiste: \"width\" und \"height\" gleich groß",
+                                    Number(Stock.Width), Number(Stock.Height)));
+        const double Depth = Stock.Width / std::numbers::sqrt2;
+        // The V must reach into the rib, its corner where the rib is more than a sliver high across the
+        // chord.
+        double Low = 0, High = 0;
+        if (!(Depth > MinX) || !Between(Shape, Depth, Low, High) ||
+            !(High > 0 && Low < 0 && High - Low >= Thinnest))
+            throw EProfileError(
+                Say("die Nasenleiste als Raute (\"le_stock\", {} × {}) sitzt nicht in der Rippe "
+                    "(ihre hintere Kante {} hinter der Nase, die Rippe dort über die Sehne keine {} "
+                    "hoch): eine größere Nasenleiste oder weniger Beplankung",
+                    Number(Stock.Width), Number(Stock.Height), Fixed(Depth), Fixed(Thinnest)));
+        Cut.outer() = {{-Depth, 0}, {0, -Depth}, {Depth, 0}, {0, Depth}, {-Depth, 0}};
     }
+    if (Fit) *Fit = Fitted;
     TShape Rib{PolygonOf(Shape)}, Left;
     bg::difference(Rib, Cut, Left);
     if (Left.size() != 1 || !Left.front().inners().empty())
@@ -298,29 +309,71 @@ THoleCut CutHoles(const std::vector<Tkoordi>& Shape, const std::vector<TNotch>& 
     bg::model::box<TPoint> All;
     bg::envelope(Rib, All);
     const double Bottom = All.min_corner().y() - 1, Top = All.max_corner().y() + 1;
-    const auto Rounded = [&](const TPolygon& Piece) {
+    // Whether a hole holds a circle of the smallest size, as a round hole is judged: what is left of it
+    // moved inward by the circle's radius (and the round joins' chords more).
+    const auto Holds = [&](const TPolygon& Hole) {
+        const double By = Smallest / 2 + Arc;
+        const size_t Points = PointsPerCircle(By, Arc);
+        TShape Left;
+        bg::buffer(Hole, Left, buffer::distance_symmetric<double>(-By), buffer::side_straight(),
+                   TJoinRound(Points), TEndRound(Points), buffer::point_circle(Points));
+        return bg::area(Left) > 0;
+    };
+    const auto Short = [](const TPolygon& Hole) {
         bg::model::box<TPoint> Box;
-        bg::envelope(Piece, Box);
+        bg::envelope(Hole, Box);
+        return Box.max_corner().x() - Box.min_corner().x() <= Box.max_corner().y() - Box.min_corner().y();
+    };
+    // Part rounded: its corners by a quarter of its smaller side; nothing where it is smaller across than a
+    // hole may be.
+    const auto Rounded = [&](const TPolygon& Part) {
+        bg::model::box<TPoint> Box;
+        bg::envelope(Part, Box);
         const double Across = std::min(Box.max_corner().x() - Box.min_corner().x(),
                                        Box.max_corner().y() - Box.min_corner().y());
-        if (!(Across >= Smallest)) {
-            ++Out.LeftOut;
-            return;
-        }
+        TShape Back;
+        if (!(Across >= Smallest)) return Back;
         const double Corner = Across / 4;
         const size_t Points = PointsPerCircle(Corner, Arc);
-        TShape In, Back;
-        bg::buffer(Piece, In, buffer::distance_symmetric<double>(-Corner), buffer::side_straight(),
+        TShape In;
+        bg::buffer(Part, In, buffer::distance_symmetric<double>(-Corner), buffer::side_straight(),
                    TJoinRound(Points), TEndRound(Points), buffer::point_circle(Points));
         bg::buffer(In, Back, buffer::distance_symmetric<double>(Corner), buffer::side_straight(),
                    TJoinRound(Points), TEndRound(Points), buffer::point_circle(Points));
-        // Measured again once rounded: the rounding takes from the corners of a slanted piece.
-        for (const TPolygon& P : Back) {
-            bg::model::box<TPoint> Round;
-            bg::envelope(P, Round);
-            Keep(RingOf(P.outer(), MinSegment), std::min(Round.max_corner().x() - Round.min_corner().x(),
-                                                         Round.max_corner().y() - Round.min_corner().y()));
+        return Back;
+    };
+    // The holes of Piece between A and B, rounded, into Made (those too small counted in Small): true where
+    // every one is no longer than deep.
+    const auto Within = [&](const TPolygon& Piece, double A, double B, std::vector<TPolygon>& Made,
+                            size_t& Small) {
+        TShape Part;
+        bg::intersection(Piece, bg::model::box<TPoint>({A, Bottom}, {B, Top}), Part);
+        bool Fits = true;
+        for (const TPolygon& P : Part) {
+            const TShape Back = Rounded(P);
+            if (Back.empty()) ++Small;
+            for (const TPolygon& H : Back) {
+                if (!Holds(H)) {
+                    ++Small;
+                    continue;
+                }
+                Fits = Fits && Short(H);
+                Made.push_back(H);
+            }
         }
+        return Fits;
+    };
+    // How deep Piece is between A and B.
+    const auto DepthOf = [&](const TPolygon& Piece, double A, double B) {
+        TShape Part;
+        bg::intersection(Piece, bg::model::box<TPoint>({A, Bottom}, {B, Top}), Part);
+        if (Part.empty()) return 0.0;
+        bg::model::box<TPoint> Box;
+        bg::envelope(Part, Box);
+        return Box.max_corner().y() - Box.min_corner().y();
+    };
+    const auto Add = [&](const std::vector<TPolygon>& Made) {
+        for (const TPolygon& H : Made) Out.Holes.push_back(RingOf(H.outer(), MinSegment));
     };
     for (const auto& [From, To] : Spans) {
         TShape Span;
@@ -331,25 +384,70 @@ THoleCut CutHoles(const std::vector<Tkoordi>& Shape, const std::vector<TNotch>& 
             bg::model::box<TPoint> Extent;
             bg::envelope(Piece, Extent);
             const double Left = Extent.min_corner().x(), Length = Extent.max_corner().x() - Left;
+            const double Right = Extent.max_corner().x();
             const double Depth = Extent.max_corner().y() - Extent.min_corner().y();
             if (!(Depth >= Smallest)) {
                 ++Out.LeftOut;
                 continue;
             }
+            // Split evenly by the piece's depth; where the pieces so split come out longer than deep (a
+            // rib that thins), or none holds a hole though the piece does, laid out anew from the front.
             const double Parts = std::ceil(Length / Depth);
             if (Parts > static_cast<double>(MaxHoleSteps)) Steps = MaxHoleSteps;
             Step();
             const auto Count = static_cast<size_t>(Parts);
+            std::vector<TPolygon> Even;
+            size_t Small = 0;
+            bool Fits = true;
             for (size_t K = 0; K < Count; ++K) {
                 Step();
                 const double A = Left + Length * static_cast<double>(K) / Parts + (K > 0 ? Holes.Web / 2 : 0);
                 const double B =
                     Left + Length * static_cast<double>(K + 1) / Parts - (K + 1 < Count ? Holes.Web / 2 : 0);
                 if (!(B > A)) continue;
-                TShape Part;
-                bg::intersection(Piece, bg::model::box<TPoint>({A, Bottom}, {B, Top}), Part);
-                for (const TPolygon& P : Part) Rounded(P);
+                Fits = Within(Piece, A, B, Even, Small) && Fits;
             }
+            if (Fits && (!Even.empty() || !Holds(Piece))) {
+                Add(Even);
+                Out.LeftOut += Small;
+                continue;
+            }
+            // From the front: each hole as long as it may be and no longer than deep, the web between.
+            const size_t Before = Out.Holes.size();
+            double A = Left;
+            while (Right - A >= Smallest) {
+                Step();
+                const auto Deep = [&](double B) { return B - A <= DepthOf(Piece, A, B); };
+                double Low = A + Smallest, High = Right;
+                if (!Deep(Low)) {
+                    A += Smallest / 4;
+                    continue;
+                }
+                if (Deep(High)) {
+                    Low = High;
+                } else {
+                    for (int I = 0; I < 24; ++I) {
+                        const double Mid = Low / 2 + High / 2;
+                        (Deep(Mid) ? Low : High) = Mid;
+                    }
+                }
+                // Rounded, a little shorter until it is no longer than deep.
+                double B = Low;
+                bool Made = false;
+                for (int Try = 0; Try < 12 && B - A >= Smallest; ++Try) {
+                    Step();
+                    std::vector<TPolygon> Cut;
+                    size_t Ignored = 0;
+                    if (Within(Piece, A, B, Cut, Ignored) && !Cut.empty()) {
+                        Add(Cut);
+                        Made = true;
+                        break;
+                    }
+                    B = A + (B - A) * 0.9;
+                }
+                A = Made ? B + Holes.Web : A + Smallest / 4;
+            }
+            if (Out.Holes.size() == Before) ++Out.LeftOut;
         }
     }
     return Out;
