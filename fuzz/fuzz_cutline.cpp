@@ -72,11 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         if (Flags & 16) {
             ribs::TStockFit Fit;
             Cut = ribs::NotchForStock(Cut, Stock, 0.01, &Fit);
-            // Ended square at the stock's back face: nothing of the rib in front of it.
-            if (Fit.Square)
+            // Ended square at the stock's back face: nothing of the rib in front of it, but for a face
+            // shorter than the shortest segment, which becomes one point within that of its ends, and the
+            // rounding of the cut's corners (a millionth of a millionth of the rib's size).
+            if (Fit.Square) {
+                double Extent = 0;
+                for (const Tkoordi& P : Cut) Extent = std::max({Extent, std::fabs(P.x), std::fabs(P.y)});
                 for (const Tkoordi& P : Cut)
-                    if (!(P.x >= Stock.Width))
+                    if (!(P.x >= Stock.Width - 0.01 - 1e-12 * Extent))
                         fuzz::Fail("a point in front of the stock's back face", P.x, Stock.Width);
+            }
         }
         const ribs::THoles Holes{0.1, 0.8, std::fabs(Top), std::fabs(Notch.Width), (Flags & 32) != 0, -1};
         const ribs::THoleCut Made = ribs::CutHoles(Cut, {}, Holes, Chord, 0.01);

@@ -166,6 +166,62 @@ std::vector<std::pair<double, double>> FreeSpans(const std::vector<Tkoordi>& Sha
     return Spans;
 }
 
+// Whether the closed line Ring (its closing point repeated) holds a circle of radius R: somewhere inside it a
+// point R or more from every segment. Found as the pole of inaccessibility is (Mapbox's polylabel): squares
+// searched best first by how far from the line a point within them could be, given up once none could be R
+// away, or once they are a ten-thousandth of R small (a circle so much short of R is taken as short).
+bool HoldsCircle(const TPolygon::ring_type& Ring, double R) {
+    const size_t N = Ring.size();
+    if (N < 4 || !(R > 0)) return false;
+    double MinX = INFINITY, MaxX = -INFINITY, MinY = INFINITY, MaxY = -INFINITY;
+    for (const TPoint& P : Ring)
+        MinX = std::min(MinX, P.x()), MaxX = std::max(MaxX, P.x()), MinY = std::min(MinY, P.y()),
+        MaxY = std::max(MaxY, P.y());
+    if (!(std::min(MaxX - MinX, MaxY - MinY) >= 2 * R)) return false;
+    // How far (X, Y) lies from the line, less than 0 outside it.
+    const auto Room = [&](double X, double Y) {
+        bool In = false;
+        double Nearest = INFINITY;
+        for (size_t I = 0; I + 1 < N; ++I) {
+            const TPoint& A = Ring[I];
+            const TPoint& B = Ring[I + 1];
+            if ((A.y() > Y) != (B.y() > Y) && X < (B.x() - A.x()) * (Y - A.y()) / (B.y() - A.y()) + A.x())
+                In = !In;
+            Nearest = std::min(Nearest, Off(TPoint(X, Y), A, B));
+        }
+        return In ? Nearest : -Nearest;
+    };
+    struct TCell {
+        double X, Y, Half, Room, Most;
+    };
+    const auto Cell = [&](double X, double Y, double Half) {
+        const double D = Room(X, Y);
+        return TCell{X, Y, Half, D, D + Half * std::numbers::sqrt2};
+    };
+    const auto Less = [](const TCell& A, const TCell& B) { return A.Most < B.Most; };
+    std::vector<TCell> Heap;
+    const double Size = std::min(MaxX - MinX, MaxY - MinY);
+    for (double X = MinX; X < MaxX; X += Size)
+        for (double Y = MinY; Y < MaxY; Y += Size) {
+            Heap.push_back(Cell(X + Size / 2, Y + Size / 2, Size / 2));
+            std::push_heap(Heap.begin(), Heap.end(), Less);
+        }
+    for (size_t Cells = 0; !Heap.empty() && Cells < 100000; ++Cells) {
+        std::pop_heap(Heap.begin(), Heap.end(), Less);
+        const TCell C = Heap.back();
+        Heap.pop_back();
+        if (C.Room >= R) return true;
+        if (C.Most < R) return false; // the best left cannot hold it
+        if (C.Half < R / 10000) continue;
+        const double H = C.Half / 2;
+        for (const auto& [Dx, Dy] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
+            Heap.push_back(Cell(C.X + Dx * H, C.Y + Dy * H, H));
+            std::push_heap(Heap.begin(), Heap.end(), Less);
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<Tkoordi> NotchForStock(const std::vector<Tkoordi>& Shape, const TLeStock& Stock,
@@ -173,6 +229,11 @@ std::vector<Tkoordi> NotchForStock(const std::vector<Tkoordi>& Shape, const TLeS
     double MinX = INFINITY, MinY = INFINITY, MaxY = -INFINITY;
     for (const Tkoordi& P : Shape)
         MinX = std::min(MinX, P.x), MinY = std::min(MinY, P.y), MaxY = std::max(MaxY, P.y);
+    // The notch is taken from the rib as an area: its line may not cross itself (nor does it, where sheeting
+    // or spars were taken from it).
+    double MaxX = -INFINITY;
+    for (const Tkoordi& P : Shape) MaxX = std::max(MaxX, P.x);
+    RefuseCrossing(Shape, MaxX);
     const auto Fixed = [](double Value) { return shape::ShownNumber(Value, 2); };
     // Wood thinner than a millimetre over or under the stock breaks off: a sliver, not a lip.
     const double Thinnest = ThinnestLip * MinSegment;
@@ -309,16 +370,8 @@ THoleCut CutHoles(const std::vector<Tkoordi>& Shape, const std::vector<TNotch>& 
     bg::model::box<TPoint> All;
     bg::envelope(Rib, All);
     const double Bottom = All.min_corner().y() - 1, Top = All.max_corner().y() + 1;
-    // Whether a hole holds a circle of the smallest size, as a round hole is judged: what is left of it
-    // moved inward by the circle's radius (and the round joins' chords more).
-    const auto Holds = [&](const TPolygon& Hole) {
-        const double By = Smallest / 2 + Arc;
-        const size_t Points = PointsPerCircle(By, Arc);
-        TShape Left;
-        bg::buffer(Hole, Left, buffer::distance_symmetric<double>(-By), buffer::side_straight(),
-                   TJoinRound(Points), TEndRound(Points), buffer::point_circle(Points));
-        return bg::area(Left) > 0;
-    };
+    // Whether a hole holds a circle of the smallest size, as a round hole is judged.
+    const auto Holds = [&](const TPolygon& Hole) { return HoldsCircle(Hole.outer(), Smallest / 2); };
     const auto Short = [](const TPolygon& Hole) {
         bg::model::box<TPoint> Box;
         bg::envelope(Hole, Box);
@@ -426,7 +479,7 @@ THoleCut CutHoles(const std::vector<Tkoordi>& Shape, const std::vector<TNotch>& 
                 if (Deep(High)) {
                     Low = High;
                 } else {
-                    for (int I = 0; I < 24; ++I) {
+                    for (int I = 0; I < 12; ++I) {
                         const double Mid = Low / 2 + High / 2;
                         (Deep(Mid) ? Low : High) = Mid;
                     }
