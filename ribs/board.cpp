@@ -169,7 +169,8 @@ std::vector<std::pair<double, double>> FreeSpans(const std::vector<Tkoordi>& Sha
 // Whether the closed line Ring (its closing point repeated) holds a circle of radius R: somewhere inside it a
 // point R or more from every segment. Found as the pole of inaccessibility is (Mapbox's polylabel): squares
 // searched best first by how far from the line a point within them could be, given up once none could be R
-// away, or once they are a ten-thousandth of R small (a circle so much short of R is taken as short).
+// away, or once they are a thousandth of R small or twenty thousand were searched (a circle so little
+// short of R, or so hard to find, is taken as short: a hole left out rather than one too small).
 bool HoldsCircle(const TPolygon::ring_type& Ring, double R) {
     const size_t N = Ring.size();
     if (N < 4 || !(R > 0)) return false;
@@ -206,13 +207,13 @@ bool HoldsCircle(const TPolygon::ring_type& Ring, double R) {
             Heap.push_back(Cell(X + Size / 2, Y + Size / 2, Size / 2));
             std::push_heap(Heap.begin(), Heap.end(), Less);
         }
-    for (size_t Cells = 0; !Heap.empty() && Cells < 100000; ++Cells) {
+    for (size_t Cells = 0; !Heap.empty() && Cells < 20000; ++Cells) {
         std::pop_heap(Heap.begin(), Heap.end(), Less);
         const TCell C = Heap.back();
         Heap.pop_back();
         if (C.Room >= R) return true;
         if (C.Most < R) return false; // the best left cannot hold it
-        if (C.Half < R / 10000) continue;
+        if (C.Half < R / 1000) continue;
         const double H = C.Half / 2;
         for (const auto& [Dx, Dy] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
             Heap.push_back(Cell(C.X + Dx * H, C.Y + Dy * H, H));
@@ -235,6 +236,12 @@ std::vector<Tkoordi> NotchForStock(const std::vector<Tkoordi>& Shape, const TLeS
     for (const Tkoordi& P : Shape) MaxX = std::max(MaxX, P.x);
     RefuseCrossing(Shape, MaxX);
     const auto Fixed = [](double Value) { return shape::ShownNumber(Value, 2); };
+    // Finer than the shortest segment no machine cuts, and a cut through the nose's point is no notch.
+    if (!(Stock.Width >= MinSegment && Stock.Height >= MinSegment))
+        throw EProfileError(
+            Say("die Nasenleiste (\"le_stock\", {} × {}) ist kleiner als {}: so fein schneidet "
+                "keine Maschine",
+                Number(Stock.Width), Number(Stock.Height), Number(MinSegment)));
     // Wood thinner than a millimetre over or under the stock breaks off: a sliver, not a lip.
     const double Thinnest = ThinnestLip * MinSegment;
     TStockFit Fitted;
@@ -286,6 +293,11 @@ std::vector<Tkoordi> NotchForStock(const std::vector<Tkoordi>& Shape, const TLeS
     bg::difference(Rib, Cut, Left);
     if (Left.size() != 1 || !Left.front().inners().empty())
         throw EProfileError(Tr("der Ausschnitt für die Nasenleiste (\"le_stock\") teilt die Rippe"));
+    // What is left lies within the rib: none of the notch's corners, which lie outside it.
+    for (const TPoint& P : Left.front().outer())
+        if (!(P.x() >= MinX && P.x() <= MaxX && P.y() >= MinY && P.y() <= MaxY))
+            throw EProfileError(
+                Tr("der Ausschnitt für die Nasenleiste (\"le_stock\") ließ sich nicht rechnen"));
     std::vector<TPoint> Ring(Left.front().outer().begin(), Left.front().outer().end());
     if (Ring.size() > 1 && Same(Ring.front(), Ring.back())) Ring.pop_back();
     // From the trailing edge's upper corner, as the cut line starts.

@@ -488,6 +488,9 @@ TEST_F(BoardRibs, ErrorsNameTheLineAndTheKey) {
          "\"cap_top\" muss 0 oder mindestens 0.01 (dünner als 0,01 mm schneidet keine Maschine) sein"},
         {"le_stock = 5\n", 7, "\"le_stock\" muss eine Tabelle sein (le_stock = { width = …, height = … })"},
         // Found when the ribs are made: named by the rib and the key's line.
+        {"le_stock = { width = 0.001, height = 2 }\n", 7,
+         "Rippe 1: die Nasenleiste (\"le_stock\", 0.001 × 2) ist kleiner als 0.01: so fein schneidet keine "
+         "Maschine"},
         {"le_stock = { width = 5, height = 2, shape = \"diamond\" }\n", 7,
          "Rippe 1: die Nasenleiste als Raute (\"le_stock\", 5 × 2) ist eine über Eck gestellte "
          "Vierkantleiste: "
