@@ -384,10 +384,13 @@ THoleCut CutHoles(const std::vector<Tkoordi>& Shape, const std::vector<TNotch>& 
     const double Bottom = All.min_corner().y() - 1, Top = All.max_corner().y() + 1;
     // Whether a hole holds a circle of the smallest size, as a round hole is judged.
     const auto Holds = [&](const TPolygon& Hole) { return HoldsCircle(Hole.outer(), Smallest / 2); };
-    const auto Short = [](const TPolygon& Hole) {
-        bg::model::box<TPoint> Box;
-        bg::envelope(Hole, Box);
-        return Box.max_corner().x() - Box.min_corner().x() <= Box.max_corner().y() - Box.min_corner().y();
+    // Whether a hole as drawn (its short segments cleaned away) is no longer than deep.
+    const auto Short = [](const std::vector<Tkoordi>& Hole) {
+        double MinX = INFINITY, MaxX = -INFINITY, MinY = INFINITY, MaxY = -INFINITY;
+        for (const Tkoordi& P : Hole)
+            MinX = std::min(MinX, P.x), MaxX = std::max(MaxX, P.x), MinY = std::min(MinY, P.y),
+            MaxY = std::max(MaxY, P.y);
+        return MaxX - MinX <= MaxY - MinY;
     };
     // Part rounded: its corners by a quarter of its smaller side; nothing where it is smaller across than a
     // hole may be.
@@ -409,8 +412,8 @@ THoleCut CutHoles(const std::vector<Tkoordi>& Shape, const std::vector<TNotch>& 
     };
     // The holes of Piece between A and B, rounded, into Made (those too small counted in Small): true where
     // every one is no longer than deep.
-    const auto Within = [&](const TPolygon& Piece, double A, double B, std::vector<TPolygon>& Made,
-                            size_t& Small) {
+    const auto Within = [&](const TPolygon& Piece, double A, double B,
+                            std::vector<std::vector<Tkoordi>>& Made, size_t& Small) {
         TShape Part;
         bg::intersection(Piece, bg::model::box<TPoint>({A, Bottom}, {B, Top}), Part);
         bool Fits = true;
@@ -422,8 +425,8 @@ THoleCut CutHoles(const std::vector<Tkoordi>& Shape, const std::vector<TNotch>& 
                     ++Small;
                     continue;
                 }
-                Fits = Fits && Short(H);
-                Made.push_back(H);
+                Made.push_back(RingOf(H.outer(), MinSegment));
+                Fits = Fits && Short(Made.back());
             }
         }
         return Fits;
@@ -437,8 +440,8 @@ THoleCut CutHoles(const std::vector<Tkoordi>& Shape, const std::vector<TNotch>& 
         bg::envelope(Part, Box);
         return Box.max_corner().y() - Box.min_corner().y();
     };
-    const auto Add = [&](const std::vector<TPolygon>& Made) {
-        for (const TPolygon& H : Made) Out.Holes.push_back(RingOf(H.outer(), MinSegment));
+    const auto Add = [&](std::vector<std::vector<Tkoordi>>& Made) {
+        for (std::vector<Tkoordi>& H : Made) Out.Holes.push_back(std::move(H));
     };
     for (const auto& [From, To] : Spans) {
         TShape Span;
@@ -461,7 +464,7 @@ THoleCut CutHoles(const std::vector<Tkoordi>& Shape, const std::vector<TNotch>& 
             if (Parts > static_cast<double>(MaxHoleSteps)) Steps = MaxHoleSteps;
             Step();
             const auto Count = static_cast<size_t>(Parts);
-            std::vector<TPolygon> Even;
+            std::vector<std::vector<Tkoordi>> Even;
             size_t Small = 0;
             bool Fits = true;
             for (size_t K = 0; K < Count; ++K) {
@@ -501,7 +504,7 @@ THoleCut CutHoles(const std::vector<Tkoordi>& Shape, const std::vector<TNotch>& 
                 bool Made = false;
                 for (int Try = 0; Try < 12 && B - A >= Smallest; ++Try) {
                     Step();
-                    std::vector<TPolygon> Cut;
+                    std::vector<std::vector<Tkoordi>> Cut;
                     size_t Ignored = 0;
                     if (Within(Piece, A, B, Cut, Ignored) && !Cut.empty()) {
                         Add(Cut);
