@@ -5,12 +5,13 @@
 // ended square at 80 % of the chord (a trailing-edge stock), nothing lies behind the cut. Then the details
 // for the building board, from the same numbers as a set file may give them: the leading-edge stock's
 // notch, lightening holes (round or fitted) and two jig tabs; whatever comes out is finite, the holes inside
-// the rib.
+// the rib, a fitted hole no longer than deep, a rib ended square at its stock with nothing in front of it.
 #include "board.h"
 #include "cutline.h"
 #include "edits.h"
 #include "fuzz_common.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -64,14 +65,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         const TProf Rib = shape::Repanel(shape::Normalise(Section).Section, Points, {}).Section;
         std::vector<Tkoordi> Cut = ribs::CutLine(Rib, Chord, {}, {}, 0.01);
         const uint8_t Flags = Data[Raw.Used()];
-        ribs::TLeStock Stock{std::fabs(Notch.Width), std::fabs(Notch.Depth), (Flags & 8) != 0, -1};
-        if (Flags & 16) Cut = ribs::NotchForStock(Cut, Stock, 0.01);
+        // A diamond is square stock: its height its width.
+        const bool Diamond = (Flags & 8) != 0;
+        ribs::TLeStock Stock{std::fabs(Notch.Width), std::fabs(Diamond ? Notch.Width : Notch.Depth), Diamond,
+                             -1};
+        if (Flags & 16) {
+            ribs::TStockFit Fit;
+            Cut = ribs::NotchForStock(Cut, Stock, 0.01, &Fit);
+            // Ended square at the stock's back face: nothing of the rib in front of it, but for a face
+            // shorter than the shortest segment, which becomes one point within that of its ends, and the
+            // rounding of the cut's corners (a millionth of a millionth of the rib's size).
+            if (Fit.Square) {
+                double Extent = 0;
+                for (const Tkoordi& P : Cut) Extent = std::max({Extent, std::fabs(P.x), std::fabs(P.y)});
+                for (const Tkoordi& P : Cut)
+                    if (!(P.x >= Stock.Width - 0.01 - 1e-12 * Extent))
+                        fuzz::Fail("a point in front of the stock's back face", P.x, Stock.Width);
+            }
+        }
         const ribs::THoles Holes{0.1, 0.8, std::fabs(Top), std::fabs(Notch.Width), (Flags & 32) != 0, -1};
         const ribs::THoleCut Made = ribs::CutHoles(Cut, {}, Holes, Chord, 0.01);
-        for (const std::vector<Tkoordi>& Hole : Made.Holes)
-            for (const Tkoordi& P : Hole)
+        for (const std::vector<Tkoordi>& Hole : Made.Holes) {
+            double MinX = INFINITY, MaxX = -INFINITY, MinY = INFINITY, MaxY = -INFINITY;
+            for (const Tkoordi& P : Hole) {
                 if (!std::isfinite(P.x) || !std::isfinite(P.y))
                     fuzz::Fail("a hole's point is not finite", P.x, P.y);
+                MinX = std::min(MinX, P.x), MaxX = std::max(MaxX, P.x);
+                MinY = std::min(MinY, P.y), MaxY = std::max(MaxY, P.y);
+            }
+            // A fitted piece no longer than it is deep.
+            if (Holes.Fitted && !(MaxX - MinX <= MaxY - MinY))
+                fuzz::Fail("a fitted hole longer than deep", MaxX - MinX, MaxY - MinY);
+        }
         const double W = std::fabs(Notch.Depth);
         double Y = 0;
         if (ribs::LowestBetween(Cut, 0.1 * Chord - W / 2, 0.1 * Chord + W / 2, Y)) {

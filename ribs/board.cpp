@@ -166,54 +166,138 @@ std::vector<std::pair<double, double>> FreeSpans(const std::vector<Tkoordi>& Sha
     return Spans;
 }
 
+// Whether the closed line Ring (its closing point repeated) holds a circle of radius R: somewhere inside it a
+// point R or more from every segment. Found as the pole of inaccessibility is (Mapbox's polylabel): squares
+// searched best first by how far from the line a point within them could be, given up once none could be R
+// away, or once they are a thousandth of R small or twenty thousand were searched (a circle so little
+// short of R, or so hard to find, is taken as short: a hole left out rather than one too small).
+bool HoldsCircle(const TPolygon::ring_type& Ring, double R) {
+    const size_t N = Ring.size();
+    if (N < 4 || !(R > 0)) return false;
+    double MinX = INFINITY, MaxX = -INFINITY, MinY = INFINITY, MaxY = -INFINITY;
+    for (const TPoint& P : Ring)
+        MinX = std::min(MinX, P.x()), MaxX = std::max(MaxX, P.x()), MinY = std::min(MinY, P.y()),
+        MaxY = std::max(MaxY, P.y());
+    if (!(std::min(MaxX - MinX, MaxY - MinY) >= 2 * R)) return false;
+    // How far (X, Y) lies from the line, less than 0 outside it.
+    const auto Room = [&](double X, double Y) {
+        bool In = false;
+        double Nearest = INFINITY;
+        for (size_t I = 0; I + 1 < N; ++I) {
+            const TPoint& A = Ring[I];
+            const TPoint& B = Ring[I + 1];
+            if ((A.y() > Y) != (B.y() > Y) && X < (B.x() - A.x()) * (Y - A.y()) / (B.y() - A.y()) + A.x())
+                In = !In;
+            Nearest = std::min(Nearest, Off(TPoint(X, Y), A, B));
+        }
+        return In ? Nearest : -Nearest;
+    };
+    struct TCell {
+        double X, Y, Half, Room, Most;
+    };
+    const auto Cell = [&](double X, double Y, double Half) {
+        const double D = Room(X, Y);
+        return TCell{X, Y, Half, D, D + Half * std::numbers::sqrt2};
+    };
+    const auto Less = [](const TCell& A, const TCell& B) { return A.Most < B.Most; };
+    std::vector<TCell> Heap;
+    const double Size = std::min(MaxX - MinX, MaxY - MinY);
+    for (double X = MinX; X < MaxX; X += Size)
+        for (double Y = MinY; Y < MaxY; Y += Size) {
+            Heap.push_back(Cell(X + Size / 2, Y + Size / 2, Size / 2));
+            std::push_heap(Heap.begin(), Heap.end(), Less);
+        }
+    for (size_t Cells = 0; !Heap.empty() && Cells < 20000; ++Cells) {
+        std::pop_heap(Heap.begin(), Heap.end(), Less);
+        const TCell C = Heap.back();
+        Heap.pop_back();
+        if (C.Room >= R) return true;
+        if (C.Most < R) return false; // the best left cannot hold it
+        if (C.Half < R / 1000) continue;
+        const double H = C.Half / 2;
+        for (const auto& [Dx, Dy] : {std::pair{-1, -1}, {1, -1}, {-1, 1}, {1, 1}}) {
+            Heap.push_back(Cell(C.X + Dx * H, C.Y + Dy * H, H));
+            std::push_heap(Heap.begin(), Heap.end(), Less);
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<Tkoordi> NotchForStock(const std::vector<Tkoordi>& Shape, const TLeStock& Stock,
-                                   double MinSegment) {
-    double MinX = INFINITY;
-    for (const Tkoordi& P : Shape) MinX = std::min(MinX, P.x);
-    // The stock, and where the rib must reach above and below it: behind a square one, and halfway into
-    // a diamond's notch.
-    // A square stock sits in front of the rib cut back by its width, centred on the rib's middle there; a
-    // diamond's rear corner in a V on the chord line, its middle at the nose.
+                                   double MinSegment, TStockFit* Fit) {
+    double MinX = INFINITY, MinY = INFINITY, MaxY = -INFINITY;
+    for (const Tkoordi& P : Shape)
+        MinX = std::min(MinX, P.x), MinY = std::min(MinY, P.y), MaxY = std::max(MaxY, P.y);
+    // The notch is taken from the rib as an area: its line may not cross itself (nor does it, where sheeting
+    // or spars were taken from it).
+    double MaxX = -INFINITY;
+    for (const Tkoordi& P : Shape) MaxX = std::max(MaxX, P.x);
+    RefuseCrossing(Shape, MaxX);
+    const auto Fixed = [](double Value) { return shape::ShownNumber(Value, 2); };
+    // Finer than the shortest segment no machine cuts, and a cut through the nose's point is no notch.
+    if (!(Stock.Width >= MinSegment && Stock.Height >= MinSegment))
+        throw EProfileError(
+            Say("die Nasenleiste (\"le_stock\", {} × {}) ist kleiner als {}: so fein schneidet "
+                "keine Maschine",
+                Number(Stock.Width), Number(Stock.Height), Number(MinSegment)));
+    // Wood thinner than a millimetre over or under the stock breaks off: a sliver, not a lip.
+    const double Thinnest = ThinnestLip * MinSegment;
+    TStockFit Fitted;
     TPolygon Cut;
-    double CheckX = 0, Half = 0, Middle = 0;
-    const double Depth = Stock.Width / std::numbers::sqrt2, Height = Stock.Height / std::numbers::sqrt2;
     if (!Stock.Diamond) {
-        CheckX = Stock.Width;
-        Half = Stock.Height / 2;
-    } else {
-        // Halfway along the V, from where the rib begins to the corner.
-        if (!(Depth > MinX)) return Shape; // the stock ends in front of the rib
-        CheckX = std::max(MinX, 0.0) / 2 + Depth / 2;
-        Half = Height * (1 - CheckX / Depth);
-    }
-    double Low = 0, High = 0;
-    const bool Reaches = Between(Shape, CheckX, Low, High);
-    if (!Stock.Diamond) Middle = Low / 2 + High / 2;
-    if (!Reaches || !(High - Middle > Half) || !(Low - Middle < -Half)) {
-        const auto Fixed = [](double Value) { return shape::ShownNumber(Value, 2); };
-        throw EProfileError(Reaches ? Say("die Nasenleiste (\"le_stock\", {} × {}) ist höher als die Rippe "
-                                          "{} hinter der Nase (dort "
-                                          "{} hoch): eine flachere Nasenleiste oder weniger Beplankung",
-                                          Number(Stock.Width), Number(Stock.Height), Fixed(CheckX),
-                                          Fixed(High - Low))
-                                    : Say("die Nasenleiste (\"le_stock\", {} × {}) ist höher als die Rippe "
-                                          "{} hinter der Nase: eine "
-                                          "flachere Nasenleiste oder weniger Beplankung",
-                                          Number(Stock.Width), Number(Stock.Height), Fixed(CheckX)));
-    }
-    if (!Stock.Diamond) {
-        const double Bottom = Middle - Half, Top = Middle + Half, Front = MinX - 1;
+        // A square stock sits in front of the rib cut back by its width, centred on the rib's middle there.
+        double Low = 0, High = 0;
+        if (!Between(Shape, Stock.Width, Low, High))
+            throw EProfileError(Say("die Nasenleiste (\"le_stock\", {} × {}) ist höher als die Rippe "
+                                    "{} hinter der Nase: eine "
+                                    "flachere Nasenleiste oder weniger Beplankung",
+                                    Number(Stock.Width), Number(Stock.Height), Fixed(Stock.Width)));
+        const double Middle = Low / 2 + High / 2, Half = Stock.Height / 2;
+        double Bottom = Middle - Half, Top = Middle + Half;
+        const double Front = MinX - 1;
+        // Taller than the rib at its back face, or with only a sliver over and under it: the rib ends
+        // square there, the stock standing out to be carved to the section once sheeted.
+        if (!(High - Top >= Thinnest && Bottom - Low >= Thinnest)) {
+            Fitted.Square = true;
+            Fitted.Above = Top - High;
+            Fitted.Below = Low - Bottom;
+            Bottom = MinY - 1;
+            Top = MaxY + 1;
+        }
         Cut.outer() = {
             {Front, Bottom}, {Stock.Width, Bottom}, {Stock.Width, Top}, {Front, Top}, {Front, Bottom}};
     } else {
-        Cut.outer() = {{-Depth, 0}, {0, -Height}, {Depth, 0}, {0, Height}, {-Depth, 0}};
+        // Square stock turned 45 degrees: its rear corner in a V of 90 degrees on the chord line, half its
+        // diagonal behind the nose, its middle at the nose. A stock of two sides is no square.
+        if (Stock.Width != Stock.Height)
+            throw EProfileError(Say("die Nasenleiste als Raute (\"le_stock\", {} × {}) ist eine über Eck "
+                                    "gestellte Vierkantleiste: \"width\" und \"height\" gleich groß",
+                                    Number(Stock.Width), Number(Stock.Height)));
+        const double Depth = Stock.Width / std::numbers::sqrt2;
+        // The V must reach into the rib, its corner where the rib is more than a sliver high across the
+        // chord.
+        double Low = 0, High = 0;
+        if (!(Depth > MinX) || !Between(Shape, Depth, Low, High) ||
+            !(High > 0 && Low < 0 && High - Low >= Thinnest))
+            throw EProfileError(
+                Say("die Nasenleiste als Raute (\"le_stock\", {} × {}) sitzt nicht in der Rippe "
+                    "(ihre hintere Kante {} hinter der Nase, die Rippe dort über die Sehne keine {} "
+                    "hoch): eine größere Nasenleiste oder weniger Beplankung",
+                    Number(Stock.Width), Number(Stock.Height), Fixed(Depth), Fixed(Thinnest)));
+        Cut.outer() = {{-Depth, 0}, {0, -Depth}, {Depth, 0}, {0, Depth}, {-Depth, 0}};
     }
+    if (Fit) *Fit = Fitted;
     TShape Rib{PolygonOf(Shape)}, Left;
     bg::difference(Rib, Cut, Left);
     if (Left.size() != 1 || !Left.front().inners().empty())
         throw EProfileError(Tr("der Ausschnitt für die Nasenleiste (\"le_stock\") teilt die Rippe"));
+    // What is left lies within the rib: none of the notch's corners, which lie outside it.
+    for (const TPoint& P : Left.front().outer())
+        if (!(P.x() >= MinX && P.x() <= MaxX && P.y() >= MinY && P.y() <= MaxY))
+            throw EProfileError(
+                Tr("der Ausschnitt für die Nasenleiste (\"le_stock\") ließ sich nicht rechnen"));
     std::vector<TPoint> Ring(Left.front().outer().begin(), Left.front().outer().end());
     if (Ring.size() > 1 && Same(Ring.front(), Ring.back())) Ring.pop_back();
     // From the trailing edge's upper corner, as the cut line starts.
@@ -303,29 +387,66 @@ THoleCut CutHoles(const std::vector<Tkoordi>& Shape, const std::vector<TNotch>& 
                    buffer::point_circle(Points));
     }
     const double Bottom = All.min_corner().y() - 1, Top = All.max_corner().y() + 1;
-    const auto Rounded = [&](const TPolygon& Piece) {
+    // Whether a hole holds a circle of the smallest size, as a round hole is judged.
+    const auto Holds = [&](const TPolygon& Hole) { return HoldsCircle(Hole.outer(), Smallest / 2); };
+    // Whether a hole as drawn (its short segments cleaned away) is no longer than deep.
+    const auto Short = [](const std::vector<Tkoordi>& Hole) {
+        double MinX = INFINITY, MaxX = -INFINITY, MinY = INFINITY, MaxY = -INFINITY;
+        for (const Tkoordi& P : Hole)
+            MinX = std::min(MinX, P.x), MaxX = std::max(MaxX, P.x), MinY = std::min(MinY, P.y),
+            MaxY = std::max(MaxY, P.y);
+        return MaxX - MinX <= MaxY - MinY;
+    };
+    // Part rounded: its corners by a quarter of its smaller side; nothing where it is smaller across than a
+    // hole may be.
+    const auto Rounded = [&](const TPolygon& Part) {
         bg::model::box<TPoint> Box;
-        bg::envelope(Piece, Box);
+        bg::envelope(Part, Box);
         const double Across = std::min(Box.max_corner().x() - Box.min_corner().x(),
                                        Box.max_corner().y() - Box.min_corner().y());
-        if (!(Across >= Smallest)) {
-            ++Out.LeftOut;
-            return;
-        }
+        TShape Back;
+        if (!(Across >= Smallest)) return Back;
         const double Corner = Across / 4;
         const size_t Points = PointsPerCircle(Corner, Arc);
-        TShape In, Back;
-        bg::buffer(Piece, In, buffer::distance_symmetric<double>(-Corner), buffer::side_straight(),
+        TShape In;
+        bg::buffer(Part, In, buffer::distance_symmetric<double>(-Corner), buffer::side_straight(),
                    TJoinRound(Points), TEndRound(Points), buffer::point_circle(Points));
         bg::buffer(In, Back, buffer::distance_symmetric<double>(Corner), buffer::side_straight(),
                    TJoinRound(Points), TEndRound(Points), buffer::point_circle(Points));
-        // Measured again once rounded: the rounding takes from the corners of a slanted piece.
-        for (const TPolygon& P : Back) {
-            bg::model::box<TPoint> Round;
-            bg::envelope(P, Round);
-            Keep(RingOf(P.outer(), MinSegment), std::min(Round.max_corner().x() - Round.min_corner().x(),
-                                                         Round.max_corner().y() - Round.min_corner().y()));
+        return Back;
+    };
+    // The holes of Piece between A and B, rounded, into Made (those too small counted in Small): true where
+    // every one is no longer than deep.
+    const auto Within = [&](const TPolygon& Piece, double A, double B,
+                            std::vector<std::vector<Tkoordi>>& Made, size_t& Small) {
+        TShape Part;
+        bg::intersection(Piece, bg::model::box<TPoint>({A, Bottom}, {B, Top}), Part);
+        bool Fits = true;
+        for (const TPolygon& P : Part) {
+            const TShape Back = Rounded(P);
+            if (Back.empty()) ++Small;
+            for (const TPolygon& H : Back) {
+                if (!Holds(H)) {
+                    ++Small;
+                    continue;
+                }
+                Made.push_back(RingOf(H.outer(), MinSegment));
+                Fits = Fits && Short(Made.back());
+            }
         }
+        return Fits;
+    };
+    // How deep Piece is between A and B.
+    const auto DepthOf = [&](const TPolygon& Piece, double A, double B) {
+        TShape Part;
+        bg::intersection(Piece, bg::model::box<TPoint>({A, Bottom}, {B, Top}), Part);
+        if (Part.empty()) return 0.0;
+        bg::model::box<TPoint> Box;
+        bg::envelope(Part, Box);
+        return Box.max_corner().y() - Box.min_corner().y();
+    };
+    const auto Add = [&](std::vector<std::vector<Tkoordi>>& Made) {
+        for (std::vector<Tkoordi>& H : Made) Out.Holes.push_back(std::move(H));
     };
     for (const auto& [From, To] : Spans) {
         TShape Span;
@@ -336,25 +457,70 @@ THoleCut CutHoles(const std::vector<Tkoordi>& Shape, const std::vector<TNotch>& 
             bg::model::box<TPoint> Extent;
             bg::envelope(Piece, Extent);
             const double Left = Extent.min_corner().x(), Length = Extent.max_corner().x() - Left;
+            const double Right = Extent.max_corner().x();
             const double Depth = Extent.max_corner().y() - Extent.min_corner().y();
             if (!(Depth >= Smallest)) {
                 ++Out.LeftOut;
                 continue;
             }
+            // Split evenly by the piece's depth; where the pieces so split come out longer than deep (a
+            // rib that thins), or none holds a hole though the piece does, laid out anew from the front.
             const double Parts = std::ceil(Length / Depth);
             if (Parts > static_cast<double>(MaxHoleSteps)) Steps = MaxHoleSteps;
             Step();
             const auto Count = static_cast<size_t>(Parts);
+            std::vector<std::vector<Tkoordi>> Even;
+            size_t Small = 0;
+            bool Fits = true;
             for (size_t K = 0; K < Count; ++K) {
                 Step();
                 const double A = Left + Length * static_cast<double>(K) / Parts + (K > 0 ? Holes.Web / 2 : 0);
                 const double B =
                     Left + Length * static_cast<double>(K + 1) / Parts - (K + 1 < Count ? Holes.Web / 2 : 0);
                 if (!(B > A)) continue;
-                TShape Part;
-                bg::intersection(Piece, bg::model::box<TPoint>({A, Bottom}, {B, Top}), Part);
-                for (const TPolygon& P : Part) Rounded(P);
+                Fits = Within(Piece, A, B, Even, Small) && Fits;
             }
+            if (Fits && (!Even.empty() || !Holds(Piece))) {
+                Add(Even);
+                Out.LeftOut += Small;
+                continue;
+            }
+            // From the front: each hole as long as it may be and no longer than deep, the web between.
+            const size_t Before = Out.Holes.size();
+            double A = Left;
+            while (Right - A >= Smallest) {
+                Step();
+                const auto Deep = [&](double B) { return B - A <= DepthOf(Piece, A, B); };
+                double Low = A + Smallest, High = Right;
+                if (!Deep(Low)) {
+                    A += Smallest / 4;
+                    continue;
+                }
+                if (Deep(High)) {
+                    Low = High;
+                } else {
+                    for (int I = 0; I < 12; ++I) {
+                        const double Mid = Low / 2 + High / 2;
+                        (Deep(Mid) ? Low : High) = Mid;
+                    }
+                }
+                // Rounded, a little shorter until it is no longer than deep.
+                double B = Low;
+                bool Made = false;
+                for (int Try = 0; Try < 12 && B - A >= Smallest; ++Try) {
+                    Step();
+                    std::vector<std::vector<Tkoordi>> Cut;
+                    size_t Ignored = 0;
+                    if (Within(Piece, A, B, Cut, Ignored) && !Cut.empty()) {
+                        Add(Cut);
+                        Made = true;
+                        break;
+                    }
+                    B = A + (B - A) * 0.9;
+                }
+                A = Made ? B + Holes.Web : A + Smallest / 4;
+            }
+            if (Out.Holes.size() == Before) ++Out.LeftOut;
         }
     }
     return Out;

@@ -13,11 +13,22 @@ namespace ribs {
 
 // Shape (a rib's closed cut line in its frame: the nose at the origin, the chord on y = 0) notched for
 // Stock at its nose: a square stock takes Width of the rib over Height about the rib's middle there, a
-// diamond the rhombus of diagonals Width·√2 and Height·√2 centred on the nose. No segment shorter than
-// MinSegment. Throws EProfileError where the stock is taller than the rib behind it or the notch would
-// leave it in pieces.
+// diamond (square stock turned 45 degrees: Width equal to Height) the square of diagonal Width·√2 centred on
+// the nose, its rear corner in a V of 90 degrees on the chord line. Where a square stock is taller than the
+// rib at its back face, or would leave less than ThinnestLip shortest segments (a millimetre) of the rib over
+// or under it, the rib ends square at its back face instead, and Fit (where given) says how far the stock
+// stands out over and under the cut line there. No segment shorter than MinSegment (a hundredth of a
+// millimetre in the set's unit). Throws EProfileError where the rib is shorter than a square stock's width,
+// a diamond's sides differ, its V does not reach into the rib or leaves less than a millimetre of it over
+// or under its corner, or the notch would leave the rib in pieces.
+struct TStockFit {
+    bool Square = false; // the rib ends square at the stock's back face
+    double Above = 0,
+           Below = 0; // how far the stock stands out over and under the cut line there (< 0: short)
+};
+constexpr double ThinnestLip = 100;
 std::vector<Tkoordi> NotchForStock(const std::vector<Tkoordi>& Shape, const TLeStock& Stock,
-                                   double MinSegment);
+                                   double MinSegment, TStockFit* Fit = nullptr);
 
 // The lightening holes of a rib whose closed cut line, in its frame, is Shape: in the free spans between
 // Notches from Holes.From to Holes.To of Chord, each Holes.Web from the cut line, the notches' sides and

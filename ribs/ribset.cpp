@@ -308,9 +308,28 @@ void TRibMaker::Next() {
             throw ForRib;
         }
     };
-    if (FCut && Set.LeStock)
+    if (FCut && Set.LeStock) {
+        TStockFit Fit;
         Shape = Detail(Set.LeStock->FileLine,
-                       [&] { return NotchForStock(Shape, *Set.LeStock, ShortestSegment(Set.Unit)); });
+                       [&] { return NotchForStock(Shape, *Set.LeStock, ShortestSegment(Set.Unit), &Fit); });
+        // Where the rib ends square at the stock, the builder carves the stock to the section once sheeted.
+        if (Fit.Square) {
+            const auto Fixed = [](double Value) { return shape::ShownNumber(Value, 2); };
+            char Width[40], Height[40];
+            const std::string_view W(Width, WriteShortest(Width, Set.LeStock->Width)),
+                H(Height, WriteShortest(Height, Set.LeStock->Height));
+            FNotes.push_back(OfRib(
+                Rib,
+                Fit.Above > 0 || Fit.Below > 0
+                    ? Say("die Rippe endet gerade an der Nasenleiste (\"le_stock\", {} × {}), die dort {} "
+                          "über und {} unter der Schnittlinie steht: nach dem Beplanken aufs Profil "
+                          "schleifen",
+                          W, H, Fixed(Fit.Above), Fixed(Fit.Below))
+                    : Say("die Rippe endet gerade an der Nasenleiste (\"le_stock\", {} × {}): über und "
+                          "unter ihr blieben nur {} und {} stehen",
+                          W, H, Fixed(-Fit.Above), Fixed(-Fit.Below))));
+        }
+    }
     if (FCut && Set.TeStock > 0) Shape = EndAtStock(Rib, Notches, std::move(Shape));
     const auto Stretched = [&](std::vector<Tkoordi> Points) {
         if (Rib.Stretch != 1)

@@ -201,6 +201,194 @@ TEST_F(BoardRibs, StockAtTheNoseAndTheTail) {
     }
 }
 
+// The radius of the largest circle found inside the closed line Ring: a grid over its extent, then the best
+// point moved while the circle grows (a lower bound, within a thousandth of the hole's size).
+double Inscribed(const TLine& Ring) {
+    double MinX = INFINITY, MaxX = -INFINITY, MinY = INFINITY, MaxY = -INFINITY;
+    for (const Tkoordi& P : Ring)
+        MinX = std::min(MinX, P.x), MaxX = std::max(MaxX, P.x), MinY = std::min(MinY, P.y),
+        MaxY = std::max(MaxY, P.y);
+    const auto Radius = [&](const Tkoordi& P) {
+        if (!Inside(P, Ring)) return 0.0;
+        double Least = INFINITY;
+        for (size_t I = 0; I < Ring.size(); ++I)
+            Least = std::min(Least, SegmentDistance(P, Ring[I], Ring[(I + 1) % Ring.size()]));
+        return Least;
+    };
+    double Step = std::min(MaxX - MinX, MaxY - MinY) / 30, Best = 0;
+    Tkoordi At{};
+    for (double X = MinX; X <= MaxX; X += Step)
+        for (double Y = MinY; Y <= MaxY; Y += Step)
+            if (const double R = Radius({X, Y, 0}); R > Best) Best = R, At = {X, Y, 0};
+    for (; Step > 1e-6; Step /= 2)
+        for (bool Moved = true; Moved;) {
+            Moved = false;
+            for (const auto& [Dx, Dy] :
+                 {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}})
+                if (const Tkoordi P{At.x + Dx * Step, At.y + Dy * Step, 0}; Radius(P) > Best)
+                    Best = Radius(P), At = P, Moved = true;
+        }
+    return Best;
+}
+
+TEST_F(BoardRibs, FittedHolesNoLongerThanDeepEachHoldingItsCircle) {
+    // No twist or sweep: the rib's frame is the drawing's, its chord along x. A spar at 30 % (top and
+    // bottom); the bay in front of it, from `from` to the spar less the web, gets a hole wherever a circle
+    // of min_size with the web around it fits there.
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        double From, Web, MinSize;
+    } Cases[] = {
+        {"sheeting, a D-box",
+         Planform +
+             "sheeting_top = 1.5\nsheeting_bottom = 1.5\nsheeting_top_to = 30\ncap_top = 1\nte_stock = 12\n" +
+             Spars + "[holes]\nfrom = 10\nto = 80\nweb = 3\nmin_size = 4\nshape = \"fitted\"\n",
+         0.10, 3, 4},
+        {"no sheeting",
+         Planform + Spars + "[holes]\nfrom = 12\nto = 75\nweb = 3\nmin_size = 4\nshape = \"fitted\"\n", 0.12,
+         3, 4},
+        {"a wide web",
+         Planform + Spars + "[holes]\nfrom = 10\nto = 80\nweb = 3.5\nmin_size = 4\nshape = \"fitted\"\n",
+         0.10, 3.5, 4},
+        {"thin ribs, a wide web",
+         "root = \"root.dat\"\ntip = \"tip.dat\"\nhalf_span = 600\nribs = 6\nroot_chord = 180\ntip_chord = "
+         "110\n"
+         "sheeting_top = 1.5\nsheeting_bottom = 1.5\n" +
+             Spars + "[holes]\nfrom = 8\nto = 85\nweb = 3.5\nmin_size = 4\nshape = \"fitted\"\n",
+         0.08, 3.5, 4},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        std::vector<std::string> Notes;
+        for (const ribs::TRib& Rib : ribs::MakeRibs(Read(C.Text), Notes)) {
+            SCOPED_TRACE("rib " + std::to_string(Rib.Number));
+            const TLine& Outline = Rib.Outline.Points;
+            double Nose = INFINITY;
+            for (const Tkoordi& P : Rib.Border.Points) Nose = std::min(Nose, P.x);
+            const double BayFrom = Nose + C.From * Rib.Chord, BayTo = Nose + 0.3 * Rib.Chord - 3 - C.Web;
+            bool InBay = false;
+            for (const TLine& Hole : Rib.Holes) {
+                double MinX = INFINITY, MaxX = -INFINITY, MinY = INFINITY, MaxY = -INFINITY;
+                for (const Tkoordi& P : Hole)
+                    MinX = std::min(MinX, P.x), MaxX = std::max(MaxX, P.x), MinY = std::min(MinY, P.y),
+                    MaxY = std::max(MaxY, P.y);
+                EXPECT_LE(MaxX - MinX, MaxY - MinY) << MinX;
+                EXPECT_GE(2 * Inscribed(Hole), C.MinSize * (1 - 1e-4)) << MinX;
+                InBay = InBay || MaxX < BayTo + 1e-9;
+            }
+            // The largest circle of the bay, the web from the cut line, within the bay's ends.
+            double Room = 0, Low = INFINITY, High = -INFINITY;
+            for (const Tkoordi& P : Outline)
+                if (P.x >= BayFrom && P.x <= BayTo) Low = std::min(Low, P.y), High = std::max(High, P.y);
+            for (double X = BayFrom; X <= BayTo; X += 0.1)
+                for (double Y = Low; Y <= High; Y += 0.1) {
+                    const Tkoordi P{X, Y, 0};
+                    if (!Inside(P, Outline)) continue;
+                    double R = std::min(X - BayFrom, BayTo - X);
+                    for (size_t I = 0; I < Outline.size() && R > 0; ++I)
+                        R = std::min(R, SegmentDistance(P, Outline[I], Outline[(I + 1) % Outline.size()]) -
+                                            C.Web);
+                    Room = std::max(Room, R);
+                }
+            if (2 * Room >= C.MinSize * 1.1) {
+                EXPECT_TRUE(InBay) << "the bay holds a circle of " << 2 * Room;
+            }
+        }
+    }
+}
+
+TEST_F(BoardRibs, StockTallerThanTheRibEndsItSquare) {
+    // Under 1.5 mm of sheeting, 5 × 8 is taller than the thinner ribs 5 behind the nose, and 5 × 5 leaves
+    // less than a millimetre over and under it there. No twist or sweep.
+    struct TCase {
+        const char* Name;
+        std::string Text;
+        double Width;
+    } Cases[] = {
+        {"taller",
+         Planform + "sheeting_top = 1.5\nsheeting_bottom = 1.5\nle_stock = { width = 5, height = 8 }\n", 5},
+        {"a sliver over and under it",
+         Planform + "sheeting_top = 1.5\nsheeting_bottom = 1.5\nle_stock = { width = 5, height = 5 }\n", 5},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        std::vector<std::string> Notes;
+        const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(Read(C.Text), Notes);
+        size_t Square = 0;
+        for (const ribs::TRib& Rib : Ribs) {
+            SCOPED_TRACE("rib " + std::to_string(Rib.Number));
+            // Where the rib says so, nothing of it in front of the stock's back face, two points on it (the
+            // rib's ends there); else the rib reaches further over and under the stock.
+            const std::string Said = "Rippe " + std::to_string(Rib.Number) + ": die Rippe endet gerade";
+            const bool Noted = std::any_of(Notes.begin(), Notes.end(),
+                                           [&](const std::string& N) { return N.starts_with(Said); });
+            double Front = INFINITY;
+            size_t OnFace = 0;
+            for (const Tkoordi& P : Rib.Outline.Points) {
+                Front = std::min(Front, P.x);
+                OnFace += P.x == C.Width;
+            }
+            if (Noted) {
+                EXPECT_EQ(Front, C.Width);
+                EXPECT_EQ(OnFace, 2u);
+                ++Square;
+            } else {
+                EXPECT_LT(Front, C.Width);
+            }
+        }
+        // The tip rib of 150 at least.
+        EXPECT_GT(Square, 0u);
+        EXPECT_EQ(std::count_if(Notes.begin(), Notes.end(),
+                                [](const std::string& N) {
+                                    return N.find("endet gerade an der Nasenleiste") != std::string::npos;
+                                }),
+                  static_cast<std::ptrdiff_t>(Square));
+    }
+    std::vector<std::string> Notes;
+    ribs::MakeRibs(Read(Cases[0].Text), Notes);
+    EXPECT_NE(
+        std::find(Notes.begin(), Notes.end(),
+                  "Rippe 5: die Rippe endet gerade an der Nasenleiste (\"le_stock\", 5 × 8), die dort 1,17 "
+                  "über und 1,17 unter der Schnittlinie steht: nach dem Beplanken aufs Profil schleifen"),
+        Notes.end());
+}
+
+TEST_F(BoardRibs, DiamondSitsInARightAngledVAndIsTakenFromASizeOn) {
+    // The V of 90 degrees: its sides at 45 degrees to the chord, on the chord line half the diagonal deep.
+    // Too small to reach into the rib under the sheeting, a diamond is refused; from the size on that
+    // reaches, every larger one is taken.
+    bool Taken = false;
+    for (double Size = 1; Size <= 8; Size += 0.25) {
+        SCOPED_TRACE(Size);
+        const std::string Text =
+            Planform +
+            "sheeting_top = 1.5\nsheeting_bottom = 1.5\nle_stock = { width = " + std::to_string(Size) +
+            ", height = " + std::to_string(Size) + ", shape = \"diamond\" }\n";
+        const std::pair<std::string, int64_t> Got = Refusal(Text);
+        if (Taken) {
+            EXPECT_EQ(Got.first, "");
+        }
+        if (!Got.first.empty()) continue;
+        Taken = true;
+        std::vector<std::string> Notes;
+        for (const ribs::TRib& Rib : ribs::MakeRibs(Read(Text), Notes)) {
+            // The corner, and the points next to it on either side: each side at 45 degrees.
+            const TLine& L = Rib.Outline.Points;
+            const double Depth = Size / std::numbers::sqrt2;
+            size_t Corner = L.size();
+            for (size_t I = 0; I < L.size(); ++I)
+                if (L[I].y == 0 && std::fabs(L[I].x - Depth) < 1e-12) Corner = I;
+            ASSERT_LT(Corner, L.size());
+            const Tkoordi& A = L[(Corner + L.size() - 1) % L.size()];
+            const Tkoordi& B = L[(Corner + 1) % L.size()];
+            const double Angle = std::fabs(std::atan2(A.y, Depth - A.x) - std::atan2(B.y, Depth - B.x));
+            EXPECT_NEAR(Angle, std::numbers::pi / 2, 1e-9) << "rib " << Rib.Number;
+        }
+    }
+    EXPECT_TRUE(Taken);
+}
+
 TEST_F(BoardRibs, DBoxSheetingEndsSquareWithCapStripsBehind) {
     // No twist or sweep: the rib's frame is the drawing's. The upper sheeting ends at 30 % with a cap strip
     // behind it, the lower at 40 % with none.
@@ -300,9 +488,20 @@ TEST_F(BoardRibs, ErrorsNameTheLineAndTheKey) {
          "\"cap_top\" muss 0 oder mindestens 0.01 (dünner als 0,01 mm schneidet keine Maschine) sein"},
         {"le_stock = 5\n", 7, "\"le_stock\" muss eine Tabelle sein (le_stock = { width = …, height = … })"},
         // Found when the ribs are made: named by the rib and the key's line.
-        {"le_stock = { width = 5, height = 30 }\n", 7,
-         "Rippe 1: die Nasenleiste (\"le_stock\", 5 × 30) ist höher als die Rippe 5,00 hinter der Nase (dort "
-         "11,02 hoch): eine flachere Nasenleiste oder weniger Beplankung"},
+        {"le_stock = { width = 0.001, height = 2 }\n", 7,
+         "Rippe 1: die Nasenleiste (\"le_stock\", 0.001 × 2) ist kleiner als 0.01: so fein schneidet keine "
+         "Maschine"},
+        {"le_stock = { width = 5, height = 2, shape = \"diamond\" }\n", 7,
+         "Rippe 1: die Nasenleiste als Raute (\"le_stock\", 5 × 2) ist eine über Eck gestellte "
+         "Vierkantleiste: "
+         "\"width\" und \"height\" gleich groß"},
+        {"sheeting_top = 1.5\nsheeting_bottom = 1.5\nle_stock = { width = 2, height = 2, shape = \"diamond\" "
+         "}\n",
+         9,
+         "Rippe 1: die Nasenleiste als Raute (\"le_stock\", 2 × 2) sitzt nicht in der Rippe (ihre hintere "
+         "Kante "
+         "1,41 hinter der Nase, die Rippe dort über die Sehne keine 1,00 hoch): eine größere "
+         "Nasenleiste oder weniger Beplankung"},
         {"[tabs]\nat = [10, 99.9]\nwidth = 6\nclearance = 3\n", 7,
          "Rippe 1: Fuß 2 (\"tabs\") reicht über die Rippe hinaus"},
         {"[tabs]\nat = [10, 11]\nwidth = 6\nclearance = 3\n", 7,

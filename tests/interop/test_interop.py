@@ -34,6 +34,7 @@ except ImportError:  # reported per test
     ezdxf = None
 try:
     import shapely.geometry
+    import shapely.ops
     import shapely.validation
 except ImportError:  # reported per test
     shapely = None
@@ -1434,6 +1435,62 @@ class BoardRibs(Tool):
                             if y > 0 and 0.32 < share < 0.9:
                                 self.assertAlmostEqual(outline.exterior.distance(shapely.geometry.Point(x, y)),
                                                        0.8 / k, delta=0.01 / k)
+
+    def test_fitted_pieces_and_the_diamond(self):
+        # No washout or sweep: each rib's outline for reference (layer Umriss) is its frame, moved along x.
+        # Every fitted piece no longer than deep and holding a circle of min_size; the bay in front of the
+        # spar at 25 % (from 10 % to the spar less the web) with a hole wherever such a circle fits in it;
+        # the diamond's V a right angle.
+        for unit in ("mm", "in"):
+            k = 25.4 if unit == "in" else 1.0
+            web, size = 3 / k, 4 / k
+            text = self.SET.format(unit=unit, span=600 / k, c0=240 / k, c1=130 / k, sweep=0, sheet=1.5 / k,
+                                   te=12 / k, w=6 / k, web=web, min=size, shape="fitted", tw=6 / k, clear=3 / k,
+                                   cap=1 / k).replace("washout = 3\n", "washout = 0\n")
+            # The stock among the keys, before the tables.
+            text = text.replace("[[notch]]", f'le_stock = {{ width = {4 / k}, height = {4 / k}, shape = "diamond" }}\n'
+                                "[[notch]]", 1)
+            with open(self.path("set.toml"), "w") as f:
+                f.write(text)
+            r = convert("--ribs", self.path("set.toml"), "--to", "dxf", "-o", self.path("fitted"))
+            self.assertEqual(r.returncode, 0, r.stderr)
+            msp = ezdxf.readfile(r.stdout.strip()).modelspace()
+            outlines = [shapely.geometry.Polygon([tuple(p[:2]) for p in e.get_points()])
+                        for e in msp.query('LWPOLYLINE[layer=="Umriss"]')]
+            self.assertEqual(len(outlines), 6)
+            holes = 0
+            for n, outline in enumerate(outlines, 1):
+                lines = msp.query(f'LWPOLYLINE[layer=="rib{n:02d}"]')
+                polygons = sorted((shapely.geometry.Polygon([tuple(p[:2]) for p in e.get_points()]) for e in lines),
+                                  key=lambda p: -p.area)
+                rib, inner = polygons[0], polygons[1:]
+                holes += len(inner)
+                nose, _, tail, _ = outline.bounds
+                chord = tail - nose
+                for h in inner:
+                    x0, y0, x1, y1 = h.bounds
+                    # The file's six decimals.
+                    self.assertLessEqual(x1 - x0, y1 - y0 + 2e-6, (unit, n, h.bounds))
+                    radius = h.exterior.distance(shapely.ops.polylabel(h, size * 2e-4))
+                    self.assertGreaterEqual(2 * radius, size * (1 - 1e-3), (unit, n, h.bounds))
+                bay = rib.buffer(-web).intersection(
+                    shapely.geometry.box(nose + 0.10 * chord, -1e4, nose + 0.25 * chord - 3 / k - web, 1e4))
+                room = max((g.exterior.distance(shapely.ops.polylabel(g, size * 1e-2))
+                            for g in getattr(bay, "geoms", [bay]) if g.geom_type == "Polygon" and not g.is_empty),
+                           default=0)
+                if 2 * room >= 1.05 * size:
+                    self.assertTrue(any(h.bounds[2] <= nose + 0.25 * chord - 3 / k + 1e-9 for h in inner),
+                                    (unit, n, 2 * room))
+                # The V: the rib's foremost point on the chord line, its neighbours along the cut line.
+                ring = [tuple(p) for p in rib.exterior.coords][:-1]
+                on_chord = [i for i, (x, y) in enumerate(ring) if abs(y) < 1e-9 and x < nose + chord / 4]
+                self.assertTrue(on_chord, (unit, n))
+                c = min(on_chord, key=lambda i: ring[i][0])
+                self.assertAlmostEqual(ring[c][0] - nose, 4 / k / math.sqrt(2), delta=2e-6)
+                (ax, ay), (cx, cy), (bx, by) = ring[c - 1], ring[c], ring[(c + 1) % len(ring)]
+                angle = abs(math.atan2(ay - cy, ax - cx) - math.atan2(by - cy, bx - cx))
+                self.assertAlmostEqual(min(angle, 2 * math.pi - angle), math.pi / 2, delta=1e-4, msg=(unit, n))
+            self.assertGreater(holes, 12)
 
     @needs(shutil.which("inkscape") is None, "inkscape is not installed")
     def test_svg_in_inkscape(self):
