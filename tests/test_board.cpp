@@ -531,7 +531,7 @@ TEST_F(BoardRibs, ErrorsNameTheLineAndTheKey) {
 // (the case a fuzzer found taking seconds a rib, its inputs kept in fuzz/seeds/cutline/); a web that leaves
 // room still fits its holes.
 TEST_F(BoardRibs, FittedHolesWithAWebWiderThanTheRibAreNone) {
-    for (const char* Web : {"11", "110", "220", "100000"}) {
+    for (const char* Web : {"14", "110", "220", "100000"}) {
         SCOPED_TRACE(Web);
         std::vector<std::string> Notes;
         const std::vector<ribs::TRib> Ribs =
