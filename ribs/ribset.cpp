@@ -316,8 +316,9 @@ void TRibMaker::Next() {
         if (Fit.Square) {
             const auto Fixed = [](double Value) { return shape::ShownNumber(Value, 2); };
             char Width[40], Height[40];
-            const std::string_view W(Width, WriteShortest(Width, Set.LeStock->Width)),
-                H(Height, WriteShortest(Height, Set.LeStock->Height));
+            const std::string_view W(Width,
+                                     static_cast<size_t>(WriteShortest(Width, Set.LeStock->Width) - Width)),
+                H(Height, static_cast<size_t>(WriteShortest(Height, Set.LeStock->Height) - Height));
             FNotes.push_back(OfRib(
                 Rib,
                 Fit.Above > 0 || Fit.Below > 0
