@@ -46,6 +46,38 @@ const patient = context => { context.setDefaultTimeout(WAIT); return context; };
 // A page claims its browser's locale: the test fails where the browser does not take it.
 const speaks = async (page, locale) => assert.equal(await page.evaluate(() => navigator.language), locale,
   `the browser does not run under the locale ${locale}`);
+// The files the page hands to the browser to save, each as the page gives it: its name and bytes, recorded
+// where the page clicks its download link. The browser itself drops a download of a quick run now and then
+// (here every eleventh within a second), which a user clicking "Speichern" never meets; the page's own
+// record of what it handed over is the signal these tests wait for. The browser's download itself is
+// tested where the page is served and saved offline.
+const recordHanded = () => {
+  const click = HTMLAnchorElement.prototype.click;
+  window.velmoraHanded = [];
+  HTMLAnchorElement.prototype.click = function () {
+    if (this.download) window.velmoraHanded.push({ name: this.download, href: this.href });
+    return click.call(this);
+  };
+};
+// What Act makes the page hand over (the first of it; Count: as many as that), as the download event
+// gives it: suggestedFilename() and saveAs().
+async function handed(page, act, count = 1) {
+  const before = await page.evaluate(() => window.velmoraHanded.length);
+  await act();
+  await page.waitForFunction(([n, c]) => window.velmoraHanded.length >= n + c, [before, count]);
+  const files = [];
+  for (let i = before; i < before + count; ++i) {
+    const { name, data } = await page.evaluate(async k => {
+      const h = window.velmoraHanded[k];
+      const blob = await (await fetch(h.href)).blob();
+      const url = await new Promise(resolve => { const r = new FileReader(); r.onload = () => resolve(r.result); r.readAsDataURL(blob); });
+      return { name: h.name, data: url.slice(url.indexOf(',') + 1) };
+    }, i);
+    const bytes = Buffer.from(data, 'base64');
+    files.push({ suggestedFilename: () => name, saveAs: async file => fs.writeFileSync(file, bytes) });
+  }
+  return count === 1 ? files[0] : files;
+}
 const browserArgs = ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
                      '--disable-sync', '--no-first-run', '--disable-quic'];
 
@@ -108,6 +140,7 @@ async function served() {
 // answered yes.
 async function pageIn(browser, locale) {
   const context = patient(await browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true, locale }));
+  await context.addInitScript(recordHanded);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', e => errors.push(e.message));
@@ -217,7 +250,7 @@ async function languages(browser) {
       }[code]);
       assert.ok(await page.evaluate(() => { const e = document.activeElement; return e.id === 'scale' && e.selectionStart === 0 && e.selectionEnd === e.value.length; }), 'the chord is not selected again');
       await page.keyboard.type(own);
-      const [small] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Enter')]);
+      const small = await handed(page, () => page.keyboard.press('Enter'));
       const smallFile = path.join(work, `${code}-small.svg`);
       await small.saveAs(smallFile);
       const width = bytes => /<svg [^>]* width="([^"]+)"/.exec(bytes.toString('utf8'))?.[1];
@@ -366,7 +399,7 @@ async function german(browser) {
     assert.equal(await page.textContent('#saveError'), 'Fehlerhafte Eingabe !!\nProfiltiefe (Skalierung): "1.200" ist mehrdeutig: 1,200 oder 1200? Das Dezimalzeichen ist hier das Komma: "1,200" oder "1200" eingeben');
     assert.deepEqual(await selected(), { id: 'scale', all: true });
     await page.keyboard.type('1200');
-    const [big] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Enter')]);
+    const big = await handed(page, () => page.keyboard.press('Enter'));
     await big.saveAs(path.join(work, 'de-1200.dxf'));
     assert.ok(fs.readFileSync(path.join(work, 'de-1200.dxf')).equals(desktop(naca, ['--to', 'dxf', '--lwpolyline', '--scale', '1200']).bytes));
 
@@ -400,7 +433,7 @@ async function german(browser) {
     // of a set not saved says so, after "Speichern …" it names the set's file.
     await page.click('#saveAs');
     await page.selectOption('#format', 'selig');
-    await Promise.all([page.waitForEvent('download'), page.click('#saveOk')]); // the root, saved
+    await handed(page, () => page.click('#saveOk')); // the root, saved
     await page.click('#ribButton');
     await page.waitForSelector('#ribDialog[open]');
     const ribField = key => `#ribFields [data-key="${key}"]`;
@@ -442,13 +475,13 @@ async function german(browser) {
     await page.check('#ribHotwireOn');
     await page.waitForFunction(() => !document.getElementById('ribExportGCode').disabled);
     const gcode = async () => {
-      const [d] = await Promise.all([page.waitForEvent('download'), page.click('#ribExportGCode')]);
+      const d = await handed(page, () => page.click('#ribExportGCode'));
       const file = path.join(work, `de-${Math.random().toString(36).slice(2)}.gcode`);
       await d.saveAs(file);
       return fs.readFileSync(file, 'latin1').split('\n')[0];
     };
     assert.equal(await gcode(), '(Velmora: Schaumkern eines nicht gespeicherten Rippensatzes)');
-    const [setDownload] = await Promise.all([page.waitForEvent('download'), page.click('#ribSave')]);
+    const setDownload = await handed(page, () => page.click('#ribSave'));
     assert.equal(await gcode(), `(Velmora: Schaumkern des Rippensatzes ${setDownload.suggestedFilename()})`);
 
     // A tip that is no text: named by its entry and its file, in one short line, without the page's folders.
@@ -481,6 +514,7 @@ async function german(browser) {
   let failed = false;
   try {
     const context = patient(await browser.newContext({ viewport: { width: 1400, height: 900 }, deviceScaleFactor: 2, acceptDownloads: true, locale: 'de-DE' }));
+    await context.addInitScript(recordHanded);
     const page = await context.newPage();
     const requests = [];
     page.on('request', r => requests.push(r.url()));
@@ -582,7 +616,7 @@ async function german(browser) {
       await page.click('#saveAs');
       await page.selectOption('#format', format);
       for (const [id, value] of Object.entries(set)) await page.fill(`#${id}`, value);
-      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#saveOk')]);
+      const download = await handed(page, () => page.click('#saveOk'));
       const file = path.join(work, `page-${Math.random().toString(36).slice(2)}`);
       await download.saveAs(file);
       return { name: download.suggestedFilename(), bytes: fs.readFileSync(file) };
@@ -691,7 +725,7 @@ async function german(browser) {
     await page.waitForSelector('#saveDialog[open]');
     assert.equal(asked.at(-1), 'Das bearbeitete Profil ist nicht gespeichert. Der Rippensatz nennt sein Wurzelprofil als Datei: das Profil jetzt speichern?');
     assert.equal(await page.$eval('#format', f => f.value), 'selig');
-    const [rootDownload] = await Promise.all([page.waitForEvent('download'), page.click('#saveOk')]);
+    const rootDownload = await handed(page, () => page.click('#saveOk'));
     const rootName = rootDownload.suggestedFilename();
     const typed = path.join(work, 'typed');
     fs.mkdirSync(typed);
@@ -742,14 +776,14 @@ async function german(browser) {
     await page.fill(ribField('ribs'), '6');
     await page.fill(ribField('points'), '161');
     await page.waitForFunction(() => document.getElementById('ribSummary').textContent.split('\n')[0] === '6 Rippen');
-    const [setDownload] = await Promise.all([page.waitForEvent('download'), page.click('#ribSave')]);
+    const setDownload = await handed(page, () => page.click('#ribSave'));
     const typedSet = path.join(typed, setDownload.suggestedFilename());
     assert.equal(setDownload.suggestedFilename(), rootName.replace(/\.[^.]*$/, '.toml'));
     await setDownload.saveAs(typedSet);
     fs.copyFileSync(path.join(work, 'tip.dat'), path.join(typed, 'tip.dat'));
     assert.match(fs.readFileSync(typedSet, 'utf8'), new RegExp(`^root = "${rootName.replace('.', '\\.')}"\ntip = "tip\\.dat"\n`));
     await page.selectOption('#ribFormat', 'dxf');
-    const [typedDxf] = await Promise.all([page.waitForEvent('download'), page.click('#ribExport')]);
+    const typedDxf = await handed(page, () => page.click('#ribExport'));
     const typedOut = path.join(typed, 'page.dxf');
     await typedDxf.saveAs(typedOut);
     const fromSet = spawnSync(convert, ['--ribs', typedSet, '--to', 'dxf', '-o', path.join(typed, 'cli.dxf')], { encoding: 'utf8' });
@@ -792,7 +826,7 @@ async function german(browser) {
     assert.ok(inked.every(n => n > 100), `pictures without ink: ${inked}`);
     for (const format of ['svg', 'dxf', 'pdf']) {
       await page.selectOption('#ribFormat', format);
-      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#ribExport')]);
+      const download = await handed(page, () => page.click('#ribExport'));
       const file = path.join(work, `rib-page.${format}`);
       await download.saveAs(file);
       const out = path.join(work, `rib-cli.${format}`);
@@ -804,7 +838,7 @@ async function german(browser) {
     // A file per rib: one ZIP archive whose entries are -d's files, by name and byte.
     for (const [format, flags] of [['dxf', []], ['dxf2000', ['--lwpolyline']], ['selig', []], ['pdf', []]]) {
       await page.selectOption('#ribEachFormat', format);
-      const [download] = await Promise.all([page.waitForEvent('download'), page.click('#ribExportEach')]);
+      const download = await handed(page, () => page.click('#ribExportEach'));
       assert.equal(download.suggestedFilename(), 'flügel.zip');
       const zip = path.join(work, `ribs-${format}.zip`);
       await download.saveAs(zip);
@@ -837,7 +871,7 @@ async function german(browser) {
       return [red, blue];
     });
     assert.ok(coreInk.every(n => n > 50), `core picture without ink: ${coreInk}`);
-    const [gcodeDownload] = await Promise.all([page.waitForEvent('download'), page.click('#ribExportGCode')]);
+    const gcodeDownload = await handed(page, () => page.click('#ribExportGCode'));
     assert.equal(gcodeDownload.suggestedFilename(), 'kern.gcode');
     await gcodeDownload.saveAs(path.join(work, 'page.gcode'));
     const cliCore = spawnSync(convert, ['--ribs', coreFile, '--to', 'gcode', '-o', path.join(work, 'cli-kern')], { encoding: 'utf8' });
@@ -897,7 +931,7 @@ async function german(browser) {
     const wing = path.join(work, 'wing');
     fs.mkdirSync(wing);
     for (const f of ['root.dat', 'tip.dat']) fs.copyFileSync(path.join(work, f), path.join(wing, f));
-    const [wingDownload] = await Promise.all([page.waitForEvent('download'), page.click('#ribSave')]);
+    const wingDownload = await handed(page, () => page.click('#ribSave'));
     assert.equal(wingDownload.suggestedFilename(), 'kern.toml');
     await wingDownload.saveAs(path.join(wing, 'kern.toml'));
     assert.match(fs.readFileSync(path.join(wing, 'kern.toml'), 'utf8'), /\n\[\[panel\]\]\nspan = 400\nribs = 9\ntip = "tip.dat"\n/);
@@ -905,24 +939,21 @@ async function german(browser) {
     assert.match(fs.readFileSync(path.join(wing, 'kern.toml'), 'utf8'), /\n\[holes\]\nfrom = 12\nto = 75\nweb = 2\.5\nmin_size = 4\nshape = "round"\n/);
     assert.match(fs.readFileSync(path.join(wing, 'kern.toml'), 'utf8'), /\n\[tabs\]\nat = \[10, 80\]\nwidth = 6\nclearance = 3\n/);
     await page.selectOption('#ribFormat', 'svg');
-    const [ribsDownload] = await Promise.all([page.waitForEvent('download'), page.click('#ribExport')]);
+    const ribsDownload = await handed(page, () => page.click('#ribExport'));
     await ribsDownload.saveAs(path.join(wing, 'page-ribs.svg'));
     const cliRibs = spawnSync(convert, ['--ribs', path.join(wing, 'kern.toml'), '--to', 'svg', '-o', path.join(wing, 'cli-ribs')], { encoding: 'utf8' });
     assert.equal(cliRibs.status, 0, cliRibs.stderr);
     assert.ok(fs.readFileSync(path.join(wing, 'page-ribs.svg')).equals(fs.readFileSync(cliRibs.stdout.trim())), 'ribs with the stock, holes and tabs: other bytes');
     for (const [format, extension] of [['svg', 'SVG'], ['dxf', 'DXF'], ['pdf', 'PDF']]) {
       await page.selectOption('#ribPlanFormat', format);
-      const [planDownload] = await Promise.all([page.waitForEvent('download'), page.click('#ribExportPlan')]);
+      const planDownload = await handed(page, () => page.click('#ribExportPlan'));
       assert.equal(planDownload.suggestedFilename(), `kern-plan.${extension}`);
       await planDownload.saveAs(path.join(wing, `page.${extension}`));
       const r = spawnSync(convert, ['--ribs', path.join(wing, 'kern.toml'), '--plan', '--to', format, '-o', path.join(wing, 'cli')], { encoding: 'utf8' });
       assert.equal(r.status, 0, r.stderr);
       assert.ok(fs.readFileSync(path.join(wing, `page.${extension}`)).equals(fs.readFileSync(r.stdout.trim())), `plan as ${format}: other bytes`);
     }
-    const cores = [];
-    const bothCores = new Promise(resolve => page.on('download', d => { cores.push(d); if (cores.length === 2) resolve(); }));
-    await page.click('#ribExportGCode');
-    await bothCores;
+    const cores = await handed(page, () => page.click('#ribExportGCode'), 2);
     assert.deepEqual(cores.map(d => d.suggestedFilename()), ['kern-panel1.gcode', 'kern-panel2.gcode']);
     const cliCores = spawnSync(convert, ['--ribs', path.join(wing, 'kern.toml'), '--to', 'gcode', '-o', path.join(wing, 'cli')], { encoding: 'utf8' });
     assert.equal(cliCores.status, 0, cliCores.stderr);
@@ -930,7 +961,6 @@ async function german(browser) {
       await d.saveAs(path.join(wing, `page-${i + 1}.gcode`));
       assert.ok(fs.readFileSync(path.join(wing, `page-${i + 1}.gcode`)).equals(fs.readFileSync(path.join(wing, `cli-panel${i + 1}.gcode`))), `core ${i + 1}: other bytes`);
     }
-    page.removeAllListeners('download');
     await page.setInputFiles('#ribFiles', [setFile, path.join(work, 'root.dat')]);
     await page.waitForFunction(() => document.getElementById('ribError').textContent !== '');
     assert.match(await page.textContent('#ribError'), /tip\.dat/);
