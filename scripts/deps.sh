@@ -105,4 +105,9 @@ if [[ ${1:-build} == test ]]; then
         echo "Generating the locale $name.UTF-8"
         $sudo localedef -i "$name" -f UTF-8 "$name.UTF-8"
     done
+    # fr_CA in Latin-1 stands for a locale whose charset is not UTF-8 (the messages in that charset).
+    if ! locale -a 2>/dev/null | grep -qxiE 'fr_CA\.iso-?8859-?1'; then
+        echo "Generating the locale fr_CA.ISO-8859-1"
+        $sudo localedef -i fr_CA -f ISO-8859-1 fr_CA.ISO-8859-1
+    fi
 fi
