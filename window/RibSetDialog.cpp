@@ -618,7 +618,8 @@ void MakeNow(TRibSetDialog::TJob& Job, QWidget* Parent) {
     Progress.setAutoReset(false);
     // Cancelled from the moment it shows (showing it lets events through).
     QObject::connect(&Progress, &QProgressDialog::canceled, &Progress, [&] { Job.Stop = true; });
-    Progress.setValue(0); // shown at once
+    QObject::connect(&Progress, &QDialog::rejected, &Progress, [&] { Job.Stop = true; }); // Escape
+    Progress.setValue(0);                                                                 // shown at once
     QEventLoop Loop;
     std::thread Worker([&] {
         Make(Job);
