@@ -13,6 +13,7 @@
 #include "language.h"
 #include "linelist.h"
 #include "load.h"
+#include "naca_sections.h"
 #include "numbers.h"
 #include "plan.h"
 #include "readouts.h"
@@ -22,6 +23,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -159,6 +161,59 @@ val Load(const std::string& Data, const std::string& Name, int How) {
         Out.set("line", static_cast<double>(Error.FileLine));
     } catch (const std::bad_alloc&) {
         Shown.Clear();
+        Out.set("error", std::string(Tr("nicht genug Speicher")));
+    }
+    return Out;
+}
+
+// The NACA section of Given ({designation, points, spacing: 0 cosine / 1 XFOIL, te: 0 closed / 1 open},
+// the window's dialog's fields, trimmed), made by the core and shown as a file opened is: the result as
+// Load's, with the lines of the section's Selig file (the listing shows them, as the window's does) as bytes;
+// or the error the window's dialog shows, the section shown before kept.
+val Naca(const val& Given) {
+    val Out = val::object();
+    std::string Field = "designation"; // the field a refusal concerns, for the page to select
+    try {
+        const naca::TDesignation Designation = naca::ReadDesignation(Given["designation"].as<std::string>());
+        naca::TMake How;
+        How.Spacing = Given["spacing"].as<int>() == 1 ? naca::TSpacing::Xfoil : naca::TSpacing::Cosine;
+        How.Te = Given["te"].as<int>() == 1 ? naca::TTrailingEdge::Open : naca::TTrailingEdge::Closed;
+        if (How.Spacing == naca::TSpacing::Cosine) {
+            Field = "points";
+            const std::string Typed = Given["points"].as<std::string>();
+            long long Count = 0;
+            const auto [End, Failed] = std::from_chars(Typed.data(), Typed.data() + Typed.size(), Count);
+            if (Failed != std::errc() || End != Typed.data() + Typed.size() ||
+                Count < static_cast<long long>(naca::MinPoints) ||
+                Count > static_cast<long long>(naca::MaxPoints) || Count % 2 == 0)
+                throw EProfileError(
+                    Say("Fehlerhafte Eingabe im Feld \"{}\": eine ungerade ganze Zahl von {} bis {}",
+                        Tr("Punkte"), naca::MinPoints, naca::MaxPoints));
+            How.Points = static_cast<size_t>(Count);
+        }
+        Field = "designation"; // a reflexed mean line XFOIL does not make
+        TProf Made = naca::MakeSection(Designation, How);
+        const std::string Folder = "/velmora-out";
+        std::filesystem::create_directories(Folder);
+        std::string Saved;
+        Made.SaveSelig(Folder + "/section.dat", Saved);
+        const std::string Written = ReadFileBytes(Saved);
+        std::remove(Saved.c_str());
+        Shown = std::move(Made);
+        Shown.FileName = Shown.Name;
+        Steps.clear();
+        Done = 0;
+        Clean = 0;
+        Out.set("notes", val::array());
+        Out.set("marks", val::array());
+        Out.set("name", Shown.Name);
+        Out.set("count", Shown.Count());
+        Out.set("points", PointsOf(Shown));
+        Out.set("bytes", Bytes(Written));
+    } catch (const EProfileError& Error) {
+        Out.set("error", PageMessage(Error.Message()));
+        Out.set("field", Field);
+    } catch (const std::bad_alloc&) {
         Out.set("error", std::string(Tr("nicht genug Speicher")));
     }
     return Out;
@@ -842,6 +897,7 @@ val RibSetRibs() {
 EMSCRIPTEN_BINDINGS(velmora) {
     emscripten::function("load", &Load);
     emscripten::function("loadNotes", &LoadNotes);
+    emscripten::function("naca", &Naca);
     emscripten::function("setLanguage", &SetLanguage);
     emscripten::function("tr", &Translate);
     emscripten::function("trc", &TranslateIn);
