@@ -35,6 +35,26 @@ function desktop(file, args) {
   return { bytes: fs.readFileSync(written), name: path.basename(written), notes };
 }
 
+// What velmora-convert makes with "--naca" and Args: the file's bytes, or (status 2) its message; Env the
+// language's.
+function desktopNaca(args, env = {}) {
+  const out = path.join(work, `cli-naca-${Math.random().toString(36).slice(2)}.dat`);
+  const r = spawnSync(convert, ['--naca', ...args, '-o', out], { encoding: 'utf8', env: { ...process.env, ...env } });
+  if (r.status === 0) return { bytes: fs.readFileSync(out) };
+  assert.equal(r.status, 2, r.stderr);
+  return { message: r.stderr.split('\n')[0].replace(/^velmora-convert: /, '') };
+}
+
+// "NACA-Profil …" as a user fills it in: Designation typed over the field selected and Return pressed.
+async function typeNaca(page, designation) {
+  if (!(await page.$eval('#nacaDialog', d => d.open))) {
+    await page.click('#nacaButton');
+    await page.waitForSelector('#nacaDialog[open]');
+  }
+  await page.keyboard.type(designation);
+  await page.keyboard.press('Enter');
+}
+
 // The file's lines as the listing cuts them.
 const linesOf = file => fs.readFileSync(file, 'latin1').split(/\r\n|\r|\n/);
 
@@ -190,6 +210,14 @@ async function languages(browser) {
         return texts.join('\n');
       });
       shown.push(await collect());
+      // "NACA-Profil …": the refusal in the page's language, as the converter words it in that locale.
+      if (code === 'en') {
+        await typeNaca(page, '26012');
+        await page.waitForFunction(() => document.getElementById('nacaError').textContent !== '');
+        assert.equal(await page.textContent('#nacaError'), desktopNaca(['26012', '--to', 'selig'], { LANGUAGE: 'en', LC_ALL: 'en_US.UTF-8' }).message);
+        shown.push(await collect());
+        await page.keyboard.press('Escape');
+      }
       // Each edit's form: a wrong entry and Enter, its message.
       for (const edit of ['Hinterkante', 'Neu verteilen', 'Dicke', 'Drehen']) {
         await page.click('#editButton');
@@ -378,6 +406,30 @@ async function panelTable(browser) {
 // refused field selected again, a wrong pivot named; sixty edits leave the plot its room; the half wing
 // drawn as the window draws it (edges, the picked rib in red, a click picks); a section that is no text named
 // in one short line without the page's folders; the G-code names the set by its file, or says it has none.
+// "NACA-Profil …" in German: a mean line the reports do not define refused with the converter's message, the
+// dialog kept open and the designation selected for the correction; "2412" then shown as the window shows
+// it (the caption, the lines of its Selig file in the listing) and saved as Selig with the converter's bytes.
+async function nacaSection(page) {
+  await typeNaca(page, '26012');
+  await page.waitForFunction(() => document.getElementById('nacaError').textContent !== '');
+  assert.equal(await page.textContent('#nacaError'), desktopNaca(['26012', '--to', 'selig']).message);
+  assert.ok(await page.$eval('#nacaDialog', d => d.open), 'the dialog closed on a refusal');
+  assert.ok(await page.evaluate(() => document.activeElement.id === 'nacaDigits' && document.activeElement.selectionEnd === 5 && document.activeElement.selectionStart === 0), 'the designation is not selected');
+  await typeNaca(page, '2412');
+  await page.waitForFunction(() => document.title.includes('NACA 2412 (161 Punkte'));
+  assert.ok(!(await page.$eval('#nacaDialog', d => d.open)), 'the dialog stayed open');
+  const want = desktopNaca(['2412', '--to', 'selig']).bytes;
+  assert.equal(await page.title(), `Velmora | ${want.toString('latin1').split(/\r\n|\r|\n/)[0]} | Anzahl Koordinaten=161`);
+  const rows = await page.$$eval('#rows .row', r => r.slice(0, 3).map(d => d.textContent));
+  assert.deepEqual(rows, want.toString('latin1').split(/\r\n|\r|\n/).slice(0, 3));
+  await page.click('#saveAs');
+  await page.selectOption('#format', 'selig');
+  const saved = await handed(page, () => page.click('#saveOk'));
+  const file = path.join(work, 'page-naca2412.dat');
+  await saved.saveAs(file);
+  assert.ok(fs.readFileSync(file).equals(want), 'the NACA section saved has other bytes than the converter\'s');
+}
+
 async function german(browser) {
   const { context, page, errors } = await pageIn(browser, 'de-DE');
   try {
@@ -502,8 +554,9 @@ async function german(browser) {
     assert.equal(said.split('\n').filter(l => l.includes('\\x')).length, 0, said);
     assert.ok(said.includes('kein Profil erkannt: die Datei enthält Binärdaten (das Steuerzeichen '), said);
     await page.click('#errorDialog button');
+    await nacaSection(page);
     assert.deepEqual(errors, []);
-    console.log('page under de-DE: typed values, sixty edits, the half wing, the G-code\'s name, a binary tip');
+    console.log('page under de-DE: typed values, sixty edits, the half wing, the G-code\'s name, a binary tip, a NACA section');
   } finally {
     await context.close();
   }

@@ -33,7 +33,7 @@ export function showEditState(state) {
 onLanguage(() => {
   paint();
   if (!current || !current.points) return;
-  current.notes = M.loadNotes(current.bytes, current.name, current.how);
+  if (current.how >= 0) current.notes = M.loadNotes(current.bytes, current.name, current.how);
   showEditState(M.edits());
   showReadouts();
 });

@@ -38,7 +38,12 @@ export async function open(file, how) {
 }
 
 export function load(name, bytes, how) {
-  const r = M.load(bytes, name, how);
+  show(name, bytes, how, M.load(bytes, name, how));
+}
+
+// The section the module has read or made shown: R as M.load gives it, Bytes the lines for the listing.
+// How: as M.load's, or -1 for a section made on the page (a NACA section), which no file holds yet.
+export function show(name, bytes, how, r) {
   sectionFile = null;
   current = { name, bytes, how, starts: M.lines(bytes), marks: r.marks || [], errorLine: -1, points: null, before: null, notes: [], count: 0 };
   $('notes').textContent = '';
@@ -51,7 +56,7 @@ export function load(name, bytes, how) {
     showListing();
     showError(r.error);
   } else {
-    sectionFile = { name, bytes };
+    if (how >= 0) sectionFile = { name, bytes };
     current.points = r.points;
     current.notes = r.notes;
     current.count = r.count;

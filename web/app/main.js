@@ -5,6 +5,7 @@
 import './shared.js';
 import './language.js';
 import './files.js';
+import './naca.js';
 import './listing.js';
 import './plot.js';
 import './readouts.js';
