@@ -212,18 +212,33 @@ TEST_F(NothingLost, AnInterruptedSaveLeavesNothingBehind) {
 }
 
 TEST_F(NothingLost, AReaderThatGoesAwayEndsWithStatusOne) {
-    // "| head -1": the batch goes on, writes every file, leaves no temporary, and says it lost the report.
+    // A reader that goes away ("| head -1"): the batch goes on, writes every file, leaves no temporary, and
+    // says it lost the report.
     std::vector<std::string> Args = {"--to", "wiechers", "-d", "out"};
     for (int I = 0; I < 40; ++I) {
         Section(Dir / ("w" + std::to_string(I) + ".dat"), 3000);
         Args.push_back("w" + std::to_string(I) + ".dat");
     }
     fs::create_directory(Dir / "out");
-    std::string Command = "cd " + Quote(Dir.string()) + " && " + Quote(VELMORA_CONVERT);
+    std::string Command = "cd " + Quote(Dir.string()) + " && exec " + Quote(VELMORA_CONVERT);
     for (const auto& A : Args) Command += " " + Quote(A);
-    Command =
-        "bash -c " + Quote("set -o pipefail; " + Command + " 2> .err < /dev/null | head -c 1 > /dev/null");
-    const int Raw = std::system(Command.c_str());
+    Command += " 2> .err < /dev/null";
+    // The reader gone before the first name is written, whatever the machine's load: its end of the pipe
+    // closed before the converter starts.
+    int Pipe[2];
+    ASSERT_EQ(::pipe(Pipe), 0);
+    ::close(Pipe[0]);
+    const pid_t Child = ::fork();
+    if (Child == 0) {
+        ::dup2(Pipe[1], 1);
+        ::close(Pipe[1]);
+        ::execl("/bin/sh", "sh", "-c", Command.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(Pipe[1]);
+    int Raw = 0;
+    ASSERT_EQ(::waitpid(Child, &Raw, 0), Child);
+    EXPECT_TRUE(WIFEXITED(Raw)) << Raw;
     EXPECT_EQ(WEXITSTATUS(Raw), 1);
     EXPECT_EQ(Files(Dir / "out").size(), 40u);
     // A full disk for the report: the same.
