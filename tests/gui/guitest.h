@@ -63,9 +63,11 @@ class TGuiFixture {
 public:
     TGuiFixture() {
         // Settings in a folder of the test's own, the same for every window of the run (a restart is a new
-        // window on the same folder).
+        // window on the same folder); the toolkit's own too (the file dialogs' last folder and history), so
+        // that a program run beside it cannot send its file dialogs to a folder it has removed.
         static QTemporaryDir SettingsFolder;
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, SettingsFolder.path());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsFolder.path());
         Profile.Clear();
         LastDir.clear();
         Dialog = std::make_unique<TForm2>();
