@@ -8,7 +8,7 @@ QT_PLACE = re.compile(rb"%[1-9]")
 
 
 def fmt_places(text):
-    """The places of a {fmt} text as (argument, format spec) pairs, automatic ones numbered from 0 as {fmt}
+    """The places of a {fmt} text as (argument, how it is written) pairs, automatic ones numbered from 0 as {fmt}
     numbers them; ValueError, saying why, where {fmt} would refuse the text."""
     found, automatic, numbered, i = set(), 0, None, 0
     while i < len(text):
@@ -27,23 +27,23 @@ def fmt_places(text):
         field = text[i + 1:end]
         if b"{" in field:
             raise ValueError(f'the place "{{{field.decode()}" has no "}}"')
-        argument, _, spec = field.partition(b":")
+        argument, _, style = field.partition(b":")
         if argument and not argument.isdigit():
             raise ValueError(f'the place "{{{field.decode()}}}" is not a number')
         if numbered is not None and numbered != bool(argument):
             raise ValueError('numbered places ("{0}") and places in order ("{}") mixed')
         numbered = bool(argument)
         if argument:
-            found.add((int(argument), spec))
+            found.add((int(argument), style))
         else:
-            found.add((automatic, spec))
+            found.add((automatic, style))
             automatic += 1
         i = end + 1
     return found
 
 
 def shown(found):
-    return ", ".join("{%d%s}" % (n, ":" + spec.decode() if spec else "") for n, spec in sorted(found))
+    return ", ".join("{%d%s}" % (n, ":" + style.decode() if style else "") for n, style in sorted(found))
 
 
 def place_fault(german, translation):
