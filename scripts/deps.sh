@@ -30,6 +30,7 @@ build=(
     libboost1.81-dev  # Boost.Geometry (header-only): the ribs' cut lines (sheeting offsets, spar notches), in both builds
     libfmt-dev        # {fmt}: numbers written exactly on every platform (header-only here)
     libfast-float-dev # fast_float: numbers read exactly on every platform
+    zlib1g-dev        # inflates the zip archives of a library of sections (the page inflates in the browser)
     gettext           # msgfmt checks the languages' catalogues (i18n/*.po) before they are compiled in
     python3           # scripts/catalogue.py compiles them into the core
 )

@@ -17,11 +17,12 @@ LAYERS = {
     "ribs": ["shape"],
     "hotwire": ["ribs"],
     "naca": ["shape"],
+    "library": ["shape"],
     "startup": [],
     # The front ends: each stands on the core, none on another.
-    "cli": ["hotwire", "naca", "startup"],
-    "window": ["hotwire", "naca", "startup"],
-    "web": ["hotwire", "naca"],
+    "cli": ["hotwire", "naca", "library", "startup"],
+    "window": ["hotwire", "naca", "library", "startup"],
+    "web": ["hotwire", "naca", "library"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
