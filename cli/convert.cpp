@@ -7,6 +7,7 @@
 #include "filebytes.h"
 #include "filenames.h"
 #include "gcode.h"
+#include "library.h"
 #include "numbers.h"
 #include "plan.h"
 #include "profile_unit.h"
@@ -87,6 +88,9 @@ const char* const HelpText = i18n::N_(
     "                    (mit --scale auch in der Einheit bei dieser Tiefe)\n"
     "  --json            die Maße als JSON: eine Liste mit einem Objekt je Datei; Längen und Fläche\n"
     "                    als Anteil der Tiefe, der Winkel der Hinterkante in Grad\n"
+    "  EINGABE ein Ordner oder ein Zip-Archiv (.zip): mit --info die Maße jeder seiner Dateien,\n"
+    "                    jede benannt mit ihrem Pfad im Ordner oder im Archiv (das Archiv wird\n"
+    "                    nicht ausgepackt)\n"
     "\n"
     "Bearbeitung, immer in dieser Reihenfolge, gleich in welcher sie angegeben ist (die Eingabe\n"
     "bleibt unverändert; jede Bearbeitung sagt als Hinweis, was sie getan hat):\n"
@@ -727,22 +731,15 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
     return Results;
 }
 
-TResult ConvertOne(const TOptions& Options, const std::string& Input) {
+namespace {
+
+// Converts (or measures) the section Load reads, named Input; never throws.
+TResult ConvertSection(const TOptions& Options, const std::string& Input,
+                       const std::function<TLoadResult(TProf&)>& Load) {
     TResult R;
     try {
         TProf Prof;
-        TLoadResult Loaded;
-        if (Options.Naca) {
-            Prof = naca::MakeSection(*Options.Naca, Options.NacaMake);
-            Loaded.Layout = TLayout::Selig;
-        } else if (Input == "-") {
-            // Standard input has no name to choose a reader by: it is read by its content.
-            const std::string Bytes = ReadStandardInput();
-            Loaded = LoadProfile(Prof, "-", Bytes,
-                                 Options.From == TReadAs::ByExtension ? TReadAs::Auto : Options.From);
-        } else {
-            Loaded = LoadProfileFile(Prof, Input, Options.From);
-        }
+        const TLoadResult Loaded = Load(Prof);
         for (const TLoadNote& Note : Loaded.Notes) R.Notes.push_back(Note.Text);
         if (Loaded.Layout == TLayout::None)
             throw EProfileError(
@@ -781,6 +778,70 @@ TResult ConvertOne(const TOptions& Options, const std::string& Input) {
         R.Error = E.what();
     }
     return R;
+}
+
+// A folder or a zip archive under --info: each of its files measured as --info measures a file of its own,
+// named by its path (the folder's, or inside the archive); the notes on how each was read prefixed with its
+// name. Written when the library could be opened; AllRead false where one of its files could not be read.
+TResult InfoLibrary(const TOptions& Options, const std::string& Input) {
+    TResult R;
+    std::unique_ptr<library::TSource> Source;
+    try {
+        Source = library::Open(Input);
+    } catch (const EProfileError& E) {
+        R.Error = ShortMessage(E.Message());
+        return R;
+    }
+    R.Notes = Source->Notes();
+    const bool Folder = !library::IsZipName(Input) || fs::is_directory(Input);
+    for (size_t I = 0; I < Source->Count(); ++I) {
+        const library::TFile File = Source->Read(I);
+        const std::string Name =
+            Folder ? (Input.ends_with('/') ? Input : Input + "/") + File.Name : File.Name;
+        const TResult One = ConvertSection(Options, Name, [&](TProf& Prof) {
+            if (!File.Error.empty()) throw EProfileError(File.Error);
+            return LoadProfile(Prof, Folder ? Name : File.Name, File.Bytes, Options.From);
+        });
+        for (const std::string& Note : One.Notes) R.Notes.push_back(Name + ": " + Note);
+        if (Options.Json) {
+            if (I > 0) R.Info += ",\n";
+            R.Info += One.Written ? One.Info : InfoError(Name, One);
+        } else if (One.Written) {
+            R.Info += One.Info;
+        } else {
+            R.Info += ListedName(Name) + (One.ErrorLine > 0 ? ":" + IntToStr(One.ErrorLine) : std::string()) +
+                      ": " + ShownMessage(One.Error) + "\n";
+        }
+        if (!One.Written) R.AllRead = false;
+    }
+    R.Written = true;
+    return R;
+}
+
+} // namespace
+
+bool IsLibrary(const std::string& Input) {
+    std::error_code Error;
+    return Input != "-" && (fs::is_directory(Input, Error) || library::IsZipName(Input));
+}
+
+TResult ConvertOne(const TOptions& Options, const std::string& Input) {
+    if (Options.Info && !Options.Naca && IsLibrary(Input)) return InfoLibrary(Options, Input);
+    return ConvertSection(Options, Input, [&](TProf& Prof) {
+        TLoadResult Loaded;
+        if (Options.Naca) {
+            Prof = naca::MakeSection(*Options.Naca, Options.NacaMake);
+            Loaded.Layout = TLayout::Selig;
+        } else if (Input == "-") {
+            // Standard input has no name to choose a reader by: it is read by its content.
+            const std::string Bytes = ReadStandardInput();
+            Loaded = LoadProfile(Prof, "-", Bytes,
+                                 Options.From == TReadAs::ByExtension ? TReadAs::Auto : Options.From);
+        } else {
+            Loaded = LoadProfileFile(Prof, Input, Options.From);
+        }
+        return Loaded;
+    });
 }
 
 std::string ListedName(const std::string& Name) {

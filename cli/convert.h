@@ -66,8 +66,13 @@ struct TResult {
     std::string Error;
     int64_t ErrorLine = 0;
     std::vector<std::string> Notes;
-    std::string Info; // with --info: the readouts' block, or with --json the file's JSON object
+    std::string Info;    // with --info: the readouts' block, or with --json the file's JSON object (a
+                         // library's: one for each of its files)
+    bool AllRead = true; // a library: every one of its files read
 };
+
+// True for an input --info lists as a library: a folder, or a zip archive (".zip").
+bool IsLibrary(const std::string& Input);
 
 // A file name as the list of written files shows it: as it is, or, where it holds a control character
 // (a line break would split the list), quoted as the shell's $'...' with backslash escapes.
@@ -95,7 +100,8 @@ std::string InfoError(const std::string& Input, const TResult& Result);
 // whole set goes into that one file. Never throws.
 std::vector<TResult> ConvertRibs(const TOptions& Options);
 
-// Converts one input. Never throws: every failure comes back as the result's message.
+// Converts one input. Never throws: every failure comes back as the result's message. Under --info a
+// folder or a zip archive is a library: each of its files measured as a file of its own is.
 TResult ConvertOne(const TOptions& Options, const std::string& Input);
 
 // Converts all inputs, in parallel on up to Workers threads when there are many; OnDone is called for each

@@ -94,7 +94,7 @@ int main(int argc, char* argv[]) {
     const size_t Count = Options.Inputs.size();
     const bool Progress = Count > 1 && ::isatty(STDERR_FILENO);
     const unsigned Workers = Count >= ParallelFrom ? std::max(1u, std::thread::hardware_concurrency()) : 1;
-    bool AnyFailed = false, ReportLost = false;
+    bool AnyFailed = false, ReportLost = false, AnyObject = false;
     int LostError = 0;
     // The list of written files is the converter's answer: when it cannot be written (a full disk, a
     // reader that went away), the batch still converts every file and ends with status 1.
@@ -113,14 +113,15 @@ int main(int argc, char* argv[]) {
         const std::string Report = ReportLines(Options.Inputs[Index], R);
         Write(Report, stderr);
         if (Options.Info) {
+            // A library of no files adds no object to the list.
+            const std::string Object = R.Written ? R.Info : InfoError(Options.Inputs[Index], R);
             const std::string Info =
-                Options.Json
-                    ? (Index > 0 ? ",\n" : "") + (R.Written ? R.Info : InfoError(Options.Inputs[Index], R))
-                    : R.Info;
+                Options.Json ? (AnyObject && !Object.empty() ? ",\n" : "") + Object : R.Info;
+            AnyObject = AnyObject || !Object.empty();
             // JSON is UTF-8 whatever the locale.
             Lost(Options.Json ? std::fwrite(Info.data(), 1, Info.size(), stdout) != Info.size()
                               : !Write(Info, stdout));
-            if (!R.Written) AnyFailed = true;
+            if (!R.Written || !R.AllRead) AnyFailed = true;
         } else if (R.Written && !ToStandardOutput)
             Lost(std::printf("%s\n", ListedName(R.Path).c_str()) < 0);
         else if (!R.Written)

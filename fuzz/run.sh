@@ -25,7 +25,7 @@ fi
 seconds=${1:-$((campaign ? 600 : 20))}
 shift || true
 targets=("$@")
-all=(selig konopka wiechers load numbers forceext roundtrip shape ribset cutline hotwire wing)
+all=(selig konopka wiechers load numbers forceext roundtrip shape ribset cutline hotwire wing zip)
 [[ ${#targets[@]} -gt 0 ]] || targets=("${all[@]}")
 workers=${FUZZ_WORKERS:-$(nproc)}
 
@@ -47,7 +47,22 @@ if [[ -d $shared ]]; then
         mkdir "$real/uiuc"
         (cd "$real/uiuc" && cmake -E tar xf "$(cd "$root" && realpath "$shared/uiuc/coord_seligFmt.zip")")
     fi
-    echo "fuzz: the seeds include the $(find "$real" -type f | wc -l) files of $shared"
+    # Real zip archives of the corpus's files, a few files each (as a builder zips a series), for the
+    # library's reader; kept apart from the readers' seeds.
+    zips=$(mktemp -d)
+    trap 'rm -rf "$real" "$zips"' EXIT
+    n=0
+    for folder in "$shared"/selig "$shared"/other "$shared"/lednicer; do
+        [[ -d $folder ]] || continue
+        mapfile -t files < <(find "$folder" -type f | sort | head -12)
+        for ((i = 0; i < ${#files[@]}; i += 3)); do
+            n=$((n + 1))
+            names=()
+            for f in "${files[@]:i:3}"; do names+=("$(basename "$f")"); done
+            (cd "$folder" && cmake -E tar cf "$zips/series$n.zip" --format=zip -- "${names[@]}")
+        done
+    done
+    echo "fuzz: the seeds include the $(find "$real" -type f | wc -l) files of $shared and $n zip archives of them"
 else
     echo "fuzz: no shared corpus in $shared: the targets start from the kept seeds and the test files"
 fi
@@ -65,6 +80,7 @@ for t in "${targets[@]}"; do
     # their bytes as points).
     case $t in
         selig|konopka|wiechers|load) [[ -n $real ]] && seeds+=("$real") ;;
+        zip) [[ -n $real ]] && seeds+=("$zips") ;;
         *) [[ -n $real && $campaign -eq 1 ]] && seeds+=("$real") ;;
     esac
     before=$(find "$findings" -name "$t-*" -type f | sort)

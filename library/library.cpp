@@ -182,12 +182,8 @@ std::unique_ptr<TSource> Open(const std::string& Path, const TLimits& Limits) {
         Bytes.resize(std::fread(Bytes.data(), 1, Count, File->File));
         return Bytes;
     };
-    try {
-        return std::make_unique<TArchive>(std::move(Read), static_cast<uint64_t>(Size), ExtractFileName(Path),
-                                          Limits);
-    } catch (EProfileError& E) {
-        throw EProfileError(ExtractFileName(Path) + ": " + E.Message());
-    }
+    return std::make_unique<TArchive>(std::move(Read), static_cast<uint64_t>(Size), ExtractFileName(Path),
+                                      Limits);
 }
 
 std::unique_ptr<TSource> OpenZipBytes(std::string Bytes, const TLimits& Limits) {
