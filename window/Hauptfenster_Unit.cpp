@@ -1,5 +1,7 @@
 #include "Hauptfenster_Unit.h"
 
+#include "LibraryDialog.h"
+
 #include "EditCommands.h"
 #include "EditDialog.h"
 #include "ExportDialog.h"
@@ -197,6 +199,9 @@ TForm1::TForm1(QWidget* Parent)
     FNaca = new QAction(Tr("NACA-Profil …"), this);
     FUi->MenuItem1->insertAction(FUi->MenuItem4, FNaca);
     ConnectCommand(FNaca, &TForm1::NacaClick);
+    FLibraryItem = new QAction(Tr("Profilbibliothek …"), this);
+    FUi->MenuItem1->insertAction(FUi->MenuItem4, FLibraryItem);
+    ConnectCommand(FLibraryItem, &TForm1::LibraryClick);
     FRecent = new TRecentFiles(this);
     FUi->MenuItem1->insertMenu(FUi->MenuItem4, FRecent->Menu());
     connect(FRecent, &TRecentFiles::Chosen, this,
@@ -337,18 +342,22 @@ void TForm1::ImportClick() {
 }
 
 void TForm1::LoadFile(const QString& Path, TReadAs How) {
+    LoadLines(Path, How, nullptr);
+}
+
+void TForm1::LoadLines(const QString& Path, TReadAs How, const std::string* Bytes) {
     if (!MayDiscard(
             Tr("Das bearbeitete Profil ist nicht gespeichert. Ein anderes Profil laden und die Änderungen "
                "verwerfen?")))
         return;
     TBusyCursor Busy;
     const std::string FullPath = PathBytes(Path);
-    LastDir = ExtractFilePath(FullPath);
+    if (!Bytes) LastDir = ExtractFilePath(FullPath);
     ForgetSection(DisplayText(ExtractFileName(FullPath)));
 
     TLoadResult Loaded;
     try {
-        FListing->SetLines(TLineList::FromFile(FullPath));
+        FListing->SetLines(Bytes ? TLineList::FromBytes(*Bytes) : TLineList::FromFile(FullPath));
         ListBox1()->scrollToTop(); // the name line and any header first
         Loaded = LoadProfile(Profile, FullPath, FListing->Lines().Bytes(), How);
     } catch (const EProfileError& Error) {
@@ -381,9 +390,34 @@ void TForm1::LoadFile(const QString& Path, TReadAs How) {
     ShowCaption();
     FUi->MenuItem4->setEnabled(Profile.Count() > 0);
     FPrint->setEnabled(Profile.Count() > 0);
-    if (Profile.Count() > 0) FRecent->Remember(Path);
-    FLoadedPath = Profile.Count() > 0 ? QFileInfo(Path).absoluteFilePath() : QString();
+    if (Profile.Count() > 0 && !Bytes) FRecent->Remember(Path);
+    FLoadedPath = Profile.Count() > 0 && !Bytes ? QFileInfo(Path).absoluteFilePath() : QString();
     FSectionFile = FLoadedPath;
+}
+
+void TForm1::LibraryClick() {
+    if (!FLibrary) {
+        FLibrary = std::make_unique<TLibraryDialog>(this);
+        connect(FLibrary.get(), &TLibraryDialog::Open, this, [this](int Row) {
+            RunGuarded(FLibrary.get(), [&] {
+                // A file of a folder is opened from its own path, as "Profil importieren" opens it; a file
+                // inside an archive from its bytes, named by its path there.
+                const QString Path = FLibrary->PathOf(Row);
+                if (!Path.isEmpty()) {
+                    LoadFile(Path, library::ReadAsFor(PathBytes(Path)));
+                } else {
+                    const library::TFile File = FLibrary->FileOf(Row);
+                    if (!File.Error.empty())
+                        throw EProfileError(LoadErrorText(File.Name, EProfileError(File.Error)));
+                    LoadLines(DisplayText(File.Name), library::ReadAsFor(File.Name), &File.Bytes);
+                }
+                if (Profile.Count() > 0) FLibrary->accept();
+            });
+        });
+    }
+    const TDxfOptions At = WorkshopEntries();
+    FLibrary->At = {At.Scale, At.Unit};
+    Platform().ExecModal(*FLibrary);
 }
 
 void TForm1::ForgetSection(const QString& Name) {
@@ -569,11 +603,16 @@ void TForm1::RibSetClick() {
     // The set names its root by a file: the one that holds the section shown, edits included. Edits not
     // saved yet are saved first, where the builder agrees.
     const auto Held = [this] { return FEdits->Stack()->isClean() ? FSectionFile : QString(); };
+    // A section made here (NACA) or opened from an archive has no file of its own, edited or not: asked
+    // as what it is.
+    const bool Edited = !FEdits->Stack()->isClean();
     if (Profile.Count() > 0 && Held().isEmpty() &&
         Platform().Ask(
             this,
-            Tr("Das bearbeitete Profil ist nicht gespeichert. Der Rippensatz nennt sein Wurzelprofil als "
-               "Datei: das Profil jetzt speichern?")))
+            Edited ? Tr("Das bearbeitete Profil ist nicht gespeichert. Der Rippensatz nennt sein Wurzelprofil "
+                        "als Datei: das Profil jetzt speichern?")
+                   : Tr("Das gezeigte Profil hat keine eigene Datei. Der Rippensatz nennt sein Wurzelprofil "
+                        "als Datei: das Profil jetzt speichern?")))
         MenuItem4Click();
     const QString Root = Held();
     if (!FRibSetDialog) FRibSetDialog = std::make_unique<TRibSetDialog>(Root, this);
@@ -584,9 +623,11 @@ void TForm1::RibSetClick() {
     if (!Root.isEmpty())
         Note = Tr("Das gezeigte Profil ist die Datei %1").arg(Root);
     else if (Profile.Count() > 0)
-        Note = Tr(
-            "Hinweis: Das bearbeitete Profil hat keine eigene Datei; der Rippensatz nennt die Datei im Feld "
-            "\"Wurzelprofil\".");
+        Note = FEdits->Stack()->isClean()
+                   ? Tr("Hinweis: Das gezeigte Profil hat keine eigene Datei; der Rippensatz nennt die Datei "
+                        "im Feld \"Wurzelprofil\".")
+                   : Tr("Hinweis: Das bearbeitete Profil hat keine eigene Datei; der Rippensatz nennt die "
+                        "Datei im Feld \"Wurzelprofil\".");
     FRibSetDialog->SetNote(Note);
     Platform().ExecModal(*FRibSetDialog);
 }

@@ -29,6 +29,7 @@ class QUndoStack;
 class QAction;
 class TExportDialog;
 class TRibSetDialog;
+class TLibraryDialog;
 class QListView;
 class QStatusBar;
 class TLineListModel;
@@ -67,6 +68,12 @@ public:
     // chosen; also used for files dropped on the window. The notes on how the file was read go to the
     // status bar, and the lines it skipped are greyed in the listing.
     void LoadFile(const QString& Path, TReadAs How = TReadAs::ByExtension);
+    // The same for a file inside an archive: its Bytes, named Path (the file's path inside it), which the
+    // window holds no file of.
+    void LoadLines(const QString& Path, TReadAs How, const std::string* Bytes);
+    void LibraryClick(); // Profilbibliothek: a folder or a zip archive of sections
+    TLibraryDialog* Library() const { return FLibrary.get(); }
+    QAction* LibraryItem() const { return FLibraryItem; }
     // "velmora FILE": the file of the command line (Arguments as QCoreApplication::arguments() gives them)
     // loaded as "Profil laden" loads it; nothing without one.
     void OpenArguments(const QStringList& Arguments);
@@ -140,6 +147,8 @@ private:
     // The file that holds the section shown while the edits are saved (the undo stack clean): the file
     // loaded, or the coordinate file it was saved in last.
     QString FSectionFile;
+    std::unique_ptr<TLibraryDialog> FLibrary; // "Profilbibliothek …", kept with its library for the run
+    QAction* FLibraryItem = nullptr;
     std::unique_ptr<TRibSetDialog> FRibSetDialog; // "Rippensatz …", its entries kept for the run
     TEditCommands* FEdits = nullptr;
     QLabel* FReadouts = nullptr;

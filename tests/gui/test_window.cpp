@@ -121,9 +121,9 @@ private slots:
             if (A->menu() == W.RecentMenu()) continue;
             QCOMPARE(A->isEnabled(), A != W.MenuItem(4) && A != W.PrintItem());
         }
-        QCOMPARE(Entries,
-                 (QStringList{"Profil laden", "Profil importieren …", "NACA-Profil …", "Zuletzt geöffnet",
-                              "Speichern unter", "Rippensatz …", "Drucken …", "Programm beenden"}));
+        QCOMPARE(Entries, (QStringList{"Profil laden", "Profil importieren …", "NACA-Profil …",
+                                       "Profilbibliothek …", "Zuletzt geöffnet", "Speichern unter",
+                                       "Rippensatz …", "Drucken …", "Programm beenden"}));
     }
 
     void infoShowsTheTenLines() {
