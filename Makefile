@@ -38,6 +38,7 @@ bench: deps-build
 	./build/release/bench/velmora_shape_bench
 	./build/release/bench/velmora_ribs_bench
 	./build/release/bench/velmora_naca_bench
+	./build/release/bench/velmora_library_bench
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -34,11 +34,6 @@ std::string MiB(uint64_t Bytes) {
     return std::to_string(Bytes >> 20) + " MiB";
 }
 
-std::string TooLarge(uint64_t Size, const TLimits& Limits) {
-    return Say("{} Bytes, mehr als die Bibliothek von einer Datei liest ({})", Size,
-               MiB(Limits.MaxFileBytes));
-}
-
 std::string CutNote(size_t Read, const std::string& What) {
     return Say("{} hat mehr als {} Dateien: gelistet sind {} von ihnen", What, Read, Read);
 }
@@ -71,9 +66,7 @@ public:
             std::error_code Error;
             const fs::file_status Status = fs::status(Path, Error);
             if (fs::is_directory(Status)) {
-                File.Error =
-                    Tr("ein Ordner; die Bibliothek liest die Dateien des gewählten Ordners, nicht die "
-                       "seiner Unterordner");
+                File.Error = FolderText();
                 return File;
             }
             if (!Error && !fs::is_regular_file(Status)) {
@@ -84,7 +77,8 @@ public:
             if (File.Bytes.size() > FLimits.MaxFileBytes) {
                 const uint64_t Size = Error ? 0 : fs::file_size(Path, Error);
                 File.Bytes.clear();
-                File.Error = Error ? TooLarge(FLimits.MaxFileBytes + 1, FLimits) : TooLarge(Size, FLimits);
+                File.Error =
+                    Error ? TooLargeText(FLimits.MaxFileBytes + 1, FLimits) : TooLargeText(Size, FLimits);
                 return File;
             }
             Charge(File, File.Bytes.size());
@@ -120,7 +114,7 @@ public:
         try {
             const TZipEntry& E = FEntries[I];
             if (E.Size > FLimits.MaxFileBytes) {
-                File.Error = TooLarge(E.Size, FLimits);
+                File.Error = TooLargeText(E.Size, FLimits);
                 return File;
             }
             if (FTotal + E.Size > FLimits.MaxTotalBytes) {
@@ -194,6 +188,17 @@ std::unique_ptr<TSource> OpenZipBytes(std::string Bytes, const TLimits& Limits) 
     };
     return std::make_unique<TArchive>(std::move(Read), Held->size(), std::string(Tr("das Zip-Archiv")),
                                       Limits);
+}
+
+std::string FolderText() {
+    return std::string(
+        Tr("ein Ordner; die Bibliothek liest die Dateien des gewählten Ordners, nicht die seiner "
+           "Unterordner"));
+}
+
+std::string TooLargeText(uint64_t Size, const TLimits& Limits) {
+    return Say("{} Bytes, mehr als die Bibliothek von einer Datei liest ({})", Size,
+               MiB(Limits.MaxFileBytes));
 }
 
 TLoadResult LoadEntry(TProf& Profile, const TFile& File, TReadAs How) {

@@ -62,6 +62,11 @@ std::unique_ptr<TSource> Open(const std::string& Path, const TLimits& Limits = {
 // An archive held in memory (the page's, the fuzzer's); Name names it in messages.
 std::unique_ptr<TSource> OpenZipBytes(std::string Bytes, const TLimits& Limits = {});
 
+// Why a subfolder is not read.
+std::string FolderText();
+// Why a file of Size bytes is not read: more than Limits.MaxFileBytes.
+std::string TooLargeText(uint64_t Size, const TLimits& Limits);
+
 // One section of the library as the table lists it.
 struct TEntry {
     std::string File;  // as TFile::Name

@@ -133,6 +133,10 @@ uint64_t DataOffset(const TReadAt& Read, uint64_t ArchiveSize, const TZipEntry& 
     return Data;
 }
 
+EProfileError InflateError() {
+    return Broken(Tr("die gepackten Daten der Datei lassen sich nicht entpacken"));
+}
+
 bool HaveInflate() {
     return VELMORA_HAVE_ZLIB != 0;
 }
@@ -170,7 +174,7 @@ std::string ReadZipEntry(const TReadAt& Read, uint64_t ArchiveSize, const TZipEn
     const size_t Made = Out.size() - Z.avail_out;
     inflateEnd(&Z);
     if (Status != Z_STREAM_END && !(Status == Z_BUF_ERROR && Z.avail_out == 0) && Status != Z_OK)
-        throw Broken(Tr("die gepackten Daten der Datei lassen sich nicht entpacken"));
+        throw InflateError();
     if (Made <= E.Size && Status != Z_STREAM_END)
         throw Broken(Tr("die gepackten Daten der Datei enden, bevor sie entpackt ist"));
     Out.resize(Made);

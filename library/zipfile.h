@@ -9,6 +9,8 @@
 // build has none, and inflates in the browser, handing the bytes back to CheckedBytes.
 #pragma once
 
+#include "errors.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -65,6 +67,8 @@ bool HaveInflate();
 // Bytes inflated elsewhere (the page) checked as ReadZipEntry checks its own: the size and the CRC-32 the
 // directory gives. Cut: the inflater stopped at Entry.Size + 1 bytes, having more.
 void CheckedBytes(const TZipEntry& Entry, std::string_view Bytes, bool Cut);
+// The error of packed bytes the inflater refused.
+EProfileError InflateError();
 
 uint32_t Crc32(std::string_view Bytes, uint32_t Crc = 0);
 

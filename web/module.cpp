@@ -11,6 +11,7 @@
 #include "forms.h"
 #include "gcode.h"
 #include "language.h"
+#include "library.h"
 #include "linelist.h"
 #include "load.h"
 #include "naca_sections.h"
@@ -892,12 +893,173 @@ val RibSetRibs() {
     return Out;
 }
 
+// ---- the library of sections ----
+// The page reads a zip archive or a folder the user chooses. The core reads the archive's directory and
+// checks each file; the browser inflates (DecompressionStream, deflate-raw: this build has no zlib), a
+// byte past the size the directory states at most, and hands the bytes back. A folder's files come one
+// by one, a file larger than the limit without its bytes.
+library::TLimits LibraryLimits;
+std::vector<library::TZipEntry> LibraryEntries;
+std::string LibraryArchive;
+uint64_t LibraryTotal = 0;
+
+val Row(const library::TEntry& E) {
+    val Out = val::object();
+    Out.set("file", E.File);
+    Out.set("read", E.Read);
+    Out.set("reading", library::ReadingText(E));
+    if (!E.Read) {
+        Out.set("error", E.Error);
+        Out.set("line", static_cast<double>(E.ErrorLine));
+        return Out;
+    }
+    const shape::TReadouts& R = E.Readouts;
+    Out.set("name", E.Name);
+    Out.set("points", static_cast<double>(E.Points));
+    const auto Set = [&](const char* Key, double Value, int Decimals) {
+        Out.set(Key, Value);
+        Out.set(std::string(Key) + "Text", shape::ShownNumber(Value * 100, Decimals));
+    };
+    Set("thickness", R.Thickness.Value, 2);
+    Set("thicknessAt", R.Thickness.X, 1);
+    Set("camber", R.Camber.Value, 2);
+    Set("camberAt", R.Camber.X, 1);
+    Set("noseRadius", R.NoseRadius, 2);
+    Set("te", R.TeThickness, 2);
+    return Out;
+}
+
+// A zip archive's directory: {count, entries: [{name, method, offset, packed, size}], notes} with the
+// place and size of each file's packed bytes, or {error}. An entry that cannot be read has its error.
+val LibraryZip(const std::string& Archive) {
+    val Out = val::object();
+    LibraryEntries.clear();
+    LibraryTotal = 0;
+    LibraryArchive = Archive;
+    const library::TReadAt Read = [](uint64_t Offset, size_t Count) {
+        if (Offset >= LibraryArchive.size()) return std::string();
+        return LibraryArchive.substr(static_cast<size_t>(Offset), Count);
+    };
+    try {
+        const library::TZipDirectory D =
+            library::ReadZipDirectory(Read, LibraryArchive.size(), LibraryLimits);
+        val Entries = val::array();
+        for (const library::TZipEntry& E : D.Entries) {
+            if (E.Folder()) continue;
+            val Entry = val::object();
+            Entry.set("name", E.Name);
+            Entry.set("method", E.Method);
+            Entry.set("packed", static_cast<double>(E.PackedSize));
+            Entry.set("size", static_cast<double>(E.Size));
+            try {
+                Entry.set("offset", static_cast<double>(
+                                        library::DataOffset(Read, LibraryArchive.size(), E, LibraryLimits)));
+            } catch (const EProfileError& Error) {
+                Entry.set("error", Error.Message());
+            }
+            Entries.call<void>("push", Entry);
+            LibraryEntries.push_back(E);
+        }
+        Out.set("entries", Entries);
+        val Notes = val::array();
+        if (D.Total > D.Entries.size())
+            Notes.call<void>("push",
+                             Say("{} hat mehr als {} Dateien: gelistet sind {} von ihnen",
+                                 Tr("das Zip-Archiv"), LibraryLimits.MaxFiles, LibraryLimits.MaxFiles));
+        Out.set("notes", Notes);
+    } catch (const EProfileError& Error) {
+        Out.set("error", Error.Message());
+    }
+    return Out;
+}
+
+// File Index of the archive: Bytes as the browser inflated them (Cut: it stopped, having more; Broken: it
+// refused the packed bytes), or the entry's Error; measured as the window's library measures it.
+val LibraryZipEntry(int Index, const std::string& Bytes, bool Cut, bool Broken, const std::string& Error) {
+    const library::TZipEntry& E = LibraryEntries.at(static_cast<size_t>(Index));
+    library::TFile File;
+    File.Name = E.Name;
+    try {
+        if (!Error.empty()) throw EProfileError(Error);
+        if (Broken) throw library::InflateError();
+        if (LibraryTotal + E.Size > LibraryLimits.MaxTotalBytes)
+            throw EProfileError(Say("nicht gelesen: die Dateien vor ihr sind zusammen schon {} groß, so viel "
+                                    "liest die Bibliothek höchstens",
+                                    std::to_string(LibraryLimits.MaxTotalBytes >> 20) + " MiB"));
+        library::CheckedBytes(E, Bytes, Cut);
+        LibraryTotal += Bytes.size();
+        File.Bytes = Bytes;
+    } catch (const EProfileError& Failed) {
+        File.Error = Failed.Message();
+    }
+    return Row(library::ReadEntry(File, library::ReadAsFor(File.Name)));
+}
+
+// A file of a folder: its Bytes, or, Size over the limit, none; a subfolder (Folder) is listed, not read.
+val LibraryFile(const std::string& Name, const std::string& Bytes, double Size, bool Folder) {
+    library::TFile File;
+    File.Name = Name;
+    if (Folder)
+        File.Error = library::FolderText();
+    else if (Size > static_cast<double>(LibraryLimits.MaxFileBytes))
+        File.Error = library::TooLargeText(static_cast<uint64_t>(Size), LibraryLimits);
+    else
+        File.Bytes = Bytes;
+    return Row(library::ReadEntry(File, library::ReadAsFor(Name)));
+}
+
+// The overlay of Given ([{name, bytes}], up to eight): {outlines, readouts: [[line...]], largest} in the
+// chord frames, or {error}.
+val LibraryOverlay(const val& Given, double Scale, int Unit) {
+    val Out = val::object();
+    try {
+        std::vector<TProf> Sections;
+        std::vector<std::string> Names;
+        const unsigned Count = Given["length"].as<unsigned>();
+        if (Count > library::MaxOverlay)
+            throw EProfileError(Say("höchstens {} Profile lassen sich überlagern", library::MaxOverlay));
+        for (unsigned I = 0; I < Count; ++I) {
+            library::TFile File;
+            File.Name = Given[I]["name"].as<std::string>();
+            File.Bytes = Given[I]["bytes"].as<std::string>();
+            TProf P;
+            try {
+                library::LoadEntry(P, File, library::ReadAsFor(File.Name));
+            } catch (const EProfileError& Error) {
+                throw EProfileError(LoadErrorText(ExtractFileName(File.Name), Error));
+            }
+            Sections.push_back(std::move(P));
+            Names.push_back(File.Name);
+        }
+        const library::TOverlay O = library::Overlay(Sections);
+        const shape::TReportScale At{Scale, Unit == 1 ? TUnit::Inch : TUnit::Millimetre};
+        val Outlines = val::array(), Readouts = val::array();
+        for (size_t I = 0; I < O.Outlines.size(); ++I) {
+            std::vector<Tkoordi> Line;
+            for (const shape::TVec& P : O.Outlines[I]) Line.push_back({P.X, P.Y, 0});
+            Outlines.call<void>("push", PointsOf(Line));
+            val Lines = val::array();
+            for (const std::string& L : shape::ReadoutLines(O.Readouts[I], At)) Lines.call<void>("push", L);
+            Readouts.call<void>("push", Lines);
+        }
+        Out.set("outlines", Outlines);
+        Out.set("readouts", Readouts);
+        Out.set("largest", library::LargestText(O, Names, At));
+    } catch (const EProfileError& Error) {
+        Out.set("error", PageMessage(Error.Message()));
+    }
+    return Out;
+}
 } // namespace
 
 EMSCRIPTEN_BINDINGS(velmora) {
     emscripten::function("load", &Load);
     emscripten::function("loadNotes", &LoadNotes);
     emscripten::function("naca", &Naca);
+    emscripten::function("libraryZip", &LibraryZip);
+    emscripten::function("libraryZipEntry", &LibraryZipEntry);
+    emscripten::function("libraryFile", &LibraryFile);
+    emscripten::function("libraryOverlay", &LibraryOverlay);
     emscripten::function("setLanguage", &SetLanguage);
     emscripten::function("tr", &Translate);
     emscripten::function("trc", &TranslateIn);

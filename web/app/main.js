@@ -6,6 +6,7 @@ import './shared.js';
 import './language.js';
 import './files.js';
 import './naca.js';
+import './library.js';
 import './listing.js';
 import './plot.js';
 import './readouts.js';
