@@ -38,6 +38,22 @@ std::string CutNote(size_t Read, const std::string& What) {
     return Say("{} hat mehr als {} Dateien: gelistet sind {} von ihnen", What, Read, Read);
 }
 
+// File named Name, filled by Fill; an error it raises (or a lack of memory) becomes the file's reason.
+template <class TFill> TFile Guarded(const std::string& Name, TFill Fill) {
+    TFile File;
+    File.Name = Name;
+    try {
+        Fill(File);
+    } catch (const EProfileError& E) {
+        File.Bytes.clear();
+        File.Error = E.Message();
+    } catch (const std::bad_alloc&) {
+        File.Bytes.clear();
+        File.Error = Tr("nicht genug Speicher");
+    }
+    return File;
+}
+
 class TFolder final : public TSource {
 public:
     TFolder(const std::string& Path, const TLimits& Limits) : FPath(Path) {
@@ -59,35 +75,20 @@ public:
     }
 
     TFile Read(size_t I) override {
-        TFile File;
-        File.Name = FNames[I];
-        const fs::path Path = fs::path(FPath) / FNames[I];
-        try {
+        return Guarded(FNames[I], [&](TFile& File) {
+            const fs::path Path = fs::path(FPath) / FNames[I];
             std::error_code Error;
             const fs::file_status Status = fs::status(Path, Error);
-            if (fs::is_directory(Status)) {
-                File.Error = FolderText();
-                return File;
-            }
-            if (!Error && !fs::is_regular_file(Status)) {
-                File.Error = Tr("keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket)");
-                return File;
-            }
+            if (fs::is_directory(Status)) throw EProfileError(FolderText());
+            if (!Error && !fs::is_regular_file(Status))
+                throw EProfileError(Tr("keine gewöhnliche Datei (ein Gerät, eine Pipe oder ein Socket)"));
             File.Bytes = ReadFileHead(Path.string(), FLimits.MaxFileBytes + 1);
             if (File.Bytes.size() > FLimits.MaxFileBytes) {
-                const uint64_t Size = Error ? 0 : fs::file_size(Path, Error);
-                File.Bytes.clear();
-                File.Error =
-                    Error ? TooLargeText(FLimits.MaxFileBytes + 1, FLimits) : TooLargeText(Size, FLimits);
-                return File;
+                const uint64_t Size = fs::file_size(Path, Error);
+                throw EProfileError(TooLargeText(Error ? FLimits.MaxFileBytes + 1 : Size, FLimits));
             }
             Charge(File, File.Bytes.size());
-        } catch (const EProfileError& E) {
-            File.Error = E.Message();
-        } catch (const std::bad_alloc&) {
-            File.Error = Tr("nicht genug Speicher");
-        }
-        return File;
+        });
     }
 
 private:
@@ -109,26 +110,13 @@ public:
     }
 
     TFile Read(size_t I) override {
-        TFile File;
-        File.Name = FNames[I];
-        try {
+        return Guarded(FNames[I], [&](TFile& File) {
             const TZipEntry& E = FEntries[I];
-            if (E.Size > FLimits.MaxFileBytes) {
-                File.Error = TooLargeText(E.Size, FLimits);
-                return File;
-            }
-            if (FTotal + E.Size > FLimits.MaxTotalBytes) {
-                Charge(File, E.Size);
-                return File;
-            }
+            if (E.Size > FLimits.MaxFileBytes) throw EProfileError(TooLargeText(E.Size, FLimits));
+            if (FTotal + E.Size > FLimits.MaxTotalBytes) return Charge(File, E.Size);
             File.Bytes = ReadZipEntry(FReadAt, FDirectory.ArchiveSize, E, FLimits);
             Charge(File, File.Bytes.size());
-        } catch (const EProfileError& E) {
-            File.Error = E.Message();
-        } catch (const std::bad_alloc&) {
-            File.Error = Tr("nicht genug Speicher");
-        }
-        return File;
+        });
     }
 
 private:

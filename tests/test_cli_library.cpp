@@ -3,8 +3,6 @@
 #include "testutil.h"
 #include "ziputil.h"
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <sstream>
 
@@ -15,29 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TRun {
-    int Status = -1;
-    std::string Out, Err;
-};
-
-std::string Quote(const std::string& S) {
-    std::string Q = "'";
-    for (char C : S) Q += C == '\'' ? std::string("'\\''") : std::string(1, C);
-    return Q + "'";
-}
+using testutil::TRun;
 
 // The converter run in the folder In with Args.
-TRun RunIn(const fs::path& In, const std::vector<std::string>& Args, const fs::path& Scratch) {
-    std::string Command = "cd " + Quote(In.string()) + " && LC_ALL=C " + Quote(VELMORA_CONVERT);
-    for (const auto& A : Args) Command += " " + Quote(A);
-    Command += " > " + Quote((Scratch / ".out").string()) + " 2> " + Quote((Scratch / ".err").string()) +
-               " < /dev/null";
-    TRun R;
-    const int Raw = std::system(Command.c_str());
-    R.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
-    R.Out = ReadBytes(Scratch / ".out");
-    R.Err = ReadBytes(Scratch / ".err");
-    return R;
+TRun RunIn(const fs::path& In, const std::vector<std::string>& Args) {
+    return testutil::RunConverter(In, Args);
 }
 
 // The objects of a --json list, one a line as the converter writes them, without the comma between.
@@ -55,7 +35,7 @@ std::vector<std::string> Objects(const std::string& Json) {
 
 class CliLibrary : public testutil::TempDirTest {
 protected:
-    TRun Run(const std::vector<std::string>& Args) { return RunIn(Dir, Args, Dir); }
+    TRun Run(const std::vector<std::string>& Args) { return RunIn(Dir, Args); }
 };
 
 const std::string Section = ReadBytes(testutil::SourceDir() / "tests/data/naca2412.dat");
@@ -147,7 +127,7 @@ TEST_F(CliLibrary, UiucZipEqualsEachFileOnItsOwn) {
     const fs::path& Unpacked = testutil::UiucDatabase();
     if (!fs::exists(Zip) || Unpacked.empty())
         GTEST_SKIP() << "no UIUC database in " << testutil::CorpusDir() << " (it lies beside the project)";
-    const TRun R = RunIn(Unpacked, {"--info", "--json", Zip.string()}, Dir);
+    const TRun R = RunIn(Unpacked, {"--info", "--json", Zip.string()});
     const std::vector<std::string> Listed = Objects(R.Out);
     ASSERT_EQ(Listed.size(), 1621u);
     std::vector<std::string> Files;
@@ -155,14 +135,11 @@ TEST_F(CliLibrary, UiucZipEqualsEachFileOnItsOwn) {
         const size_t From = Object.find("\"file\": \"") + 9;
         Files.push_back(Object.substr(From, Object.find('"', From) - From));
     }
-    const TRun Alone = RunIn(
-        Unpacked,
-        [&] {
-            std::vector<std::string> Args{"--info", "--json"};
-            Args.insert(Args.end(), Files.begin(), Files.end());
-            return Args;
-        }(),
-        Dir);
+    const TRun Alone = RunIn(Unpacked, [&] {
+        std::vector<std::string> Args{"--info", "--json"};
+        Args.insert(Args.end(), Files.begin(), Files.end());
+        return Args;
+    }());
     const std::vector<std::string> Each = Objects(Alone.Out);
     ASSERT_EQ(Each.size(), Listed.size());
     for (size_t I = 0; I < Each.size(); ++I) EXPECT_EQ(Listed[I], Each[I]);

@@ -609,10 +609,11 @@ void TForm1::RibSetClick() {
     if (Profile.Count() > 0 && Held().isEmpty() &&
         Platform().Ask(
             this,
-            Edited ? Tr("Das bearbeitete Profil ist nicht gespeichert. Der Rippensatz nennt sein Wurzelprofil "
-                        "als Datei: das Profil jetzt speichern?")
-                   : Tr("Das gezeigte Profil hat keine eigene Datei. Der Rippensatz nennt sein Wurzelprofil "
-                        "als Datei: das Profil jetzt speichern?")))
+            Edited
+                ? Tr("Das bearbeitete Profil ist nicht gespeichert. Der Rippensatz nennt sein Wurzelprofil "
+                     "als Datei: das Profil jetzt speichern?")
+                : Tr("Das gezeigte Profil hat keine eigene Datei. Der Rippensatz nennt sein Wurzelprofil "
+                     "als Datei: das Profil jetzt speichern?")))
         MenuItem4Click();
     const QString Root = Held();
     if (!FRibSetDialog) FRibSetDialog = std::make_unique<TRibSetDialog>(Root, this);

@@ -136,8 +136,8 @@ void TLibraryModel::Append(std::vector<library::TEntry> Entries) {
     endInsertRows();
 }
 
-void TLibraryFilter::SetFilters(const QString& Text, double ThicknessFrom, double ThicknessTo, double CamberFrom,
-                                double CamberTo) {
+void TLibraryFilter::SetFilters(const QString& Text, double ThicknessFrom, double ThicknessTo,
+                                double CamberFrom, double CamberTo) {
     FText = Text;
     FThickness[0] = ThicknessFrom;
     FThickness[1] = ThicknessTo;
@@ -205,7 +205,8 @@ void TOverlayPlot::paintEvent(QPaintEvent*) {
 
 TOverlayDialog::TOverlayDialog(const std::vector<TProf>& Sections, const QStringList& Names,
                                const shape::TReportScale& At, QWidget* Parent)
-    : QDialog(Parent), FPlot(new TOverlayPlot(this)), FTable(new QTableView(this)), FLargest(new QLabel(this)) {
+    : QDialog(Parent), FPlot(new TOverlayPlot(this)), FTable(new QTableView(this)),
+      FLargest(new QLabel(this)) {
     setWindowTitle(Tr("Profile überlagert"));
     const library::TOverlay O = library::Overlay(Sections);
     std::vector<std::vector<QPointF>> Outlines;
@@ -227,7 +228,8 @@ TOverlayDialog::TOverlayDialog(const std::vector<TProf>& Sections, const QString
         const std::vector<std::string> Lines = shape::ReadoutLines(O.Readouts[I], At);
         for (size_t L = 0; L < Lines.size(); ++L) {
             if (Model->rowCount() <= static_cast<int>(L)) Model->setRowCount(static_cast<int>(L) + 1);
-            Model->setItem(static_cast<int>(L), static_cast<int>(I), new QStandardItem(DisplayText(Lines[L])));
+            Model->setItem(static_cast<int>(L), static_cast<int>(I),
+                           new QStandardItem(DisplayText(Lines[L])));
         }
     }
     FTable->setModel(Model);
@@ -309,15 +311,19 @@ TLibraryDialog::TLibraryDialog(QWidget* Parent)
     Layout->addLayout(Buttons);
 
     connect(FName, &QLineEdit::textChanged, this, &TLibraryDialog::ApplyFilters);
-    for (QLineEdit* Field : FRange) connect(Field, &QLineEdit::textChanged, this, &TLibraryDialog::ApplyFilters);
+    for (QLineEdit* Field : FRange)
+        connect(Field, &QLineEdit::textChanged, this, &TLibraryDialog::ApplyFilters);
     for (QLineEdit* Field : {FName, FRange[0], FRange[1], FRange[2], FRange[3]})
-        connect(Field, &QLineEdit::returnPressed, this, [this] { RunGuarded(this, [this] { OpenCurrent(); }); });
+        connect(Field, &QLineEdit::returnPressed, this,
+                [this] { RunGuarded(this, [this] { OpenCurrent(); }); });
     connect(FTable, &QTableView::activated, this, [this] { RunGuarded(this, [this] { OpenCurrent(); }); });
     connect(FOpen, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { OpenCurrent(); }); });
     connect(FOverlay, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ShowOverlay(); }); });
     connect(Close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(FFolderButton, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ChooseLibrary(true); }); });
-    connect(FZipButton, &QPushButton::clicked, this, [this] { RunGuarded(this, [this] { ChooseLibrary(false); }); });
+    connect(FFolderButton, &QPushButton::clicked, this,
+            [this] { RunGuarded(this, [this] { ChooseLibrary(true); }); });
+    connect(FZipButton, &QPushButton::clicked, this,
+            [this] { RunGuarded(this, [this] { ChooseLibrary(false); }); });
     connect(FFilter, &QAbstractItemModel::rowsInserted, this, &TLibraryDialog::ShowStatus);
     connect(FFilter, &QAbstractItemModel::modelReset, this, &TLibraryDialog::ShowStatus);
     connect(FFilter, &QAbstractItemModel::layoutChanged, this, &TLibraryDialog::ShowStatus);
@@ -379,17 +385,23 @@ void TLibraryDialog::OpenLibrary(const QString& Path) {
             }
             Batch.push_back(library::ReadEntry(File, library::ReadAsFor(File.Name)));
             if (Batch.size() == 64 || I + 1 == Count) {
-                QMetaObject::invokeMethod(this, [this, Shared, Done = std::move(Batch)]() mutable {
-                    if (Shared == FShared) FModel->Append(std::move(Done));
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, Shared, Done = std::move(Batch)]() mutable {
+                        if (Shared == FShared) FModel->Append(std::move(Done));
+                    },
+                    Qt::QueuedConnection);
                 Batch = {};
             }
         }
-        QMetaObject::invokeMethod(this, [this, Shared] {
-            if (Shared != FShared) return;
-            ShowStatus();
-            emit Finished();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, Shared] {
+                if (Shared != FShared) return;
+                ShowStatus();
+                emit Finished();
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -405,7 +417,8 @@ void TLibraryDialog::ShowStatus() {
                        ? Tr("%1 von %2 Dateien gelesen …").arg(Listed).arg(FTotal)
                        : Tr("%1 Dateien, %2 Profile; %3 gezeigt").arg(Listed).arg(Read).arg(Shown);
     if (FShared)
-        for (const std::string& Note : FShared->Source->Notes()) Text += QStringLiteral("\n") + Tr("Hinweis: %1").arg(DisplayText(Note));
+        for (const std::string& Note : FShared->Source->Notes())
+            Text += QStringLiteral("\n") + Tr("Hinweis: %1").arg(DisplayText(Note));
     FStatus->setText(Text);
 }
 

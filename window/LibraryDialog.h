@@ -26,7 +26,19 @@ class TLibraryModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum TColumn { Name, File, Thickness, ThicknessAt, Camber, CamberAt, NoseRadius, TrailingEdge, Points, Reading, Columns };
+    enum TColumn {
+        Name,
+        File,
+        Thickness,
+        ThicknessAt,
+        Camber,
+        CamberAt,
+        NoseRadius,
+        TrailingEdge,
+        Points,
+        Reading,
+        Columns
+    };
     using QAbstractTableModel::QAbstractTableModel;
     int rowCount(const QModelIndex& Parent = {}) const override;
     int columnCount(const QModelIndex& Parent = {}) const override;
@@ -85,8 +97,8 @@ class TOverlayDialog : public QDialog {
     Q_OBJECT
 
 public:
-    TOverlayDialog(const std::vector<TProf>& Sections, const QStringList& Names, const shape::TReportScale& At,
-                   QWidget* Parent = nullptr);
+    TOverlayDialog(const std::vector<TProf>& Sections, const QStringList& Names,
+                   const shape::TReportScale& At, QWidget* Parent = nullptr);
     TOverlayPlot* Plot() const { return FPlot; }
     QTableView* Readouts() const { return FTable; }
     QString Largest() const;
