@@ -225,7 +225,7 @@ async function page_() {
     await page.click('#libraryTable tbody tr:nth-child(3)', { modifiers: ['Control'] });
     await page.click('#libraryOverlayButton');
     await page.waitForSelector('#overlay:not([hidden])');
-    assert.match(await page.textContent('#overlayLargest'), /^größter Abstand der Umrisse .* zwischen n0012\.dat und n4415\.dat$/);
+    assert.match(await page.textContent('#overlayLargest'), /^größter Abstand der Umrisse [\d,]+ mm bei \d+ mm Tiefe zwischen n0012\.dat und n4415\.dat$/);
     // Each colour painted, each outline from the nose to the trailing edge at the one scale.
     const spans = await page.$eval('#overlayPlot', c => {
       const g = c.getContext('2d'), { data } = g.getImageData(0, 0, c.width, c.height);

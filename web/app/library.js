@@ -9,6 +9,7 @@ import { $, M, ready } from './shared.js';
 import { tr } from './language.js';
 import { byExtension, load } from './files.js';
 import { edited } from './edits.js';
+import { workshop } from './readouts.js';
 
 const COLOURS = ['#dc0000', '#005adc', '#009600', '#e68c00', '#9600aa', '#00aaaa', '#78501e', '#5a5a5a'];
 const MAX_FILE = 4 << 20; // the core's limit of one file
@@ -94,7 +95,7 @@ function openRow(r) {
   if (edited() && !window.confirm(tr('Das bearbeitete Profil ist nicht gespeichert. Ein anderes Profil laden und die Änderungen verwerfen?')))
     return;
   $('libraryDialog').close();
-  load(r.row.file.split('/').pop() === r.row.file ? r.row.file : r.row.file, r.bytes, byExtension(r.row.file) ? 0 : 1);
+  load(r.row.file, r.bytes, byExtension(r.row.file) ? 0 : 1);
 }
 
 function openCurrent() {
@@ -232,7 +233,10 @@ function overlay() {
   const chosen = picked().filter(r => r.row.read);
   if (chosen.length === 0) return;
   const names = chosen.map(r => r.row.file);
-  const r = M.libraryOverlay(chosen.map(c => ({ name: c.row.file, bytes: c.bytes })), 0, 0);
+  // At the chord of the drawings, as the readouts under the plot.
+  const w = workshop();
+  const r = M.libraryOverlay(chosen.map(c => ({ name: c.row.file, bytes: c.bytes })),
+    Number.isFinite(w.scale) ? w.scale : 200, w.unit);
   if (r.error !== undefined) {
     status(r.error);
     return;
