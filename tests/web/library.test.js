@@ -200,6 +200,9 @@ async function page_() {
     assert.deepEqual(await files(), ['coord_seligFmt/clarky.dat']);
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => document.title.includes('clarky.dat | Anzahl'));
+    assert.equal(await page.title(), 'Velmora | clarky.dat | Anzahl Koordinaten=' +
+      JSON.parse(spawnSync(convert, ['--info', '--json', uiuc], { encoding: 'utf8', maxBuffer: 1 << 28 }).stdout)
+        .find(t => t.file === 'coord_seligFmt/clarky.dat').points);
     assert.equal(await page.$eval('#libraryDialog', d => d.open), false);
 
     // A folder: its files, a subfolder with its reason; three picked and overlaid at one scale.

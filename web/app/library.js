@@ -95,7 +95,9 @@ function openRow(r) {
   if (edited() && !window.confirm(tr('Das bearbeitete Profil ist nicht gespeichert. Ein anderes Profil laden und die Änderungen verwerfen?')))
     return;
   $('libraryDialog').close();
-  load(r.row.file, r.bytes, byExtension(r.row.file) ? 0 : 1);
+  // Named as the file is, without the folders inside the archive: the caption's name and the one saved.
+  const name = r.row.file.split('/').pop();
+  load(name, r.bytes, byExtension(name) ? 0 : 1);
 }
 
 function openCurrent() {
