@@ -235,7 +235,9 @@ private slots:
         QVERIFY(Extent[1].Right > Nose.x() + 0.95 * (Tail.x() - Nose.x()));
         QVERIFY(std::abs((Extent[1].Bottom - Extent[1].Top) - 0.12 * -Scale) <= 3);
         // The largest distance between the outlines: between the 0012 and a 2412.
-        QVERIFY2(Largest.startsWith(Tr("größter Abstand der Umrisse").left(10)), qPrintable(Largest));
+        const QStringList Parts = DisplayText(i18n::Tr("größter Abstand der Umrisse {}{} zwischen {} und {}"))
+                                      .split(QStringLiteral("{}"));
+        QVERIFY2(Largest.startsWith(Parts[0]) && Largest.contains(Parts[2]), qPrintable(Largest));
         QVERIFY2(Largest.contains(QStringLiteral("n0012.dat")), qPrintable(Largest));
     }
 
