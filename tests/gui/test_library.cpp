@@ -194,14 +194,15 @@ private slots:
         };
         RunLibrary([&](TLibraryDialog& L) {
             OpenThrough(*F, L, Tr("Ordner öffnen …"), Folder);
-            // big.dat, n0012.dat and n2412.dat picked with the keyboard: Down with Shift.
-            L.Table()->setFocus();
-            L.Table()->selectionModel()->select(L.Filter()->index(0, 0), QItemSelectionModel::ClearAndSelect |
-                                                                             QItemSelectionModel::Rows);
-            L.Table()->selectionModel()->select(L.Filter()->index(2, 0),
-                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-            L.Table()->selectionModel()->select(L.Filter()->index(3, 0),
-                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            // big.dat, n0012.dat and n2412.dat picked as a user picks them: a click, then Ctrl and a click.
+            const auto Click = [&](int Row, Qt::KeyboardModifiers Keys) {
+                const QRect Cell = L.Table()->visualRect(L.Filter()->index(Row, TLibraryModel::File));
+                QTest::mouseClick(L.Table()->viewport(), Qt::LeftButton, Keys, Cell.center());
+            };
+            Click(0, {});
+            Click(2, Qt::ControlModifier);
+            Click(3, Qt::ControlModifier);
+            QCOMPARE(L.Table()->selectionModel()->selectedRows().size(), 3);
             QTest::mouseClick(L.OverlayButton(), Qt::LeftButton);
         });
         QCOMPARE(F->Errors, QStringList());
@@ -239,6 +240,22 @@ private slots:
                                       .split(QStringLiteral("{}"));
         QVERIFY2(Largest.startsWith(Parts[0]) && Largest.contains(Parts[2]), qPrintable(Largest));
         QVERIFY2(Largest.contains(QStringLiteral("n0012.dat")), qPrintable(Largest));
+    }
+
+    void aDoubleClickOpensItsRow() {
+        const QString Folder = Series();
+        RunLibrary([&](TLibraryDialog& L) {
+            OpenThrough(*F, L, Tr("Ordner öffnen …"), Folder);
+            QCOMPARE(L.Filter()->index(3, TLibraryModel::File).data().toString(),
+                     QStringLiteral("n2412.dat"));
+            const QRect Cell = L.Table()->visualRect(L.Filter()->index(3, TLibraryModel::Name));
+            // A double click as the mouse makes one: a click, then the second press.
+            QTest::mouseClick(L.Table()->viewport(), Qt::LeftButton, {}, Cell.center());
+            QTest::mouseDClick(L.Table()->viewport(), Qt::LeftButton, {}, Cell.center());
+            QVERIFY(!L.isVisible());
+        });
+        QCOMPARE(F->Errors, QStringList());
+        QCOMPARE(Profile.FileName, std::string("n2412.dat"));
     }
 
     void theUiucZipIsListedAndASectionOpenedFromIt() {
