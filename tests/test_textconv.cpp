@@ -399,6 +399,60 @@ TEST(FormatFixed, AgreesWithTheExactExpansionAwayFromTies) {
     EXPECT_GT(Checked, 100000);
 }
 
+// Near halfway points, where the rounding is judged on the first 21 significant digits: against those
+// digits as glibc's printf finds them, rounded half away from zero at the wanted place. The values are
+// those a file of 8 decimals gives in percent (times 100, written with 5 decimals: every tenth one lies
+// next to a halfway point), and halfway points of every magnitude moved by a few units of the last place.
+TEST(FormatFixed, NearHalfwayPointsAsTwentyOneDigitsRoundThem) {
+    const auto Reference = [](double V, int Decimals) {
+        char Text[64];
+        std::snprintf(Text, sizeof Text, "%.20e", std::fabs(V));
+        std::string Digits = std::string(1, Text[0]) + std::string(Text + 2, 20);
+        const int Exponent = std::atoi(Text + 23);
+        const int Keep = Exponent + 1 + Decimals; // digits before the rounding place
+        std::string Units = Keep <= 0 ? "" : Digits.substr(0, static_cast<size_t>(Keep));
+        if (Keep >= 0 && Keep < 21 && Digits[static_cast<size_t>(Keep)] >= '5') {
+            int I = static_cast<int>(Units.size()) - 1;
+            while (I >= 0 && Units[static_cast<size_t>(I)] == '9') Units[static_cast<size_t>(I--)] = '0';
+            if (I >= 0)
+                ++Units[static_cast<size_t>(I)];
+            else
+                Units.insert(Units.begin(), '1');
+        }
+        if (Units.size() < static_cast<size_t>(Decimals) + 1)
+            Units.insert(0, static_cast<size_t>(Decimals) + 1 - Units.size(), '0');
+        std::string Int = Units.substr(0, Units.size() - static_cast<size_t>(Decimals));
+        Int.erase(0, std::min(Int.find_first_not_of('0'), Int.size() - 1));
+        const std::string Out = Int + "." + Units.substr(Units.size() - static_cast<size_t>(Decimals));
+        return std::signbit(V) && Out.find_first_not_of("0.") != std::string::npos ? "-" + Out : Out;
+    };
+    std::mt19937_64 Random(20270103);
+    int Checked = 0;
+    for (int I = 0; I < 300000; ++I) {
+        double V;
+        int Decimals;
+        if (I % 2 == 0) {
+            // x of 8 decimals ending in 5 in percent.
+            const auto K = static_cast<int64_t>(Random() % 200000000) * 10 + 5 - 1000000000;
+            V = static_cast<double>(K) / 1e8 * 100.0;
+            Decimals = 5;
+        } else {
+            Decimals = static_cast<int>(Random() % 19);
+            const double Half = (static_cast<double>(Random() % 100000000) + 0.5) /
+                                std::pow(10.0, static_cast<double>(Random() % 16));
+            V = Half / std::pow(10.0, Decimals);
+            for (int Step = static_cast<int>(Random() % 9) - 4; Step != 0; Step += Step > 0 ? -1 : 1)
+                V = std::nextafter(V, Step > 0 ? INFINITY : 0.0);
+            if (Random() % 2) V = -V;
+        }
+        if (std::fabs(V) >= 1e18) continue;
+        ASSERT_EQ(FormatFixed(V, Decimals), Reference(V, Decimals))
+            << std::hexfloat << V << " with " << Decimals << " decimals";
+        ++Checked;
+    }
+    EXPECT_GT(Checked, 250000);
+}
+
 TEST(IntToStr, Table) {
     EXPECT_EQ(IntToStr(60), "60");
     EXPECT_EQ(IntToStr(-1), "-1");
