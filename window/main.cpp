@@ -6,11 +6,11 @@
 #include "Parameter_unit.h"
 #include "Platform.h"
 #include "Startup.h"
+#include "WindowIcon.h"
 #include "numbers.h"
 #include "safefile.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QLocale>
 
 #include <memory>
@@ -19,10 +19,7 @@ int main(int argc, char* argv[]) {
     EnsureStandardStreams();
     RemoveTemporaryFilesOnSignals();
     TGuardedApplication App(argc, argv);
-    QIcon Icon;
-    for (int Size : {16, 32, 48, 64, 128, 256})
-        Icon.addFile(QStringLiteral(":/icons/velmora-%1.png").arg(Size));
-    App.setWindowIcon(Icon);
+    App.setWindowIcon(WindowIcon());
 
     SpeakLanguage(WindowLanguage(ChosenLanguage(), SystemLanguages()));
 
