@@ -1,12 +1,67 @@
 // Any text through the float and integer parsers: the float parser agrees with std::from_chars on every
-// string both accept, and what fixed-decimal formatting writes reads back.
+// string both accept, and what fixed-decimal formatting writes reads back. The input's first bytes as a
+// double: its shortest text is std::to_chars' byte for byte, and its fixed-decimal text at every number of
+// decimals rounds its first 21 significant digits (as printf finds them) half away from zero.
 #include "fuzz_common.h"
 #include "numbers.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+
+namespace {
+
+// Value with Decimals decimals from its first 21 significant digits, rounded half away from zero, "-" only
+// on a value that does not round to zero.
+std::string FixedFromDigits(double Value, int Decimals) {
+    char Text[64];
+    std::snprintf(Text, sizeof Text, "%.20e", std::fabs(Value));
+    const std::string Digits = std::string(1, Text[0]) + std::string(Text + 2, 20);
+    const int Keep = std::atoi(Text + 23) + 1 + Decimals;
+    std::string Units = Keep <= 0    ? ""
+                        : Keep >= 21 ? Digits + std::string(static_cast<size_t>(Keep - 21), '0')
+                                     : Digits.substr(0, static_cast<size_t>(Keep));
+    if (Keep >= 0 && Keep < 21 && Digits[static_cast<size_t>(Keep)] >= '5') {
+        int I = static_cast<int>(Units.size()) - 1;
+        while (I >= 0 && Units[static_cast<size_t>(I)] == '9') Units[static_cast<size_t>(I--)] = '0';
+        if (I >= 0)
+            ++Units[static_cast<size_t>(I)];
+        else
+            Units.insert(Units.begin(), '1');
+    }
+    if (Units.size() < static_cast<size_t>(Decimals) + 1)
+        Units.insert(0, static_cast<size_t>(Decimals) + 1 - Units.size(), '0');
+    std::string Int = Units.substr(0, Units.size() - static_cast<size_t>(Decimals));
+    Int.erase(0, std::min(Int.find_first_not_of('0'), Int.size() - 1));
+    const std::string Out = Int + "." + Units.substr(Units.size() - static_cast<size_t>(Decimals));
+    return std::signbit(Value) && Out.find_first_not_of("0.") != std::string::npos ? "-" + Out : Out;
+}
+
+void CheckWritten(double Value) {
+    if (!std::isfinite(Value)) return;
+#if defined(__cpp_lib_to_chars)
+    char Want[64], Got[64];
+    const char* const WantEnd = std::to_chars(Want, Want + sizeof Want, Value).ptr;
+    const char* const GotEnd = WriteShortest(Got, Value);
+    if (std::string_view(Want, static_cast<size_t>(WantEnd - Want)) !=
+        std::string_view(Got, static_cast<size_t>(GotEnd - Got)))
+        fuzz::Fail("shortest text differs from to_chars", Value);
+#endif
+    if (std::fabs(Value) >= 1e18) return; // the general form
+    for (int Decimals = 0; Decimals <= MaxFixedDecimals; ++Decimals) {
+        std::string Text;
+        AppendFixed(Text, Value, Decimals, '.');
+        if (Text != FixedFromDigits(Value, Decimals))
+            fuzz::Fail("fixed-decimal text differs from its 21 digits rounded", Value, Decimals);
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    if (Size >= 8) CheckWritten(fuzz::TRawDoubles(Data).Next());
     const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
     double Ours = 0;
     const bool OursOk = TryStrToFloat(Text, '.', ',', Ours);
@@ -29,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         fuzz::Fail("separators change a number without separators", Ours, German);
 
     if (OursOk) {
+        CheckWritten(Ours);
+        CheckWritten(Ours * 100); // percent, as Konopka and Wiechers write it
         for (int Decimals : {5, 8}) {
             std::string Out;
             AppendFixed(Out, Ours, Decimals, '.');
