@@ -1,12 +1,17 @@
 #include "spline.h"
 
+#include "chunkwriter.h"
+
 #include "language.h"
 
 #include "errors.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace spline {
 
@@ -192,7 +197,12 @@ TDerivatives Derive(const TCurve& Curve, double U) {
     return D;
 }
 
-TBounds Bounds(const TCurve& Curve) {
+namespace {
+
+// The smallest box around the spans First to End - 1 (empty ones among them passed over), or a box from
+// infinity to minus infinity where they have no point: Start is the curve's point at the first one's
+// start.
+TBounds SpanBounds(const TCurve& Curve, size_t First, size_t End, TPoint3 Start) {
     const size_t Last = Curve.Control.size() - 1;
     const std::vector<double>& Knots = Curve.Knots;
     // A span's point at U, as Evaluate finds it: U from the span's start on lies in the span unless it
@@ -200,13 +210,13 @@ TBounds Bounds(const TCurve& Curve) {
     const auto At = [&](size_t K, double U) {
         return U < Knots[K + 1] ? EvaluateIn(Curve, K, U) : Evaluate(Curve, U);
     };
-    TPoint3 Start = Evaluate(Curve, 0.0);
-    TBounds B{Start, Start};
+    constexpr double Inf = std::numeric_limits<double>::infinity();
+    TBounds B{{Inf, Inf, Inf}, {-Inf, -Inf, -Inf}};
     const auto Take = [&B](const TPoint3& P) {
         B.Min = {std::min(B.Min.X, P.X), std::min(B.Min.Y, P.Y), std::min(B.Min.Z, P.Z)};
         B.Max = {std::max(B.Max.X, P.X), std::max(B.Max.Y, P.Y), std::max(B.Max.Z, P.Z)};
     };
-    for (size_t K = 0; K + 1 < Knots.size(); ++K) {
+    for (size_t K = First; K < End; ++K) {
         const double A = Knots[K], Z = Knots[K + 1];
         if (!(Z > A)) continue;
         // The span is a polynomial of the curve's degree (3 at most) in T from 0 to 1: its coefficients
@@ -250,6 +260,37 @@ TBounds Bounds(const TCurve& Curve) {
         Extremes(&TPoint3::X);
         Extremes(&TPoint3::Y);
         Extremes(&TPoint3::Z);
+    }
+    return B;
+}
+
+} // namespace
+
+TBounds Bounds(const TCurve& Curve) {
+    // The spans in pieces, each on a thread of its own where there are many, the pieces' boxes taken in
+    // their order: std::min and std::max keep the first of equal values and pass over NaN alike in one
+    // pass or in pieces, so the box is the one a single pass finds, to the bit.
+    const size_t Spans = Curve.Knots.size() - 1;
+    const size_t Pieces = Spans < 65536 ? 1 : std::min<size_t>(std::max(1u, CoreCount()), 4);
+    std::vector<TBounds> Boxes(Pieces);
+    const auto Piece = [&](size_t I) {
+        const size_t First = Spans * I / Pieces, End = Spans * (I + 1) / Pieces;
+        Boxes[I] = SpanBounds(Curve, First, End, Evaluate(Curve, Curve.Knots[First]));
+    };
+    std::vector<std::thread> Helpers;
+    try {
+        for (size_t I = 1; I < Pieces; ++I) Helpers.emplace_back(Piece, I);
+    } catch (const std::system_error&) {
+        // No thread to spare: the pieces not started are done here.
+    }
+    Piece(0);
+    for (size_t I = Helpers.size() + 1; I < Pieces; ++I) Piece(I);
+    for (std::thread& Helper : Helpers) Helper.join();
+    const TPoint3 Start = Evaluate(Curve, 0.0);
+    TBounds B{Start, Start};
+    for (const TBounds& Box : Boxes) {
+        B.Min = {std::min(B.Min.X, Box.Min.X), std::min(B.Min.Y, Box.Min.Y), std::min(B.Min.Z, Box.Min.Z)};
+        B.Max = {std::max(B.Max.X, Box.Max.X), std::max(B.Max.Y, Box.Max.Y), std::max(B.Max.Z, Box.Max.Z)};
     }
     return B;
 }

@@ -121,10 +121,28 @@ TEST_F(Cli, EveryFormatKeepsItsBytes) {
         Input += Line;
     }
     Make("pin.dat", Input);
+    // The same curve in 70001 points, for the spline's extent found on several threads: x = s^2 and
+    // y = 0.3 s (1 - s^2) plus the trailing edge, for s = j / 35000.
+    constexpr int64_t N = 35000;
+    std::string Large = "Pinned section\r\n";
+    for (int64_t J = N; J >= -N; --J) {
+        const int64_t A = J < 0 ? -J : J, X = (4 * A * A + 24) / 49;
+        const auto Cubed = static_cast<__int128>(N) * N * N;
+        const auto Y = static_cast<int64_t>(
+                           (static_cast<__int128>(30000000) * A * (N * N - A * A) + Cubed / 2) / Cubed) +
+                       (J != 0 ? 100000 : 0);
+        char Line[64];
+        std::snprintf(Line, sizeof Line, "%d.%08d %s%d.%08d\r\n", static_cast<int>(X / 100000000),
+                      static_cast<int>(X % 100000000), J < 0 ? "-" : "", static_cast<int>(Y / 100000000),
+                      static_cast<int>(Y % 100000000));
+        Large += Line;
+    }
+    Make("pin70k.dat", Large);
     struct Case {
         std::vector<std::string> Args;
         size_t Size;
         uint64_t Digest;
+        const char* File = "pin.dat";
     } Cases[] = {
         {{"--to", "selig"}, 94039, 0xb600bdfa5d079f88},
         {{"--to", "konopka"}, 74189, 0x82f2b6f7b53ce76a},
@@ -140,11 +158,12 @@ TEST_F(Cli, EveryFormatKeepsItsBytes) {
         {{"--to", "dxf", "--spline", "--units", "in", "--scale", "7.5", "--offset", "3", "-2", "1"},
          369089,
          0x487d453cba5bfcf9},
+        {{"--to", "dxf", "--spline"}, 5711187, 0x9c5f158a54ee01df, "pin70k.dat"},
     };
     for (const auto& C : Cases) {
         std::vector<std::string> Args = C.Args;
         SCOPED_TRACE(testing::PrintToString(Args));
-        Args.insert(Args.end(), {"-o", "-", "pin.dat"});
+        Args.insert(Args.end(), {"-o", "-", C.File});
         const TRun R = Run(Args);
         ASSERT_EQ(R.Status, 0) << R.Err;
         uint64_t Digest = 0xcbf29ce484222325;
