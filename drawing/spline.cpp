@@ -33,7 +33,12 @@ size_t FindSpan(size_t Last, int Degree, double U, const std::vector<double>& Kn
     return Mid;
 }
 
-// The Degree + 1 basis functions that are not zero at U, for the columns Span - Degree to Span.
+double Distance(const TPoint3& A, const TPoint3& B) {
+    return std::sqrt((A.X - B.X) * (A.X - B.X) + (A.Y - B.Y) * (A.Y - B.Y) + (A.Z - B.Z) * (A.Z - B.Z));
+}
+
+} // namespace
+
 void BasisFunctions(size_t Span, double U, int Degree, const std::vector<double>& Knots, double* N) {
     double Left[4], Right[4];
     N[0] = 1.0;
@@ -49,12 +54,6 @@ void BasisFunctions(size_t Span, double U, int Degree, const std::vector<double>
         N[J] = Saved;
     }
 }
-
-double Distance(const TPoint3& A, const TPoint3& B) {
-    return std::sqrt((A.X - B.X) * (A.X - B.X) + (A.Y - B.Y) * (A.Y - B.Y) + (A.Z - B.Z) * (A.Z - B.Z));
-}
-
-} // namespace
 
 TCurve Interpolate(const std::vector<TPoint3>& Points, TSpacing Spacing) {
     return Interpolate(std::vector<TPoint3>(Points), Spacing);
@@ -197,6 +196,29 @@ TDerivatives Derive(const TCurve& Curve, double U) {
     return D;
 }
 
+int DerivativeRoots(double P0, double P1, double P2, double P3, double Roots[2]) {
+    // Newton's form on T = 0, 1/3, 2/3, 1 turned into c1 T + c2 T^2 + c3 T^3 + P0.
+    const double C3 = 4.5 * (P3 - 3 * P2 + 3 * P1 - P0);
+    const double C2 = 9 * (P0 - 2.5 * P1 + 2 * P2 - 0.5 * P3);
+    const double C1 = P3 - P0 - C2 - C3;
+    // Derivative 3 C3 T^2 + 2 C2 T + C1.
+    const double Qa = 3 * C3, Qb = 2 * C2, Qc = C1;
+    int Count = 0;
+    const double Scale = std::fabs(Qa) + std::fabs(Qb) + std::fabs(Qc);
+    if (Scale == 0) return 0;
+    if (std::fabs(Qa) <= 1e-12 * Scale) {
+        if (Qb != 0) Roots[Count++] = -Qc / Qb;
+    } else {
+        const double D = Qb * Qb - 4 * Qa * Qc;
+        if (D >= 0) {
+            const double Q = -0.5 * (Qb + std::copysign(std::sqrt(D), Qb));
+            Roots[Count++] = Q / Qa;
+            if (Q != 0) Roots[Count++] = Qc / Q;
+        }
+    }
+    return Count;
+}
+
 namespace {
 
 // The smallest box around the spans First to End - 1 (empty ones among them passed over), or a box from
@@ -233,27 +255,8 @@ TBounds SpanBounds(const TCurve& Curve, size_t First, size_t End, TPoint3 Start)
         Start = P[3];
         Take(P[3]);
         const auto Extremes = [&](double TPoint3::*Axis) {
-            const double P0 = P[0].*Axis, P1 = P[1].*Axis, P2 = P[2].*Axis, P3 = P[3].*Axis;
-            // Newton's form on T = 0, 1/3, 2/3, 1 turned into c1 T + c2 T^2 + c3 T^3 + P0.
-            const double C3 = 4.5 * (P3 - 3 * P2 + 3 * P1 - P0);
-            const double C2 = 9 * (P0 - 2.5 * P1 + 2 * P2 - 0.5 * P3);
-            const double C1 = P3 - P0 - C2 - C3;
-            // Derivative 3 C3 T^2 + 2 C2 T + C1.
-            const double Qa = 3 * C3, Qb = 2 * C2, Qc = C1;
             double Roots[2];
-            int Count = 0;
-            const double Scale = std::fabs(Qa) + std::fabs(Qb) + std::fabs(Qc);
-            if (Scale == 0) return;
-            if (std::fabs(Qa) <= 1e-12 * Scale) {
-                if (Qb != 0) Roots[Count++] = -Qc / Qb;
-            } else {
-                const double D = Qb * Qb - 4 * Qa * Qc;
-                if (D >= 0) {
-                    const double Q = -0.5 * (Qb + std::copysign(std::sqrt(D), Qb));
-                    Roots[Count++] = Q / Qa;
-                    if (Q != 0) Roots[Count++] = Qc / Q;
-                }
-            }
+            const int Count = DerivativeRoots(P[0].*Axis, P[1].*Axis, P[2].*Axis, P[3].*Axis, Roots);
             for (int R = 0; R < Count; ++R)
                 if (Roots[R] > 0 && Roots[R] < 1) Take(At(K, A + (Z - A) * Roots[R]));
         };

@@ -4,7 +4,7 @@
 // content (auto) exactly as the format's own reader reads it, name and points to the bit. The cubic spline
 // through the points (the DXF SPLINE's) has the control points and the extent, to the bit, that the
 // straightforward forms of its algorithms give: the whole band of the system eliminated, and each span's
-// four points evaluated on their own.
+// four points and its extremes evaluated on their own, in one pass.
 #include "format.h"
 #include "fuzz_common.h"
 #include "load.h"
@@ -17,23 +17,6 @@
 
 namespace {
 
-// The basis functions of the span at U (Piegl and Tiller's A2.2), as the spline has them.
-void Basis(size_t Span, double U, int Degree, const std::vector<double>& Knots, double* N) {
-    double Left[4], Right[4];
-    N[0] = 1.0;
-    for (int J = 1; J <= Degree; ++J) {
-        Left[J] = U - Knots[Span + 1 - static_cast<size_t>(J)];
-        Right[J] = Knots[Span + static_cast<size_t>(J)] - U;
-        double Saved = 0.0;
-        for (int R = 0; R < J; ++R) {
-            const double Temp = N[R] / (Right[R + 1] + Left[J - R]);
-            N[R] = Saved + Right[R + 1] * Temp;
-            Saved = Left[J - R] * Temp;
-        }
-        N[J] = Saved;
-    }
-}
-
 // The control points from the curve's parameters and knots with the whole band of the system kept.
 std::vector<spline::TPoint3> WholeBandControl(const spline::TCurve& C, std::vector<spline::TPoint3> Q) {
     const size_t Last = Q.size() - 1, P = static_cast<size_t>(C.Degree), Width = 2 * P + 1;
@@ -42,7 +25,7 @@ std::vector<spline::TPoint3> WholeBandControl(const spline::TCurve& C, std::vect
     for (size_t K = 0; K <= Last; ++K) {
         while (Span < Last && C.Parameters[K] >= C.Knots[Span + 1]) ++Span;
         double N[4];
-        Basis(Span, C.Parameters[K], C.Degree, C.Knots, N);
+        spline::BasisFunctions(Span, C.Parameters[K], C.Degree, C.Knots, N);
         for (size_t R = 0; R <= P; ++R)
             if (Span + R - K < Width) Band[K * Width + Span + R - K] = N[R];
     }
@@ -86,25 +69,8 @@ spline::TBounds EvaluatedBounds(const spline::TCurve& Curve) {
         for (int I = 0; I < 4; ++I) P[I] = spline::Evaluate(Curve, I == 3 ? Z : A + (Z - A) * I / 3.0);
         Take(P[3]);
         const auto Extremes = [&](double spline::TPoint3::*Axis) {
-            const double P0 = P[0].*Axis, P1 = P[1].*Axis, P2 = P[2].*Axis, P3 = P[3].*Axis;
-            const double C3 = 4.5 * (P3 - 3 * P2 + 3 * P1 - P0);
-            const double C2 = 9 * (P0 - 2.5 * P1 + 2 * P2 - 0.5 * P3);
-            const double C1 = P3 - P0 - C2 - C3;
-            const double Qa = 3 * C3, Qb = 2 * C2, Qc = C1;
             double Roots[2];
-            int Count = 0;
-            const double Scale = std::fabs(Qa) + std::fabs(Qb) + std::fabs(Qc);
-            if (Scale == 0) return;
-            if (std::fabs(Qa) <= 1e-12 * Scale) {
-                if (Qb != 0) Roots[Count++] = -Qc / Qb;
-            } else {
-                const double D = Qb * Qb - 4 * Qa * Qc;
-                if (D >= 0) {
-                    const double Q = -0.5 * (Qb + std::copysign(std::sqrt(D), Qb));
-                    Roots[Count++] = Q / Qa;
-                    if (Q != 0) Roots[Count++] = Qc / Q;
-                }
-            }
+            const int Count = spline::DerivativeRoots(P[0].*Axis, P[1].*Axis, P[2].*Axis, P[3].*Axis, Roots);
             for (int R = 0; R < Count; ++R)
                 if (Roots[R] > 0 && Roots[R] < 1) Take(spline::Evaluate(Curve, A + (Z - A) * Roots[R]));
         };
