@@ -2,6 +2,7 @@
 // string both accept, and what fixed-decimal formatting writes reads back. The input's first bytes as a
 // double: its shortest text is std::to_chars' byte for byte, and its fixed-decimal text at every number of
 // decimals rounds its first 21 significant digits (as printf finds them) half away from zero.
+#include "../tests/fixed_reference.h"
 #include "fuzz_common.h"
 #include "numbers.h"
 
@@ -12,32 +13,6 @@
 #include <string>
 
 namespace {
-
-// Value with Decimals decimals from its first 21 significant digits, rounded half away from zero, "-" only
-// on a value that does not round to zero.
-std::string FixedFromDigits(double Value, int Decimals) {
-    char Text[64];
-    std::snprintf(Text, sizeof Text, "%.20e", std::fabs(Value));
-    const std::string Digits = std::string(1, Text[0]) + std::string(Text + 2, 20);
-    const int Keep = std::atoi(Text + 23) + 1 + Decimals;
-    std::string Units = Keep <= 0    ? ""
-                        : Keep >= 21 ? Digits + std::string(static_cast<size_t>(Keep - 21), '0')
-                                     : Digits.substr(0, static_cast<size_t>(Keep));
-    if (Keep >= 0 && Keep < 21 && Digits[static_cast<size_t>(Keep)] >= '5') {
-        int I = static_cast<int>(Units.size()) - 1;
-        while (I >= 0 && Units[static_cast<size_t>(I)] == '9') Units[static_cast<size_t>(I--)] = '0';
-        if (I >= 0)
-            ++Units[static_cast<size_t>(I)];
-        else
-            Units.insert(Units.begin(), '1');
-    }
-    if (Units.size() < static_cast<size_t>(Decimals) + 1)
-        Units.insert(0, static_cast<size_t>(Decimals) + 1 - Units.size(), '0');
-    std::string Int = Units.substr(0, Units.size() - static_cast<size_t>(Decimals));
-    Int.erase(0, std::min(Int.find_first_not_of('0'), Int.size() - 1));
-    const std::string Out = Int + "." + Units.substr(Units.size() - static_cast<size_t>(Decimals));
-    return std::signbit(Value) && Out.find_first_not_of("0.") != std::string::npos ? "-" + Out : Out;
-}
 
 void CheckWritten(double Value) {
     if (!std::isfinite(Value)) return;
@@ -53,7 +28,7 @@ void CheckWritten(double Value) {
     for (int Decimals = 0; Decimals <= MaxFixedDecimals; ++Decimals) {
         std::string Text;
         AppendFixed(Text, Value, Decimals, '.');
-        if (Text != FixedFromDigits(Value, Decimals))
+        if (Text != FixedFromTwentyOneDigits(Value, Decimals))
             fuzz::Fail("fixed-decimal text differs from its 21 digits rounded", Value, Decimals);
     }
 }

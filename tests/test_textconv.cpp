@@ -1,6 +1,7 @@
 // The shared text rules: tokens, the float and integer parsers, fixed-decimal formatting, file name parts.
 #include "errors.h"
 #include "filenames.h"
+#include "fixed_reference.h"
 #include "language.h"
 #include "numbers.h"
 #include "testutil.h"
@@ -404,28 +405,6 @@ TEST(FormatFixed, AgreesWithTheExactExpansionAwayFromTies) {
 // those a file of 8 decimals gives in percent (times 100, written with 5 decimals: every tenth one lies
 // next to a halfway point), and halfway points of every magnitude moved by a few units of the last place.
 TEST(FormatFixed, NearHalfwayPointsAsTwentyOneDigitsRoundThem) {
-    const auto Reference = [](double V, int Decimals) {
-        char Text[64];
-        std::snprintf(Text, sizeof Text, "%.20e", std::fabs(V));
-        std::string Digits = std::string(1, Text[0]) + std::string(Text + 2, 20);
-        const int Exponent = std::atoi(Text + 23);
-        const int Keep = Exponent + 1 + Decimals; // digits before the rounding place
-        std::string Units = Keep <= 0 ? "" : Digits.substr(0, static_cast<size_t>(Keep));
-        if (Keep >= 0 && Keep < 21 && Digits[static_cast<size_t>(Keep)] >= '5') {
-            int I = static_cast<int>(Units.size()) - 1;
-            while (I >= 0 && Units[static_cast<size_t>(I)] == '9') Units[static_cast<size_t>(I--)] = '0';
-            if (I >= 0)
-                ++Units[static_cast<size_t>(I)];
-            else
-                Units.insert(Units.begin(), '1');
-        }
-        if (Units.size() < static_cast<size_t>(Decimals) + 1)
-            Units.insert(0, static_cast<size_t>(Decimals) + 1 - Units.size(), '0');
-        std::string Int = Units.substr(0, Units.size() - static_cast<size_t>(Decimals));
-        Int.erase(0, std::min(Int.find_first_not_of('0'), Int.size() - 1));
-        const std::string Out = Int + "." + Units.substr(Units.size() - static_cast<size_t>(Decimals));
-        return std::signbit(V) && Out.find_first_not_of("0.") != std::string::npos ? "-" + Out : Out;
-    };
     std::mt19937_64 Random(20270103);
     int Checked = 0;
     for (int I = 0; I < 300000; ++I) {
@@ -446,7 +425,7 @@ TEST(FormatFixed, NearHalfwayPointsAsTwentyOneDigitsRoundThem) {
             if (Random() % 2) V = -V;
         }
         if (std::fabs(V) >= 1e18) continue;
-        ASSERT_EQ(FormatFixed(V, Decimals), Reference(V, Decimals))
+        ASSERT_EQ(FormatFixed(V, Decimals), FixedFromTwentyOneDigits(V, Decimals))
             << std::hexfloat << V << " with " << Decimals << " decimals";
         ++Checked;
     }
