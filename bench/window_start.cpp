@@ -4,11 +4,9 @@
 //   QT_QPA_PLATFORM=offscreen /usr/bin/time -f %e build/release/bench/velmora_window_start
 //   QT_QPA_PLATFORM=offscreen /usr/bin/time -f %e build/release/bench/velmora_window_start --bare
 #include "Hauptfenster_Unit.h"
-#include "Language.h"
-#include "Parameter_unit.h"
 #include "Platform.h"
+#include "ProgramWindows.h"
 #include "Startup.h"
-#include "WindowIcon.h"
 #include "safefile.h"
 
 #include <QApplication>
@@ -18,7 +16,6 @@
 #include <QMenuBar>
 
 #include <cstring>
-#include <memory>
 
 namespace {
 
@@ -50,16 +47,8 @@ int main(int argc, char* argv[]) {
     EnsureStandardStreams();
     RemoveTemporaryFilesOnSignals();
     TGuardedApplication App(argc, argv);
-    App.setWindowIcon(WindowIcon());
-    SpeakLanguage(WindowLanguage(ChosenLanguage(), SystemLanguages()));
-    auto MainWindow = std::make_unique<TForm1>();
-    Form1 = MainWindow.get();
-    auto Dialog = std::make_unique<TForm2>();
-    Form2 = Dialog.get();
-    Form1->installEventFilter(&Watch);
-    Form1->show();
-    const int Result = App.exec();
-    Form2 = nullptr;
-    Form1 = nullptr;
-    return Result;
+    TProgramWindows Windows;
+    Windows.Main().installEventFilter(&Watch);
+    Windows.Main().show();
+    return App.exec();
 }

@@ -294,49 +294,45 @@ void TForm1::ShowPointer(QPointF Data) {
                                Number(Data.y() * At.Scale, 2), Unit, QString::fromStdString(Chord)));
 }
 
+namespace {
+
+// One of the main window's file dialogs, the toolkit's own (not the platform's), its file types shown by
+// their names only (each pattern once: the names carry them), in the detail view.
+std::unique_ptr<QFileDialog> FileDialog(QWidget* Parent, QFileDialog::FileMode Mode,
+                                        QFileDialog::AcceptMode Accept, const QStringList& Filters) {
+    auto Dialog = std::make_unique<QFileDialog>();
+    Dialog->setParent(Parent, Dialog->windowFlags());
+    Dialog->setOption(QFileDialog::DontUseNativeDialog);
+    Dialog->setOption(QFileDialog::HideNameFilterDetails);
+    Dialog->setFileMode(Mode);
+    Dialog->setAcceptMode(Accept); // a save dialog asks before replacing an existing file
+    Dialog->setViewMode(QFileDialog::Detail);
+    Dialog->setNameFilters(Filters);
+    return Dialog;
+}
+
+} // namespace
+
 QFileDialog& TForm1::OpenDialog1() {
-    if (!FOpenDialog1) {
-        FOpenDialog1 = std::make_unique<QFileDialog>();
-        QFileDialog& D = *FOpenDialog1;
-        D.setParent(this, D.windowFlags());
-        D.setOption(QFileDialog::DontUseNativeDialog);
-        D.setOption(QFileDialog::HideNameFilterDetails); // each pattern once: the names carry them
-        D.setFileMode(QFileDialog::AnyFile);             // not told to insist on an existing file
-        D.setAcceptMode(QFileDialog::AcceptOpen);
-        D.setViewMode(QFileDialog::Detail);
-        D.setNameFilter(Tr("Profildateien *.dat;*.koo  (*.dat *.koo)"));
-    }
+    // Not told to insist on an existing file.
+    if (!FOpenDialog1)
+        FOpenDialog1 = FileDialog(this, QFileDialog::AnyFile, QFileDialog::AcceptOpen,
+                                  {Tr("Profildateien *.dat;*.koo  (*.dat *.koo)")});
     return *FOpenDialog1;
 }
 
 QFileDialog& TForm1::SaveDialog1() {
-    if (!FSaveDialog1) {
-        FSaveDialog1 = std::make_unique<QFileDialog>();
-        QFileDialog& D = *FSaveDialog1;
-        D.setParent(this, D.windowFlags());
-        D.setOption(QFileDialog::DontUseNativeDialog);
-        D.setOption(QFileDialog::HideNameFilterDetails); // each pattern once: the names carry them
-        D.setAcceptMode(QFileDialog::AcceptSave);        // asks before replacing an existing file
-        D.setFileMode(QFileDialog::AnyFile);
-        D.setViewMode(QFileDialog::Detail);
-        D.setNameFilters(SaveFilters());
-    }
+    if (!FSaveDialog1)
+        FSaveDialog1 = FileDialog(this, QFileDialog::AnyFile, QFileDialog::AcceptSave, SaveFilters());
     return *FSaveDialog1;
 }
 
 QFileDialog& TForm1::ImportDialog() {
     if (!FImportDialog) {
-        FImportDialog = std::make_unique<QFileDialog>();
-        QFileDialog& D = *FImportDialog;
-        D.setParent(this, D.windowFlags());
-        D.setOption(QFileDialog::DontUseNativeDialog);
-        D.setOption(QFileDialog::HideNameFilterDetails); // each pattern once: the names carry them
-        D.setFileMode(QFileDialog::ExistingFile);
-        D.setAcceptMode(QFileDialog::AcceptOpen);
-        D.setViewMode(QFileDialog::Detail);
-        D.setWindowTitle(Tr("Profil importieren"));
-        D.setNameFilters(
-            {Tr("Alle Dateien (*)"), Tr("Profildateien *.dat;*.koo;*.txt  (*.dat *.koo *.txt)")});
+        FImportDialog =
+            FileDialog(this, QFileDialog::ExistingFile, QFileDialog::AcceptOpen,
+                       {Tr("Alle Dateien (*)"), Tr("Profildateien *.dat;*.koo;*.txt  (*.dat *.koo *.txt)")});
+        FImportDialog->setWindowTitle(Tr("Profil importieren"));
     }
     return *FImportDialog;
 }
