@@ -109,35 +109,29 @@ TEST_F(Cli, EachFormatWritesWhatTheWindowWrites) {
 // knots and control points are written in their shortest digits, its extent from the curve itself.
 TEST_F(Cli, EveryFormatKeepsItsBytes) {
     // The points from whole numbers only, so that the file is the same on every machine: x = s^2 and
-    // y = 0.3 s (1 - s^2) plus a trailing edge 0.002 thick, for s = j / 2000 from 1 down to -1.
-    std::string Input = "Pinned section\r\n";
-    for (int J = 2000; J >= -2000; --J) {
-        const int64_t A = std::abs(J), X = 25 * A * A;
-        const int64_t Y = (3 * A * (4000000 - A * A) + 400) / 800 + (J != 0 ? 100000 : 0);
-        char Line[64];
-        std::snprintf(Line, sizeof Line, "%d.%08d %s%d.%08d\r\n", static_cast<int>(X / 100000000),
-                      static_cast<int>(X % 100000000), J < 0 ? "-" : "", static_cast<int>(Y / 100000000),
-                      static_cast<int>(Y % 100000000));
-        Input += Line;
-    }
-    Make("pin.dat", Input);
-    // The same curve in 70001 points, for the spline's extent found on several threads: x = s^2 and
-    // y = 0.3 s (1 - s^2) plus the trailing edge, for s = j / 35000.
-    constexpr int64_t N = 35000;
-    std::string Large = "Pinned section\r\n";
-    for (int64_t J = N; J >= -N; --J) {
-        const int64_t A = J < 0 ? -J : J, X = (4 * A * A + 24) / 49;
-        const auto Cubed = static_cast<__int128>(N) * N * N;
-        const auto Y = static_cast<int64_t>(
-                           (static_cast<__int128>(30000000) * A * (N * N - A * A) + Cubed / 2) / Cubed) +
-                       (J != 0 ? 100000 : 0);
-        char Line[64];
-        std::snprintf(Line, sizeof Line, "%d.%08d %s%d.%08d\r\n", static_cast<int>(X / 100000000),
-                      static_cast<int>(X % 100000000), J < 0 ? "-" : "", static_cast<int>(Y / 100000000),
-                      static_cast<int>(Y % 100000000));
-        Large += Line;
-    }
-    Make("pin70k.dat", Large);
+    // y = 0.3 s (1 - s^2) plus a trailing edge 0.002 thick, for s = j / N from 1 down to -1, each rounded to
+    // 8 decimals; 4001 points, and 70001 for the spline's extent found on several threads.
+    const auto Section = [](int64_t N) {
+        std::string Text = "Pinned section\r\n";
+        const auto Squared = static_cast<__int128>(N) * N, Cubed = Squared * N;
+        for (int64_t J = N; J >= -N; --J) {
+            const int64_t A = J < 0 ? -J : J;
+            const auto X =
+                static_cast<int64_t>((100000000 * static_cast<__int128>(A) * A + Squared / 2) / Squared);
+            const auto Y =
+                static_cast<int64_t>((30000000 * static_cast<__int128>(A) * (Squared - A * A) + Cubed / 2) /
+                                     Cubed) +
+                (J != 0 ? 100000 : 0);
+            char Line[64];
+            std::snprintf(Line, sizeof Line, "%d.%08d %s%d.%08d\r\n", static_cast<int>(X / 100000000),
+                          static_cast<int>(X % 100000000), J < 0 ? "-" : "", static_cast<int>(Y / 100000000),
+                          static_cast<int>(Y % 100000000));
+            Text += Line;
+        }
+        return Text;
+    };
+    Make("pin.dat", Section(2000));
+    Make("pin70k.dat", Section(35000));
     struct Case {
         std::vector<std::string> Args;
         size_t Size;
