@@ -37,7 +37,7 @@ async function readyAt(page, url) {
 // Served over http: the first visit (nothing kept), and the next (from the service worker's cache).
 async function overHttp(base) {
   const profile = fs.mkdtempSync(path.join(work, 'profile-'));
-  const context = await chromium.launchPersistentContext(profile, { executablePath: '/usr/bin/chromium', args });
+  const context = await chromium.launchPersistentContext(profile, { executablePath: '/usr/bin/chromium', args, locale: 'de-DE' });
   const page = context.pages()[0] || await context.newPage();
   const first = await readyAt(page, base);
   await page.evaluate(() => navigator.serviceWorker.ready);
@@ -47,7 +47,7 @@ async function overHttp(base) {
 }
 
 async function once(browser, base) {
-  const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
+  const page = await browser.newPage({ viewport: { width: 1400, height: 900 }, locale: 'de-DE' });
   const ready = await readyAt(page, 'file://' + path.resolve(pageDir, 'index.html'));
   // From the file chosen to the section drawn, as the page measures it.
   const load = async file => {

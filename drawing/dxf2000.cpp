@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace drawing {
 
@@ -254,7 +255,8 @@ void WriteLwPolyline(TSafeFile& File, const TProf& Profile, const TDxfOptions& O
     });
 }
 
-void WriteSpline(TSafeFile& File, const std::vector<spline::TPoint3>& Points, const spline::TCurve& Curve) {
+void WriteSpline(TSafeFile& File, const spline::TPoint3& First, const spline::TPoint3& Last,
+                 const spline::TCurve& Curve) {
     TGroups G;
     Entity(G, "SPLINE", FirstEntity, "AcDbSpline");
     G(210, 0.0)(220, 0.0)(230, 1.0)(70, "8")(71, IntToStr(Curve.Degree));
@@ -263,24 +265,34 @@ void WriteSpline(TSafeFile& File, const std::vector<spline::TPoint3>& Points, co
     G(74, "0")(42, 0.0000001)(43, 0.0000001);
     File.Write(G.Text());
     // Knots and control points at full precision: the curve must pass through the points it was fitted to.
-    auto Exact = [](std::string& Out, int Code, double Value) {
-        Out += IntToStr(Code);
-        Out += "\r\n";
-        char Text[32];
-        Out.append(Text, WriteShortest(Text, Value));
-        Out += "\r\n";
+    // In chunks, formatted on threads of their own where there are many (WriteChunks).
+    constexpr size_t ChunkValues = 16384;
+    const size_t KnotChunks = (Curve.Knots.size() + ChunkValues - 1) / ChunkValues;
+    const size_t ControlChunks = (Curve.Control.size() + ChunkValues - 1) / ChunkValues;
+    const auto Exact = [](char* Pos, const char(&Code)[5], double Value) {
+        std::memcpy(Pos, Code, 4);
+        Pos = WriteShortest(Pos + 4, Value);
+        std::memcpy(Pos, "\r\n", 2);
+        return Pos + 2;
     };
-    std::string Body;
-    for (double K : Curve.Knots) Exact(Body, 40, K);
-    for (const spline::TPoint3& C : Curve.Control) {
-        Exact(Body, 10, C.X);
-        Exact(Body, 20, C.Y);
-        Exact(Body, 30, C.Z);
-    }
-    File.Write(Body);
+    WriteChunks(File, KnotChunks + ControlChunks, [&](size_t Chunk, TTextBlock& Out) {
+        if (Chunk < KnotChunks) {
+            const size_t End = std::min(Curve.Knots.size(), (Chunk + 1) * ChunkValues);
+            for (size_t I = Chunk * ChunkValues; I < End; ++I)
+                Out.End(Exact(Out.Begin(), "40\r\n", Curve.Knots[I]));
+            return;
+        }
+        Chunk -= KnotChunks;
+        const size_t End = std::min(Curve.Control.size(), (Chunk + 1) * ChunkValues);
+        for (size_t I = Chunk * ChunkValues; I < End; ++I) {
+            const spline::TPoint3& C = Curve.Control[I];
+            char* Pos = Exact(Out.Begin(), "10\r\n", C.X);
+            Pos = Exact(Pos, "20\r\n", C.Y);
+            Out.End(Exact(Pos, "30\r\n", C.Z));
+        }
+    });
     // A trailing edge of finite thickness: the line that closes the outline, where its ends are written
     // apart.
-    const spline::TPoint3 &First = Points.front(), &Last = Points.back();
     if (!SameAsWritten({First.X, First.Y, First.Z}, {Last.X, Last.Y, Last.Z})) {
         TGroups Line;
         Entity(Line, "LINE", FirstEntity + 1, "AcDbLine");
@@ -294,15 +306,20 @@ void WriteSpline(TSafeFile& File, const std::vector<spline::TPoint3>& Points, co
 std::string SaveDxf2000(const TProf& Profile, const std::string& Final, const TDxfOptions& Options) {
     TBox Box = WorkshopExtent(Profile, Options, Decimals);
     const bool Spline = Options.Entity == TDxfEntity::Spline;
-    std::vector<spline::TPoint3> Points;
+    spline::TPoint3 First{}, Last{};
     spline::TCurve Curve;
     if (Spline) {
+        std::vector<spline::TPoint3> Points;
         Points.reserve(Profile.Points.size());
         for (const Tkoordi& K : Profile.Points) {
             const TPoint P = Place(K, Options);
             Points.push_back({P.X, P.Y, P.Z});
         }
-        Curve = spline::Interpolate(Points);
+        if (!Points.empty()) {
+            First = Points.front();
+            Last = Points.back();
+        }
+        Curve = spline::Interpolate(std::move(Points));
         // The extent of the curve, which bulges beyond its points, rounded outward to the header's
         // decimals.
         const spline::TBounds Curved = spline::Bounds(Curve);
@@ -316,7 +333,7 @@ std::string SaveDxf2000(const TProf& Profile, const std::string& Final, const TD
     TSafeFile File(Final);
     File.Write(Head(Box, Options.Unit, FirstEntity + 2));
     if (Spline)
-        WriteSpline(File, Points, Curve);
+        WriteSpline(File, First, Last, Curve);
     else
         WriteLwPolyline(File, Profile, Options);
     File.Write(Tail());

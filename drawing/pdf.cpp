@@ -3,6 +3,7 @@
 // row and column, a 100 mm calibration line, the name, the chord and the request to print at 100 %.
 // Written directly: the paths are in the drawing's own numbers, mapped to points by the page's matrix,
 // so that one millimetre prints as one millimetre.
+#include "chunkwriter.h"
 #include "drawing.h"
 #include "language.h"
 #include "numbers.h"
@@ -128,10 +129,20 @@ public:
         Write("<< /Length " + IntToStr(static_cast<int64_t>(Length)) + " >>\nstream\n");
         for (const std::string_view Piece : Pieces) Write(Piece);
         Write("\nendstream\nendobj\n");
-        Object(4 + 2 * I, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Num(Sheet.Width * PointsPerMm) +
-                              " " + Num(Sheet.Height * PointsPerMm) +
-                              "] /Resources << /Font << /F1 3 0 R >> >> /Contents " + IntToStr(5 + 2 * I) +
-                              " 0 R >>");
+        PageObject(I, Sheet);
+    }
+    // The same with the blocks of Middle between Before and After.
+    void Page(int64_t I, const TPaper& Sheet, std::string_view Before, const std::vector<TTextBlock>& Middle,
+              std::string_view After) {
+        size_t Length = Before.size() + After.size();
+        for (const TTextBlock& Block : Middle) Length += Block.Size();
+        Begin(5 + 2 * I);
+        Write("<< /Length " + IntToStr(static_cast<int64_t>(Length)) + " >>\nstream\n");
+        Write(Before);
+        for (const TTextBlock& Block : Middle) Write(Block.View());
+        Write(After);
+        Write("\nendstream\nendobj\n");
+        PageObject(I, Sheet);
     }
     void Finish() {
         const size_t Xref = FSize;
@@ -148,6 +159,12 @@ public:
     }
 
 private:
+    void PageObject(int64_t I, const TPaper& Sheet) {
+        Object(4 + 2 * I, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + Num(Sheet.Width * PointsPerMm) +
+                              " " + Num(Sheet.Height * PointsPerMm) +
+                              "] /Resources << /Font << /F1 3 0 R >> >> /Contents " + IntToStr(5 + 2 * I) +
+                              " 0 R >>");
+    }
     TSafeFile FFile;
     size_t FSize = 0;
     std::vector<size_t> FOffsets;
@@ -240,18 +257,26 @@ TTiling Tile(const TForSegments& ForSegments, const TBox& Box, double Mm, const 
     return T;
 }
 
-// The placed outline and its tiles, upright or across, whichever needs fewer pages (upright when they need
-// the same).
+// The placed outline (where Outline is given) and its tiles, upright or across, whichever needs fewer
+// pages (upright when they need the same).
 TTiling Plan(const TProf& Profile, const TDxfOptions& Options, const TBox& Box,
-             std::vector<TPoint>& Outline) {
-    Outline.clear();
-    Outline.reserve(Profile.Points.size());
-    for (const Tkoordi& K : Profile.Points) Outline.push_back(Place(K, Options));
+             std::vector<TPoint>* Outline) {
+    if (Outline) {
+        Outline->clear();
+        Outline->reserve(Profile.Points.size());
+        for (const Tkoordi& K : Profile.Points) Outline->push_back(Place(K, Options));
+    }
     const double Mm = MillimetresPer(Options.Unit);
     const TPaper Upright = Paper(Options.Page);
     const auto Closed = [&](const auto& Visit) {
-        for (size_t I = 0; I < Outline.size(); ++I)
-            Visit(Outline[I], Outline[I + 1 < Outline.size() ? I + 1 : 0]);
+        const std::vector<Tkoordi>& Points = Profile.Points;
+        for (size_t I = 0; I < Points.size(); ++I) {
+            const size_t Next = I + 1 < Points.size() ? I + 1 : 0;
+            if (Outline)
+                Visit((*Outline)[I], (*Outline)[Next]);
+            else
+                Visit(Place(Points[I], Options), Place(Points[Next], Options));
+        }
     };
     const TTiling A = Tile(Closed, Box, Mm, Upright);
     TTiling B = Tile(Closed, Box, Mm, {Upright.Height, Upright.Width});
@@ -351,8 +376,7 @@ std::string PathText(const std::vector<Tkoordi>& Points, int Decimals, bool Clos
 
 TPdfPlan PlanPdf(const TProf& Profile, const TDxfOptions& Options) {
     const TBox Box = WorkshopExtent(Profile, Options, Options.Unit == TUnit::Inch ? 7 : 5);
-    std::vector<TPoint> Outline;
-    const TTiling T = Plan(Profile, Options, Box, Outline);
+    const TTiling T = Plan(Profile, Options, Box, nullptr);
     return {T.Pages, T.Sheet.Width > T.Sheet.Height, T.Used.empty()};
 }
 
@@ -382,10 +406,14 @@ std::string WholeChord(double Chord, TUnit Unit) {
 
 } // namespace
 
-TTemplate LayOutTemplate(const TProf& Profile, const TDxfOptions& Options) {
+namespace {
+
+// The template; its outline only where WithOutline is set (the PDF writer places the points as it writes
+// them).
+TTemplate LayOut(const TProf& Profile, const TDxfOptions& Options, bool WithOutline) {
     const TBox Box = WorkshopExtent(Profile, Options, Options.Unit == TUnit::Inch ? 7 : 5);
     TTemplate Out;
-    const TTiling T = Plan(Profile, Options, Box, Out.Outline);
+    const TTiling T = Plan(Profile, Options, Box, WithOutline ? &Out.Outline : nullptr);
     Out.Chord = ChordText(std::abs(Options.Scale), Options.Unit);
     if (T.Used.empty() || T.Pages > Options.MaxPages)
         throw EPageLimit(T.Used.empty()
@@ -419,11 +447,42 @@ TTemplate LayOutTemplate(const TProf& Profile, const TDxfOptions& Options) {
     return Out;
 }
 
+// The outline's path as PathText writes it, closed and stroked, in blocks of a few megabytes: put
+// together with plain copies, never whole in one string.
+std::vector<TTextBlock> OutlinePath(const TProf& Profile, const TDxfOptions& Options, int Decimals) {
+    constexpr size_t ChunkPoints = 65536;
+    const size_t Count = Profile.Points.size();
+    std::vector<TTextBlock> Blocks((Count + ChunkPoints - 1) / ChunkPoints);
+    for (size_t Chunk = 0; Chunk < Blocks.size(); ++Chunk) {
+        TTextBlock& Out = Blocks[Chunk];
+        const size_t Last = std::min(Count, (Chunk + 1) * ChunkPoints);
+        for (size_t I = Chunk * ChunkPoints; I < Last; ++I) {
+            const TPoint P = Place(Profile.Points[I], Options);
+            char* Pos = WriteFixed(Out.Begin(), P.X, Decimals, '.');
+            *Pos++ = ' ';
+            Pos = WriteFixed(Pos, P.Y, Decimals, '.');
+            std::memcpy(Pos, I == 0 ? " m\n" : " l\n", 3);
+            Out.End(Pos + 3);
+        }
+    }
+    if (Blocks.empty()) Blocks.emplace_back();
+    char* const Pos = Blocks.back().Begin();
+    std::memcpy(Pos, "h S\n", 4);
+    Blocks.back().End(Pos + 4);
+    return Blocks;
+}
+
+} // namespace
+
+TTemplate LayOutTemplate(const TProf& Profile, const TDxfOptions& Options) {
+    return LayOut(Profile, Options, true);
+}
+
 std::string SavePdf(const TProf& Profile, const std::string& Final, const TDxfOptions& Options) {
     const int Decimals = Options.Unit == TUnit::Inch ? 7 : 5;
-    const TTemplate T = LayOutTemplate(Profile, Options);
+    const TTemplate T = LayOut(Profile, Options, false);
     // The outline once, in the drawing's numbers; each page maps it with a matrix of its own.
-    const std::string Outline = PathText(T.Outline, Decimals);
+    const std::vector<TTextBlock> Outline = OutlinePath(Profile, Options, Decimals);
     const auto Pages = static_cast<int64_t>(T.Pages.size());
     const TPaper Sheet{T.PaperWidth, T.PaperHeight};
     TPdf Pdf(Final);
@@ -431,11 +490,10 @@ std::string SavePdf(const TProf& Profile, const std::string& Final, const TDxfOp
     for (int64_t Page = 0; Page < Pages; ++Page) {
         // The part of the drawing this page shows, and where it lies on the paper (mm).
         const TTemplatePage& P = T.Pages[static_cast<size_t>(Page)];
-        Pdf.Page(Page, Sheet,
-                 {TileMatrix(P.Left, P.Bottom, T.AreaWidth, T.AreaHeight, T.Mm), Outline,
-                  MarkText(T.Marks, P.Left, P.Bottom, T.AreaWidth, T.AreaHeight),
-                  "Q\n" + HeaderText(Sheet, T.Tiled, T.AreaWidth, T.AreaHeight, T.Name,
-                                     T.PageText(static_cast<size_t>(Page)))});
+        Pdf.Page(Page, Sheet, TileMatrix(P.Left, P.Bottom, T.AreaWidth, T.AreaHeight, T.Mm), Outline,
+                 MarkText(T.Marks, P.Left, P.Bottom, T.AreaWidth, T.AreaHeight) + "Q\n" +
+                     HeaderText(Sheet, T.Tiled, T.AreaWidth, T.AreaHeight, T.Name,
+                                T.PageText(static_cast<size_t>(Page))));
     }
     Pdf.Finish();
     return Final;

@@ -30,6 +30,10 @@ TCurve Interpolate(const std::vector<TPoint3>& Points, TSpacing Spacing = TSpaci
 // The same, taking the points over (no copy of a large outline).
 TCurve Interpolate(std::vector<TPoint3>&& Points, TSpacing Spacing = TSpacing::Centripetal);
 
+// The Degree + 1 basis functions that are not zero at U, which lies in the knot span Span, for the control
+// points Span - Degree to Span (Piegl and Tiller's algorithm A2.2), into N.
+void BasisFunctions(size_t Span, double U, int Degree, const std::vector<double>& Knots, double* N);
+
 // The curve's point at parameter U (0 to 1).
 TPoint3 Evaluate(const TCurve& Curve, double U);
 
@@ -45,5 +49,9 @@ struct TBounds {
     TPoint3 Min, Max;
 };
 TBounds Bounds(const TCurve& Curve);
+// Where the derivative of the cubic through P0, P1, P2, P3 at T = 0, 1/3, 2/3, 1 vanishes, as Bounds looks
+// for a span's extremes in one coordinate: up to two values of T (any, not only those from 0 to 1) in
+// Roots; returns how many.
+int DerivativeRoots(double P0, double P1, double P2, double P3, double Roots[2]);
 
 } // namespace spline

@@ -1,12 +1,42 @@
 // Any text through the float and integer parsers: the float parser agrees with std::from_chars on every
-// string both accept, and what fixed-decimal formatting writes reads back.
+// string both accept, and what fixed-decimal formatting writes reads back. The input's first bytes as a
+// double: its shortest text is std::to_chars' byte for byte, and its fixed-decimal text at every number of
+// decimals rounds its first 21 significant digits (as printf finds them) half away from zero.
+#include "../tests/fixed_reference.h"
 #include "fuzz_common.h"
 #include "numbers.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+
+namespace {
+
+void CheckWritten(double Value) {
+    if (!std::isfinite(Value)) return;
+#if defined(__cpp_lib_to_chars)
+    char Want[64], Got[64];
+    const char* const WantEnd = std::to_chars(Want, Want + sizeof Want, Value).ptr;
+    const char* const GotEnd = WriteShortest(Got, Value);
+    if (std::string_view(Want, static_cast<size_t>(WantEnd - Want)) !=
+        std::string_view(Got, static_cast<size_t>(GotEnd - Got)))
+        fuzz::Fail("shortest text differs from to_chars", Value);
+#endif
+    if (std::fabs(Value) >= 1e18) return; // the general form
+    for (int Decimals = 0; Decimals <= MaxFixedDecimals; ++Decimals) {
+        std::string Text;
+        AppendFixed(Text, Value, Decimals, '.');
+        if (Text != FixedFromTwentyOneDigits(Value, Decimals))
+            fuzz::Fail("fixed-decimal text differs from its 21 digits rounded", Value, Decimals);
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+    if (Size >= 8) CheckWritten(fuzz::TRawDoubles(Data).Next());
     const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
     double Ours = 0;
     const bool OursOk = TryStrToFloat(Text, '.', ',', Ours);
@@ -29,6 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         fuzz::Fail("separators change a number without separators", Ours, German);
 
     if (OursOk) {
+        CheckWritten(Ours);
+        CheckWritten(Ours * 100); // percent, as Konopka and Wiechers write it
         for (int Decimals : {5, 8}) {
             std::string Out;
             AppendFixed(Out, Ours, Decimals, '.');

@@ -13,6 +13,8 @@
 #include <cctype>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -98,6 +100,70 @@ TEST_F(Cli, EachFormatWritesWhatTheWindowWrites) {
             P.SaveDXF(Reference, C.Extra.empty(), C.Extra.empty() ? 0 : 10, C.Extra.empty() ? 0 : -5,
                       C.Extra.empty() ? 0 : 2.5, C.Extra.empty() ? 1 : 200, Saved);
         EXPECT_EQ(ReadBytes(Dir / C.Written), ReadBytes(Saved));
+    }
+}
+
+// Every format's bytes of a section of 4001 points in 8 decimals, as the converter wrote them before its
+// number writing and its writers were made faster: a digest (FNV-1a, 64 bits) and the size of each file.
+// Every second x times 100 lies on a halfway point of the fifth decimal (Konopka, Wiechers); the spline's
+// knots and control points are written in their shortest digits, its extent from the curve itself.
+TEST_F(Cli, EveryFormatKeepsItsBytes) {
+    // The points from whole numbers only, so that the file is the same on every machine: x = s^2 and
+    // y = 0.3 s (1 - s^2) plus a trailing edge 0.002 thick, for s = j / N from 1 down to -1, each rounded to
+    // 8 decimals; 4001 points, and 70001 for the spline's extent found on several threads.
+    const auto Section = [](int64_t N) {
+        std::string Text = "Pinned section\r\n";
+        const auto Squared = static_cast<__int128>(N) * N, Cubed = Squared * N;
+        for (int64_t J = N; J >= -N; --J) {
+            const int64_t A = J < 0 ? -J : J;
+            const auto X =
+                static_cast<int64_t>((100000000 * static_cast<__int128>(A) * A + Squared / 2) / Squared);
+            const auto Y =
+                static_cast<int64_t>((30000000 * static_cast<__int128>(A) * (Squared - A * A) + Cubed / 2) /
+                                     Cubed) +
+                (J != 0 ? 100000 : 0);
+            char Line[64];
+            std::snprintf(Line, sizeof Line, "%d.%08d %s%d.%08d\r\n", static_cast<int>(X / 100000000),
+                          static_cast<int>(X % 100000000), J < 0 ? "-" : "", static_cast<int>(Y / 100000000),
+                          static_cast<int>(Y % 100000000));
+            Text += Line;
+        }
+        return Text;
+    };
+    Make("pin.dat", Section(2000));
+    Make("pin70k.dat", Section(35000));
+    struct Case {
+        std::vector<std::string> Args;
+        size_t Size;
+        uint64_t Digest;
+        const char* File = "pin.dat";
+    } Cases[] = {
+        {{"--to", "selig"}, 94039, 0xb600bdfa5d079f88},
+        {{"--to", "konopka"}, 74189, 0x82f2b6f7b53ce76a},
+        {{"--to", "wiechers"}, 86215, 0xbc2367925d231f3a},
+        {{"--to", "svg"}, 62616, 0xdbc214abd6d7ed91},
+        {{"--to", "pdf"}, 75239, 0xa534da627d32058d},
+        {{"--to", "pdf", "--page", "a3", "--scale", "900"}, 258120, 0x983019a9f9991733},
+        {{"--to", "csv"}, 90022, 0xa93112b63d0696c4},
+        {{"--to", "dxf", "--lines"}, 376043, 0x8a827a137a3e0bf8},
+        {{"--to", "dxf", "--polyline"}, 258182, 0x0ad218415ae321e2},
+        {{"--to", "dxf", "--lwpolyline"}, 119218, 0x3a437408c7e78dac},
+        {{"--to", "dxf", "--spline"}, 331417, 0xfbc098160fa0b3d0},
+        {{"--to", "dxf", "--spline", "--units", "in", "--scale", "7.5", "--offset", "3", "-2", "1"},
+         369089,
+         0x487d453cba5bfcf9},
+        {{"--to", "dxf", "--spline"}, 5711187, 0x9c5f158a54ee01df, "pin70k.dat"},
+    };
+    for (const auto& C : Cases) {
+        std::vector<std::string> Args = C.Args;
+        SCOPED_TRACE(testing::PrintToString(Args));
+        Args.insert(Args.end(), {"-o", "-", C.File});
+        const TRun R = Run(Args);
+        ASSERT_EQ(R.Status, 0) << R.Err;
+        uint64_t Digest = 0xcbf29ce484222325;
+        for (const char Byte : R.Out) Digest = (Digest ^ static_cast<unsigned char>(Byte)) * 0x100000001b3;
+        EXPECT_EQ(R.Out.size(), C.Size);
+        EXPECT_EQ(Digest, C.Digest) << std::hex << Digest;
     }
 }
 

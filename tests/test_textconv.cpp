@@ -1,6 +1,7 @@
 // The shared text rules: tokens, the float and integer parsers, fixed-decimal formatting, file name parts.
 #include "errors.h"
 #include "filenames.h"
+#include "fixed_reference.h"
 #include "language.h"
 #include "numbers.h"
 #include "testutil.h"
@@ -397,6 +398,38 @@ TEST(FormatFixed, AgreesWithTheExactExpansionAwayFromTies) {
         ++Checked;
     }
     EXPECT_GT(Checked, 100000);
+}
+
+// Near halfway points, where the rounding is judged on the first 21 significant digits: against those
+// digits as glibc's printf finds them, rounded half away from zero at the wanted place. The values are
+// those a file of 8 decimals gives in percent (times 100, written with 5 decimals: every tenth one lies
+// next to a halfway point), and halfway points of every magnitude moved by a few units of the last place.
+TEST(FormatFixed, NearHalfwayPointsAsTwentyOneDigitsRoundThem) {
+    std::mt19937_64 Random(20270103);
+    int Checked = 0;
+    for (int I = 0; I < 300000; ++I) {
+        double V;
+        int Decimals;
+        if (I % 2 == 0) {
+            // x of 8 decimals ending in 5 in percent.
+            const auto K = static_cast<int64_t>(Random() % 200000000) * 10 + 5 - 1000000000;
+            V = static_cast<double>(K) / 1e8 * 100.0;
+            Decimals = 5;
+        } else {
+            Decimals = static_cast<int>(Random() % 19);
+            const double Half = (static_cast<double>(Random() % 100000000) + 0.5) /
+                                std::pow(10.0, static_cast<double>(Random() % 16));
+            V = Half / std::pow(10.0, Decimals);
+            for (int Step = static_cast<int>(Random() % 9) - 4; Step != 0; Step += Step > 0 ? -1 : 1)
+                V = std::nextafter(V, Step > 0 ? INFINITY : 0.0);
+            if (Random() % 2) V = -V;
+        }
+        if (std::fabs(V) >= 1e18) continue;
+        ASSERT_EQ(FormatFixed(V, Decimals), FixedFromTwentyOneDigits(V, Decimals))
+            << std::hexfloat << V << " with " << Decimals << " decimals";
+        ++Checked;
+    }
+    EXPECT_GT(Checked, 250000);
 }
 
 TEST(IntToStr, Table) {

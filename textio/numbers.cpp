@@ -430,8 +430,13 @@ char* WriteFixed(char* Out, double Value, int Decimals, char DecimalSeparator) {
         return WriteFixedUnusual(Out, Value, DecimalSeparator);
     const bool Negative = std::signbit(Value);
     // Fast path: the exact product Magnitude * 10^Decimals as the unevaluated sum Scaled + Error
-    // (Dekker), which decides the rounding unless the value lies within a hair of a halfway point. Those
-    // few values, and large ones, take the exact path, which also judges ties on 21 significant digits.
+    // (Dekker), and from it the distance of the value from the halfway point above its whole units:
+    // Scaled's fraction and that fraction less one half are exact, so the one rounded sum keeps the
+    // distance's sign. Judging on 21 significant digits moves the value by at most half a unit of its
+    // 21st digit, under 1e-20 of Scaled: a value farther than that from the halfway point rounds by the
+    // distance's sign, as the exact path rounds it. A value of 8 decimals times 100 written with 5 lies
+    // near a halfway point every tenth number, but far from it on that scale. Only values within a
+    // hair of a halfway point (or exactly on it), and large ones, take the exact path.
     const double Power = numbers_detail::Powers10[Decimals];
     const double Scaled = Magnitude * Power;
     if (Scaled < 1e13) {
@@ -440,13 +445,9 @@ char* WriteFixed(char* Out, double Value, int Decimals, char DecimalSeparator) {
         const TSplitPower& P = SplitPowers[static_cast<size_t>(Decimals)];
         const double Error = ((AHi * P.Hi - Scaled) + AHi * P.Lo + ALo * P.Hi) + ALo * P.Lo;
         uint64_t N = static_cast<uint64_t>(Scaled);
-        double Frac = (Scaled - static_cast<double>(N)) + Error;
-        if (Frac < 0) {
-            --N;
-            Frac += 1;
-        }
-        if (std::fabs(Frac - 0.5) > 1e-6) [[likely]] {
-            N += Frac > 0.5 ? 1 : 0;
+        const double FromHalf = ((Scaled - static_cast<double>(N)) - 0.5) + Error;
+        if (std::fabs(FromHalf) > Scaled * 1e-19) [[likely]] {
+            N += FromHalf > 0 ? 1 : 0;
             return WriteScaled(Out, Negative, N, Decimals, DecimalSeparator);
         }
     }
@@ -528,59 +529,72 @@ char* WriteShortest(char* Out, double Value) {
         *Out++ = '0';
         return Out;
     }
-    // The shortest digits, as {fmt} finds them ("{}"), in whichever form it writes them: "1e+16", "0.001",
-    // "123.5"; taken apart into the digits and the power of ten of the first one.
-    char Text[40];
-    char* const TextEnd = fmt::format_to(Text, FMT_COMPILE("{}"), std::fabs(Value));
-    const std::string_view All(Text, static_cast<size_t>(TextEnd - Text));
-    const size_t E = All.find('e');
-    int Exponent = 0;
-    if (E != std::string_view::npos) {
-        std::from_chars(All.data() + E + (All[E + 1] == '+' ? 2 : 1), TextEnd, Exponent);
+    // The shortest digits that read back as Value, nearest to it among them (Dragonbox, as {fmt} and the
+    // standard library find them): Significand times 10^Power.
+    const auto Shortest = fmt::detail::dragonbox::to_decimal(std::fabs(Value));
+    uint64_t Significand = Shortest.significand;
+    int Power = Shortest.exponent;
+    while (Significand % 10 == 0) {
+        Significand /= 10;
+        ++Power;
     }
-    const std::string_view Mantissa = All.substr(0, E);
-    const size_t Point = std::min(Mantissa.find('.'), Mantissa.size());
+    // The digits backwards, two at a time, the last eight apart from the rest (two short chains).
     char Digits[24];
-    int Count = 0, Before = 0; // digits kept, and how many of them stand before the point
-    for (size_t I = 0; I < Mantissa.size(); ++I) {
-        if (Mantissa[I] == '.' || (Count == 0 && Mantissa[I] == '0')) continue;
-        Digits[Count++] = Mantissa[I];
-        if (I < Point) ++Before;
+    char* const DigitsEnd = Digits + sizeof Digits;
+    char* D = DigitsEnd;
+    const auto Pair = [&D](uint32_t Two) {
+        D -= 2;
+        std::memcpy(D, DigitPairs + 2 * Two, 2);
+    };
+    if (Significand >= 100000000) {
+        uint32_t Low = static_cast<uint32_t>(Significand % 100000000);
+        Significand /= 100000000;
+        for (int I = 0; I < 4; ++I, Low /= 100) Pair(Low % 100);
     }
-    while (Count > 1 && Digits[Count - 1] == '0') --Count;
-    // The power of ten of the first digit: the digits before the point count up, the zeros after it down.
-    int Leading = 0; // zeros between the point and the first digit
-    if (Before == 0)
-        for (size_t I = Point + 1; I < Mantissa.size() && Mantissa[I] == '0'; ++I) ++Leading;
-    Exponent += Before > 0 ? Before - 1 : -Leading - 1;
-    // Both forms; the shorter is written, fixed on a tie.
-    char Fixed[360], Sci[40];
-    char* F = Fixed;
-    if (Exponent >= Count - 1) {
-        // A whole number: in fixed form all its digits, as printf's %.0f writes them.
-        F = fmt::format_to(F, "{:.0f}", std::fabs(Value));
-    } else if (Exponent >= 0) {
-        F = std::copy(Digits, Digits + Exponent + 1, F);
-        *F++ = '.';
-        F = std::copy(Digits + Exponent + 1, Digits + Count, F);
-    } else {
-        *F++ = '0';
-        *F++ = '.';
-        F = std::fill_n(F, -Exponent - 1, '0');
-        F = std::copy(Digits, Digits + Count, F);
+    auto High = static_cast<uint32_t>(Significand); // below 10^9: the significand has 17 digits at most
+    for (; High >= 100; High /= 100) Pair(High % 100);
+    if (High >= 10)
+        Pair(High);
+    else
+        *--D = static_cast<char>('0' + High);
+    const int Count = static_cast<int>(DigitsEnd - D);
+    const int Exponent = Power + Count - 1; // the power of ten of the first digit
+    const int Magnitude = std::abs(Exponent);
+    // Both forms' lengths; the shorter is written, fixed on a tie.
+    const int SciSize = Count + (Count > 1 ? 1 : 0) + 2 + (Magnitude >= 100 ? 3 : 2);
+    const int FixedSize = Exponent >= Count - 1 ? Exponent + 1
+                          : Exponent >= 0       ? Count + 1
+                                                : Count + 1 - Exponent;
+    if (FixedSize <= SciSize) {
+        if (Exponent >= Count - 1) {
+            // A whole number: in fixed form all its digits, as printf's %.0f writes them. Below 10^16 they
+            // are the shortest digits and zeros (the doubles there are whole numbers at most 2 apart);
+            // above, the value's own digits may differ from those.
+            if (Exponent > 15) return fmt::format_to(Out, FMT_COMPILE("{:.0f}"), std::fabs(Value));
+            Out = std::copy(D, DigitsEnd, Out);
+            return std::fill_n(Out, Exponent - Count + 1, '0');
+        }
+        if (Exponent >= 0) {
+            Out = std::copy(D, D + Exponent + 1, Out);
+            *Out++ = '.';
+            return std::copy(D + Exponent + 1, DigitsEnd, Out);
+        }
+        *Out++ = '0';
+        *Out++ = '.';
+        Out = std::fill_n(Out, -Exponent - 1, '0');
+        return std::copy(D, DigitsEnd, Out);
     }
-    char* S = Sci;
-    *S++ = Digits[0];
+    *Out++ = *D;
     if (Count > 1) {
-        *S++ = '.';
-        S = std::copy(Digits + 1, Digits + Count, S);
+        *Out++ = '.';
+        Out = std::copy(D + 1, DigitsEnd, Out);
     }
-    S = fmt::format_to(S, FMT_COMPILE("e{}{:02}"), Exponent < 0 ? '-' : '+', std::abs(Exponent));
-    const bool TakeFixed = F - Fixed <= S - Sci;
-    const char* From = TakeFixed ? Fixed : Sci;
-    const auto Size = static_cast<size_t>(TakeFixed ? F - Fixed : S - Sci);
-    std::memcpy(Out, From, Size);
-    return Out + Size;
+    *Out++ = 'e';
+    *Out++ = Exponent < 0 ? '-' : '+';
+    if (Magnitude >= 100) *Out++ = static_cast<char>('0' + Magnitude / 100);
+    *Out++ = static_cast<char>('0' + Magnitude / 10 % 10);
+    *Out++ = static_cast<char>('0' + Magnitude % 10);
+    return Out;
 }
 
 char* WriteScientific(char* Out, double Value, int Digits) {

@@ -108,6 +108,18 @@ val LinesOf(const std::vector<std::vector<Tkoordi>>& Lines) {
     return Out;
 }
 
+// The bytes of Given, a Uint8Array (a file's bytes as the page holds them), or a string, in the core's
+// memory: the array copied in one move (Embind would copy it byte by byte).
+std::string BytesOf(const val& Given) {
+    if (Given.isString()) return Given.as<std::string>();
+    const auto Size = Given["length"].as<size_t>();
+    std::string Data(Size, '\0');
+    if (Size > 0)
+        val(emscripten::typed_memory_view(Size, reinterpret_cast<uint8_t*>(Data.data())))
+            .call<void>("set", Given);
+    return Data;
+}
+
 val Bytes(std::string_view Data) {
     return val::global("Uint8Array")
         .new_(emscripten::typed_memory_view(Data.size(), reinterpret_cast<const uint8_t*>(Data.data())));
@@ -134,8 +146,12 @@ val NotesOf(const TLoadResult& Loaded, const std::string& Name) {
 
 // Reads Data, the file Name's bytes; How: 0 by extension, 1 by content. The result: the caption's count,
 // the notes, the lines they grey, the points; or the error with its line as the window reports it.
-val Load(const std::string& Data, const std::string& Name, int How) {
+val StartsOf(std::string_view Data);
+
+val Load(const val& Given, const std::string& Name, int How) {
+    const std::string Data = BytesOf(Given);
     val Out = val::object();
+    Out.set("starts", StartsOf(Data));
     Shown.Clear();
     Shown.Points.shrink_to_fit();
     Steps.clear();
@@ -222,13 +238,17 @@ val Naca(const val& Given) {
 
 // Where each line of Data starts, as the listing cuts them (CR LF, CR and LF end a line), and where the
 // bytes end: Count() + 1 numbers.
-val Lines(const std::string& Data) {
+val StartsOf(std::string_view Data) {
     Starts.clear();
     TLineCursor Cursor(Data);
     std::string_view Line;
     while (Cursor.Next(Line)) Starts.push_back(static_cast<uint32_t>(Line.data() - Data.data()));
     Starts.push_back(static_cast<uint32_t>(Data.size()));
     return val::global("Uint32Array").new_(emscripten::typed_memory_view(Starts.size(), Starts.data()));
+}
+
+val Lines(const val& Data) {
+    return StartsOf(BytesOf(Data));
 }
 
 // The readouts under the plot for the section whose points are Points (x, y, x, y, …: the section shown,
@@ -254,10 +274,11 @@ std::string Readouts(const val& Points, double Scale, int Unit) {
 
 // The notes on reading Data again (the file the section shown came from), in the language now spoken: the
 // section shown and its edits stay as they are.
-val LoadNotes(const std::string& Data, const std::string& Name, int How) {
+val LoadNotes(const val& Given, const std::string& Name, int How) {
     try {
         TProf Again;
-        return NotesOf(LoadProfile(Again, Name, Data, How == 1 ? TReadAs::Auto : TReadAs::ByExtension), Name);
+        return NotesOf(
+            LoadProfile(Again, Name, BytesOf(Given), How == 1 ? TReadAs::Auto : TReadAs::ByExtension), Name);
     } catch (const std::exception&) {
         return val::array();
     }

@@ -1,6 +1,8 @@
 // The page's first script: it starts the module's WebAssembly compiling while the rest of the page loads.
 // Served over http, the bytes are fetched and compiled as they stream in (a host that sends velmora.wasm
-// without its type, application/wasm, costs the streaming, not the page). Opened from a folder, the page
+// without its type, application/wasm, costs the streaming, not the page); the page's head has asked for
+// them already (a preload), so the fetch below takes the bytes on their way instead of starting only once
+// this script has come. Opened from a folder, the page
 // may not fetch: the same bytes come as a script, velmora-wasm.js.
 'use strict';
 var VelmoraCompiled = location.protocol === 'file:'

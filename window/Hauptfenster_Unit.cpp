@@ -131,32 +131,6 @@ TForm1::TForm1(QWidget* Parent)
     FUi->ListBox1->setModel(FListing);
     FUi->centralwidget->installEventFilter(this);
 
-    FOpenDialog1.setParent(this, FOpenDialog1.windowFlags());
-    FOpenDialog1.setOption(QFileDialog::DontUseNativeDialog);
-    FOpenDialog1.setOption(QFileDialog::HideNameFilterDetails); // each pattern once: the names carry them
-    FOpenDialog1.setFileMode(QFileDialog::AnyFile);             // not told to insist on an existing file
-    FOpenDialog1.setAcceptMode(QFileDialog::AcceptOpen);
-    FOpenDialog1.setViewMode(QFileDialog::Detail);
-    FOpenDialog1.setNameFilter(Tr("Profildateien *.dat;*.koo  (*.dat *.koo)"));
-
-    FSaveDialog1.setParent(this, FSaveDialog1.windowFlags());
-    FSaveDialog1.setOption(QFileDialog::DontUseNativeDialog);
-    FSaveDialog1.setOption(QFileDialog::HideNameFilterDetails); // each pattern once: the names carry them
-    FSaveDialog1.setAcceptMode(QFileDialog::AcceptSave);        // asks before replacing an existing file
-    FSaveDialog1.setFileMode(QFileDialog::AnyFile);
-    FSaveDialog1.setViewMode(QFileDialog::Detail);
-    FSaveDialog1.setNameFilters(SaveFilters());
-
-    FImportDialog.setParent(this, FImportDialog.windowFlags());
-    FImportDialog.setOption(QFileDialog::DontUseNativeDialog);
-    FImportDialog.setOption(QFileDialog::HideNameFilterDetails); // each pattern once: the names carry them
-    FImportDialog.setFileMode(QFileDialog::ExistingFile);
-    FImportDialog.setAcceptMode(QFileDialog::AcceptOpen);
-    FImportDialog.setViewMode(QFileDialog::Detail);
-    FImportDialog.setWindowTitle(Tr("Profil importieren"));
-    FImportDialog.setNameFilters(
-        {Tr("Alle Dateien (*)"), Tr("Profildateien *.dat;*.koo;*.txt  (*.dat *.koo *.txt)")});
-
     ConnectCommand(FUi->MenuItem2, &TForm1::MenuItem2Click);
     ConnectCommand(FUi->MenuItem3, &TForm1::MenuItem3Click);
     ConnectCommand(FUi->MenuItem4, &TForm1::MenuItem4Click);
@@ -325,18 +299,63 @@ void TForm1::ShowPointer(QPointF Data) {
                                Number(Data.y() * At.Scale, 2), Unit, QString::fromStdString(Chord)));
 }
 
+namespace {
+
+// One of the main window's file dialogs, the toolkit's own (not the platform's), its file types shown by
+// their names only (each pattern once: the names carry them), in the detail view.
+std::unique_ptr<QFileDialog> FileDialog(QWidget* Parent, QFileDialog::FileMode Mode,
+                                        QFileDialog::AcceptMode Accept, const QStringList& Filters) {
+    auto Dialog = std::make_unique<QFileDialog>();
+    Dialog->setParent(Parent, Dialog->windowFlags());
+    Dialog->setOption(QFileDialog::DontUseNativeDialog);
+    Dialog->setOption(QFileDialog::HideNameFilterDetails);
+    Dialog->setFileMode(Mode);
+    Dialog->setAcceptMode(Accept); // a save dialog asks before replacing an existing file
+    Dialog->setViewMode(QFileDialog::Detail);
+    Dialog->setNameFilters(Filters);
+    return Dialog;
+}
+
+} // namespace
+
+QFileDialog& TForm1::OpenDialog1() {
+    // Not told to insist on an existing file.
+    if (!FOpenDialog1)
+        FOpenDialog1 = FileDialog(this, QFileDialog::AnyFile, QFileDialog::AcceptOpen,
+                                  {Tr("Profildateien *.dat;*.koo  (*.dat *.koo)")});
+    return *FOpenDialog1;
+}
+
+QFileDialog& TForm1::SaveDialog1() {
+    if (!FSaveDialog1)
+        FSaveDialog1 = FileDialog(this, QFileDialog::AnyFile, QFileDialog::AcceptSave, SaveFilters());
+    return *FSaveDialog1;
+}
+
+QFileDialog& TForm1::ImportDialog() {
+    if (!FImportDialog) {
+        FImportDialog =
+            FileDialog(this, QFileDialog::ExistingFile, QFileDialog::AcceptOpen,
+                       {Tr("Alle Dateien (*)"), Tr("Profildateien *.dat;*.koo;*.txt  (*.dat *.koo *.txt)")});
+        FImportDialog->setWindowTitle(Tr("Profil importieren"));
+    }
+    return *FImportDialog;
+}
+
 void TForm1::MenuItem2Click() {
-    FOpenDialog1.setDirectory(PathText(LastDir));
-    if (!ExecFileDialog(FOpenDialog1)) return;
-    const QStringList Files = FOpenDialog1.selectedFiles();
+    QFileDialog& Dialog = OpenDialog1();
+    Dialog.setDirectory(PathText(LastDir));
+    if (!ExecFileDialog(Dialog)) return;
+    const QStringList Files = Dialog.selectedFiles();
     if (Files.isEmpty()) return;
     LoadFile(Files.first());
 }
 
 void TForm1::ImportClick() {
-    FImportDialog.setDirectory(PathText(LastDir));
-    if (!ExecFileDialog(FImportDialog)) return;
-    const QStringList Files = FImportDialog.selectedFiles();
+    QFileDialog& Dialog = ImportDialog();
+    Dialog.setDirectory(PathText(LastDir));
+    if (!ExecFileDialog(Dialog)) return;
+    const QStringList Files = Dialog.selectedFiles();
     if (Files.isEmpty()) return;
     LoadFile(Files.first(), TReadAs::Auto);
 }
@@ -639,13 +658,14 @@ void TForm1::MenuItem3Click() {
 
 void TForm1::MenuItem4Click() {
     if (Profile.Count() == 0) return;
-    FSaveDialog1.setDirectory(PathText(LastDir));
-    if (!ExecFileDialog(FSaveDialog1)) return;
-    const QStringList Files = FSaveDialog1.selectedFiles();
+    QFileDialog& SaveDialog = SaveDialog1();
+    SaveDialog.setDirectory(PathText(LastDir));
+    if (!ExecFileDialog(SaveDialog)) return;
+    const QStringList Files = SaveDialog.selectedFiles();
     if (Files.isEmpty()) return;
     const std::string Chosen = PathBytes(Files.first());
     LastDir = ExtractFilePath(Chosen);
-    const qsizetype FilterIndex = SelectedFilter(FSaveDialog1);
+    const qsizetype FilterIndex = SelectedFilter(SaveDialog);
     if (FilterIndex < 0) return;
     const TFormat Format = SaveChoices[static_cast<size_t>(FilterIndex)].Format;
     if (!MayReplace(this, Chosen, SaveName(Format, Chosen))) return;

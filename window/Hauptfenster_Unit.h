@@ -101,9 +101,11 @@ public:
     QLabel* Readouts() const { return FReadouts; }
     QAction* MenuItem(int Number) const;
     TLineListModel* Listing() const { return FListing; }
-    QFileDialog& OpenDialog1() { return FOpenDialog1; }
-    QFileDialog& SaveDialog1() { return FSaveDialog1; }
-    QFileDialog& ImportDialog() { return FImportDialog; }
+    // The file dialogs of "Profil laden", "Speichern unter" and "Profil importieren", each made when first
+    // needed (a file dialog reads its folder and the toolkit's icons) and kept for the run.
+    QFileDialog& OpenDialog1();
+    QFileDialog& SaveDialog1();
+    QFileDialog& ImportDialog();
     QAction* ImportItem() const;
     // The options dialog of a workshop format, made when first needed and kept for the run.
     TExportDialog& ExportDialog(TFormat Format);
@@ -123,9 +125,9 @@ private:
 
     std::unique_ptr<Ui::TForm1> FUi;
     TLineListModel* FListing;
-    QFileDialog FOpenDialog1;
-    QFileDialog FSaveDialog1;
-    QFileDialog FImportDialog;
+    std::unique_ptr<QFileDialog> FOpenDialog1;
+    std::unique_ptr<QFileDialog> FSaveDialog1;
+    std::unique_ptr<QFileDialog> FImportDialog;
     std::array<std::unique_ptr<TExportDialog>, 7> FExportDialogs;
     QLabel* FNotes = nullptr;
     QScrollArea* FNotesArea = nullptr; // holds FNotes, at most MaxNoteLines high

@@ -2,38 +2,19 @@
 // window and the hidden DXF parameter dialog are created, a file named on the command line is loaded, and
 // the event loop runs until the main window has closed.
 #include "Hauptfenster_Unit.h"
-#include "Language.h"
-#include "Parameter_unit.h"
 #include "Platform.h"
+#include "ProgramWindows.h"
 #include "Startup.h"
-#include "numbers.h"
 #include "safefile.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QLocale>
-
-#include <memory>
 
 int main(int argc, char* argv[]) {
     EnsureStandardStreams();
     RemoveTemporaryFilesOnSignals();
     TGuardedApplication App(argc, argv);
-    QIcon Icon;
-    for (int Size : {16, 32, 48, 64, 128, 256})
-        Icon.addFile(QStringLiteral(":/icons/velmora-%1.png").arg(Size));
-    App.setWindowIcon(Icon);
-
-    SpeakLanguage(WindowLanguage(ChosenLanguage(), SystemLanguages()));
-
-    auto MainWindow = std::make_unique<TForm1>();
-    Form1 = MainWindow.get();
-    auto Dialog = std::make_unique<TForm2>();
-    Form2 = Dialog.get();
-    Form1->show();
-    Form1->OpenArguments(App.arguments());
-    const int Result = App.exec();
-    Form2 = nullptr;
-    Form1 = nullptr;
-    return Result;
+    TProgramWindows Windows;
+    Windows.Main().show();
+    Windows.Main().OpenArguments(App.arguments());
+    return App.exec();
 }

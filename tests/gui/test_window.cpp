@@ -9,6 +9,7 @@
 #include "ExportDialog.h"
 #include "LineListModel.h"
 #include "ProfileChart.h"
+#include "WindowIcon.h"
 #include "drawing.h"
 #include "numbers.h"
 
@@ -124,6 +125,47 @@ private slots:
         QCOMPARE(Entries, (QStringList{"Profil laden", "Profil importieren …", "NACA-Profil …",
                                        "Profilbibliothek …", "Zuletzt geöffnet", "Speichern unter",
                                        "Rippensatz …", "Drucken …", "Programm beenden"}));
+    }
+
+    // The window starts without its file dialogs (each reads its folder and decodes the toolkit's icons):
+    // one is made when its command first asks for it, with its title and file types, and kept for the run.
+    void fileDialogsAreMadeWhenFirstNeeded() {
+        TForm1& W = *F->Window;
+        QVERIFY(W.findChildren<QFileDialog*>().isEmpty());
+        F->FileAnswers.push_back({false, {}, 0});
+        W.MenuItem(2)->trigger();
+        QCOMPARE(F->FileDialogs, 1);
+        const QList<QFileDialog*> Made = W.findChildren<QFileDialog*>();
+        QCOMPARE(Made.size(), 1);
+        QCOMPARE(Made.front(), &W.OpenDialog1());
+        QCOMPARE(Made.front()->nameFilters(),
+                 QStringList{QStringLiteral("Profildateien *.dat;*.koo (*.dat *.koo)")});
+        F->FileAnswers.push_back({false, {}, 0});
+        W.MenuItem(2)->trigger();
+        QCOMPARE(W.findChildren<QFileDialog*>().size(), 1);
+        F->FileAnswers.push_back({false, {}, 0});
+        W.ImportItem()->trigger();
+        QCOMPARE(F->FileDialogTitles.back(), QStringLiteral("Profil importieren"));
+        QCOMPARE(W.findChildren<QFileDialog*>().size(), 2);
+    }
+
+    // The program's icon has the six sizes of its files, each as its file has it, a size between them from
+    // the next larger file.
+    void windowIconHasEverySize() {
+        const QIcon Icon = WindowIcon();
+        QList<QSize> Sizes;
+        for (const int Side : {16, 32, 48, 64, 128, 256}) {
+            Sizes << QSize(Side, Side);
+            const QImage File = QPixmap(QStringLiteral(":/icons/velmora-%1.png").arg(Side)).toImage();
+            QCOMPARE(File.size(), QSize(Side, Side));
+            QCOMPARE(Icon.pixmap(QSize(Side, Side)).toImage(), File);
+        }
+        QCOMPARE(Icon.availableSizes(), Sizes);
+        const QImage Between = Icon.pixmap(QSize(40, 40)).toImage();
+        QCOMPARE(Between.size(), QSize(40, 40));
+        QCOMPARE(Between, QPixmap(QStringLiteral(":/icons/velmora-48.png"))
+                              .scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                              .toImage());
     }
 
     void infoShowsTheTenLines() {

@@ -1,5 +1,6 @@
 // The WebAssembly module converts every file of the UIUC database to every format and writes the same
-// bytes as velmora-convert on the desktop, and fails on the same files.
+// bytes as velmora-convert on the desktop, and fails on the same files; the lines it reads a file with are
+// the listing's (M.lines).
 //   node convert-all.js VELMORA_JS VELMORA_CONVERT DATABASE_ZIP
 'use strict';
 const { execFileSync, spawnSync } = require('child_process');
@@ -50,7 +51,13 @@ require(path.resolve(moduleJs))({ wasmBinary }).then(M => {
     const r = spawnSync(convert, ['--to', format, ...args, '-d', out, ...files], { encoding: 'utf8', maxBuffer: 1 << 28 });
     const failed = new Set(r.stderr.split('\n').filter(l => l && !l.includes(': Hinweis: ')).map(l => l.split(':')[0]));
     for (const file of files) {
-      const loaded = M.load(fs.readFileSync(file), path.basename(file), 0);
+      const bytes = fs.readFileSync(file);
+      const loaded = M.load(bytes, path.basename(file), 0);
+      if (v === 0) {
+        const starts = M.lines(bytes);
+        if (!loaded.starts || loaded.starts.length !== starts.length || loaded.starts.some((s, i) => s !== starts[i]))
+          fail(`${file}: the lines read are not the listing's`);
+      }
       if (loaded.error !== undefined) {
         if (!failed.has(file)) fail(`${file}: the page could not read it (${loaded.error}), the converter did`);
         continue;

@@ -120,6 +120,12 @@ async function served() {
     await page.waitForSelector('body[data-ready="1"]');
     await speaks(page, 'de-DE');
     assert.ok(asked.includes('/velmora.wasm') && !asked.includes('/velmora-wasm.js'), `asked: ${asked}`);
+    // The module's bytes asked for at once, before the first script has come (the head preloads them), and
+    // once: the script's fetch takes the preloaded bytes.
+    const early = requests.map(u => new URL(u).pathname);
+    const wasmAt = early.indexOf('/velmora.wasm');
+    assert.ok(wasmAt >= 0 && wasmAt < early.indexOf('/start.js'), `asked: ${early}`);
+    assert.equal(early.filter(p => p === '/velmora.wasm').length, 1, `asked: ${early}`);
     await page.evaluate(() => navigator.serviceWorker.ready);
     const cdp = await context.newCDPSession(page);
     const manifest = await cdp.send('Page.getAppManifest');

@@ -41,11 +41,12 @@ export function load(name, bytes, how) {
   show(name, bytes, how, M.load(bytes, name, how));
 }
 
-// The section the module has read or made shown: R as M.load gives it, Bytes the lines for the listing.
+// The section the module has read or made shown: R as M.load gives it, Bytes the lines for the listing
+// (where each starts: M.load gives them with the section, read from the bytes it was handed).
 // How: as M.load's, or -1 for a section made on the page (a NACA section), which no file holds yet.
 export function show(name, bytes, how, r) {
   sectionFile = null;
-  current = { name, bytes, how, starts: M.lines(bytes), marks: r.marks || [], errorLine: -1, points: null, before: null, notes: [], count: 0 };
+  current = { name, bytes, how, starts: r.starts || M.lines(bytes), marks: r.marks || [], errorLine: -1, points: null, before: null, notes: [], count: 0 };
   $('notes').textContent = '';
   $('readouts').textContent = '';
   if (r.error !== undefined) {
