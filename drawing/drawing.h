@@ -85,8 +85,8 @@ void WritePlacedPoints(TSafeFile& File, const TProf& Profile, const TDxfOptions&
     });
 }
 
-// The chord as the labels show it, up to three decimals in the language's mark: "200 mm", "7,5 in".
-std::string ChordText(double Chord, TUnit Unit);
+// The chord as the labels show it (units.h).
+using ::ChordText;
 
 // How a PDF template of Profile is laid out: the pages it has (only the tiles the outline passes through
 // are printed), the paper turned across or not. Where the tiles are too many to be looked at one by one,

@@ -13,10 +13,6 @@
 
 namespace drawing {
 
-std::string ChordText(double Chord, TUnit Unit) {
-    return ShownNumber(Chord, 3, TZeros::Dropped) + (Unit == TUnit::Inch ? " in" : " mm");
-}
-
 std::string PlainNumber(double Value, int Decimals) {
     std::string Text;
     AppendFixed(Text, Value, Decimals, '.');
