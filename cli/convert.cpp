@@ -172,7 +172,7 @@ std::string ReadStandardInput() {
     std::string Bytes;
     char Block[65536];
     for (size_t Got; (Got = std::fread(Block, 1, sizeof Block, stdin)) > 0;) Bytes.append(Block, Got);
-    if (std::ferror(stdin)) throw EStreamError(Tr("Lesefehler"));
+    if (std::ferror(stdin)) throw EStreamError(TStream::Reading);
     return Bytes;
 }
 
@@ -193,9 +193,7 @@ void WriteToStandardOutput(const TProf& Profile, const TOptions& Options) {
     const TFileBytes Bytes = ReadFileBlock(Saved);
     if (std::fwrite(Bytes.View().data(), 1, Bytes.View().size(), stdout) != Bytes.View().size() ||
         std::fflush(stdout) != 0) {
-        EStreamError Error(Tr("Schreibfehler"));
-        Error.Explain(Say("Standardausgabe: {}", ErrnoCause(errno)));
-        throw Error;
+        throw EStreamError(TStream::Writing, Say("Standardausgabe: {}", ErrnoCause(errno)));
     }
 }
 

@@ -14,8 +14,23 @@ EListError::EListError(int64_t AIndex)
 EFOpenError::EFOpenError(const std::string& Path)
     : EProfileError(Say("die Datei \"{}\" lässt sich nicht öffnen", Path)) {}
 
+EFOpenError::EFOpenError(const std::string& Path, std::string_view Cause) : EFOpenError(Path) {
+    Explain(Cause);
+}
+
 EFCreateError::EFCreateError(const std::string& Path)
     : EProfileError(Say("die Datei \"{}\" lässt sich nicht anlegen", Path)) {}
+
+EFCreateError::EFCreateError(const std::string& Path, std::string_view Cause) : EFCreateError(Path) {
+    Explain(Cause);
+}
+
+EStreamError::EStreamError(TStream Way)
+    : EProfileError(Way == TStream::Reading ? Tr("Lesefehler") : Tr("Schreibfehler")) {}
+
+EStreamError::EStreamError(TStream Way, std::string_view Cause) : EStreamError(Way) {
+    Explain(Cause);
+}
 
 std::string_view ErrnoCause(int Error) {
     switch (Error) {
