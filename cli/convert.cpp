@@ -621,7 +621,7 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
         // A core and a plan take the ribs' sections only: a core's two faces make their own cores.
         const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(
             Set, Notes, Options.GCode || Options.Plan ? ribs::TMake::Sections : ribs::TMake::Drawings);
-        TDxfOptions At = Options.Dxf; // entity, paper and page limit as asked; the place is the rib's own
+        TDrawingOptions At = Options.Dxf; // entity, paper and page limit as asked; the place is the rib's own
         At.Unit = Set.Unit;
         const std::string SetName = fs::path(Options.Ribs).filename().string();
         if (Options.GCode) {

@@ -14,7 +14,7 @@ enum class TPage { A4, A3, Letter };
 
 // Where a drawing puts the section: the nose at the offset, the chord Scale units long; and how it is
 // drawn. The defaults are the DXF parameter dialog's first values.
-struct TDxfOptions {
+struct TDrawingOptions {
     double OffsetX = 0.0;
     double OffsetY = 0.0;
     double OffsetZ = 0.0;

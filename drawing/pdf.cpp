@@ -242,7 +242,7 @@ TTiling Tile(const TForSegments& ForSegments, const TBox& Box, double Mm, const 
 
 // The placed outline and its tiles, upright or across, whichever needs fewer pages (upright when they need
 // the same).
-TTiling Plan(const TProf& Profile, const TDxfOptions& Options, const TBox& Box,
+TTiling Plan(const TProf& Profile, const TDrawingOptions& Options, const TBox& Box,
              std::vector<TPoint>& Outline) {
     Outline.clear();
     Outline.reserve(Profile.Points.size());
@@ -349,7 +349,7 @@ std::string PathText(const std::vector<Tkoordi>& Points, int Decimals, bool Clos
 
 } // namespace
 
-TPdfPlan PlanPdf(const TProf& Profile, const TDxfOptions& Options) {
+TPdfPlan PlanPdf(const TProf& Profile, const TDrawingOptions& Options) {
     const TBox Box = WorkshopExtent(Profile, Options, Options.Unit == TUnit::Inch ? 7 : 5);
     std::vector<TPoint> Outline;
     const TTiling T = Plan(Profile, Options, Box, Outline);
@@ -382,7 +382,7 @@ std::string WholeChord(double Chord, TUnit Unit) {
 
 } // namespace
 
-TTemplate LayOutTemplate(const TProf& Profile, const TDxfOptions& Options) {
+TTemplate LayOutTemplate(const TProf& Profile, const TDrawingOptions& Options) {
     const TBox Box = WorkshopExtent(Profile, Options, Options.Unit == TUnit::Inch ? 7 : 5);
     TTemplate Out;
     const TTiling T = Plan(Profile, Options, Box, Out.Outline);
@@ -419,7 +419,7 @@ TTemplate LayOutTemplate(const TProf& Profile, const TDxfOptions& Options) {
     return Out;
 }
 
-std::string SavePdf(const TProf& Profile, const std::string& Final, const TDxfOptions& Options) {
+std::string SavePdf(const TProf& Profile, const std::string& Final, const TDrawingOptions& Options) {
     const int Decimals = Options.Unit == TUnit::Inch ? 7 : 5;
     const TTemplate T = LayOutTemplate(Profile, Options);
     // The outline once, in the drawing's numbers; each page maps it with a matrix of its own.
@@ -541,7 +541,7 @@ TSheetPlan PackParts(const std::vector<TSheetPart>& Parts, double Mm, const TPap
 } // namespace
 
 std::string SavePartsPdf(const std::vector<TPart>& Parts, const std::string& Title,
-                         const TDxfOptions& Options, const std::string& Final) {
+                         const TDrawingOptions& Options, const std::string& Final) {
     const int Decimals = Options.Unit == TUnit::Inch ? 7 : 5;
     const double Mm = MillimetresPer(Options.Unit);
     std::vector<TSheetPart> Sheet(Parts.size());
@@ -618,7 +618,7 @@ std::string SavePartsPdf(const std::vector<TPart>& Parts, const std::string& Tit
 }
 
 std::string SaveLayersPdf(const std::vector<TLayer>& Layers, const std::string& Title,
-                          const TDxfOptions& Options, const std::string& Final) {
+                          const TDrawingOptions& Options, const std::string& Final) {
     const int Decimals = Options.Unit == TUnit::Inch ? 7 : 5;
     const double Mm = MillimetresPer(Options.Unit);
     const TBox Box = Extent(Layers);
@@ -688,7 +688,7 @@ std::string SaveLayersPdf(const std::vector<TLayer>& Layers, const std::string& 
     return Final;
 }
 
-std::string PagesText(const TProf& Profile, const TDxfOptions& Options) {
+std::string PagesText(const TProf& Profile, const TDrawingOptions& Options) {
     static const char* const Papers[] = {"A4", "A3", "Letter"};
     TPdfPlan Plan;
     try {

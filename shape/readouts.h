@@ -33,7 +33,7 @@ struct TReadouts {
     size_t UpperPoints = 0, LowerPoints = 0; // each with the nose
 };
 
-// The scale of the workshop outputs (TDxfOptions::Scale, the length of one unit of the section in the
+// The scale of the workshop outputs (TDrawingOptions::Scale, the length of one unit of the section in the
 // drawing, which the dialogs call the chord), at which reports state lengths in the drawing's unit as
 // well: "0,50 mm bei 180 mm Tiefe". A Scale of 0 states them in % of the chord only.
 struct TReportScale {

@@ -31,7 +31,7 @@ protected:
         Guard.reset();
         fs::remove_all(Dir);
     }
-    std::string Save(TFormat Format, const TDxfOptions& Options, const std::string& Name = "rib") {
+    std::string Save(TFormat Format, const TDrawingOptions& Options, const std::string& Name = "rib") {
         std::string Saved;
         SaveAs(P, Format, (Dir / Name).string(), Options, Saved);
         return Saved;
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Separators, Drawing, testing::Values(testutil::English,
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_P(Drawing, SvgAtTrueSize) {
-    TDxfOptions O;
+    TDrawingOptions O;
     O.Scale = 200;
     O.OffsetX = 10;
     const std::string Saved = Save(TFormat::Svg, O);
@@ -81,7 +81,7 @@ TEST_P(Drawing, SvgAtTrueSize) {
 
 // Plain decimals, four of them in millimetres (six in inches) in every row: no exponent, no float noise.
 TEST_P(Drawing, CsvIsThePlacedPointsInPlainDecimals) {
-    TDxfOptions O{1.5, -2.25, 3.0, 187.3, TDxfEntity::Polyline, TUnit::Millimetre, TPage::A4};
+    TDrawingOptions O{1.5, -2.25, 3.0, 187.3, TDxfEntity::Polyline, TUnit::Millimetre, TPage::A4};
     P.Points.push_back({0.123456789012345, -0.0000001, 0});
     EXPECT_EQ(ReadBytes(Save(TFormat::Csv, O)), "188.8000,-2.0252,3.0000\r\n"
                                                 "95.1500,8.9880,3.0000\r\n"
@@ -99,7 +99,7 @@ TEST_P(Drawing, CsvIsThePlacedPointsInPlainDecimals) {
 TEST_P(Drawing, Dxf2000HeaderAndHandles) {
     for (const TUnit Unit : {TUnit::Millimetre, TUnit::Inch}) {
         for (const TDxfEntity Entity : {TDxfEntity::LwPolyline, TDxfEntity::Spline}) {
-            TDxfOptions O;
+            TDrawingOptions O;
             O.Scale = 100;
             O.Unit = Unit;
             O.Entity = Entity;
@@ -141,8 +141,8 @@ TEST_P(Drawing, ThePartsDxfStaysBehindSaveAs) {
     for (const bool Polyline : {false, true}) {
         std::string Direct;
         P.SaveDXF((Dir / "direct").string(), Polyline, 10, -5, 2.5, 200, Direct);
-        TDxfOptions O{10,          -5,       2.5, 200, Polyline ? TDxfEntity::Polyline : TDxfEntity::Lines,
-                      TUnit::Inch, TPage::A3};
+        TDrawingOptions O{
+            10, -5, 2.5, 200, Polyline ? TDxfEntity::Polyline : TDxfEntity::Lines, TUnit::Inch, TPage::A3};
         EXPECT_EQ(ReadBytes(Save(TFormat::Dxf, O, "via")), ReadBytes(Direct));
     }
 }
@@ -190,7 +190,7 @@ TEST_P(Drawing, PdfPagesAndTiles) {
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Chord);
-        TDxfOptions O;
+        TDrawingOptions O;
         O.Scale = C.Chord;
         O.Page = C.Page;
         O.Unit = C.Unit;
@@ -205,7 +205,7 @@ TEST_P(Drawing, PdfPagesAndTiles) {
 // limit nothing is. Only the tiles the outline passes through are printed.
 TEST_P(Drawing, PdfPageLimitAndBlankTiles) {
     // A 10 m rib: of the grid of A4 tiles most hold no part of the outline.
-    TDxfOptions O;
+    TDrawingOptions O;
     O.Scale = 10000;
     const drawing::TPdfPlan Plan = drawing::PlanPdf(P, O);
     EXPECT_FALSE(Plan.AtLeast);
@@ -261,7 +261,7 @@ TEST_P(Drawing, PdfPageLimitAndBlankTiles) {
 TEST_P(Drawing, PdfLabelsSpeakWindowsLatin) {
     P.Name =
         "Rippe 5 \xE2\x82\xAC \xE2\x80\x93 \xC3\xA4 \xE2\x9C\x88"; // euro sign, en dash, a umlaut, aeroplane
-    TDxfOptions O;
+    TDrawingOptions O;
     O.Scale = 100;
     const std::string Pdf = ReadBytes(Save(TFormat::Pdf, O));
     EXPECT_NE(Pdf.find("(Rippe 5 \x80 \x96 \xE4 ?) Tj"), std::string::npos);
@@ -273,7 +273,7 @@ TEST_P(Drawing, NoChordNoDrawing) {
     for (const TFormat Format : {TFormat::Svg, TFormat::Pdf, TFormat::Csv, TFormat::Dxf}) {
         for (const double Chord : {0.0, -200.0, 1e-9}) {
             SCOPED_TRACE(std::string(FormatInfo(Format).Name) + " " + std::to_string(Chord));
-            TDxfOptions O;
+            TDrawingOptions O;
             O.Entity = TDxfEntity::LwPolyline;
             O.Scale = Chord;
             try {
@@ -284,7 +284,7 @@ TEST_P(Drawing, NoChordNoDrawing) {
             }
         }
     }
-    TDxfOptions O;
+    TDrawingOptions O;
     O.Scale = 0;
     EXPECT_NO_THROW(Save(TFormat::Dxf, O, "r12"));
 }
@@ -296,14 +296,14 @@ TEST_P(Drawing, OverflowIsRefused) {
         SCOPED_TRACE(FormatInfo(Format).Name);
         const fs::path Old = Dir / ("old" + std::string(FormatInfo(Format).Extension));
         WriteBytes(Old, "precious");
-        TDxfOptions O;
+        TDrawingOptions O;
         O.Scale = 100;
         std::string Saved;
         EXPECT_THROW(SaveAs(P, Format, Old.string(), O, Saved), EProfileError);
         EXPECT_EQ(ReadBytes(Old), "precious");
     }
     P.Points[1].x = 0.5;
-    TDxfOptions O;
+    TDrawingOptions O;
     O.Scale = 1e308;
     O.OffsetX = 1e308;
     std::string Saved;
@@ -342,7 +342,7 @@ TEST_P(Drawing, NothingToDrawIsAnErrorAndLeavesTheOldFile) {
         SCOPED_TRACE(static_cast<int>(Format));
         const fs::path Old = Dir / ("old" + std::string(FormatInfo(Format).Extension));
         WriteBytes(Old, "precious");
-        TDxfOptions O;
+        TDrawingOptions O;
         O.Entity = TDxfEntity::LwPolyline;
         O.Scale = std::numeric_limits<double>::infinity();
         std::string Saved;

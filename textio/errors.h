@@ -78,7 +78,7 @@ public:
 // The German word on the cause of a failed file operation, from its errno value: "keine Berechtigung".
 std::string_view ErrnoCause(int Error);
 
-// A drawing that would need more pages than the limit allows (TDxfOptions::MaxPages).
+// A drawing that would need more pages than the limit allows (TDrawingOptions::MaxPages).
 class EPageLimit : public EProfileError {
 public:
     using EProfileError::EProfileError;
