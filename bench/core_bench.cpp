@@ -111,7 +111,7 @@ void BM_SaveSelig(benchmark::State& State) {
 // SaveAs in a format, for a section of State.range(0) points placed as a 300 mm rib.
 void BM_SaveAs(benchmark::State& State, TFormat Format, TDxfEntity Entity) {
     const TProf P = Naca2412(static_cast<int>(State.range(0)));
-    TDxfOptions Options{10, 20, 0, 300, Entity, TUnit::Millimetre, TPage::A4};
+    TDrawingOptions Options{10, 20, 0, 300, Entity, TUnit::Millimetre, TPage::A4};
     const std::string Target = (TheFiles().Dir / "workshop").string();
     std::string Saved;
     for (auto _ : State) SaveAs(P, Format, Target, Options, Saved);

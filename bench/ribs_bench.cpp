@@ -62,7 +62,7 @@ void BM_RibSetMake(benchmark::State& State) {
 void BM_RibSetToFile(benchmark::State& State) {
     const auto Format = static_cast<TFormat>(State.range(0));
     for (auto _ : State)
-        ribs::SaveRibs(Make(), "Rippensatz wing", Format, TDxfOptions{}, Files().Path("out"));
+        ribs::SaveRibs(Make(), "Rippensatz wing", Format, TDrawingOptions{}, Files().Path("out"));
     State.SetLabel(std::string(FormatInfo(Format).Name));
 }
 
@@ -70,7 +70,8 @@ void BM_RibSetToFile(benchmark::State& State) {
 void BM_RibSetWrite(benchmark::State& State) {
     const auto Format = static_cast<TFormat>(State.range(0));
     const std::vector<ribs::TRib> Ribs = Make();
-    for (auto _ : State) ribs::SaveRibs(Ribs, "Rippensatz wing", Format, TDxfOptions{}, Files().Path("out"));
+    for (auto _ : State)
+        ribs::SaveRibs(Ribs, "Rippensatz wing", Format, TDrawingOptions{}, Files().Path("out"));
     State.SetLabel(std::string(FormatInfo(Format).Name));
 }
 
@@ -129,8 +130,10 @@ void BM_WingOfPanels(benchmark::State& State) {
         std::vector<std::string> Notes;
         const ribs::TRibSet Set = ribs::ReadRibSet(Path);
         const std::vector<ribs::TRib> Made = ribs::MakeRibs(Set, Notes);
-        ribs::SaveRibs(Made, "Rippensatz panels", TFormat::Svg, TDxfOptions{}, Files().Path("panels.svg"));
-        ribs::SavePlan(Set, Made, "Bauplan panels", TFormat::Pdf, TDxfOptions{}, Files().Path("plan.pdf"));
+        ribs::SaveRibs(Made, "Rippensatz panels", TFormat::Svg, TDrawingOptions{},
+                       Files().Path("panels.svg"));
+        ribs::SavePlan(Set, Made, "Bauplan panels", TFormat::Pdf, TDrawingOptions{},
+                       Files().Path("plan.pdf"));
         const std::vector<hotwire::TCut> Cuts = hotwire::PlanCuts(Set, Made);
         for (size_t P = 0; P < Cuts.size(); ++P)
             hotwire::SaveGCode(Cuts[P], Set, "panels.toml",
@@ -157,7 +160,7 @@ void BM_BoardRibs(benchmark::State& State) {
     for (auto _ : State) {
         std::vector<std::string> Notes;
         const std::vector<ribs::TRib> Made = ribs::MakeRibs(ribs::ReadRibSet(Path), Notes);
-        ribs::SaveRibs(Made, "Rippensatz board", TFormat::Dxf, TDxfOptions{}, Files().Path("board.dxf"));
+        ribs::SaveRibs(Made, "Rippensatz board", TFormat::Dxf, TDrawingOptions{}, Files().Path("board.dxf"));
         Holes = 0;
         for (const ribs::TRib& Rib : Made) Holes += Rib.Holes.size();
     }
@@ -217,7 +220,7 @@ void BM_WorstSet(benchmark::State& State) {
         try {
             if (Kind == 9)
                 ribs::SavePlan(Set, ribs::MakeRibs(Set, Notes, ribs::TMake::Sections), "Bauplan worst",
-                               TFormat::Svg, TDxfOptions{}, Files().Path("worst.svg"));
+                               TFormat::Svg, TDrawingOptions{}, Files().Path("worst.svg"));
             else if (Kind == 4)
                 hotwire::SaveGCode(hotwire::PlanCut(Set, ribs::MakeRibs(Set, Notes, ribs::TMake::Sections)),
                                    Set, "worst.toml", Files().Path("worst.gcode"));

@@ -176,7 +176,7 @@ std::string ReadStandardInput() {
     std::string Bytes;
     char Block[65536];
     for (size_t Got; (Got = std::fread(Block, 1, sizeof Block, stdin)) > 0;) Bytes.append(Block, Got);
-    if (std::ferror(stdin)) throw EStreamError(Tr("Lesefehler"));
+    if (std::ferror(stdin)) throw EStreamError(TStream::Reading);
     return Bytes;
 }
 
@@ -197,9 +197,7 @@ void WriteToStandardOutput(const TProf& Profile, const TOptions& Options) {
     const TFileBytes Bytes = ReadFileBlock(Saved);
     if (std::fwrite(Bytes.View().data(), 1, Bytes.View().size(), stdout) != Bytes.View().size() ||
         std::fflush(stdout) != 0) {
-        EStreamError Error(Tr("Schreibfehler"));
-        Error.Explain(Say("Standardausgabe: {}", ErrnoCause(errno)));
-        throw Error;
+        throw EStreamError(TStream::Writing, Say("Standardausgabe: {}", ErrnoCause(errno)));
     }
 }
 
@@ -627,7 +625,7 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
         // A core and a plan take the ribs' sections only: a core's two faces make their own cores.
         const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(
             Set, Notes, Options.GCode || Options.Plan ? ribs::TMake::Sections : ribs::TMake::Drawings);
-        TDxfOptions At = Options.Dxf; // entity, paper and page limit as asked; the place is the rib's own
+        TDrawingOptions At = Options.Dxf; // entity, paper and page limit as asked; the place is the rib's own
         At.Unit = Set.Unit;
         const std::string SetName = fs::path(Options.Ribs).filename().string();
         if (Options.GCode) {

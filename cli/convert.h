@@ -33,7 +33,7 @@ struct TEditOptions {
 
 struct TOptions {
     TFormat Target = TFormat::Selig;
-    TDxfOptions Dxf;
+    TDrawingOptions Dxf;
     TReadAs From = TReadAs::ByExtension; // --from; without it each input is read as "Profil laden" reads it
     std::string Output;                  // -o: the output of the single input
     std::string Directory;               // -d: the folder for all outputs

@@ -9,7 +9,7 @@
 
 namespace drawing {
 
-std::string SaveCsv(const TProf& Profile, const std::string& Final, const TDxfOptions& Options) {
+std::string SaveCsv(const TProf& Profile, const std::string& Final, const TDrawingOptions& Options) {
     const int Decimals = PlainDecimals(Options.Unit);
     WorkshopExtent(Profile, Options, Decimals);
     TSafeFile File(Final);

@@ -16,7 +16,7 @@ using i18n::Tr;
 
 namespace drawing {
 
-TBox Extent(const TProf& Profile, const TDxfOptions& Options) {
+TBox Extent(const TProf& Profile, const TDrawingOptions& Options) {
     if (Profile.Points.empty()) throw EProfileError(Tr("keine Koordinaten zu zeichnen"));
     TBox Box{Place(Profile.Points[0], Options), Place(Profile.Points[0], Options)};
     for (const Tkoordi& K : Profile.Points) {
@@ -64,7 +64,7 @@ TBox Extent(const std::vector<TLayer>& Layers) {
     return Box;
 }
 
-TBox WorkshopExtent(const TProf& Profile, const TDxfOptions& Options, int Decimals) {
+TBox WorkshopExtent(const TProf& Profile, const TDrawingOptions& Options, int Decimals) {
     if (!(Options.Scale > 0))
         throw EProfileError(
             Say("Profiltiefe {}: eine Zeichnung für die Werkstatt braucht eine Profiltiefe über 0",

@@ -19,7 +19,7 @@ struct TPoint {
 };
 
 // A point of the section as the drawing places it, computed exactly as the R12 DXF computes it.
-inline TPoint Place(const Tkoordi& P, const TDxfOptions& O) {
+inline TPoint Place(const Tkoordi& P, const TDrawingOptions& O) {
     return {O.Scale * P.x + O.OffsetX, O.Scale * P.y + O.OffsetY, O.Scale * P.z + O.OffsetZ};
 }
 
@@ -27,10 +27,10 @@ inline TPoint Place(const Tkoordi& P, const TDxfOptions& O) {
 struct TBox {
     TPoint Min, Max;
 };
-TBox Extent(const TProf& Profile, const TDxfOptions& Options);
+TBox Extent(const TProf& Profile, const TDrawingOptions& Options);
 // The same for a drawing for the workshop, whose numbers have Decimals decimals: its chord must be above
 // zero (a rib of 0 mm is a typo), and its points must not all fall on one place at those decimals.
-TBox WorkshopExtent(const TProf& Profile, const TDxfOptions& Options, int Decimals);
+TBox WorkshopExtent(const TProf& Profile, const TDrawingOptions& Options, int Decimals);
 
 // Millimetres per unit of the drawing.
 inline double MillimetresPer(TUnit Unit) {
@@ -75,7 +75,7 @@ std::string ReadableSvg(std::string_view Svg);
 // 160 characters at Pos and returns their end. Long sections are formatted in chunks on several threads
 // (WriteChunks), so Put may only read what they share.
 template <class TPut>
-void WritePlacedPoints(TSafeFile& File, const TProf& Profile, const TDxfOptions& Options, size_t Count,
+void WritePlacedPoints(TSafeFile& File, const TProf& Profile, const TDrawingOptions& Options, size_t Count,
                        TPut Put) {
     constexpr size_t ChunkPoints = 16384;
     WriteChunks(File, (Count + ChunkPoints - 1) / ChunkPoints, [&](size_t Chunk, TTextBlock& Out) {
@@ -85,8 +85,8 @@ void WritePlacedPoints(TSafeFile& File, const TProf& Profile, const TDxfOptions&
     });
 }
 
-// The chord as the labels show it, up to three decimals in the language's mark: "200 mm", "7,5 in".
-std::string ChordText(double Chord, TUnit Unit);
+// The chord as the labels show it (units.h).
+using ::ChordText;
 
 // How a PDF template of Profile is laid out: the pages it has (only the tiles the outline passes through
 // are printed), the paper turned across or not. Where the tiles are too many to be looked at one by one,
@@ -96,10 +96,10 @@ struct TPdfPlan {
     bool Across = false;
     bool AtLeast = false;
 };
-TPdfPlan PlanPdf(const TProf& Profile, const TDxfOptions& Options);
+TPdfPlan PlanPdf(const TProf& Profile, const TDrawingOptions& Options);
 // The plan as the save dialogs show it before anything is written: "3 Seiten A4 quer", "1 Seite Letter
 // hochkant", with ": mehr als 500, zu viele" beyond Options.MaxPages; or why there is no template.
-std::string PagesText(const TProf& Profile, const TDxfOptions& Options);
+std::string PagesText(const TProf& Profile, const TDrawingOptions& Options);
 
 // The PDF template laid out, for the PDF file and for a printer alike. Lengths on the paper are in
 // millimetres, x from the paper's left edge and y up from its bottom edge; the drawing's own numbers times
@@ -126,7 +126,7 @@ struct TTemplate {
 // The third header line of every page.
 inline constexpr const char* PrintAtFullSize = i18n::N_("bei 100 % / tatsächlicher Größe drucken");
 // Raises what SavePdf raises for a chord of 0 or below and a template above Options.MaxPages pages.
-TTemplate LayOutTemplate(const TProf& Profile, const TDxfOptions& Options);
+TTemplate LayOutTemplate(const TProf& Profile, const TDrawingOptions& Options);
 
 // A drawing of several parts, such as the ribs of a wing, each with its own layer. Lengths are in the
 // drawing's unit, every part in its own frame; the writers lay the parts out without overlap.
@@ -157,7 +157,7 @@ std::string SavePartsSvg(const std::vector<TPart>& Parts, const std::string& Tit
                          const std::string& Final);
 std::string SavePartsDxf2000(const std::vector<TPart>& Parts, TUnit Unit, const std::string& Final);
 std::string SavePartsPdf(const std::vector<TPart>& Parts, const std::string& Title,
-                         const TDxfOptions& Options, const std::string& Final);
+                         const TDrawingOptions& Options, const std::string& Final);
 
 // A drawing of lines and texts at their true places in named layers, such as a wing's plan: lengths in the
 // drawing's unit, y up.
@@ -191,14 +191,14 @@ std::string SaveLayersDxf2000(const std::vector<TLayer>& Layers, TUnit Unit, con
 std::string SaveLayersSvg(const std::vector<TLayer>& Layers, const std::string& Title, TUnit Unit,
                           const std::string& Final);
 std::string SaveLayersPdf(const std::vector<TLayer>& Layers, const std::string& Title,
-                          const TDxfOptions& Options, const std::string& Final);
+                          const TDrawingOptions& Options, const std::string& Final);
 
 // Each writes Profile to Final (its extension forced already) and returns Final. A section of no points
 // is an error, as is a non-finite placed point; so are a chord of 0 or below and a PDF template of more
 // than Options.MaxPages pages (EPageLimit).
-std::string SaveDxf2000(const TProf& Profile, const std::string& Final, const TDxfOptions& Options);
-std::string SaveSvg(const TProf& Profile, const std::string& Final, const TDxfOptions& Options);
-std::string SavePdf(const TProf& Profile, const std::string& Final, const TDxfOptions& Options);
-std::string SaveCsv(const TProf& Profile, const std::string& Final, const TDxfOptions& Options);
+std::string SaveDxf2000(const TProf& Profile, const std::string& Final, const TDrawingOptions& Options);
+std::string SaveSvg(const TProf& Profile, const std::string& Final, const TDrawingOptions& Options);
+std::string SavePdf(const TProf& Profile, const std::string& Final, const TDrawingOptions& Options);
+std::string SaveCsv(const TProf& Profile, const std::string& Final, const TDrawingOptions& Options);
 
 } // namespace drawing

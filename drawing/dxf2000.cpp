@@ -233,7 +233,7 @@ bool SameAsWritten(const TPoint& A, const TPoint& B) {
     return Text(A) == Text(B);
 }
 
-void WriteLwPolyline(TSafeFile& File, const TProf& Profile, const TDxfOptions& Options) {
+void WriteLwPolyline(TSafeFile& File, const TProf& Profile, const TDrawingOptions& Options) {
     const double Elevation = Place(Profile.Points[0], Options).Z;
     // The closed flag closes the loop: a last point that repeats the first is not written again.
     size_t Count = Profile.Points.size();
@@ -303,7 +303,7 @@ void WriteSpline(TSafeFile& File, const spline::TPoint3& First, const spline::TP
 
 } // namespace
 
-std::string SaveDxf2000(const TProf& Profile, const std::string& Final, const TDxfOptions& Options) {
+std::string SaveDxf2000(const TProf& Profile, const std::string& Final, const TDrawingOptions& Options) {
     TBox Box = WorkshopExtent(Profile, Options, Decimals);
     const bool Spline = Options.Entity == TDxfEntity::Spline;
     spline::TPoint3 First{}, Last{};

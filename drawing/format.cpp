@@ -46,7 +46,7 @@ std::string SaveName(TFormat Format, std::string_view ChosenName) {
     return ForceExtension(ChosenName, FormatInfo(Format).Extension);
 }
 
-void SaveAs(const TProf& Profile, TFormat Format, const std::string& ChosenName, const TDxfOptions& Dxf,
+void SaveAs(const TProf& Profile, TFormat Format, const std::string& ChosenName, const TDrawingOptions& Dxf,
             std::string& SavedName) {
     switch (Format) {
     case TFormat::Selig:

@@ -42,5 +42,5 @@ std::string SaveName(TFormat Format, std::string_view ChosenName);
 
 // Writes Profile in Format under SaveName(Format, ChosenName) and hands that name back in SavedName;
 // Dxf is read for the drawing formats only (DXF, SVG, PDF, CSV). Errors as the format's writer raises them.
-void SaveAs(const TProf& Profile, TFormat Format, const std::string& ChosenName, const TDxfOptions& Dxf,
+void SaveAs(const TProf& Profile, TFormat Format, const std::string& ChosenName, const TDrawingOptions& Dxf,
             std::string& SavedName);

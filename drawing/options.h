@@ -2,19 +2,19 @@
 // drawing's writer, by SaveAs, which dispatches to them, and by the front ends' options.
 #pragma once
 
+#include "units.h"
+
 #include <cstdint>
 
 // How a DXF drawing holds the outline: the R12 drawing's LINE entities or closed 3D POLYLINE, or the
 // R2000 drawing's closed LWPOLYLINE or cubic SPLINE through every point.
 enum class TDxfEntity { Lines, Polyline, LwPolyline, Spline };
-// The unit the drawing's numbers are in (R2000 DXF, SVG, PDF; the CSV list is plain numbers).
-enum class TUnit { Millimetre, Inch };
 // The paper of a PDF template.
 enum class TPage { A4, A3, Letter };
 
 // Where a drawing puts the section: the nose at the offset, the chord Scale units long; and how it is
 // drawn. The defaults are the DXF parameter dialog's first values.
-struct TDxfOptions {
+struct TDrawingOptions {
     double OffsetX = 0.0;
     double OffsetY = 0.0;
     double OffsetZ = 0.0;

@@ -259,7 +259,7 @@ TTiling Tile(const TForSegments& ForSegments, const TBox& Box, double Mm, const 
 
 // The placed outline (where Outline is given) and its tiles, upright or across, whichever needs fewer
 // pages (upright when they need the same).
-TTiling Plan(const TProf& Profile, const TDxfOptions& Options, const TBox& Box,
+TTiling Plan(const TProf& Profile, const TDrawingOptions& Options, const TBox& Box,
              std::vector<TPoint>* Outline) {
     if (Outline) {
         Outline->clear();
@@ -374,7 +374,7 @@ std::string PathText(const std::vector<Tkoordi>& Points, int Decimals, bool Clos
 
 } // namespace
 
-TPdfPlan PlanPdf(const TProf& Profile, const TDxfOptions& Options) {
+TPdfPlan PlanPdf(const TProf& Profile, const TDrawingOptions& Options) {
     const TBox Box = WorkshopExtent(Profile, Options, Options.Unit == TUnit::Inch ? 7 : 5);
     const TTiling T = Plan(Profile, Options, Box, nullptr);
     return {T.Pages, T.Sheet.Width > T.Sheet.Height, T.Used.empty()};
@@ -410,7 +410,7 @@ namespace {
 
 // The template; its outline only where WithOutline is set (the PDF writer places the points as it writes
 // them).
-TTemplate LayOut(const TProf& Profile, const TDxfOptions& Options, bool WithOutline) {
+TTemplate LayOut(const TProf& Profile, const TDrawingOptions& Options, bool WithOutline) {
     const TBox Box = WorkshopExtent(Profile, Options, Options.Unit == TUnit::Inch ? 7 : 5);
     TTemplate Out;
     const TTiling T = Plan(Profile, Options, Box, WithOutline ? &Out.Outline : nullptr);
@@ -449,7 +449,7 @@ TTemplate LayOut(const TProf& Profile, const TDxfOptions& Options, bool WithOutl
 
 // The outline's path as PathText writes it, closed and stroked, in blocks of a few megabytes: put
 // together with plain copies, never whole in one string.
-std::vector<TTextBlock> OutlinePath(const TProf& Profile, const TDxfOptions& Options, int Decimals) {
+std::vector<TTextBlock> OutlinePath(const TProf& Profile, const TDrawingOptions& Options, int Decimals) {
     constexpr size_t ChunkPoints = 65536;
     const size_t Count = Profile.Points.size();
     std::vector<TTextBlock> Blocks((Count + ChunkPoints - 1) / ChunkPoints);
@@ -474,11 +474,11 @@ std::vector<TTextBlock> OutlinePath(const TProf& Profile, const TDxfOptions& Opt
 
 } // namespace
 
-TTemplate LayOutTemplate(const TProf& Profile, const TDxfOptions& Options) {
+TTemplate LayOutTemplate(const TProf& Profile, const TDrawingOptions& Options) {
     return LayOut(Profile, Options, true);
 }
 
-std::string SavePdf(const TProf& Profile, const std::string& Final, const TDxfOptions& Options) {
+std::string SavePdf(const TProf& Profile, const std::string& Final, const TDrawingOptions& Options) {
     const int Decimals = Options.Unit == TUnit::Inch ? 7 : 5;
     const TTemplate T = LayOut(Profile, Options, false);
     // The outline once, in the drawing's numbers; each page maps it with a matrix of its own.
@@ -599,7 +599,7 @@ TSheetPlan PackParts(const std::vector<TSheetPart>& Parts, double Mm, const TPap
 } // namespace
 
 std::string SavePartsPdf(const std::vector<TPart>& Parts, const std::string& Title,
-                         const TDxfOptions& Options, const std::string& Final) {
+                         const TDrawingOptions& Options, const std::string& Final) {
     const int Decimals = Options.Unit == TUnit::Inch ? 7 : 5;
     const double Mm = MillimetresPer(Options.Unit);
     std::vector<TSheetPart> Sheet(Parts.size());
@@ -676,7 +676,7 @@ std::string SavePartsPdf(const std::vector<TPart>& Parts, const std::string& Tit
 }
 
 std::string SaveLayersPdf(const std::vector<TLayer>& Layers, const std::string& Title,
-                          const TDxfOptions& Options, const std::string& Final) {
+                          const TDrawingOptions& Options, const std::string& Final) {
     const int Decimals = Options.Unit == TUnit::Inch ? 7 : 5;
     const double Mm = MillimetresPer(Options.Unit);
     const TBox Box = Extent(Layers);
@@ -746,7 +746,7 @@ std::string SaveLayersPdf(const std::vector<TLayer>& Layers, const std::string& 
     return Final;
 }
 
-std::string PagesText(const TProf& Profile, const TDxfOptions& Options) {
+std::string PagesText(const TProf& Profile, const TDrawingOptions& Options) {
     static const char* const Papers[] = {"A4", "A3", "Letter"};
     TPdfPlan Plan;
     try {

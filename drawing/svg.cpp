@@ -13,10 +13,6 @@
 
 namespace drawing {
 
-std::string ChordText(double Chord, TUnit Unit) {
-    return ShownNumber(Chord, 3, TZeros::Dropped) + (Unit == TUnit::Inch ? " in" : " mm");
-}
-
 std::string PlainNumber(double Value, int Decimals) {
     std::string Text;
     AppendFixed(Text, Value, Decimals, '.');
@@ -142,7 +138,7 @@ std::string ReadableSvg(std::string_view Svg) {
     return Out;
 }
 
-std::string SaveSvg(const TProf& Profile, const std::string& Final, const TDxfOptions& Options) {
+std::string SaveSvg(const TProf& Profile, const std::string& Final, const TDrawingOptions& Options) {
     // 0.0001 mm, or a millionth of an inch: a metre-long section stays exact to a thousandth of a millimetre.
     const int Decimals = PlainDecimals(Options.Unit);
     const TBox Box = WorkshopExtent(Profile, Options, Decimals);

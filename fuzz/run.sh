@@ -3,7 +3,9 @@
 # once mended), the project's test files and, where it lies beside the project, the shared airfoil corpus
 # (its coordinate files and the UIUC database's, extracted from its zip into a temporary folder).
 #   usage: fuzz/run.sh [SECONDS] [TARGET...]             a short run: SECONDS (default 20) a target, one
-#                                                       process each, the corpus for the readers
+#                                                       process each, as many targets at once as
+#                                                       FUZZ_WORKERS (default: every core), the corpus
+#                                                       for the readers
 #          fuzz/run.sh --campaign [SECONDS] [TARGET...]  a campaign: SECONDS (default 600) a target on
 #                                                       FUZZ_WORKERS processes (default: every core), the
 #                                                       corpus for every target; a finding does not stop it
@@ -26,6 +28,14 @@ seconds=${1:-$((campaign ? 600 : 20))}
 shift || true
 targets=("$@")
 all=(selig konopka wiechers load numbers forceext roundtrip shape ribset cutline hotwire wing zip)
+# Every target of fuzz/ is in the list: one left out would never run.
+for source in "$root"/fuzz/fuzz_*.cpp; do
+    name=$(basename "$source" .cpp)
+    if [[ " ${all[*]} " != *" ${name#fuzz_} "* ]]; then
+        echo "fuzz/run.sh: $name is not in the list of targets it runs" >&2
+        exit 1
+    fi
+done
 [[ ${#targets[@]} -gt 0 ]] || targets=("${all[@]}")
 workers=${FUZZ_WORKERS:-$(nproc)}
 
@@ -67,11 +77,9 @@ else
     echo "fuzz: no shared corpus in $shared: the targets start from the kept seeds and the test files"
 fi
 
-status=0
-ran=0
-for t in "${targets[@]}"; do
-    corpus="$work/$t"
-    mkdir -p "$corpus" "$root/fuzz/seeds/$t"
+# A target's options and seeds.
+fuzz_args() {
+    local t=$1
     seeds=("$root/fuzz/seeds/$t")
     case $t in
         selig|konopka|wiechers|load) seeds+=("$root/tests/data") ;;
@@ -83,21 +91,57 @@ for t in "${targets[@]}"; do
         zip) [[ -n $real ]] && seeds+=("$zips") ;;
         *) [[ -n $real && $campaign -eq 1 ]] && seeds+=("$real") ;;
     esac
-    before=$(find "$findings" -name "$t-*" -type f | sort)
     options=(-max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=2560 -print_final_stats=1
              -seed="${FUZZ_SEED:-0}" -artifact_prefix="$findings/$t-")
     if [[ $campaign -eq 1 ]]; then
         # Forked processes that go on after a finding, each one's input kept.
         options+=(-fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1)
-        echo "fuzz_$t: ${seconds}s on $workers processes"
-    else
-        echo "fuzz_$t: ${seconds}s"
     fi
-    ran=$((ran + 1))
-    failed=0
-    (cd "$work" && "$root/build/asan/fuzz/fuzz_$t" "${options[@]}" "$corpus" "${seeds[@]}") > "$work/$t.log" 2>&1 ||
+}
+
+# One target's run, its output in its log, and its exit status in $work/$t.status.
+fuzz_one() {
+    local t=$1
+    fuzz_args "$t"
+    local failed=0
+    (cd "$work" && "$root/build/asan/fuzz/fuzz_$t" "${options[@]}" "$work/$t" "${seeds[@]}") > "$work/$t.log" 2>&1 ||
         failed=1
-    found=$(comm -13 <(echo "$before") <(find "$findings" -name "$t-*" -type f | sort) | sed '/^$/d')
+    echo $failed > "$work/$t.status"
+}
+
+status=0
+ran=0
+declare -A before
+for t in "${targets[@]}"; do
+    mkdir -p "$work/$t" "$root/fuzz/seeds/$t"
+    rm -f "$work/$t.status"
+    before[$t]=$(find "$findings" -name "$t-*" -type f | sort)
+done
+# A short run has a target on each core at once, each with its own corpus folder, log and findings; a
+# campaign gives every core to one target at a time.
+if [[ $campaign -eq 1 ]]; then
+    for t in "${targets[@]}"; do
+        echo "fuzz_$t: ${seconds}s on $workers processes"
+        fuzz_one "$t"
+    done
+else
+    running=0
+    for t in "${targets[@]}"; do
+        if [[ $running -ge $workers ]]; then
+            wait -n || true
+            running=$((running - 1))
+        fi
+        echo "fuzz_$t: ${seconds}s"
+        fuzz_one "$t" &
+        running=$((running + 1))
+    done
+    wait || true
+fi
+# Each target's result in the order asked for.
+for t in "${targets[@]}"; do
+    [[ -f $work/$t.status ]] && ran=$((ran + 1))
+    failed=$(cat "$work/$t.status" 2>/dev/null || echo 1)
+    found=$(comm -13 <(echo "${before[$t]}") <(find "$findings" -name "$t-*" -type f | sort) | sed '/^$/d')
     if [[ $failed -eq 1 || -n $found ]]; then
         echo "fuzz_$t found a fault:"
         grep -E "ERROR|runtime error|SUMMARY|timeout|Test unit written" "$work/$t.log" | head -20 || tail -40 "$work/$t.log"
@@ -111,7 +155,7 @@ for t in "${targets[@]}"; do
         [[ -s $seed ]] || cp "$f" "$seed"
         echo "  kept as $seed"
     done
-    grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$work/$t.log" | sed "s/^/  /" || true
+    grep -E "stat::number_of_executed_units|stat::peak_rss_mb" "$work/$t.log" | sed "s/^/  fuzz_$t: /" || true
 done
 echo "fuzzed $ran targets"
 exit $status

@@ -143,10 +143,10 @@ void Divide(const std::vector<Tkoordi>& A, const std::vector<Tkoordi>& B, double
         if (!Kept.empty() && (Fi - Kept.back()) * Longer < MinSegment) continue;
         Kept.push_back(Fi);
     }
-    // The ends are the landmarks themselves.
+    // The ends are the landmarks themselves: the end was kept, or merged into the fraction before it,
+    // which then becomes the end.
     if (Kept.size() < 2) Kept = {0.0, 1.0};
     Kept.front() = 0.0;
-    if ((1.0 - Kept.back()) * Longer < MinSegment && Kept.size() > 2) Kept.pop_back();
     Kept.back() = 1.0;
     for (const double Fi : Kept) {
         OutA.push_back(Fi == 1.0 ? A.back() : At(A, La, Fi));

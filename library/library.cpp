@@ -1,11 +1,11 @@
 #include "library.h"
 
-#include "drawing.h"
 #include "edits.h"
 #include "errors.h"
 #include "filebytes.h"
 #include "filenames.h"
 #include "language.h"
+#include "units.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -254,8 +254,8 @@ std::string LargestText(const TOverlay& O, const std::vector<std::string>& Names
                         const shape::TReportScale& At) {
     if (O.Outlines.size() < 2) return {};
     const std::string Length = shape::LengthText(O.Largest, 1, At, 3);
-    const std::string Chord = At.Scale > 0 ? Say(" bei {} Tiefe", drawing::ChordText(At.Scale, At.Unit))
-                                           : std::string(Tr(" der Tiefe"));
+    const std::string Chord =
+        At.Scale > 0 ? Say(" bei {} Tiefe", ChordText(At.Scale, At.Unit)) : std::string(Tr(" der Tiefe"));
     return Say("größter Abstand der Umrisse {}{} zwischen {} und {}", Length, Chord, Names[O.First],
                Names[O.Second]);
 }

@@ -326,14 +326,14 @@ std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TR
 }
 
 std::string SavePlan(const TRibSet& Set, const std::vector<TRib>& Ribs, const std::string& Title,
-                     TFormat Format, const TDxfOptions& Options, const std::string& Final,
+                     TFormat Format, const TDrawingOptions& Options, const std::string& Final,
                      const TProgress& Progress) {
     const std::vector<drawing::TLayer> Layers = PlanLayers(Set, Ribs, Progress);
     switch (Format) {
     case TFormat::Dxf:
         return drawing::SaveLayersDxf2000(Layers, Set.Unit, Final);
     case TFormat::Pdf: {
-        TDxfOptions At = Options;
+        TDrawingOptions At = Options;
         At.Unit = Set.Unit;
         return drawing::SaveLayersPdf(Layers, Title, At, Final);
     }

@@ -36,7 +36,7 @@ std::string DihedralText(const TPanel& Panel, TUnit Unit);
 
 // Writes the plan as Format (svg, dxf or pdf; the PDF on Options.Page, tiled) to Final and returns it.
 std::string SavePlan(const TRibSet& Set, const std::vector<TRib>& Ribs, const std::string& Title,
-                     TFormat Format, const TDxfOptions& Options, const std::string& Final,
+                     TFormat Format, const TDrawingOptions& Options, const std::string& Final,
                      const TProgress& Progress = {});
 
 } // namespace ribs

@@ -260,7 +260,7 @@ void TRibMaker::Next() {
     Rib.Section.Name =
         FEnds[0].Name + " Rippe " + IntToStr(static_cast<int64_t>(Rib.Number)) + " bei " + Station + Unit;
     Rib.Title = Say("{} · Rippe {} bei {}", BlendName(Root, Tip, T), Rib.Number,
-                    shape::ShownNumber(Rib.Station, 1, drawing::TZeros::Dropped) + Unit);
+                    shape::ShownNumber(Rib.Station, 1, i18n::TZeros::Dropped) + Unit);
     Rib.Section.FileName = RibName(Rib.Number, Set.Stations.size());
     Rib.Outline.Name = Rib.Section.Name;
     Rib.Outline.FileName = Rib.Section.FileName;

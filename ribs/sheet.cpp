@@ -50,7 +50,7 @@ bool WholeSetFormat(TFormat Format) {
 }
 
 std::string SaveRibs(const std::vector<TRib>& Ribs, const std::string& Title, TFormat Format,
-                     const TDxfOptions& Options, const std::string& Final) {
+                     const TDrawingOptions& Options, const std::string& Final) {
     const std::vector<drawing::TPart> Drawing = Parts(Ribs, Options.Unit);
     switch (Format) {
     case TFormat::Dxf:
@@ -62,9 +62,9 @@ std::string SaveRibs(const std::vector<TRib>& Ribs, const std::string& Title, TF
     }
 }
 
-std::string SaveRib(const TRib& Rib, size_t Count, TFormat Format, const TDxfOptions& Options,
+std::string SaveRib(const TRib& Rib, size_t Count, TFormat Format, const TDrawingOptions& Options,
                     const std::string& Folder) {
-    TDxfOptions At = Options;
+    TDrawingOptions At = Options;
     At.OffsetX = At.OffsetY = At.OffsetZ = 0;
     At.Scale = 1;
     const std::string Chosen = (std::filesystem::path(Folder) / RibName(Rib.Number, Count)).string();

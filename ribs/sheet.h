@@ -21,13 +21,13 @@ bool WholeSetFormat(TFormat Format);
 // Writes the whole set to Final (its extension forced already) as SVG, DXF R2000 or a PDF template, with
 // Options' paper and page limit; returns Final. Title names the set.
 std::string SaveRibs(const std::vector<TRib>& Ribs, const std::string& Title, TFormat Format,
-                     const TDxfOptions& Options, const std::string& Final);
+                     const TDrawingOptions& Options, const std::string& Final);
 
 // Writes Rib, one of Count, into Folder as RibName's file with Format's extension and returns its name:
 // a drawing holds the rib (or its cut line) at its chord, turned and moved as in the wing, labelled with
 // the chord; a coordinate format holds the rib's section at unit chord. Options give the unit, and the
 // entity, paper and page limit of the drawings; their place and scale are the rib's own.
-std::string SaveRib(const TRib& Rib, size_t Count, TFormat Format, const TDxfOptions& Options,
+std::string SaveRib(const TRib& Rib, size_t Count, TFormat Format, const TDrawingOptions& Options,
                     const std::string& Folder);
 
 // The files in Folder that look like ribs of this naming and Format ("rib" and digits, the format's

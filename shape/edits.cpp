@@ -1,6 +1,5 @@
 #include "edits.h"
 
-#include "drawing.h"
 #include "language.h"
 #include "numbers.h"
 #include "portable.h"
@@ -22,8 +21,7 @@ namespace shape {
 namespace {
 
 std::string OfChord(const TReportScale& At) {
-    return At.Scale > 0 ? Say(" bei {} Tiefe", drawing::ChordText(At.Scale, At.Unit))
-                        : std::string(Tr(" der Tiefe"));
+    return At.Scale > 0 ? Say(" bei {} Tiefe", ChordText(At.Scale, At.Unit)) : std::string(Tr(" der Tiefe"));
 }
 
 TProf Like(const TProf& Profile) {

@@ -4,7 +4,6 @@
 // velmora-convert show it. The frame (nose, trailing edge, chord, surfaces) is section.h's.
 #pragma once
 
-#include "format.h"
 #include "profile_unit.h"
 #include "readouts.h"
 #include "section.h"

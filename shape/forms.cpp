@@ -1,6 +1,5 @@
 #include "forms.h"
 
-#include "drawing.h"
 #include "language.h"
 #include "numbers.h"
 

@@ -1,6 +1,5 @@
 #include "readouts.h"
 
-#include "drawing.h"
 #include "language.h"
 #include "numbers.h"
 #include "section.h"

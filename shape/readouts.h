@@ -8,9 +8,9 @@
 // each over all points is reported with its x, the camber signed (below the chord: negative).
 #pragma once
 
-#include "drawing.h"
-#include "format.h"
+#include "language.h"
 #include "profile_unit.h"
+#include "units.h"
 
 #include <cstddef>
 #include <string>
@@ -33,7 +33,7 @@ struct TReadouts {
     size_t UpperPoints = 0, LowerPoints = 0; // each with the nose
 };
 
-// The scale of the workshop outputs (TDxfOptions::Scale, the length of one unit of the section in the
+// The scale of the workshop outputs (TDrawingOptions::Scale, the length of one unit of the section in the
 // drawing, which the dialogs call the chord), at which reports state lengths in the drawing's unit as
 // well: "0,50 mm bei 180 mm Tiefe". A Scale of 0 states them in % of the chord only.
 struct TReportScale {
@@ -52,7 +52,7 @@ TReadouts Measure(const TSection& Section);
 std::vector<std::string> ReadoutLines(const TReadouts& R, const TReportScale& At);
 
 // A number as the reports write it, with the language's decimal mark (language.h).
-using drawing::ShownNumber;
+using i18n::ShownNumber;
 // A length in the section's units as a report states it: "0,50 mm" at At's scale, or "0,278 %" of Chord.
 std::string LengthText(double Length, double Chord, const TReportScale& At, int Decimals);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The folders are layers: every quoted include of a source file names a header of its own folder or of a
-folder below it, never one above it nor one beside it. Run by ctest; prints each include that runs the wrong
-way, with its file and line, and fails."""
+folder below it, never one above it nor one beside it; and each layer of the core links in its CMakeLists.txt
+(velmora_layer) the layers it stands on here, no other. Run by ctest; prints each include that runs the wrong
+way, with its file and line, and each layer that links otherwise, and fails."""
 import os
 import re
 import sys
@@ -13,8 +14,8 @@ LAYERS = {
     "textio": [],
     "profile": ["textio"],
     "drawing": ["profile"],
-    "shape": ["drawing"],
-    "ribs": ["shape"],
+    "shape": ["profile"],
+    "ribs": ["shape", "drawing"],
     "hotwire": ["ribs"],
     "naca": ["shape"],
     "library": ["shape"],
@@ -25,6 +26,7 @@ LAYERS = {
     "web": ["hotwire", "naca", "library"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+LAYER = re.compile(r"^velmora_layer\(([^)]*)\)", re.M)
 
 
 def below(folder):
@@ -65,7 +67,19 @@ def main():
                         print(f"{path}:{number}: includes {target} from {owner or 'elsewhere'}/, "
                               f"which {folder}/ does not stand on", file=sys.stderr)
                         wrong += 1
-    print(f"{len(LAYERS)} folders checked, {wrong} includes the wrong way")
+    # The libraries link as the layers stand: the order above is the build's.
+    linked = 0
+    for folder in LAYERS:
+        cmake = os.path.join(ROOT, folder, "CMakeLists.txt")
+        with open(cmake, encoding="utf-8") as f:
+            for m in LAYER.finditer(f.read()):
+                name, *on = m.group(1).split()
+                linked += 1
+                if name != folder or sorted(on) != sorted(LAYERS[folder]):
+                    print(f"{folder}/CMakeLists.txt: velmora_layer({m.group(1)}), but {folder}/ stands on "
+                          f"{', '.join(LAYERS[folder]) or 'nothing'} here", file=sys.stderr)
+                    wrong += 1
+    print(f"{len(LAYERS)} folders checked, {linked} layers' links, {wrong} the wrong way")
     return 1 if wrong else 0
 
 

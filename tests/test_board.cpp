@@ -145,7 +145,7 @@ TEST_F(BoardRibs, HolesKeepTheirWebAndTabsStandOnOneBoardLine) {
         EXPECT_GT(Holes, Ribs.size());
         // A rib in a file of its own: a drawing of it with its holes; a point list cannot hold them.
         const std::string Own =
-            ribs::SaveRib(Ribs[1], Ribs.size(), TFormat::Dxf, TDxfOptions{}, Dir.string());
+            ribs::SaveRib(Ribs[1], Ribs.size(), TFormat::Dxf, TDrawingOptions{}, Dir.string());
         const std::string Bytes = testutil::ReadBytes(Own);
         size_t Polylines = 0;
         for (size_t At = Bytes.find("\nLWPOLYLINE\r\n"); At != std::string::npos;
@@ -153,7 +153,7 @@ TEST_F(BoardRibs, HolesKeepTheirWebAndTabsStandOnOneBoardLine) {
             ++Polylines;
         EXPECT_EQ(Polylines,
                   1 + Ribs[1].Holes.size() + 1 + Ribs[1].TabCuts.size()); // cut, holes, outline, cuts
-        EXPECT_THROW(ribs::SaveRib(Ribs[1], Ribs.size(), TFormat::Csv, TDxfOptions{}, Dir.string()),
+        EXPECT_THROW(ribs::SaveRib(Ribs[1], Ribs.size(), TFormat::Csv, TDrawingOptions{}, Dir.string()),
                      EProfileError);
         // The board the clearance below the lowest point of any rib, no tab shorter.
         EXPECT_NEAR(Lowest - Board, C.Clearance, 1e-9);

@@ -174,7 +174,7 @@ TEST_F(Cli, WorkshopFormatsWriteWhatSaveAsWrites) {
     struct Case {
         std::vector<std::string> Args;
         TFormat Format;
-        TDxfOptions Options;
+        TDrawingOptions Options;
         const char* Written;
     } Cases[] = {
         {{"--to", "dxf", "--lwpolyline"}, TFormat::Dxf, {0, 0, 0, 1, TDxfEntity::LwPolyline}, "sample.DXF"},
@@ -1348,7 +1348,7 @@ TEST_F(Cli, NacaSectionIsWrittenAsSaveAsWritesIt) {
         const char* Digits;
         naca::TMake How;
         TFormat Format;
-        TDxfOptions Options;
+        TDrawingOptions Options;
         const char* Written;
     } Cases[] = {
         {{"--naca", "2412", "--to", "selig"}, "2412", {}, TFormat::Selig, {}, "a.DAT"},

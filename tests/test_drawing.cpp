@@ -1,9 +1,8 @@
 // The workshop formats through SaveAs: the SVG byte for byte, the CSV list to the bit, the R2000 DXF's
-// header and handles, the PDF's pages and cross-reference table, the spline through every point, and the
-// R12 DXF unchanged behind the same entry. Under English and German separators alike.
+// header and handles, the PDF's pages and cross-reference table, and the R12 DXF unchanged behind the same
+// entry. Under English and German separators alike.
 #include "drawing.h"
 #include "format.h"
-#include "spline.h"
 #include "testutil.h"
 
 #include <bit>
@@ -31,7 +30,7 @@ protected:
         Guard.reset();
         fs::remove_all(Dir);
     }
-    std::string Save(TFormat Format, const TDxfOptions& Options, const std::string& Name = "rib") {
+    std::string Save(TFormat Format, const TDrawingOptions& Options, const std::string& Name = "rib") {
         std::string Saved;
         SaveAs(P, Format, (Dir / Name).string(), Options, Saved);
         return Saved;
@@ -45,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Separators, Drawing, testing::Values(testutil::English,
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_P(Drawing, SvgAtTrueSize) {
-    TDxfOptions O;
+    TDrawingOptions O;
     O.Scale = 200;
     O.OffsetX = 10;
     const std::string Saved = Save(TFormat::Svg, O);
@@ -81,7 +80,7 @@ TEST_P(Drawing, SvgAtTrueSize) {
 
 // Plain decimals, four of them in millimetres (six in inches) in every row: no exponent, no float noise.
 TEST_P(Drawing, CsvIsThePlacedPointsInPlainDecimals) {
-    TDxfOptions O{1.5, -2.25, 3.0, 187.3, TDxfEntity::Polyline, TUnit::Millimetre, TPage::A4};
+    TDrawingOptions O{1.5, -2.25, 3.0, 187.3, TDxfEntity::Polyline, TUnit::Millimetre, TPage::A4};
     P.Points.push_back({0.123456789012345, -0.0000001, 0});
     EXPECT_EQ(ReadBytes(Save(TFormat::Csv, O)), "188.8000,-2.0252,3.0000\r\n"
                                                 "95.1500,8.9880,3.0000\r\n"
@@ -99,7 +98,7 @@ TEST_P(Drawing, CsvIsThePlacedPointsInPlainDecimals) {
 TEST_P(Drawing, Dxf2000HeaderAndHandles) {
     for (const TUnit Unit : {TUnit::Millimetre, TUnit::Inch}) {
         for (const TDxfEntity Entity : {TDxfEntity::LwPolyline, TDxfEntity::Spline}) {
-            TDxfOptions O;
+            TDrawingOptions O;
             O.Scale = 100;
             O.Unit = Unit;
             O.Entity = Entity;
@@ -141,8 +140,8 @@ TEST_P(Drawing, ThePartsDxfStaysBehindSaveAs) {
     for (const bool Polyline : {false, true}) {
         std::string Direct;
         P.SaveDXF((Dir / "direct").string(), Polyline, 10, -5, 2.5, 200, Direct);
-        TDxfOptions O{10,          -5,       2.5, 200, Polyline ? TDxfEntity::Polyline : TDxfEntity::Lines,
-                      TUnit::Inch, TPage::A3};
+        TDrawingOptions O{
+            10, -5, 2.5, 200, Polyline ? TDxfEntity::Polyline : TDxfEntity::Lines, TUnit::Inch, TPage::A3};
         EXPECT_EQ(ReadBytes(Save(TFormat::Dxf, O, "via")), ReadBytes(Direct));
     }
 }
@@ -190,7 +189,7 @@ TEST_P(Drawing, PdfPagesAndTiles) {
     };
     for (const auto& C : Cases) {
         SCOPED_TRACE(C.Chord);
-        TDxfOptions O;
+        TDrawingOptions O;
         O.Scale = C.Chord;
         O.Page = C.Page;
         O.Unit = C.Unit;
@@ -205,7 +204,7 @@ TEST_P(Drawing, PdfPagesAndTiles) {
 // limit nothing is. Only the tiles the outline passes through are printed.
 TEST_P(Drawing, PdfPageLimitAndBlankTiles) {
     // A 10 m rib: of the grid of A4 tiles most hold no part of the outline.
-    TDxfOptions O;
+    TDrawingOptions O;
     O.Scale = 10000;
     const drawing::TPdfPlan Plan = drawing::PlanPdf(P, O);
     EXPECT_FALSE(Plan.AtLeast);
@@ -261,7 +260,7 @@ TEST_P(Drawing, PdfPageLimitAndBlankTiles) {
 TEST_P(Drawing, PdfLabelsSpeakWindowsLatin) {
     P.Name =
         "Rippe 5 \xE2\x82\xAC \xE2\x80\x93 \xC3\xA4 \xE2\x9C\x88"; // euro sign, en dash, a umlaut, aeroplane
-    TDxfOptions O;
+    TDrawingOptions O;
     O.Scale = 100;
     const std::string Pdf = ReadBytes(Save(TFormat::Pdf, O));
     EXPECT_NE(Pdf.find("(Rippe 5 \x80 \x96 \xE4 ?) Tj"), std::string::npos);
@@ -273,7 +272,7 @@ TEST_P(Drawing, NoChordNoDrawing) {
     for (const TFormat Format : {TFormat::Svg, TFormat::Pdf, TFormat::Csv, TFormat::Dxf}) {
         for (const double Chord : {0.0, -200.0, 1e-9}) {
             SCOPED_TRACE(std::string(FormatInfo(Format).Name) + " " + std::to_string(Chord));
-            TDxfOptions O;
+            TDrawingOptions O;
             O.Entity = TDxfEntity::LwPolyline;
             O.Scale = Chord;
             try {
@@ -284,7 +283,7 @@ TEST_P(Drawing, NoChordNoDrawing) {
             }
         }
     }
-    TDxfOptions O;
+    TDrawingOptions O;
     O.Scale = 0;
     EXPECT_NO_THROW(Save(TFormat::Dxf, O, "r12"));
 }
@@ -296,14 +295,14 @@ TEST_P(Drawing, OverflowIsRefused) {
         SCOPED_TRACE(FormatInfo(Format).Name);
         const fs::path Old = Dir / ("old" + std::string(FormatInfo(Format).Extension));
         WriteBytes(Old, "precious");
-        TDxfOptions O;
+        TDrawingOptions O;
         O.Scale = 100;
         std::string Saved;
         EXPECT_THROW(SaveAs(P, Format, Old.string(), O, Saved), EProfileError);
         EXPECT_EQ(ReadBytes(Old), "precious");
     }
     P.Points[1].x = 0.5;
-    TDxfOptions O;
+    TDrawingOptions O;
     O.Scale = 1e308;
     O.OffsetX = 1e308;
     std::string Saved;
@@ -311,38 +310,12 @@ TEST_P(Drawing, OverflowIsRefused) {
     EXPECT_FALSE(fs::exists(Dir / "r12.DXF"));
 }
 
-// The spline's extent holds the curve, which bulges beyond its points, and no more than it.
-TEST(Spline, BoundsHoldTheWholeCurve) {
-    std::vector<spline::TPoint3> Points;
-    for (int I = 0; I <= 12; ++I) {
-        const double T = 2 * std::acos(-1.0) * I / 12;
-        Points.push_back({0.5 + 0.5 * std::cos(T), 0.06 * std::sin(T), 0});
-    }
-    const spline::TCurve Curve = spline::Interpolate(Points);
-    const spline::TBounds B = spline::Bounds(Curve);
-    double MinY = 0, MaxY = 0, MinX = 1, MaxX = 0;
-    for (int I = 0; I <= 200000; ++I) {
-        const spline::TPoint3 At = spline::Evaluate(Curve, I / 200000.0);
-        EXPECT_GE(At.Y, B.Min.Y - 1e-15);
-        EXPECT_LE(At.Y, B.Max.Y + 1e-15);
-        MinY = std::min(MinY, At.Y);
-        MaxY = std::max(MaxY, At.Y);
-        MinX = std::min(MinX, At.X);
-        MaxX = std::max(MaxX, At.X);
-    }
-    EXPECT_NEAR(B.Min.Y, MinY, 1e-9);
-    EXPECT_NEAR(B.Max.Y, MaxY, 1e-9);
-    EXPECT_NEAR(B.Min.X, MinX, 1e-9);
-    EXPECT_NEAR(B.Max.X, MaxX, 1e-9);
-    EXPECT_GT(B.Max.Y, 0.06); // beyond the points
-}
-
 TEST_P(Drawing, NothingToDrawIsAnErrorAndLeavesTheOldFile) {
     for (const TFormat Format : {TFormat::Svg, TFormat::Pdf, TFormat::Csv, TFormat::Dxf}) {
         SCOPED_TRACE(static_cast<int>(Format));
         const fs::path Old = Dir / ("old" + std::string(FormatInfo(Format).Extension));
         WriteBytes(Old, "precious");
-        TDxfOptions O;
+        TDrawingOptions O;
         O.Entity = TDxfEntity::LwPolyline;
         O.Scale = std::numeric_limits<double>::infinity();
         std::string Saved;
@@ -352,35 +325,6 @@ TEST_P(Drawing, NothingToDrawIsAnErrorAndLeavesTheOldFile) {
         EXPECT_THROW(SaveAs(Empty, Format, Old.string(), O, Saved), EProfileError);
         EXPECT_EQ(ReadBytes(Old), "precious");
     }
-}
-
-TEST(Spline, PassesThroughEveryPoint) {
-    std::vector<spline::TPoint3> Points;
-    for (int I = 0; I <= 60; ++I) {
-        const double T = 2 * std::acos(-1.0) * I / 60;
-        Points.push_back({0.5 + 0.5 * std::cos(T), 0.06 * std::sin(T) * (1 + 0.3 * std::cos(T)), 2.5});
-    }
-    Points.insert(Points.begin() + 10, Points[10]); // a repeated point is passed over
-    const spline::TCurve Curve = spline::Interpolate(Points);
-    EXPECT_EQ(Curve.Degree, 3);
-    EXPECT_EQ(Curve.Control.size(), 61u);
-    EXPECT_EQ(Curve.Knots.size(), 61u + 4);
-    Points.erase(Points.begin() + 10);
-    for (size_t I = 0; I < Points.size(); ++I) {
-        const spline::TPoint3 At = spline::Evaluate(Curve, Curve.Parameters[I]);
-        EXPECT_NEAR(At.X, Points[I].X, 1e-12);
-        EXPECT_NEAR(At.Y, Points[I].Y, 1e-12);
-        EXPECT_NEAR(At.Z, 2.5, 1e-12);
-    }
-}
-
-TEST(Spline, FewPointsLowerTheDegree) {
-    const spline::TCurve Two = spline::Interpolate({{0, 0, 0}, {1, 1, 0}});
-    EXPECT_EQ(Two.Degree, 1);
-    const spline::TCurve Three = spline::Interpolate({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}});
-    EXPECT_EQ(Three.Degree, 2);
-    EXPECT_NEAR(spline::Evaluate(Three, Three.Parameters[1]).Y, 1.0, 1e-12);
-    EXPECT_THROW(spline::Interpolate({{1, 1, 0}, {1, 1, 0}}), EProfileError);
 }
 
 } // namespace

@@ -4,7 +4,9 @@ For the locales that matter here (generated into a folder of the test's own wher
 both readings give the same pair, but for the one difference named below; and under every one of them every
 command of the converter that writes (each format after each edit, the readouts as JSON, rib sets whole and
 a file per rib in every format, foam cores in each G-code dialect) writes the same bytes, says the same and
-ends with the same status as under "C", in German (LANGUAGE=de) under each."""
+ends with the same status as under "C", in German (LANGUAGE=de) under each. The converter's runs, some seven
+hundred, go on every core at once, each in a folder of its own."""
+import concurrent.futures
 import os
 import shutil
 import subprocess
@@ -14,6 +16,7 @@ import tempfile
 PROBE = os.environ["SEPARATORS_PROBE"]
 CONVERT = os.environ["VELMORA_CONVERT"]
 SOURCE = os.environ["VELMORA_SOURCE"]
+JOBS = len(os.sched_getaffinity(0))
 
 LOCALES = ["de_DE", "en_US", "fr_FR", "de_CH"]
 # Both readings of de_CH give U+2019 as its digit grouping, no single-byte separator, so both fall back to
@@ -53,9 +56,11 @@ def main():
     try:
         locales = os.path.join(work, "locales")
         os.mkdir(locales)
-        for name in LOCALES:
-            subprocess.run(["localedef", "-i", name, "-f", "UTF-8", os.path.join(locales, name + ".UTF-8")],
-                           check=True, capture_output=True)
+        with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+            for done in [pool.submit(subprocess.run, ["localedef", "-i", name, "-f", "UTF-8",
+                                                      os.path.join(locales, name + ".UTF-8")],
+                                     check=True, capture_output=True) for name in LOCALES]:
+                done.result()
         base = {k: v for k, v in os.environ.items() if not k.startswith("LC_") and k != "LANG"}
         base["LOCPATH"] = locales
 
@@ -118,28 +123,45 @@ def main():
                              *[a for a in each if a not in ("--scale", "200", "--offset", "1.5", "2,5", "0", "1,5", "--units", "in")],
                              "-d", "."])
 
-        def convert(tag, env):
-            outputs = {}
-            for v, args in enumerate(variants):
-                out = os.path.join(work, tag, str(v))
-                os.makedirs(out)
-                into = [] if "--info" in args else ["-d", out]
-                run = subprocess.run([CONVERT, *args, *into, *inputs], env=env, capture_output=True, cwd=out)
-                outputs[v] = (run.returncode, run.stdout.replace(out.encode(), b"OUT"), run.stderr)
-                for name in sorted(os.listdir(out)):
-                    with open(os.path.join(out, name), "rb") as f:
-                        outputs[(v, name)] = f.read()
-            for v, args in enumerate(set_runs):
-                out = os.path.join(work, tag, "set" + str(v))
-                os.makedirs(out)
-                run = subprocess.run([CONVERT, *args], env=env, capture_output=True, cwd=out)
-                outputs[("set", v)] = (run.returncode, run.stdout, run.stderr)
-                for name in sorted(os.listdir(out)):
-                    with open(os.path.join(out, name), "rb") as f:
-                        outputs[("set", v, name)] = f.read()
+        def variant(tag, env, v, args):
+            out = os.path.join(work, tag, str(v))
+            os.makedirs(out)
+            into = [] if "--info" in args else ["-d", out]
+            run = subprocess.run([CONVERT, *args, *into, *inputs], env=env, capture_output=True, cwd=out)
+            outputs = {v: (run.returncode, run.stdout.replace(out.encode(), b"OUT"), run.stderr)}
+            for name in sorted(os.listdir(out)):
+                with open(os.path.join(out, name), "rb") as f:
+                    outputs[(v, name)] = f.read()
             return outputs
 
-        reference = convert("C", dict(base, LC_ALL="C"))
+        def set_run(tag, env, v, args):
+            out = os.path.join(work, tag, "set" + str(v))
+            os.makedirs(out)
+            run = subprocess.run([CONVERT, *args], env=env, capture_output=True, cwd=out)
+            outputs = {("set", v): (run.returncode, run.stdout, run.stderr)}
+            for name in sorted(os.listdir(out)):
+                with open(os.path.join(out, name), "rb") as f:
+                    outputs[("set", v, name)] = f.read()
+            return outputs
+
+        def convert(environments):
+            """Every command under each environment (tag: env), all at once: what each wrote, said and ended
+            with, by tag."""
+            with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
+                runs = [(tag, pool.submit(variant, tag, env, v, args))
+                        for tag, env in environments.items() for v, args in enumerate(variants)]
+                runs += [(tag, pool.submit(set_run, tag, env, v, args))
+                         for tag, env in environments.items() for v, args in enumerate(set_runs)]
+                outputs = {tag: {} for tag in environments}
+                for tag, run in runs:
+                    outputs[tag].update(run.result())
+            return outputs
+
+        environments = {"C": dict(base, LC_ALL="C")}
+        for name in [n + ".UTF-8" for n in LOCALES] + ["nl_NL.UTF-8"]:
+            environments[name.split(".")[0]] = dict(base, LC_ALL=name, LANGUAGE="de")
+        converted = convert(environments)
+        reference = converted["C"]
         # Every rib-set command worked under C, and every plain conversion (the edits refuse k.dat's two
         # points): a locale cannot hide a command that fails everywhere.
         failed = sorted(str(k) for k, v in reference.items()
@@ -160,7 +182,7 @@ def main():
             if got != want:
                 failures.append(f"{name}: read as {got}, expected {want}")
             if name != "C":
-                outputs = convert(name.split(".")[0], env)
+                outputs = converted[name.split(".")[0]]
                 if outputs != reference:
                     differing = sorted(str(k) for k in outputs if outputs.get(k) != reference.get(k))
                     failures.append(f"{name}: the converter wrote other bytes or ended otherwise than under C: "

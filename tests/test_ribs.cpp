@@ -826,7 +826,7 @@ TEST_F(RibSet, WholeSetPdfPacksTheRibsAtTrueSize) {
     std::vector<std::string> Notes;
     const std::vector<ribs::TRib> Ribs =
         ribs::MakeRibs(ribs::ReadRibSet(Set(Example + "sheeting_top = 1.5\nsheeting_bottom = 1\n")), Notes);
-    TDxfOptions Options;
+    TDrawingOptions Options;
     ribs::SaveRibs(Ribs, "Rippensatz Test", TFormat::Pdf, Options, PathOf("set.PDF"));
     std::vector<std::string> Texts;
     const std::vector<TDrawnPart> Drawn = DrawnParts(testutil::ReadBytes(Dir / "set.PDF"), Texts);
@@ -877,7 +877,7 @@ TEST_F(RibSet, WholeSetPdfPacksTheRibsAtTrueSize) {
     ribs::SaveRibs(Large, "Rippensatz Test", TFormat::Pdf, Options, PathOf("large.PDF"));
     Texts.clear();
     DrawnParts(testutil::ReadBytes(Dir / "large.PDF"), Texts);
-    TDxfOptions At = Options;
+    TDrawingOptions At = Options;
     At.Scale = 1;
     const drawing::TPdfPlan Alone = drawing::PlanPdf(Large[0].Outline, At);
     ASSERT_EQ(static_cast<int64_t>(Texts.size()), Alone.Pages + 1);

@@ -1,6 +1,73 @@
 #include "errors.h"
 
+#include "language.h"
 #include "numbers.h"
+
+#include <cerrno>
+
+using i18n::Say;
+using i18n::Tr;
+
+EListError::EListError(int64_t AIndex)
+    : EProfileError(Say("Zeilenindex ({}) außerhalb der Liste", AIndex)), Index(AIndex) {}
+
+EFOpenError::EFOpenError(const std::string& Path)
+    : EProfileError(Say("die Datei \"{}\" lässt sich nicht öffnen", Path)) {}
+
+EFOpenError::EFOpenError(const std::string& Path, std::string_view Cause) : EFOpenError(Path) {
+    Explain(Cause);
+}
+
+EFCreateError::EFCreateError(const std::string& Path)
+    : EProfileError(Say("die Datei \"{}\" lässt sich nicht anlegen", Path)) {}
+
+EFCreateError::EFCreateError(const std::string& Path, std::string_view Cause) : EFCreateError(Path) {
+    Explain(Cause);
+}
+
+EStreamError::EStreamError(TStream Way)
+    : EProfileError(Way == TStream::Reading ? Tr("Lesefehler") : Tr("Schreibfehler")) {}
+
+EStreamError::EStreamError(TStream Way, std::string_view Cause) : EStreamError(Way) {
+    Explain(Cause);
+}
+
+std::string_view ErrnoCause(int Error) {
+    switch (Error) {
+    case ENOENT:
+        return Tr("der Ordner existiert nicht");
+    case ENOTDIR:
+        return Tr("ein Teil des Pfades ist kein Ordner");
+    case EACCES:
+    case EPERM:
+        return Tr("keine Berechtigung");
+    case ENAMETOOLONG:
+        return Tr("der Name ist zu lang");
+    case EROFS:
+        return Tr("das Dateisystem ist schreibgeschützt");
+    case ENOSPC:
+        return Tr("der Datenträger ist voll");
+    case EDQUOT:
+        return Tr("das Speicherkontingent ist erschöpft");
+    case EISDIR:
+        return Tr("das ist ein Ordner");
+    case EMFILE:
+    case ENFILE:
+        return Tr("zu viele offene Dateien");
+    case EFBIG:
+        return Tr("die Datei wird zu groß");
+    case EIO:
+        return Tr("Ein-/Ausgabefehler des Datenträgers");
+    case ELOOP:
+        return Tr("zu viele Verknüpfungen hintereinander");
+    case EPIPE:
+        return Tr("der Empfänger hat die Verbindung beendet");
+    case EBADF:
+        return Tr("sie ist geschlossen");
+    default:
+        return Tr("Systemfehler");
+    }
+}
 
 std::string ShortMessage(std::string_view Message, size_t Limit) {
     if (Message.size() <= Limit) return std::string(Message);

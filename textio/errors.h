@@ -12,6 +12,9 @@
 class EProfileError : public std::exception {
 public:
     explicit EProfileError(std::string_view AMessage) : FMessage(AMessage) {}
+    // The message with a word on its cause after it, as Explain adds one: "Schreibfehler (der Datenträger
+    // ist voll)".
+    EProfileError(std::string_view AMessage, std::string_view Cause) : FMessage(AMessage) { Explain(Cause); }
     const char* what() const noexcept override { return FMessage.c_str(); }
     const std::string& Message() const noexcept { return FMessage; }
     // Adds a word on the cause after the message, which stays as it was in front.
@@ -46,28 +49,36 @@ public:
     int64_t Index;
 };
 
-// A file that cannot be opened for reading: "die Datei \"%s\" lässt sich nicht öffnen".
+// A file that cannot be opened for reading: "die Datei \"%s\" lässt sich nicht öffnen", with the cause
+// where it is known: "… (die Datei existiert nicht)".
 class EFOpenError : public EProfileError {
 public:
     explicit EFOpenError(const std::string& Path);
+    EFOpenError(const std::string& Path, std::string_view Cause);
 };
 
-// A file that cannot be created: "die Datei \"%s\" lässt sich nicht anlegen".
+// A file that cannot be created: "die Datei \"%s\" lässt sich nicht anlegen", with the cause where it is
+// known: "… (keine Berechtigung)".
 class EFCreateError : public EProfileError {
 public:
     explicit EFCreateError(const std::string& Path);
+    EFCreateError(const std::string& Path, std::string_view Cause);
 };
 
-// Reading or writing the bytes of an open file failed: "Lesefehler" / "Schreibfehler".
+// Reading or writing the bytes of an open file failed: "Lesefehler" / "Schreibfehler", with the cause
+// where it is known: "Schreibfehler (der Datenträger ist voll)".
+enum class TStream { Reading, Writing };
 class EStreamError : public EProfileError {
 public:
     using EProfileError::EProfileError;
+    explicit EStreamError(TStream Way);
+    EStreamError(TStream Way, std::string_view Cause);
 };
 
 // The German word on the cause of a failed file operation, from its errno value: "keine Berechtigung".
 std::string_view ErrnoCause(int Error);
 
-// A drawing that would need more pages than the limit allows (TDxfOptions::MaxPages).
+// A drawing that would need more pages than the limit allows (TDrawingOptions::MaxPages).
 class EPageLimit : public EProfileError {
 public:
     using EProfileError::EProfileError;

@@ -20,36 +20,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void OpenFailed(const std::string& Path, std::string_view Why) {
-    EFOpenError Error(Path);
-    Error.Explain(Why);
-    throw Error;
-}
-
-} // namespace
-
-namespace {
-
 // The file opened for reading, unbuffered. Only regular files: a folder cannot be read as text, and a
 // device or pipe could block forever.
 std::FILE* OpenRegular(const std::string& Path) {
     std::error_code Ec;
     const fs::file_status Status = fs::status(Path, Ec);
-    if (Status.type() == fs::file_type::not_found) OpenFailed(Path, Tr("die Datei existiert nicht"));
-    if (Ec) OpenFailed(Path, ErrnoCause(Ec.value()));
-    if (fs::is_directory(Status)) OpenFailed(Path, Tr("das ist ein Ordner"));
+    if (Status.type() == fs::file_type::not_found) throw EFOpenError(Path, Tr("die Datei existiert nicht"));
+    if (Ec) throw EFOpenError(Path, ErrnoCause(Ec.value()));
+    if (fs::is_directory(Status)) throw EFOpenError(Path, Tr("das ist ein Ordner"));
     if (!fs::is_regular_file(Status))
-        OpenFailed(Path, Tr("keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder ein Socket"));
+        throw EFOpenError(Path, Tr("keine gewöhnliche Datei, sondern ein Gerät, eine Pipe oder ein Socket"));
     std::FILE* File = std::fopen(Path.c_str(), "rb");
-    if (!File) OpenFailed(Path, ErrnoCause(errno));
+    if (!File) throw EFOpenError(Path, ErrnoCause(errno));
     std::setvbuf(File, nullptr, _IONBF, 0); // straight into the block, no copy through a stdio buffer
     return File;
 }
 
 [[noreturn]] void ReadFailed(int Error) {
-    EStreamError Read(Tr("Lesefehler"));
-    Read.Explain(ErrnoCause(Error));
-    throw Read;
+    throw EStreamError(TStream::Reading, ErrnoCause(Error));
 }
 
 } // namespace

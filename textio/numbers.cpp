@@ -161,15 +161,6 @@ char* WriteFixedExact(char* Out, double Magnitude, bool Negative, int Decimals, 
 
 } // namespace
 
-EListError::EListError(int64_t AIndex)
-    : EProfileError(Say("Zeilenindex ({}) außerhalb der Liste", AIndex)), Index(AIndex) {}
-
-EFOpenError::EFOpenError(const std::string& Path)
-    : EProfileError(Say("die Datei \"{}\" lässt sich nicht öffnen", Path)) {}
-
-EFCreateError::EFCreateError(const std::string& Path)
-    : EProfileError(Say("die Datei \"{}\" lässt sich nicht anlegen", Path)) {}
-
 void SetLocaleSeparators(char DecimalSeparator, char ThousandsSeparator) {
     GDecimalSeparator = DecimalSeparator;
     GThousandsSeparator = ThousandsSeparator;

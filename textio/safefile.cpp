@@ -25,55 +25,10 @@ using i18n::Tr;
 
 namespace fs = std::filesystem;
 
-std::string_view ErrnoCause(int Error) {
-    switch (Error) {
-    case ENOENT:
-        return Tr("der Ordner existiert nicht");
-    case ENOTDIR:
-        return Tr("ein Teil des Pfades ist kein Ordner");
-    case EACCES:
-    case EPERM:
-        return Tr("keine Berechtigung");
-    case ENAMETOOLONG:
-        return Tr("der Name ist zu lang");
-    case EROFS:
-        return Tr("das Dateisystem ist schreibgeschützt");
-    case ENOSPC:
-        return Tr("der Datenträger ist voll");
-    case EDQUOT:
-        return Tr("das Speicherkontingent ist erschöpft");
-    case EISDIR:
-        return Tr("das ist ein Ordner");
-    case EMFILE:
-    case ENFILE:
-        return Tr("zu viele offene Dateien");
-    case EFBIG:
-        return Tr("die Datei wird zu groß");
-    case EIO:
-        return Tr("Ein-/Ausgabefehler des Datenträgers");
-    case ELOOP:
-        return Tr("zu viele Verknüpfungen hintereinander");
-    case EPIPE:
-        return Tr("der Empfänger hat die Verbindung beendet");
-    case EBADF:
-        return Tr("sie ist geschlossen");
-    default:
-        return Tr("Systemfehler");
-    }
-}
-
 namespace {
 
-[[noreturn]] void CreateFailed(const std::string& Path, std::string_view Why) {
-    EFCreateError Error(Path);
-    Error.Explain(Why);
-    throw Error;
-}
-
 [[noreturn]] void WriteFailed(int Errno) {
-    EStreamError Error(Tr("Schreibfehler"));
-    Error.Explain(ErrnoCause(Errno));
-    throw Error;
+    throw EStreamError(TStream::Writing, ErrnoCause(Errno));
 }
 
 // The temporary names in use, for the signal handler: a fixed table, written with atomics only, so that
@@ -189,7 +144,7 @@ void WriteLines(const std::vector<std::string>& Lines, const std::string& Path) 
 
 TSafeFile::TSafeFile(const std::string& Path) : FPath(Path) {
     fs::path Target(Path);
-    if (Path.empty() || Target.filename().empty()) CreateFailed(Path, Tr("kein Dateiname"));
+    if (Path.empty() || Target.filename().empty()) throw EFCreateError(Path, Tr("kein Dateiname"));
     // Save through a link to the file it points to, so that the link stays a link; but not through a
     // link that another user has put into a shared folder (sticky and writable by all), where it could
     // point the save at any file of ours.
@@ -200,12 +155,13 @@ TSafeFile::TSafeFile(const std::string& Path) : FPath(Path) {
         struct stat Shared {};
         if (::stat(Parent.c_str(), &Shared) == 0 && (Shared.st_mode & S_ISVTX) &&
             (Shared.st_mode & S_IWOTH) && Link.st_uid != ::geteuid() && Link.st_uid != Shared.st_uid)
-            CreateFailed(Path, Tr("eine Verknüpfung eines anderen Benutzers in einem gemeinsamen Ordner wird "
-                                  "nicht verfolgt"));
+            throw EFCreateError(
+                Path, Tr("eine Verknüpfung eines anderen Benutzers in einem gemeinsamen Ordner wird "
+                         "nicht verfolgt"));
         // A file of a set goes where another's link points in no folder: a folder writable by others
         // (not sticky, or a group's) lets them plant one at the name of a rib to come.
         if (CurrentSet && Link.st_uid != ::geteuid())
-            CreateFailed(Path, Tr("eine Verknüpfung eines anderen Benutzers wird nicht verfolgt"));
+            throw EFCreateError(Path, Tr("eine Verknüpfung eines anderen Benutzers wird nicht verfolgt"));
         std::error_code Ec;
         const fs::path Resolved = fs::weakly_canonical(Target, Ec);
         if (!Ec) Target = Resolved;
@@ -214,19 +170,19 @@ TSafeFile::TSafeFile(const std::string& Path) : FPath(Path) {
     if (Folder.empty()) Folder = ".";
     FName = Target.filename().string();
     FFolder = ::open(Folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (FFolder < 0) CreateFailed(Path, ErrnoCause(errno));
+    if (FFolder < 0) throw EFCreateError(Path, ErrnoCause(errno));
 
     struct stat Old {};
     const bool Exists = ::fstatat(FFolder, FName.c_str(), &Old, AT_SYMLINK_NOFOLLOW) == 0;
     if (Exists && !S_ISREG(Old.st_mode)) {
         Discard();
-        CreateFailed(Path,
-                     S_ISDIR(Old.st_mode) ? Tr("das ist ein Ordner") : Tr("das ist keine gewöhnliche Datei"));
+        throw EFCreateError(Path, S_ISDIR(Old.st_mode) ? Tr("das ist ein Ordner")
+                                                       : Tr("das ist keine gewöhnliche Datei"));
     }
     // A file the user may not write must not be replaced behind his back.
     if (Exists && ::faccessat(FFolder, FName.c_str(), W_OK, 0) != 0) {
         Discard();
-        CreateFailed(Path, Tr("keine Schreibberechtigung"));
+        throw EFCreateError(Path, Tr("keine Schreibberechtigung"));
     }
 
     // A nameless file where the file system has them; a hidden temporary name where not.
@@ -253,8 +209,8 @@ TSafeFile::TSafeFile(const std::string& Path) : FPath(Path) {
         const int Error = errno;
         Discard();
         // The folder itself was there: a file system that takes no new files (/proc, /sys) says ENOENT.
-        CreateFailed(Path, Error == ENOENT ? Tr("in diesem Ordner lassen sich keine Dateien anlegen")
-                                           : ErrnoCause(Error));
+        throw EFCreateError(Path, Error == ENOENT ? Tr("in diesem Ordner lassen sich keine Dateien anlegen")
+                                                  : ErrnoCause(Error));
     }
     if (Exists) ::fchmod(FFile, Old.st_mode & 07777);
     FReplacing = Exists;
@@ -278,7 +234,7 @@ void TSafeFile::Discard() noexcept {
 }
 
 void TSafeFile::WriteOut(std::string_view Bytes) {
-    if (FFile < 0) throw EStreamError(Tr("Schreibfehler"));
+    if (FFile < 0) throw EStreamError(TStream::Writing);
     while (!Bytes.empty()) {
         const ssize_t Done = ::write(FFile, Bytes.data(), Bytes.size());
         if (Done < 0 && errno == EINTR) continue;
@@ -457,8 +413,7 @@ void TSafeFileSet::Commit() {
             }
         }
         if (::renameat(Folder, K.Temporary.c_str(), Folder, K.Name.c_str()) != 0) {
-            EFCreateError Error(K.Path);
-            Error.Explain(ErrnoCause(errno));
+            EFCreateError Error(K.Path, ErrnoCause(errno));
             Forget(P);
             // Back as it was, the last first; the files not yet in place are removed with the set.
             for (auto I = Placed.rbegin(); I != Placed.rend(); ++I) {
@@ -481,7 +436,7 @@ void TSafeFileSet::Commit() {
 }
 
 void TSafeFile::Commit() {
-    if (FFile < 0) throw EStreamError(Tr("Schreibfehler"));
+    if (FFile < 0) throw EStreamError(TStream::Writing);
     Flush();
     // Before an existing file is replaced, the new bytes must be on disk: after a crash the target then
     // holds either the old file or the whole new one. A new file has nothing to lose, and a batch of
@@ -522,9 +477,7 @@ void TSafeFile::Commit() {
     }
     FFile = -1;
     if (::renameat(FFolder, FTemp.c_str(), FFolder, FName.c_str()) != 0) {
-        EFCreateError Error(FPath);
-        Error.Explain(ErrnoCause(errno));
-        throw Error;
+        throw EFCreateError(FPath, ErrnoCause(errno));
     }
     Unregister(FFolder, FTemp);
     FTemp.clear();

@@ -297,8 +297,8 @@ std::string TranslateIn(const std::string& Context, const std::string& German) {
     return std::string(i18n::TrC(Context, German));
 }
 
-TDxfOptions Options(const val& O) {
-    TDxfOptions D;
+TDrawingOptions Options(const val& O) {
+    TDrawingOptions D;
     D.OffsetX = O["offsetX"].as<double>();
     D.OffsetY = O["offsetY"].as<double>();
     D.OffsetZ = O["offsetZ"].as<double>();
@@ -813,8 +813,8 @@ val OpenRibSet(const std::string& Data, const std::string& Name, const val& File
 }
 
 // The drawings' options for the set: its unit; paper and page limit as given.
-TDxfOptions SetOptions(const val& Given) {
-    TDxfOptions At = Options(Given);
+TDrawingOptions SetOptions(const val& Given) {
+    TDrawingOptions At = Options(Given);
     At.Unit = OpenSet.Unit;
     return At;
 }
@@ -872,7 +872,7 @@ val SaveRibSetFiles(const std::string& Format, bool Each, const val& Given) {
     std::filesystem::remove_all(Folder, Ec);
     std::filesystem::create_directories(Folder);
     try {
-        const TDxfOptions At = SetOptions(Given);
+        const TDrawingOptions At = SetOptions(Given);
         std::vector<std::string> Written;
         if (Each) {
             for (const ribs::TRib& Rib : SetRibs) {

@@ -35,7 +35,7 @@ public:
 
 // The scale the edits' reports and fields state lengths at: the workshop outputs' chord and unit.
 shape::TReportScale ReportScale() {
-    const TDxfOptions& At = WorkshopEntries();
+    const TDrawingOptions& At = WorkshopEntries();
     return {At.Scale, At.Unit};
 }
 
@@ -120,7 +120,7 @@ void TEditCommands::Flip() {
 void TEditCommands::TrailingEdge() {
     if (FSection.Count() == 0) return;
     const shape::TProposals Now = shape::Proposals(FSection, ReportScale());
-    const TDxfOptions& At = WorkshopEntries();
+    const TDrawingOptions& At = WorkshopEntries();
     const QString AtChord =
         Tr("%1 bei %2 Tiefe").arg(UnitText(), DisplayText(drawing::ChordText(At.Scale, At.Unit)));
     TEditDialog Dialog(Tr("Hinterkante"), FWindow);

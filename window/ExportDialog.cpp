@@ -16,9 +16,9 @@ namespace {
 
 // What the workshop dialogs share for the run: the chord, the nose's place and the unit last accepted in
 // any of them, so that a rib of 180 mm is typed once.
-TDxfOptions& SharedEntries() {
-    static TDxfOptions Entries = [] {
-        TDxfOptions O;
+TDrawingOptions& SharedEntries() {
+    static TDrawingOptions Entries = [] {
+        TDrawingOptions O;
         O.Scale = 200; // a rib of 200 mm is a better first guess for the workshop than 1
         return O;
     }();
@@ -27,7 +27,7 @@ TDxfOptions& SharedEntries() {
 
 } // namespace
 
-const TDxfOptions& WorkshopEntries() {
+const TDrawingOptions& WorkshopEntries() {
     return SharedEntries();
 }
 
@@ -98,7 +98,7 @@ void TExportDialog::ShowUnit() {
 void TExportDialog::SetProfile(const TProf* Profile) {
     FProfile = Profile;
     // The entries another workshop dialog accepted last, where they differ from this one's.
-    const TDxfOptions& Shared = SharedEntries();
+    const TDrawingOptions& Shared = SharedEntries();
     if (Shared.Scale != FOptions.Scale || Shared.Unit != FOptions.Unit ||
         Shared.OffsetX != FOptions.OffsetX || Shared.OffsetY != FOptions.OffsetY ||
         Shared.OffsetZ != FOptions.OffsetZ) {
@@ -122,7 +122,7 @@ void TExportDialog::ShowPages() {
     QString Text = QStringLiteral("–");
     try {
         if (FProfile && FProfile->Count() > 0) {
-            TDxfOptions O = FOptions;
+            TDrawingOptions O = FOptions;
             O.Scale = TypedNumber(FChord->text().toStdString());
             O.Unit = FUnit->currentIndex() == 1 ? TUnit::Inch : TUnit::Millimetre;
             O.Page = static_cast<TPage>(FChoice->currentIndex());
@@ -135,7 +135,7 @@ void TExportDialog::ShowPages() {
 }
 
 void TExportDialog::accept() {
-    TDxfOptions O = FOptions;
+    TDrawingOptions O = FOptions;
     // Each field in turn; the first that holds no usable number is named.
     // The field refused is selected again, so that the correction replaces it.
     const auto Refuse = [this](QLineEdit* Edit, const QString& Why) {
@@ -171,7 +171,7 @@ void TExportDialog::accept() {
                  : FChoice->currentIndex() == 2 ? TPage::Letter
                                                 : TPage::A4;
     FOptions = O;
-    TDxfOptions& Shared = SharedEntries();
+    TDrawingOptions& Shared = SharedEntries();
     Shared.Scale = O.Scale;
     Shared.Unit = O.Unit;
     Shared.OffsetX = O.OffsetX;

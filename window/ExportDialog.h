@@ -15,7 +15,7 @@ class QLabel;
 class QLineEdit;
 
 // The chord, nose and unit the workshop dialogs last accepted in this run (their first values before).
-const TDxfOptions& WorkshopEntries();
+const TDrawingOptions& WorkshopEntries();
 
 class TExportDialog : public QDialog {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
     TExportDialog(TFormat Format, QWidget* Parent = nullptr);
 
     // The entries as the dialog last accepted them.
-    const TDxfOptions& Options() const { return FOptions; }
+    const TDrawingOptions& Options() const { return FOptions; }
 
     QLineEdit* Chord() const { return FChord; }
     QLineEdit* Offset(int Axis) const { return FOffset[Axis]; } // nullptr for z where the format is flat
@@ -46,7 +46,7 @@ protected:
 
 private:
     TFormat FFormat;
-    TDxfOptions FOptions;
+    TDrawingOptions FOptions;
     QLineEdit* FChord;
     QLineEdit* FOffset[3] = {nullptr, nullptr, nullptr};
     QLabel* FChordLabel;

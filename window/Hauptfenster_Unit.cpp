@@ -285,7 +285,7 @@ void TForm1::OpenArguments(const QStringList& Arguments) {
 
 void TForm1::ShowPointer(QPointF Data) {
     // In the file's units (fractions of the chord), and in the unit of the workshop outputs at their chord.
-    const TDxfOptions& At = WorkshopEntries();
+    const TDrawingOptions& At = WorkshopEntries();
     const QString Unit = At.Unit == TUnit::Inch ? QStringLiteral("in") : QStringLiteral("mm");
     // With the window's decimal mark (its language's), as its other numbers.
     const auto Number = [](double Value, int Decimals) {
@@ -434,7 +434,7 @@ void TForm1::LibraryClick() {
             });
         });
     }
-    const TDxfOptions At = WorkshopEntries();
+    const TDrawingOptions At = WorkshopEntries();
     FLibrary->At = {At.Scale, At.Unit};
     Platform().ExecModal(*FLibrary);
 }
@@ -552,7 +552,7 @@ namespace {
 
 // The readouts of Section as the label shows them: one paragraph that wraps between the readouts, never
 // inside one.
-QString ReadoutsText(const TProf& Section, const TDxfOptions& At) {
+QString ReadoutsText(const TProf& Section, const TDrawingOptions& At) {
     try {
         const std::vector<std::string> Lines =
             shape::ReadoutLines(shape::Measure(Section), {At.Scale, At.Unit});
@@ -670,7 +670,7 @@ void TForm1::MenuItem4Click() {
     const TFormat Format = SaveChoices[static_cast<size_t>(FilterIndex)].Format;
     if (!MayReplace(this, Chosen, SaveName(Format, Chosen))) return;
 
-    TDxfOptions Options;
+    TDrawingOptions Options;
     if (FilterIndex >= FirstWorkshopFilter) {
         TExportDialog& Dialog = ExportDialog(Format);
         Dialog.SetProfile(&Profile);

@@ -25,7 +25,7 @@ public:
     ~TForm2() override;
 
     // The entries as the dialog last closed with them, read by the caller after it has closed.
-    const TDxfOptions& Options() const { return FOptions; }
+    const TDrawingOptions& Options() const { return FOptions; }
 
     QLineEdit* Edit1() const;
     QLineEdit* Edit2() const;
@@ -50,7 +50,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::TForm2> FUi;
-    TDxfOptions FOptions{0.0, 0.0, 0.0, 0.0, TDxfEntity::Lines};
+    TDrawingOptions FOptions{0.0, 0.0, 0.0, 0.0, TDxfEntity::Lines};
 };
 
 extern TForm2* Form2;

@@ -886,7 +886,7 @@ void TRibSetDialog::ExportWhole() {
     if (FRibs.empty()) throw EProfileError(FMessage->text().toStdString());
     const std::optional<TDrawingFile> File = ChooseDrawing(FExportDialog);
     if (!File) return;
-    TDxfOptions Options;
+    TDrawingOptions Options;
     Options.Unit = FieldUnit();
     Options.Page = static_cast<TPage>(FPaper->currentIndex());
     const std::string Saved =
@@ -941,7 +941,7 @@ void TRibSetDialog::ExportPlan() {
     if (FRibs.empty()) throw EProfileError(FMessage->text().toStdString());
     const std::optional<TDrawingFile> File = ChooseDrawing(FPlanDialog);
     if (!File) return;
-    TDxfOptions Options;
+    TDrawingOptions Options;
     Options.Page = static_cast<TPage>(FPaper->currentIndex());
     const std::string Title = DrawingTitle(N_("Bauplan {}"));
     // On a worker, as the ribs are made, behind a progress dialog that counts the ribs drawn and cancels
@@ -1003,7 +1003,7 @@ void TRibSetDialog::ExportEach() {
     const std::string Into = PathBytes(FFolderDialog.selectedFiles().first());
     const TSaveChoice& Choice = SaveChoices[static_cast<size_t>(FEachFormat->currentIndex())];
     const TFormat Format = Choice.Format;
-    TDxfOptions Options;
+    TDrawingOptions Options;
     Options.Unit = FieldUnit();
     Options.Page = static_cast<TPage>(FPaper->currentIndex());
     Options.Entity = Choice.Entity;

@@ -235,7 +235,7 @@ private slots:
                         std::memcmp(A.data(), B.data(), A.size() * sizeof(Tkoordi)) == 0);
             }
             // The whole set in each drawing, and a file per rib: the bytes the module writes.
-            TDxfOptions Options;
+            TDrawingOptions Options;
             const std::pair<int, TFormat> Wholes[] = {
                 {1, TFormat::Svg}, {2, TFormat::Dxf}, {3, TFormat::Pdf}};
             for (const auto& [Filter, Format] : Wholes) {
@@ -737,7 +737,7 @@ private slots:
         std::vector<std::string> Notes;
         const std::string Reference = PathBytes(F->Dir.filePath(QStringLiteral("vergleich.svg")));
         ribs::SavePlan(Saved, ribs::MakeRibs(Saved, Notes, ribs::TMake::Sections), "Bauplan gross",
-                       TFormat::Svg, TDxfOptions{}, Reference);
+                       TFormat::Svg, TDrawingOptions{}, Reference);
         QCOMPARE(TGuiFixture::Read(PathText(Written)), TGuiFixture::Read(PathText(Reference)));
     }
 

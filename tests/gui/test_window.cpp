@@ -506,7 +506,7 @@ private slots:
         QVERIFY2(F->Errors.isEmpty(), qPrintable(F->Errors.join('\n')));
         QCOMPARE(F->PrintDialogs, 1);
         QVERIFY(QFileInfo::exists(Pdf));
-        TDxfOptions Options;
+        TDrawingOptions Options;
         Options.Scale = 700;
         const drawing::TTemplate Want = drawing::LayOutTemplate(Profile, Options);
         QVERIFY(Want.Pages.size() > 1);
@@ -581,7 +581,7 @@ private slots:
         F->ModalScript = [&Loaded](QDialog& D) {
             auto& Export = dynamic_cast<TExportDialog&>(D);
             // The page count before the save, following the entries.
-            TDxfOptions Big;
+            TDrawingOptions Big;
             Big.Scale = 3000;
             Export.Chord()->setText(QStringLiteral("3000"));
             const drawing::TPdfPlan Plan = drawing::PlanPdf(Loaded, Big);
@@ -602,7 +602,7 @@ private slots:
         QCOMPARE(F->Errors, QStringList());
         QCOMPARE(F->Modals, 1);
         std::string Want;
-        const TDxfOptions Options{0, -3, 0, 150.5, TDxfEntity::LwPolyline, TUnit::Millimetre, TPage::A3};
+        const TDrawingOptions Options{0, -3, 0, 150.5, TDxfEntity::LwPolyline, TUnit::Millimetre, TPage::A3};
         SaveAs(Loaded, TFormat::Pdf, PathBytes(F->Dir.filePath("want")), Options, Want);
         QCOMPARE(F->Modals, 1);
         QCOMPARE(F->Read(F->Dir.filePath("rib.PDF")), F->Read(PathText(Want)));

@@ -1,6 +1,7 @@
 // Files as lines, and saving that never leaves a half-written file in place of the old one.
 #include "errors.h"
 #include "filebytes.h"
+#include "language.h"
 #include "linelist.h"
 #include "safefile.h"
 #include "testutil.h"
@@ -221,6 +222,33 @@ TEST_F(FilesTest, FailedWriteKeepsTheOldFile) {
     std::signal(SIGXFSZ, OldHandler);
     EXPECT_EQ(ReadBytes(Target), "precious\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1);
+}
+
+// A file's error with its cause, in the language shown when it is made: the path or the way, then the cause
+// in brackets.
+TEST(FileErrors, TheCauseFollowsTheMessageInTheLanguageShown) {
+    const struct {
+        i18n::TLanguage Language;
+        const char* Created;
+        const char* Written;
+        const char* Opened;
+    } Cases[] = {
+        {i18n::TLanguage::German, "die Datei \"/a/b\" lässt sich nicht anlegen (keine Berechtigung)",
+         "Schreibfehler (der Datenträger ist voll)",
+         "die Datei \"/a/b\" lässt sich nicht öffnen (Lesefehler)"},
+        {i18n::TLanguage::English, "Unable to create file \"/a/b\" (permission denied)",
+         "Stream write error (the disk is full)", "Unable to open file \"/a/b\" (Stream read error)"},
+        {i18n::TLanguage::French, "Impossible de créer le fichier « /a/b » (permission refusée)",
+         "Erreur d'écriture du flux (le disque est plein)",
+         "Impossible d'ouvrir le fichier « /a/b » (Erreur de lecture du flux)"},
+    };
+    for (const auto& C : Cases) {
+        i18n::SetLanguage(C.Language);
+        EXPECT_EQ(EFCreateError("/a/b", ErrnoCause(EACCES)).Message(), C.Created);
+        EXPECT_EQ(EStreamError(TStream::Writing, ErrnoCause(ENOSPC)).Message(), C.Written);
+        EXPECT_EQ(EFOpenError("/a/b", EStreamError(TStream::Reading).Message()).Message(), C.Opened);
+    }
+    i18n::SetLanguage(i18n::TLanguage::German);
 }
 
 } // namespace
