@@ -15,6 +15,7 @@
 #include "load.h"
 #include "naca_sections.h"
 #include "numbers.h"
+#include "outputs.h"
 #include "plan.h"
 #include "readouts.h"
 #include "ribset.h"
@@ -735,27 +736,6 @@ val RibSetCut(unsigned Panel) {
     return Out;
 }
 
-// The open set's foam cores as G-code, named as the converter's -o names them after the set: {files: [{name,
-// bytes}]}, one, or one per panel ("-panel1", …); or the error.
-val RibSetGCode() {
-    val Out = val::object();
-    if (SetCuts.empty()) {
-        Out.set("error", std::string(Tr("kein Schaumkern: die Tabelle [hotwire] fehlt")));
-        return Out;
-    }
-    const std::string Stem = std::filesystem::path(SetName).stem().string();
-    val Files = val::array();
-    for (size_t P = 0; P < SetCuts.size(); ++P) {
-        const bool Panels = !OpenSet.Panels.empty();
-        val File = val::object();
-        File.set("name", Panels ? hotwire::PanelGCodeName(Stem, P + 1) : hotwire::GCodeName(Stem));
-        File.set("bytes", Bytes(hotwire::GCode(SetCuts[P], OpenSet, SetFileName, Panels ? P + 1 : 0)));
-        Files.call<void>("push", File);
-    }
-    Out.set("files", Files);
-    return Out;
-}
-
 // The set now open as its file ("Speichern …"): the sections named by their file names.
 val RibSetFile() {
     return Bytes(ribs::RibSetText(OpenSet, SetFolder));
@@ -809,6 +789,29 @@ val FilesOf(const std::vector<std::string>& Paths) {
     return Files;
 }
 
+// Writes Request of the open set into Folder, its files then handed to Out as {files: [{name, bytes}]} (Out's
+// error where it could not be written); Folder empty before and after.
+void WriteInto(val& Out, const std::string& Folder, const hotwire::TSetRequest& Request) {
+    std::error_code Ec;
+    std::filesystem::remove_all(Folder, Ec);
+    std::filesystem::create_directories(Folder);
+    try {
+        const hotwire::TSetWritten Written = hotwire::WriteSet(OpenSet, SetRibs, SetCuts, Request);
+        if (!Written.Failed.empty()) {
+            try {
+                std::rethrow_exception(Written.Failed.front().Error);
+            } catch (const EProfileError& Error) {
+                throw EProfileError(
+                    Say("Rippe {}: {}; nichts geschrieben", Written.Failed.front().Number, Error.Message()));
+            }
+        }
+        Out.set("files", FilesOf(Written.Paths));
+    } catch (...) {
+        Out.set("error", WriteError());
+    }
+    std::filesystem::remove_all(Folder, Ec);
+}
+
 // The open set's plan ("svg", "dxf" or "pdf") as the converter's --plan writes it, named after the set:
 // {files: [{name, bytes}]}; or the error.
 val RibSetPlan(const std::string& Format, const val& Given) {
@@ -819,19 +822,14 @@ val RibSetPlan(const std::string& Format, const val& Given) {
         return Out;
     }
     const std::string Folder = "/velmora-plan";
-    std::error_code Ec;
-    std::filesystem::remove_all(Folder, Ec);
-    std::filesystem::create_directories(Folder);
-    try {
-        const std::string Stem = std::filesystem::path(SetName).stem().string();
-        const std::string Path =
-            ribs::SavePlan(OpenSet, SetRibs, Say("Bauplan {}", Stem), Info->Format, SetOptions(Given),
-                           SaveName(Info->Format, Folder + "/" + Stem + "-plan"));
-        Out.set("files", FilesOf({Path}));
-    } catch (...) {
-        Out.set("error", WriteError());
-    }
-    std::filesystem::remove_all(Folder, Ec);
+    const std::string Stem = std::filesystem::path(SetName).stem().string();
+    hotwire::TSetRequest Request;
+    Request.What = hotwire::TSetOutput::Plan;
+    Request.Format = Info->Format;
+    Request.Options = SetOptions(Given);
+    Request.Title = Say("Bauplan {}", Stem);
+    Request.Path = SaveName(Info->Format, Folder + "/" + Stem + "-plan");
+    WriteInto(Out, Folder, Request);
     return Out;
 }
 
@@ -846,30 +844,40 @@ val SaveRibSetFiles(const std::string& Format, bool Each, const val& Given) {
         return Out;
     }
     const std::string Folder = "/velmora-ribs";
-    std::error_code Ec;
-    std::filesystem::remove_all(Folder, Ec);
-    std::filesystem::create_directories(Folder);
-    try {
-        const TDxfOptions At = SetOptions(Given);
-        std::vector<std::string> Written;
-        if (Each) {
-            for (const ribs::TRib& Rib : SetRibs) {
-                try {
-                    Written.push_back(ribs::SaveRib(Rib, SetRibs.size(), Info->Format, At, Folder));
-                } catch (const EProfileError& Error) {
-                    throw EProfileError(Say("Rippe {}: {}; nichts geschrieben", Rib.Number, Error.Message()));
-                }
-            }
-        } else {
-            const std::string Stem = std::filesystem::path(SetName).stem().string();
-            Written.push_back(ribs::SaveRibs(SetRibs, Say("Rippensatz {}", Stem), Info->Format, At,
-                                             SaveName(Info->Format, Folder + "/" + Stem)));
-        }
-        Out.set("files", FilesOf(Written));
-    } catch (...) {
-        Out.set("error", WriteError());
+    hotwire::TSetRequest Request;
+    Request.Format = Info->Format;
+    Request.Options = SetOptions(Given);
+    if (Each) {
+        Request.What = hotwire::TSetOutput::EachRib;
+        Request.Path = Folder;
+    } else {
+        const std::string Stem = std::filesystem::path(SetName).stem().string();
+        Request.What = hotwire::TSetOutput::Whole;
+        Request.Title = Say("Rippensatz {}", Stem);
+        Request.Path = SaveName(Info->Format, Folder + "/" + Stem);
     }
-    std::filesystem::remove_all(Folder, Ec);
+    WriteInto(Out, Folder, Request);
+    return Out;
+}
+
+// The open set's foam cores as G-code, named as the converter's -o names them after the set: {files: [{name,
+// bytes}]}, one, or one per panel ("-panel1", …); or the error.
+val RibSetGCode() {
+    val Out = val::object();
+    if (SetCuts.empty()) {
+        Out.set("error", std::string(Tr("kein Schaumkern: die Tabelle [hotwire] fehlt")));
+        return Out;
+    }
+    const std::string Stem = std::filesystem::path(SetName).stem().string();
+    hotwire::TSetRequest Request;
+    Request.What = hotwire::TSetOutput::Cores;
+    Request.SetName = SetFileName;
+    const std::string Folder = "/velmora-cores";
+    for (size_t P = 0; P < SetCuts.size(); ++P)
+        Request.CorePaths.push_back(
+            Folder + "/" +
+            (OpenSet.Panels.empty() ? hotwire::GCodeName(Stem) : hotwire::PanelGCodeName(Stem, P + 1)));
+    WriteInto(Out, Folder, Request);
     return Out;
 }
 
