@@ -56,9 +56,7 @@ TSetWritten WriteSet(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ri
     TSetWritten Out;
     switch (Request.What) {
     case TSetOutput::Whole:
-        Tell(Progress, 0, 1);
-        Out.Paths.push_back(ribs::SaveRibs(Ribs, Request.Title, Request.Format, At, Request.Path));
-        Tell(Progress, 1, 1);
+        Out.Paths.push_back(ribs::SaveRibs(Ribs, Request.Title, Request.Format, At, Request.Path, Progress));
         return Out;
     case TSetOutput::EachRib:
         return EachRib(Ribs, Request, At, Progress);
