@@ -620,10 +620,12 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
     std::vector<std::string> Notes;
     try {
         const ribs::TRibSet Set = ribs::ReadRibSet(Options.Ribs);
-        // A core takes the ribs' sections only: its two faces make their own cores.
-        // A core and a plan take the ribs' sections only: a core's two faces make their own cores.
-        const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(
-            Set, Notes, Options.GCode || Options.Plan ? ribs::TMake::Sections : ribs::TMake::Drawings);
+        // A plan takes the ribs' sections only, the cores only those of the ribs they are cut between: a
+        // core's two faces make their own cores.
+        const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(Set, Notes,
+                                                            Options.GCode  ? ribs::TMake::Ends
+                                                            : Options.Plan ? ribs::TMake::Sections
+                                                                           : ribs::TMake::Drawings);
         TDxfOptions At = Options.Dxf; // entity, paper and page limit as asked; the place is the rib's own
         At.Unit = Set.Unit;
         const std::string Stem = fs::path(Options.Ribs).stem().string();

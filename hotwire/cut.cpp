@@ -240,8 +240,8 @@ TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
 TCut PlanPanelCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs, size_t P) {
     if (Set.Panels.empty()) return PlanCut(Set, Ribs);
     const ribs::TPanelRibs Ends = ribs::RibsOfPanels(Set.Panels)[P];
-    std::vector<ribs::TRib> Panel(Ribs.begin() + static_cast<std::ptrdiff_t>(Ends.First),
-                                  Ribs.begin() + static_cast<std::ptrdiff_t>(Ends.Last) + 1);
+    // Its end ribs: the core is cut between them.
+    std::vector<ribs::TRib> Panel = {Ribs[Ends.First], Ribs[Ends.Last]};
     const double Shift = Panel.front().Shift;
     for (ribs::TRib& Rib : Panel) Rib.Shift -= Shift;
     try {

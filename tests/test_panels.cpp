@@ -2,6 +2,7 @@
 // the twist adding up over the panels, the set file written back, and the panel tables refused with their
 // line and key.
 #include "cut.h"
+#include "gcode.h"
 #include "plan.h"
 #include "ribset.h"
 #include "testutil.h"
@@ -413,6 +414,45 @@ feed = 300
 
 // The first panel's dihedral has no panel inside to stand against: the panel lies flat, as without it, and
 // the notes say so with its line; a dihedral of 0 says nothing.
+// The cores take only the ribs they are cut between: made alone (TMake::Ends), those are the ribs made
+// with every section, and the cores from them the same to the bit; the ribs between keep their places
+// without a section.
+TEST_F(Panels, TheCoresTakeOnlyTheirEndRibs) {
+    const char* Hotwire = "[hotwire]\ntower_distance = 1000\nblock_left = 100\nkerf = 1\nfeed = 300\n";
+    for (const std::string& Text :
+         {std::string(
+              "root = \"root.dat\"\nroot_chord = 220\n[[panel]]\nspan = 250\ntip_chord = 200\nsweep = "
+              "10\nwashout = 1\nribs = 5\n[[panel]]\nspan = 300\ntip = \"mid.dat\"\ntip_chord = "
+              "160\ndihedral = 4\nwashout = 1.5\nribs = 6\n") +
+              Hotwire,
+          std::string("root = \"root.dat\"\ntip = \"tip.dat\"\nhalf_span = 600\nribs = 9\nroot_chord = "
+                      "200\ntip_chord = 120\nwashout = 2\nsweep = 30\nsheeting_top = 1.5\n") +
+              Hotwire}) {
+        const ribs::TRibSet Set = Read(Text);
+        std::vector<std::string> Notes;
+        const std::vector<ribs::TRib> All = ribs::MakeRibs(Set, Notes, ribs::TMake::Sections);
+        const std::vector<ribs::TRib> Ends = ribs::MakeRibs(Set, Notes, ribs::TMake::Ends);
+        ASSERT_EQ(Ends.size(), All.size());
+        std::vector<bool> End(All.size(), false);
+        End.front() = End.back() = true;
+        for (const ribs::TPanelRibs& Panel : ribs::RibsOfPanels(Set.Panels))
+            End[Panel.First] = End[Panel.Last] = true;
+        for (size_t I = 0; I < All.size(); ++I) {
+            EXPECT_EQ(Ends[I].Number, All[I].Number);
+            EXPECT_EQ(Bits(Ends[I].Station), Bits(All[I].Station));
+            EXPECT_EQ(Bits(Ends[I].Shift), Bits(All[I].Shift));
+            EXPECT_EQ(Bits(Ends[I].Twist), Bits(All[I].Twist));
+            EXPECT_EQ(Ends[I].Section.Points.size(), End[I] ? All[I].Section.Points.size() : 0u) << I;
+        }
+        const std::vector<hotwire::TCut> FromAll = hotwire::PlanCuts(Set, All),
+                                         FromEnds = hotwire::PlanCuts(Set, Ends);
+        ASSERT_EQ(FromEnds.size(), FromAll.size());
+        for (size_t P = 0; P < FromAll.size(); ++P)
+            EXPECT_EQ(hotwire::GCode(FromEnds[P], Set, "wing.toml", P + 1),
+                      hotwire::GCode(FromAll[P], Set, "wing.toml", P + 1));
+    }
+}
+
 TEST_F(Panels, TheFirstPanelsDihedralIsNoted) {
     for (const char* Dihedral : {"5.5", "0"}) {
         SCOPED_TRACE(Dihedral);
