@@ -663,14 +663,14 @@ void TRibSetDialog::Recompute() {
         Job->Error = EntryErrorText(Error);
         return ShowMade(*Job);
     }
-    if (!Slow(Job->Set)) {
-        Make(*Job);
-        return ShowMade(*Job);
-    }
-    // On a worker: the fields keep the keyboard, the pictures the ribs made last until the new ones are done.
+    // On a worker, whatever the set's numbers say of its time (a set they misjudge would freeze the window):
+    // the fields keep the keyboard, the pictures the ribs made last until the new ones are done; a set that
+    // takes a noticeable time by its numbers says so meanwhile.
     FJob = Job;
-    FMessage->setStyleSheet(QString());
-    FMessage->setText(Tr("Die Rippen werden berechnet …"));
+    if (Slow(Job->Set)) {
+        FMessage->setStyleSheet(QString());
+        FMessage->setText(Tr("Die Rippen werden berechnet …"));
+    }
     std::thread Worker([this, Job] {
         Make(*Job);
         // Posted to the dialog, which joins every worker before it goes.

@@ -79,6 +79,8 @@ public:
 
     // The ribs as the fields make them now (none while the fields hold a mistake).
     const std::vector<ribs::TRib>& Ribs() const { return FRibs; }
+    // Whether ribs for the entries as they stand are being made on a worker.
+    bool Making() const { return FJob != nullptr; }
     // Makes the ribs from the fields and shows them, or what is wrong, before it returns (a set that takes
     // a while with a progress dialog that can cancel it); the exports and "Öffnen …" call it.
     void Update();
