@@ -96,49 +96,103 @@ std::vector<std::string> PathPieces(std::string_view Data, size_t Max) {
     return Pieces;
 }
 
+namespace {
+
+// A drawing made readable (ReadableSvg) as it is made, into Sink: held until it is longer than MaxSvgText
+// (a drawing within it is handed on as it is), then each path element split and the line breaks run in as
+// soon as the element is whole.
+class TReadableSvg {
+public:
+    explicit TReadableSvg(std::function<void(std::string_view)> Sink) : FSink(std::move(Sink)) {}
+    void Write(std::string_view Text) {
+        FHeld += Text;
+        if (FHeld.size() > MaxSvgText) FSplit = true;
+        if (FSplit) Drain(false);
+    }
+    void Finish() {
+        if (FSplit)
+            Drain(true);
+        else
+            FSink(FHeld);
+        FHeld.clear();
+    }
+
+private:
+    void Emit(std::string_view Text) {
+        FSink(Text);
+        FOut += Text.size();
+    }
+    void Breathe() {
+        if (FOut - FBreathed < SvgBreatheEvery) return;
+        Emit(std::string(SvgBreathe, '\n'));
+        FBreathed = FOut;
+    }
+    // Writes what is held as far as its path elements are whole (all of it where Last).
+    void Drain(bool Last) {
+        const std::string_view Svg = FHeld;
+        size_t From = 0;
+        for (;;) {
+            const size_t Open = Svg.find("<path ", From);
+            if (Open == std::string_view::npos) break;
+            const size_t Data = Svg.find(" d=\"", Open);
+            const size_t Close = Data == std::string_view::npos ? Data : Svg.find('"', Data + 4);
+            const size_t Gt = Close == std::string_view::npos ? Close : Svg.find('>', Close);
+            // Not whole yet, or the byte after it (a line break goes with it) not here yet.
+            if (Gt == std::string_view::npos || (!Last && Gt + 1 >= Svg.size())) {
+                Emit(Svg.substr(From, Open - From));
+                From = Open;
+                FHeld.erase(0, From);
+                return;
+            }
+            const size_t Tail = Gt + 1;
+            Emit(Svg.substr(From, Open - From));
+            const std::string_view Head = Svg.substr(Open, Data + 4 - Open),
+                                   End = Svg.substr(Close, Tail - Close);
+            const std::vector<std::string> Pieces =
+                PathPieces(Svg.substr(Data + 4, Close - Data - 4), MaxSvgPathData);
+            const size_t Id = Head.find(" id=\"");
+            for (size_t K = 0; K < Pieces.size(); ++K) {
+                if (K > 0) {
+                    Emit("\n");
+                    Breathe();
+                }
+                if (K == 0 || Id == std::string_view::npos) {
+                    Emit(Head);
+                } else {
+                    const size_t IdEnd = Head.find('"', Id + 5);
+                    Emit(Head.substr(0, IdEnd));
+                    Emit("-" + IntToStr(static_cast<int64_t>(K + 1)));
+                    Emit(Head.substr(IdEnd));
+                }
+                Emit(Pieces[K]);
+                Emit(End);
+            }
+            // Its line break first, as the drawing has it.
+            From = Tail;
+            if (From < Svg.size() && Svg[From] == '\n') Emit(Svg.substr(From++, 1));
+            Breathe();
+        }
+        // No element begins in what is left, but for one whose "<path " may be cut off at its end.
+        const size_t Keep = Last ? 0 : std::min<size_t>(Svg.size() - From, 5);
+        Emit(Svg.substr(From, Svg.size() - From - Keep));
+        FHeld.erase(0, Svg.size() - Keep);
+    }
+
+    std::function<void(std::string_view)> FSink;
+    std::string FHeld;
+    bool FSplit = false;
+    size_t FOut = 0, FBreathed = 0;
+};
+
+} // namespace
+
 std::string ReadableSvg(std::string_view Svg) {
     if (Svg.size() <= MaxSvgText) return std::string(Svg);
     std::string Out;
     Out.reserve(Svg.size() + Svg.size() / 100);
-    size_t From = 0, Breathed = 0;
-    const auto Breathe = [&] {
-        if (Out.size() - Breathed < SvgBreatheEvery) return;
-        Out.append(SvgBreathe, '\n');
-        Breathed = Out.size();
-    };
-    for (;;) {
-        const size_t Open = Svg.find("<path ", From);
-        if (Open == std::string_view::npos) break;
-        const size_t Data = Svg.find(" d=\"", Open), Close = Svg.find('"', Data + 4);
-        const size_t Tail = Svg.find('>', Close) + 1;
-        Out += Svg.substr(From, Open - From);
-        const std::string_view Head = Svg.substr(Open, Data + 4 - Open),
-                               End = Svg.substr(Close, Tail - Close);
-        const std::vector<std::string> Pieces =
-            PathPieces(Svg.substr(Data + 4, Close - Data - 4), MaxSvgPathData);
-        const size_t Id = Head.find(" id=\"");
-        for (size_t K = 0; K < Pieces.size(); ++K) {
-            if (K > 0) {
-                Out += '\n';
-                Breathe();
-            }
-            if (K == 0 || Id == std::string_view::npos) {
-                Out += Head;
-            } else {
-                const size_t IdEnd = Head.find('"', Id + 5);
-                Out += Head.substr(0, IdEnd);
-                Out += "-" + IntToStr(static_cast<int64_t>(K + 1));
-                Out += Head.substr(IdEnd);
-            }
-            Out += Pieces[K];
-            Out += End;
-        }
-        // Its line break first, as the drawing has it.
-        From = Tail;
-        if (From < Svg.size() && Svg[From] == '\n') Out += Svg[From++];
-        Breathe();
-    }
-    Out += Svg.substr(From);
+    TReadableSvg Readable([&](std::string_view Text) { Out += Text; });
+    Readable.Write(Svg);
+    Readable.Finish();
     return Out;
 }
 
@@ -204,96 +258,6 @@ std::string LayeredHead(double Width, double Height, TUnit Unit, const std::stri
 
 } // namespace
 
-namespace {
-
-// A drawing written as ReadableSvg would give it, as it is made: held until it is longer than MaxSvgText
-// (a drawing within it is written as it is), then each path element split and the line breaks run in as
-// soon as the element is whole. Its text is written in whole elements and the text between them.
-class TReadableSvgFile {
-public:
-    explicit TReadableSvgFile(TSafeFile& File) : FFile(File) {}
-    void Write(std::string_view Text) {
-        FHeld += Text;
-        if (FHeld.size() > MaxSvgText) FSplit = true;
-        if (FSplit) Drain(false);
-    }
-    void Finish() {
-        if (FSplit)
-            Drain(true);
-        else
-            FFile.Write(FHeld);
-        FHeld.clear();
-    }
-
-private:
-    void Emit(std::string_view Text) {
-        FFile.Write(Text);
-        FOut += Text.size();
-    }
-    void Breathe() {
-        if (FOut - FBreathed < SvgBreatheEvery) return;
-        Emit(std::string(SvgBreathe, '\n'));
-        FBreathed = FOut;
-    }
-    // Writes what is held as far as its path elements are whole (all of it where Last).
-    void Drain(bool Last) {
-        const std::string_view Svg = FHeld;
-        size_t From = 0;
-        for (;;) {
-            const size_t Open = Svg.find("<path ", From);
-            if (Open == std::string_view::npos) break;
-            const size_t Data = Svg.find(" d=\"", Open);
-            const size_t Close = Data == std::string_view::npos ? Data : Svg.find('"', Data + 4);
-            const size_t Gt = Close == std::string_view::npos ? Close : Svg.find('>', Close);
-            // Not whole yet, or the byte after it (a line break goes with it) not here yet.
-            if (Gt == std::string_view::npos || (!Last && Gt + 1 >= Svg.size())) {
-                Emit(Svg.substr(From, Open - From));
-                From = Open;
-                FHeld.erase(0, From);
-                return;
-            }
-            const size_t Tail = Gt + 1;
-            Emit(Svg.substr(From, Open - From));
-            const std::string_view Head = Svg.substr(Open, Data + 4 - Open),
-                                   End = Svg.substr(Close, Tail - Close);
-            const std::vector<std::string> Pieces =
-                PathPieces(Svg.substr(Data + 4, Close - Data - 4), MaxSvgPathData);
-            const size_t Id = Head.find(" id=\"");
-            for (size_t K = 0; K < Pieces.size(); ++K) {
-                if (K > 0) {
-                    Emit("\n");
-                    Breathe();
-                }
-                if (K == 0 || Id == std::string_view::npos) {
-                    Emit(Head);
-                } else {
-                    const size_t IdEnd = Head.find('"', Id + 5);
-                    Emit(Head.substr(0, IdEnd));
-                    Emit("-" + IntToStr(static_cast<int64_t>(K + 1)));
-                    Emit(Head.substr(IdEnd));
-                }
-                Emit(Pieces[K]);
-                Emit(End);
-            }
-            // Its line break first, as the drawing has it.
-            From = Tail;
-            if (From < Svg.size() && Svg[From] == '\n') Emit(Svg.substr(From++, 1));
-            Breathe();
-        }
-        // No element begins in what is left, but for one whose "<path " may be cut off at its end.
-        const size_t Keep = Last ? 0 : std::min<size_t>(Svg.size() - From, 5);
-        Emit(Svg.substr(From, Svg.size() - From - Keep));
-        FHeld.erase(0, Svg.size() - Keep);
-    }
-
-    TSafeFile& FFile;
-    std::string FHeld;
-    bool FSplit = false;
-    size_t FOut = 0, FBreathed = 0;
-};
-
-} // namespace
-
 std::string SavePartsSvg(const std::vector<TPart>& Parts, const std::string& Title, TUnit Unit,
                          const std::string& Final) {
     return SavePartsSvg(
@@ -333,7 +297,7 @@ std::string SavePartsSvg(size_t Count, const TPartSource& PartAt, const std::str
         return Closed ? D + "Z" : D.substr(0, D.size() - 1);
     };
     TSafeFile File(Final);
-    TReadableSvgFile Out(File);
+    TReadableSvg Out([&](std::string_view Text) { File.Write(Text); });
     Out.Write(LayeredHead(Width, Height, Unit, Title));
     // Each layer in turn, every part in it: Visit(Part, Down), SVG's y pointing down, the part's highest
     // point at its top.

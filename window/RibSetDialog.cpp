@@ -940,24 +940,29 @@ hotwire::TSetWritten WriteOnWorker(QWidget* Parent, const QString& Title, const 
 
 } // namespace
 
-void TRibSetDialog::ExportWhole() {
+void TRibSetDialog::ExportDrawing(hotwire::TSetOutput What, QFileDialog& Dialog, const char* Named,
+                                  const QString& Title, const QString& Label) {
     Update();
     if (FRibs.empty()) throw EProfileError(FMessage->text().toStdString());
-    const std::optional<TDrawingFile> File = ChooseDrawing(FExportDialog);
+    const std::optional<TDrawingFile> File = ChooseDrawing(Dialog);
     if (!File) return;
     hotwire::TSetRequest Request;
-    Request.What = hotwire::TSetOutput::Whole;
+    Request.What = What;
     Request.Format = File->Format;
     Request.Options.Page = static_cast<TPage>(FPaper->currentIndex());
     Request.Path = File->Path;
-    Request.Title = DrawingTitle(N_("Rippensatz {}"));
+    Request.Title = DrawingTitle(Named);
     QString Cancelled;
     const hotwire::TSetWritten Written =
-        WriteOnWorker(this, Tr("Rippensatz exportieren"), Tr("Der Rippensatz wird geschrieben …"), FSet,
-                      FRibs, FCuts, Request, Cancelled);
+        WriteOnWorker(this, Title, Label, FSet, FRibs, FCuts, Request, Cancelled);
     FMessage->setStyleSheet(QString());
     FMessage->setText(Cancelled.isEmpty() ? Tr("Geschrieben: %1").arg(PathText(Written.Paths.front()))
                                           : Cancelled);
+}
+
+void TRibSetDialog::ExportWhole() {
+    ExportDrawing(hotwire::TSetOutput::Whole, FExportDialog, N_("Rippensatz {}"),
+                  Tr("Rippensatz exportieren"), Tr("Der Rippensatz wird geschrieben …"));
 }
 
 void TRibSetDialog::ExportGCode() {
@@ -1000,25 +1005,10 @@ void TRibSetDialog::ExportGCode() {
 }
 
 void TRibSetDialog::ExportPlan() {
-    Update();
-    if (FRibs.empty()) throw EProfileError(FMessage->text().toStdString());
-    const std::optional<TDrawingFile> File = ChooseDrawing(FPlanDialog);
-    if (!File) return;
-    hotwire::TSetRequest Request;
-    Request.What = hotwire::TSetOutput::Plan;
-    Request.Format = File->Format;
-    Request.Options.Page = static_cast<TPage>(FPaper->currentIndex());
-    Request.Path = File->Path;
-    Request.Title = DrawingTitle(N_("Bauplan {}"));
     // Counts the ribs drawn; nothing written where it is cancelled: the plan is drawn whole before its file
     // is.
-    QString Cancelled;
-    const hotwire::TSetWritten Written =
-        WriteOnWorker(this, Tr("Bauplan exportieren"), Tr("Der Bauplan wird gezeichnet …"), FSet, FRibs,
-                      FCuts, Request, Cancelled);
-    FMessage->setStyleSheet(QString());
-    FMessage->setText(Cancelled.isEmpty() ? Tr("Geschrieben: %1").arg(PathText(Written.Paths.front()))
-                                          : Cancelled);
+    ExportDrawing(hotwire::TSetOutput::Plan, FPlanDialog, N_("Bauplan {}"), Tr("Bauplan exportieren"),
+                  Tr("Der Bauplan wird gezeichnet …"));
 }
 
 void TRibSetDialog::ExportEach() {

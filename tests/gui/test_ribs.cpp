@@ -29,6 +29,22 @@
 #include <cstring>
 #include <numbers>
 
+// Presses Escape on the progress dialog of Label the moment it shows, and keeps what it showed: "label /
+// title".
+struct TEscapeOnShow : QObject {
+    explicit TEscapeOnShow(QString Shown) : Label(std::move(Shown)) {}
+    QString Label, Seen;
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        auto* Progress = qobject_cast<QProgressDialog*>(Watched);
+        if (Event->type() == QEvent::Show && Progress && Seen.isEmpty() && Progress->labelText() == Label) {
+            Seen = Progress->labelText() + QStringLiteral(" / ") + Progress->windowTitle();
+            QMetaObject::invokeMethod(
+                Progress, [Progress] { QTest::keyClick(Progress, Qt::Key_Escape); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
 class TestRibs : public QObject {
     Q_OBJECT
 
@@ -706,20 +722,7 @@ private slots:
             F->FileAnswers.push_back({true, SetPath, 0});
             D.SaveSet();
             // Escape pressed the moment the plan's progress shows (the ribs' own may show before it).
-            struct TEscapeOnShow : QObject {
-                QString Seen;
-                bool eventFilter(QObject* Watched, QEvent* Event) override {
-                    auto* Progress = qobject_cast<QProgressDialog*>(Watched);
-                    if (Event->type() == QEvent::Show && Progress && Seen.isEmpty() &&
-                        Progress->labelText() == QStringLiteral("Der Bauplan wird gezeichnet …")) {
-                        Seen = Progress->labelText() + QStringLiteral(" / ") + Progress->windowTitle();
-                        QMetaObject::invokeMethod(
-                            Progress, [Progress] { QTest::keyClick(Progress, Qt::Key_Escape); },
-                            Qt::QueuedConnection);
-                    }
-                    return false;
-                }
-            } Escape;
+            TEscapeOnShow Escape(QStringLiteral("Der Bauplan wird gezeichnet …"));
             qApp->installEventFilter(&Escape);
             F->FileAnswers.push_back({true, Name, 1});
             D.ExportPlan();
@@ -788,21 +791,7 @@ private slots:
             for (const TExport& E : Exports) {
                 const QString Label = QString::fromUtf8(E.Label);
                 // Escape pressed the moment the progress shows.
-                struct TEscapeOnShow : QObject {
-                    QString Label, Seen;
-                    bool eventFilter(QObject* Watched, QEvent* Event) override {
-                        auto* Progress = qobject_cast<QProgressDialog*>(Watched);
-                        if (Event->type() == QEvent::Show && Progress && Seen.isEmpty() &&
-                            Progress->labelText() == Label) {
-                            Seen = Progress->labelText() + QStringLiteral(" / ") + Progress->windowTitle();
-                            QMetaObject::invokeMethod(
-                                Progress, [Progress] { QTest::keyClick(Progress, Qt::Key_Escape); },
-                                Qt::QueuedConnection);
-                        }
-                        return false;
-                    }
-                } Escape;
-                Escape.Label = Label;
+                TEscapeOnShow Escape(Label);
                 qApp->installEventFilter(&Escape);
                 F->FileAnswers.push_back({true, F->Dir.filePath(QLatin1String(E.Chosen)), E.Filter});
                 (D.*E.Export)();
