@@ -59,11 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             if (!(P.x <= End) || !std::isfinite(P.y)) fuzz::Fail("a point behind the stock's cut", P.x, End);
     } catch (const EProfileError&) {
     }
-    // The details as a set gives them: lengths within 0 and MaxLength, the shortest segment a set's.
+    // The details as a set gives them: lengths within 0 and MaxLength, the shortest segment a set's, a
+    // section the set's repanelling keeps.
     const auto Length = [](double V) { return std::isfinite(V) && std::fabs(V) <= ribs::MaxLength; };
     if (!Length(Chord) || !Length(Top) || !Length(Notch.Width) || !Length(Notch.Depth)) return 0;
     try {
-        const TProf Rib = shape::Repanel(shape::Normalise(Section).Section, Points, {}).Section;
+        // The section as a set takes it: one the repanelling moves by more than MaxRepanelDeviation of the
+        // chord is refused there, before any detail is cut.
+        const shape::TEdited Repanelled = shape::Repanel(shape::Normalise(Section).Section, Points, {});
+        if (!(Repanelled.Deviation <= ribs::MaxRepanelDeviation)) return 0;
+        const TProf& Rib = Repanelled.Section;
         const uint8_t Flags = Data[Raw.Used()];
         // A D-box: the sheeting ending at a fraction of the chord above and below (the notch's place, and
         // the same from the other end), the cap strips behind it.
