@@ -548,7 +548,8 @@ std::optional<ribs::TRibMaker> Maker;
 double LastStep = 0;    // milliseconds
 double StartStep = 0;   // the start's: the plan, of as many points as the sections, is taken as long
 bool RibsTaken = false; // all ribs made and in SetRibs; the cores (SetCuts, one per panel) to come
-std::vector<std::string> MadeNotes; // their notes
+std::vector<std::string> MadeNotes;         // their notes
+std::optional<hotwire::TCutMaker> CutMaker; // the core in the making, once the ribs are made
 
 // Whether the open set was made from the dialog's entries: its messages name the entries by their labels,
 // not by the set file's keys.
@@ -580,11 +581,19 @@ void MakeSetRibs(val& Out, double Milliseconds, TClock::time_point Start, bool S
         SetRibs = Maker->Take(MadeNotes);
         RibsTaken = true;
     }
-    // The cores one panel at a time, each taken to take as long as the start (as many points).
+    // The cores one panel at a time, each in its steps (a face's path, the other's, the cut from them), each
+    // step taken to take as long as the start (as many points).
     while (OpenSet.Hotwire && SetCuts.size() < hotwire::CutCount(OpenSet)) {
         LastStep = std::max(LastStep, StartStep);
         if (!Begin()) return Pending(SetRibs.size(), SetRibs.size());
-        Step([] { SetCuts.push_back(hotwire::PlanPanelCut(OpenSet, SetRibs, SetCuts.size())); });
+        Step([] {
+            if (!CutMaker) CutMaker.emplace(OpenSet, SetRibs, SetCuts.size());
+            CutMaker->Next();
+            if (CutMaker->Done()) {
+                SetCuts.push_back(CutMaker->Take());
+                CutMaker.reset();
+            }
+        });
     }
     Maker.reset();
     RibsTaken = false;
@@ -600,6 +609,7 @@ void MakeSetRibs(val& Out, double Milliseconds, TClock::time_point Start, bool S
 // Starts making the ribs of the set now open, for a first slice of a tenth of a second.
 void StartSetRibs(val& Out) {
     Maker.reset();
+    CutMaker.reset();
     RibsTaken = false;
     MadeNotes.clear();
     SetCuts.clear();
@@ -617,6 +627,7 @@ void StartSetRibs(val& Out) {
 // No ribs of the open set, none in the making: Out says why.
 void NoRibs(val& Out, const std::string& Why) {
     Maker.reset();
+    CutMaker.reset();
     RibsTaken = false;
     MadeNotes.clear();
     SetRibs.clear();
