@@ -607,30 +607,45 @@ bool Slow(const ribs::TRibSet& Set) {
     return Seconds >= 0.25;
 }
 
-// Makes Job before it returns. A set that takes a noticeable time is made on a worker thread while a
-// progress dialog counts the ribs and offers to cancel: the window stays drawn and answers.
+// Makes Job before it returns. A dialog not shown yet makes it at once (nothing to answer); a shown one on
+// a worker thread, so that the window stays drawn: a set that takes a noticeable time by its numbers shows a
+// progress dialog at once that counts the ribs and offers to cancel, any other gets a quarter of a second
+// with the window drawn but deaf to input (nothing to press meanwhile), then the same dialog. A set its
+// numbers misjudge never freezes the window.
 void MakeNow(TRibSetDialog::TJob& Job, QWidget* Parent) {
-    if (!Slow(Job.Set)) return Make(Job);
-    QProgressDialog Progress(Tr("Die Rippen werden berechnet …"), Tr("Abbrechen"), 0,
-                             static_cast<int>(Job.Set.Stations.size()), Parent);
-    Progress.setWindowTitle(Tr("Rippensatz"));
-    Progress.setWindowModality(Qt::WindowModal);
-    Progress.setMinimumDuration(0);
-    Progress.setAutoReset(false);
-    // Cancelled from the moment it shows (showing it lets events through).
-    QObject::connect(&Progress, &QProgressDialog::canceled, &Progress, [&] { Job.Stop = true; });
-    QObject::connect(&Progress, &QDialog::rejected, &Progress, [&] { Job.Stop = true; }); // Escape
-    Progress.setValue(0);                                                                 // shown at once
+    const bool Slowly = Slow(Job.Set);
+    if (!Slowly && !Parent->isVisible()) return Make(Job);
     QEventLoop Loop;
+    std::atomic<bool> Finished{false};
     std::thread Worker([&] {
         Make(Job);
+        Finished = true;
         QMetaObject::invokeMethod(&Loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    QTimer Tick;
-    QObject::connect(&Tick, &QTimer::timeout, &Progress,
-                     [&] { Progress.setValue(static_cast<int>(Job.Done.load())); });
-    Tick.start(50);
-    Loop.exec();
+    if (!Slowly) {
+        QTimer Grace;
+        Grace.setSingleShot(true);
+        QObject::connect(&Grace, &QTimer::timeout, &Loop, &QEventLoop::quit);
+        Grace.start(250);
+        Loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!Finished) {
+        QProgressDialog Progress(Tr("Die Rippen werden berechnet …"), Tr("Abbrechen"), 0,
+                                 static_cast<int>(Job.Set.Stations.size()), Parent);
+        Progress.setWindowTitle(Tr("Rippensatz"));
+        Progress.setWindowModality(Qt::WindowModal);
+        Progress.setMinimumDuration(0);
+        Progress.setAutoReset(false);
+        // Cancelled from the moment it shows (showing it lets events through).
+        QObject::connect(&Progress, &QProgressDialog::canceled, &Progress, [&] { Job.Stop = true; });
+        QObject::connect(&Progress, &QDialog::rejected, &Progress, [&] { Job.Stop = true; }); // Escape
+        Progress.setValue(0);                                                                 // shown at once
+        QTimer Tick;
+        QObject::connect(&Tick, &QTimer::timeout, &Progress,
+                         [&] { Progress.setValue(static_cast<int>(Job.Done.load())); });
+        Tick.start(50);
+        if (!Finished) Loop.exec();
+    }
     Worker.join();
 }
 

@@ -154,12 +154,19 @@ private slots:
     }
 
     // Typed, a set is made on a worker whatever its numbers say of its time (one they misjudge would freeze
-    // the window): the dialog is at work, and answers, before it shows the ribs.
+    // the window): the dialog is at work, and answers, before it shows the ribs. Made at once (for an
+    // export, say), the window is drawn meanwhile: its timers run.
     void aTypedSetIsMadeOnAWorker() {
         Run([&](TRibSetDialog& D) {
             D.RibCount()->setValue(100);
             D.Points()->setValue(2000);
+            int Ticks = 0;
+            QTimer Tick;
+            QObject::connect(&Tick, &QTimer::timeout, [&] { ++Ticks; });
+            Tick.start(0);
             D.Update();
+            Tick.stop();
+            QVERIFY(Ticks > 0);
             QCOMPARE(D.Ribs().size(), size_t(100));
             bool SawMaking = false;
             QTimer Poll;
