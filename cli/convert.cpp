@@ -9,6 +9,7 @@
 #include "gcode.h"
 #include "library.h"
 #include "numbers.h"
+#include "outputs.h"
 #include "plan.h"
 #include "profile_unit.h"
 #include "ribset.h"
@@ -621,96 +622,80 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
     std::vector<std::string> Notes;
     try {
         const ribs::TRibSet Set = ribs::ReadRibSet(Options.Ribs);
-        // A core takes the ribs' sections only: its two faces make their own cores.
-        // A core and a plan take the ribs' sections only: a core's two faces make their own cores.
-        const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(
-            Set, Notes, Options.GCode || Options.Plan ? ribs::TMake::Sections : ribs::TMake::Drawings);
+        // A plan takes the ribs' sections only, the cores only those of the ribs they are cut between: a
+        // core's two faces make their own cores.
+        const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(Set, Notes,
+                                                            Options.GCode  ? ribs::TMake::Ends
+                                                            : Options.Plan ? ribs::TMake::Sections
+                                                                           : ribs::TMake::Drawings);
         TDrawingOptions At = Options.Dxf; // entity, paper and page limit as asked; the place is the rib's own
         At.Unit = Set.Unit;
-        const std::string SetName = fs::path(Options.Ribs).filename().string();
+        const std::string Stem = fs::path(Options.Ribs).stem().string();
+        std::vector<hotwire::TCut> Cuts;
+        hotwire::TSetRequest Request;
+        Request.Options = At;
+        Request.Format = Options.Target;
+        Request.SetName = fs::path(Options.Ribs).filename().string();
         if (Options.GCode) {
             if (!Set.Hotwire)
                 throw EProfileError(Tr("der Rippensatz hat keine Tabelle [hotwire]: Turmabstand, Block, "
                                        "Schnittfuge und Vorschub fehlen"));
-            const std::vector<hotwire::TCut> Cuts = hotwire::PlanCuts(Set, Ribs);
-            if (Set.Panels.empty()) {
-                if (Options.Output.empty())
-                    throw EProfileError(
-                        Tr("ein Rippensatz ohne Abschnitte hat einen Kern: -o AUSGABE statt -d"));
+            Cuts = hotwire::PlanCuts(Set, Ribs);
+            if (Set.Panels.empty() && Options.Output.empty())
+                throw EProfileError(Tr("ein Rippensatz ohne Abschnitte hat einen Kern: -o AUSGABE statt -d"));
+            // One core, or one per panel: named after -o, or panelN in the folder.
+            Request.What = hotwire::TSetOutput::Cores;
+            for (size_t P = 0; P < hotwire::CutCount(Set); ++P)
+                Request.CorePaths.push_back(
+                    Set.Panels.empty()       ? hotwire::GCodeName(Options.Output)
+                    : Options.Output.empty() ? (fs::path(Options.Directory) /
+                                                ("panel" + IntToStr(static_cast<int64_t>(P + 1)) + ".gcode"))
+                                                   .string()
+                                             : hotwire::PanelGCodeName(Options.Output, P + 1));
+        } else if (Options.Plan) {
+            Request.What = hotwire::TSetOutput::Plan;
+            Request.Title = Say("Bauplan {}", Stem);
+            Request.Path = SaveName(Options.Target, Options.Output);
+        } else if (!Options.Output.empty()) {
+            Request.What = hotwire::TSetOutput::Whole;
+            Request.Title = Say("Rippensatz {}", Stem);
+            Request.Path = SaveName(Options.Target, Options.Output);
+        } else {
+            Request.What = hotwire::TSetOutput::EachRib;
+            Request.Path = Options.Directory;
+        }
+        const hotwire::TSetWritten Written = hotwire::WriteSet(Set, Ribs, Cuts, Request);
+        if (!Written.Failed.empty()) {
+            // Each rib that could not be written, and that nothing was.
+            for (const hotwire::TRibFailure& Failure : Written.Failed) {
                 TResult R;
-                R.Path = hotwire::GCodeName(Options.Output);
-                hotwire::SaveGCode(Cuts.front(), Set, SetName, R.Path);
-                R.Written = true;
-                R.Notes = std::move(Notes);
-                Results.push_back(std::move(R));
-                return Results;
-            }
-            // One core per panel, put in place together.
-            TSafeFileSet Together;
-            for (size_t P = 0; P < Cuts.size(); ++P) {
-                TResult R;
-                R.Path = Options.Output.empty()
-                             ? (fs::path(Options.Directory) /
-                                ("panel" + IntToStr(static_cast<int64_t>(P + 1)) + ".gcode"))
-                                   .string()
-                             : hotwire::PanelGCodeName(Options.Output, P + 1);
-                hotwire::SaveGCode(Cuts[P], Set, SetName, R.Path, P + 1);
-                R.Written = true;
+                try {
+                    std::rethrow_exception(Failure.Error);
+                } catch (const EPageLimit& E) {
+                    R.Error = Say("Rippe {}: {}", Failure.Number, MoreAllowed(E));
+                } catch (const EProfileError& E) {
+                    R.Error = Say("Rippe {}: {}", Failure.Number, ShortMessage(E.Message()));
+                }
                 Results.push_back(std::move(R));
             }
-            Together.Commit();
-            Results.front().Notes = std::move(Notes);
-            return Results;
-        }
-        if (Options.Plan) {
-            TResult R;
-            R.Path = ribs::SavePlan(Set, Ribs, Say("Bauplan {}", fs::path(Options.Ribs).stem().string()),
-                                    Options.Target, At, SaveName(Options.Target, Options.Output));
-            R.Written = true;
-            R.Notes = std::move(Notes);
-            Results.push_back(std::move(R));
-            return Results;
-        }
-        if (!Options.Output.empty()) {
-            TResult R;
-            R.Path = ribs::SaveRibs(Ribs, Say("Rippensatz {}", fs::path(Options.Ribs).stem().string()),
-                                    Options.Target, At, SaveName(Options.Target, Options.Output));
-            R.Written = true;
-            Results.push_back(std::move(R));
-            Results.front().Notes = std::move(Notes);
-            return Results;
-        }
-        // One file per rib, put in place together once every one is written: an error or a full disk
-        // leaves the folder as it was.
-        TSafeFileSet Together;
-        std::vector<TResult> Failed;
-        for (const ribs::TRib& Rib : Ribs) {
-            TResult R;
-            try {
-                R.Path = ribs::SaveRib(Rib, Ribs.size(), Options.Target, At, Options.Directory);
-                R.Written = true;
-            } catch (const EPageLimit& E) {
-                R.Error = Say("Rippe {}: {}", Rib.Number, MoreAllowed(E));
-            } catch (const EProfileError& E) {
-                R.Error = Say("Rippe {}: {}", Rib.Number, ShortMessage(E.Message()));
-            }
-            (R.Written ? Results : Failed).push_back(std::move(R));
-        }
-        if (!Failed.empty()) {
             TResult None;
             None.Error = Say("nichts geschrieben: {} von {} Rippen ließen sich nicht schreiben",
-                             Failed.size(), Ribs.size());
-            Failed.push_back(std::move(None));
-            Failed.front().Notes = std::move(Notes);
-            return Failed;
+                             Written.Failed.size(), Ribs.size());
+            Results.push_back(std::move(None));
+            Results.front().Notes = std::move(Notes);
+            return Results;
         }
-        Together.Commit();
-        std::vector<std::string> Written;
-        for (const TResult& R : Results) Written.push_back(fs::path(R.Path).filename().string());
-        if (const std::vector<std::string> Older =
-                ribs::OlderRibs(Options.Directory, Options.Target, Written);
-            !Older.empty())
+        for (const std::string& Path : Written.Paths) {
+            TResult R;
+            R.Path = Path;
+            R.Written = true;
+            Results.push_back(std::move(R));
+        }
+        if (!Written.Older.empty()) {
+            std::vector<std::string> Older;
+            for (const hotwire::TOlderRib& Rib : Written.Older) Older.push_back(Rib.Name);
             Notes.push_back(ribs::OlderRibsNote(Options.Directory, Older));
+        }
     } catch (const EPageLimit& E) {
         TResult R;
         R.Error = MoreAllowed(E);

@@ -9,6 +9,7 @@
 #include "profile_unit.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,13 @@ TBox Extent(const TPart& Part);
 std::string SavePartsSvg(const std::vector<TPart>& Parts, const std::string& Title, TUnit Unit,
                          const std::string& Final);
 std::string SavePartsDxf2000(const std::vector<TPart>& Parts, TUnit Unit, const std::string& Final);
+// The parts of a drawing made one at a time as its writer asks for them: Part(I) for I below the count,
+// each asked for several times (its box, then each layer it has lines in). The SVG and DXF writers take
+// them so, and stream: a drawing of many large parts never holds them all, nor its whole text.
+using TPartSource = std::function<TPart(size_t)>;
+std::string SavePartsSvg(size_t Count, const TPartSource& Part, const std::string& Title, TUnit Unit,
+                         const std::string& Final);
+std::string SavePartsDxf2000(size_t Count, const TPartSource& Part, TUnit Unit, const std::string& Final);
 std::string SavePartsPdf(const std::vector<TPart>& Parts, const std::string& Title,
                          const TDrawingOptions& Options, const std::string& Final);
 

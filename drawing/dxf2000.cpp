@@ -399,36 +399,37 @@ std::string WriteDrawing(const std::string& Final, TBox Box, TUnit Unit, unsigne
 } // namespace
 
 std::string SavePartsDxf2000(const std::vector<TPart>& Parts, TUnit Unit, const std::string& Final) {
+    return SavePartsDxf2000(
+        Parts.size(), [&](size_t I) { return Parts[I]; }, Unit, Final);
+}
+
+std::string SavePartsDxf2000(size_t Count, const TPartSource& PartAt, TUnit Unit, const std::string& Final) {
     const double PerMm = 1.0 / MillimetresPer(Unit);
     const double Gap = 10 * PerMm, TextHeight = 3.5 * PerMm, LineStep = 1.5 * TextHeight;
+    // First the layers, the box and the handles the entities take, every part measured; then the parts'
+    // entities written one part at a time.
     std::vector<TTableLayer> Layers;
-    for (const TPart& Part : Parts) Layers.push_back({Part.Layer, 7});
-    if (std::any_of(Parts.begin(), Parts.end(), [](const TPart& Part) { return !Part.Reference.empty(); }))
-        Layers.push_back({"Umriss", 8});
-    Layers.push_back({"Beschriftung", 5});
-    unsigned Handle = FirstEntity + static_cast<unsigned>(Layers.size());
-    TGroups G;
+    std::vector<double> Shifts(Count), Cursors(Count), Bottoms(Count);
+    bool Referenced = false;
+    unsigned Entities = 0;
     TBox Box{{0, INFINITY, 0}, {0, -INFINITY, 0}};
     double Cursor = 0;
-    for (const TPart& Part : Parts) {
+    for (size_t I = 0; I < Count; ++I) {
+        const TPart Part = PartAt(I);
+        Layers.push_back({Part.Layer, 7});
+        Referenced = Referenced || !Part.Reference.empty();
+        Entities += static_cast<unsigned>(1 + Part.Inner.size() + (Part.Reference.empty() ? 0 : 1) +
+                                          Part.Marks.size() + Part.Label.size());
         const TBox Own = Extent(Part);
         const double MinX = Own.Min.X, MaxX = Own.Max.X, MinY = Own.Min.Y, MaxY = Own.Max.Y;
-        const double ShiftX = Cursor - MinX;
-        PartPolyline(G, Handle++, Part.Layer, Part.Cut, ShiftX);
-        for (const std::vector<Tkoordi>& Hole : Part.Inner)
-            PartPolyline(G, Handle++, Part.Layer, Hole, ShiftX);
-        if (!Part.Reference.empty()) PartPolyline(G, Handle++, "Umriss", Part.Reference, ShiftX);
-        for (const std::vector<Tkoordi>& Mark : Part.Marks)
-            PartPolyline(G, Handle++, "Beschriftung", Mark, ShiftX, false);
+        Shifts[I] = Cursor - MinX;
+        Cursors[I] = Cursor;
+        Bottoms[I] = MinY;
         // The labels below the part; their width guessed from the text font's usual 0.6 of the height.
         double LabelWidth = 0;
-        for (size_t K = 0; K < Part.Label.size(); ++K) {
-            const std::string Text = DxfText(NameText(Part.Label[K]));
-            Entity(G, "TEXT", Handle++, "AcDbText", "Beschriftung");
-            G(10, Cursor)(20, MinY - static_cast<double>(K + 1) * LineStep)(30, 0.0)(40, TextHeight)(1, Text);
-            G(100, "AcDbText");
-            const auto Characters = std::count_if(Part.Label[K].begin(), Part.Label[K].end(),
-                                                  [](char C) { return (C & 0xC0) != 0x80; });
+        for (const std::string& Line : Part.Label) {
+            const auto Characters =
+                std::count_if(Line.begin(), Line.end(), [](char C) { return (C & 0xC0) != 0x80; });
             LabelWidth = std::max(LabelWidth, 0.6 * TextHeight * static_cast<double>(Characters));
         }
         const double Bottom = MinY - static_cast<double>(Part.Label.size()) * LineStep;
@@ -438,8 +439,38 @@ std::string SavePartsDxf2000(const std::vector<TPart>& Parts, TUnit Unit, const 
         Box.Max.X = Cursor + Width;
         Cursor += Width + Gap;
     }
+    if (Referenced) Layers.push_back({"Umriss", 8});
+    Layers.push_back({"Beschriftung", 5});
     if (Box.Min.Y > Box.Max.Y) Box.Min.Y = Box.Max.Y = 0; // no parts
-    return WriteDrawing(Final, Box, Unit, Handle, Layers, G);
+    unsigned Handle = FirstEntity + static_cast<unsigned>(Layers.size());
+    // The head with the box rounded outward to the decimals written.
+    const double Scale = std::pow(10.0, Decimals);
+    Box.Min = {std::floor(Box.Min.X * Scale) / Scale, std::floor(Box.Min.Y * Scale) / Scale, 0};
+    Box.Max = {std::ceil(Box.Max.X * Scale) / Scale, std::ceil(Box.Max.Y * Scale) / Scale, 0};
+    TSafeFile File(Final);
+    File.Write(Head(Box, Unit, Handle + Entities, Layers));
+    for (size_t I = 0; I < Count; ++I) {
+        const TPart Part = PartAt(I);
+        const double ShiftX = Shifts[I];
+        TGroups G;
+        PartPolyline(G, Handle++, Part.Layer, Part.Cut, ShiftX);
+        for (const std::vector<Tkoordi>& Hole : Part.Inner)
+            PartPolyline(G, Handle++, Part.Layer, Hole, ShiftX);
+        if (!Part.Reference.empty()) PartPolyline(G, Handle++, "Umriss", Part.Reference, ShiftX);
+        for (const std::vector<Tkoordi>& Mark : Part.Marks)
+            PartPolyline(G, Handle++, "Beschriftung", Mark, ShiftX, false);
+        for (size_t K = 0; K < Part.Label.size(); ++K) {
+            Entity(G, "TEXT", Handle++, "AcDbText", "Beschriftung");
+            G(10, Cursors[I])
+            (20, Bottoms[I] - static_cast<double>(K + 1) *
+                                  LineStep)(30, 0.0)(40, TextHeight)(1, DxfText(NameText(Part.Label[K])));
+            G(100, "AcDbText");
+        }
+        File.Write(G.Text());
+    }
+    File.Write(Tail());
+    File.Commit();
+    return Final;
 }
 
 std::string SaveLayersDxf2000(const std::vector<TLayer>& Layers, TUnit Unit, const std::string& Final) {

@@ -92,49 +92,103 @@ std::vector<std::string> PathPieces(std::string_view Data, size_t Max) {
     return Pieces;
 }
 
+namespace {
+
+// A drawing made readable (ReadableSvg) as it is made, into Sink: held until it is longer than MaxSvgText
+// (a drawing within it is handed on as it is), then each path element split and the line breaks run in as
+// soon as the element is whole.
+class TReadableSvg {
+public:
+    explicit TReadableSvg(std::function<void(std::string_view)> Sink) : FSink(std::move(Sink)) {}
+    void Write(std::string_view Text) {
+        FHeld += Text;
+        if (FHeld.size() > MaxSvgText) FSplit = true;
+        if (FSplit) Drain(false);
+    }
+    void Finish() {
+        if (FSplit)
+            Drain(true);
+        else
+            FSink(FHeld);
+        FHeld.clear();
+    }
+
+private:
+    void Emit(std::string_view Text) {
+        FSink(Text);
+        FOut += Text.size();
+    }
+    void Breathe() {
+        if (FOut - FBreathed < SvgBreatheEvery) return;
+        Emit(std::string(SvgBreathe, '\n'));
+        FBreathed = FOut;
+    }
+    // Writes what is held as far as its path elements are whole (all of it where Last).
+    void Drain(bool Last) {
+        const std::string_view Svg = FHeld;
+        size_t From = 0;
+        for (;;) {
+            const size_t Open = Svg.find("<path ", From);
+            if (Open == std::string_view::npos) break;
+            const size_t Data = Svg.find(" d=\"", Open);
+            const size_t Close = Data == std::string_view::npos ? Data : Svg.find('"', Data + 4);
+            const size_t Gt = Close == std::string_view::npos ? Close : Svg.find('>', Close);
+            // Not whole yet, or the byte after it (a line break goes with it) not here yet.
+            if (Gt == std::string_view::npos || (!Last && Gt + 1 >= Svg.size())) {
+                Emit(Svg.substr(From, Open - From));
+                From = Open;
+                FHeld.erase(0, From);
+                return;
+            }
+            const size_t Tail = Gt + 1;
+            Emit(Svg.substr(From, Open - From));
+            const std::string_view Head = Svg.substr(Open, Data + 4 - Open),
+                                   End = Svg.substr(Close, Tail - Close);
+            const std::vector<std::string> Pieces =
+                PathPieces(Svg.substr(Data + 4, Close - Data - 4), MaxSvgPathData);
+            const size_t Id = Head.find(" id=\"");
+            for (size_t K = 0; K < Pieces.size(); ++K) {
+                if (K > 0) {
+                    Emit("\n");
+                    Breathe();
+                }
+                if (K == 0 || Id == std::string_view::npos) {
+                    Emit(Head);
+                } else {
+                    const size_t IdEnd = Head.find('"', Id + 5);
+                    Emit(Head.substr(0, IdEnd));
+                    Emit("-" + IntToStr(static_cast<int64_t>(K + 1)));
+                    Emit(Head.substr(IdEnd));
+                }
+                Emit(Pieces[K]);
+                Emit(End);
+            }
+            // Its line break first, as the drawing has it.
+            From = Tail;
+            if (From < Svg.size() && Svg[From] == '\n') Emit(Svg.substr(From++, 1));
+            Breathe();
+        }
+        // No element begins in what is left, but for one whose "<path " may be cut off at its end.
+        const size_t Keep = Last ? 0 : std::min<size_t>(Svg.size() - From, 5);
+        Emit(Svg.substr(From, Svg.size() - From - Keep));
+        FHeld.erase(0, Svg.size() - Keep);
+    }
+
+    std::function<void(std::string_view)> FSink;
+    std::string FHeld;
+    bool FSplit = false;
+    size_t FOut = 0, FBreathed = 0;
+};
+
+} // namespace
+
 std::string ReadableSvg(std::string_view Svg) {
     if (Svg.size() <= MaxSvgText) return std::string(Svg);
     std::string Out;
     Out.reserve(Svg.size() + Svg.size() / 100);
-    size_t From = 0, Breathed = 0;
-    const auto Breathe = [&] {
-        if (Out.size() - Breathed < SvgBreatheEvery) return;
-        Out.append(SvgBreathe, '\n');
-        Breathed = Out.size();
-    };
-    for (;;) {
-        const size_t Open = Svg.find("<path ", From);
-        if (Open == std::string_view::npos) break;
-        const size_t Data = Svg.find(" d=\"", Open), Close = Svg.find('"', Data + 4);
-        const size_t Tail = Svg.find('>', Close) + 1;
-        Out += Svg.substr(From, Open - From);
-        const std::string_view Head = Svg.substr(Open, Data + 4 - Open),
-                               End = Svg.substr(Close, Tail - Close);
-        const std::vector<std::string> Pieces =
-            PathPieces(Svg.substr(Data + 4, Close - Data - 4), MaxSvgPathData);
-        const size_t Id = Head.find(" id=\"");
-        for (size_t K = 0; K < Pieces.size(); ++K) {
-            if (K > 0) {
-                Out += '\n';
-                Breathe();
-            }
-            if (K == 0 || Id == std::string_view::npos) {
-                Out += Head;
-            } else {
-                const size_t IdEnd = Head.find('"', Id + 5);
-                Out += Head.substr(0, IdEnd);
-                Out += "-" + IntToStr(static_cast<int64_t>(K + 1));
-                Out += Head.substr(IdEnd);
-            }
-            Out += Pieces[K];
-            Out += End;
-        }
-        // Its line break first, as the drawing has it.
-        From = Tail;
-        if (From < Svg.size() && Svg[From] == '\n') Out += Svg[From++];
-        Breathe();
-    }
-    Out += Svg.substr(From);
+    TReadableSvg Readable([&](std::string_view Text) { Out += Text; });
+    Readable.Write(Svg);
+    Readable.Finish();
     return Out;
 }
 
@@ -202,24 +256,35 @@ std::string LayeredHead(double Width, double Height, TUnit Unit, const std::stri
 
 std::string SavePartsSvg(const std::vector<TPart>& Parts, const std::string& Title, TUnit Unit,
                          const std::string& Final) {
+    return SavePartsSvg(
+        Parts.size(), [&](size_t I) { return Parts[I]; }, Title, Unit, Final);
+}
+
+std::string SavePartsSvg(size_t Count, const TPartSource& PartAt, const std::string& Title, TUnit Unit,
+                         const std::string& Final) {
     const int Decimals = PlainDecimals(Unit);
     const double PerMm = 1.0 / MillimetresPer(Unit);
     const double Margin = 5 * PerMm, Gap = 10 * PerMm, FontSize = 3.5 * PerMm, LineStep = 1.3 * FontSize;
-    // Each part's box, and the height of them all one under the other.
-    std::vector<TBox> Boxes(Parts.size());
+    // Each part's box and its lines of label, and the height of them all one under the other.
+    std::vector<TBox> Boxes(Count);
+    std::vector<size_t> Labels(Count);
+    bool Referenced = false;
     double MinX = 0, MaxX = 0, Height = 0;
-    for (size_t I = 0; I < Parts.size(); ++I) {
-        const TBox& B = Boxes[I] = Extent(Parts[I]);
+    for (size_t I = 0; I < Count; ++I) {
+        const TPart Part = PartAt(I);
+        const TBox& B = Boxes[I] = Extent(Part);
+        Labels[I] = Part.Label.size();
+        Referenced = Referenced || !Part.Reference.empty();
         MinX = std::min(MinX, B.Min.X);
         MaxX = std::max(MaxX, B.Max.X);
-        Height += B.Max.Y - B.Min.Y + FontSize * 0.3 + LineStep * static_cast<double>(Parts[I].Label.size()) +
+        Height += B.Max.Y - B.Min.Y + FontSize * 0.3 + LineStep * static_cast<double>(Labels[I]) +
                   (I > 0 ? Gap : 0);
     }
     // The parts' frames line up at the left margin (a part reaching further left moves them all right).
     const double Left = Margin - MinX;
     const double Width = MaxX - MinX + 2 * Margin;
     Height += 2 * Margin;
-    std::string Cut, Reference, Labels;
+    const std::string Stroke = PlainNumber(0.1 * PerMm, Decimals);
     const auto Path = [&](const std::vector<Tkoordi>& Points, double Down, bool Closed = true) {
         std::string D;
         for (size_t K = 0; K < Points.size(); ++K)
@@ -227,42 +292,54 @@ std::string SavePartsSvg(const std::vector<TPart>& Parts, const std::string& Tit
                  PlainNumber(Down - Points[K].y, Decimals) + "\n";
         return Closed ? D + "Z" : D.substr(0, D.size() - 1);
     };
-    double Top = Margin;
-    for (size_t I = 0; I < Parts.size(); ++I) {
-        const TPart& Part = Parts[I];
-        const TBox& B = Boxes[I];
-        // SVG's y points down: the part's highest point at Top.
-        const double Down = Top + B.Max.Y;
+    TSafeFile File(Final);
+    TReadableSvg Out([&](std::string_view Text) { File.Write(Text); });
+    Out.Write(LayeredHead(Width, Height, Unit, Title));
+    // Each layer in turn, every part in it: Visit(Part, Down), SVG's y pointing down, the part's highest
+    // point at its top.
+    const auto EachPart = [&](const auto& Visit) {
+        double Top = Margin;
+        for (size_t I = 0; I < Count; ++I) {
+            const TBox& B = Boxes[I];
+            Visit(PartAt(I), Top + B.Max.Y, B);
+            Top += B.Max.Y - B.Min.Y + FontSize * 0.3 + LineStep * static_cast<double>(Labels[I]) + Gap;
+        }
+    };
+    EachPart([&](const TPart& Part, double Down, const TBox&) {
         // Holes as further subpaths of the one path, inside it by the even-odd rule.
         std::string D = Path(Part.Cut, Down);
         for (const std::vector<Tkoordi>& Hole : Part.Inner) D += "\n" + Path(Hole, Down);
-        Cut += "<g id=\"" + XmlText(Part.Layer) + "\" inkscape:groupmode=\"layer\" inkscape:label=\"" +
-               XmlText(Part.LayerLabel) + "\">\n<path fill=\"none\" " +
-               (Part.Inner.empty() ? "" : "fill-rule=\"evenodd\" ") + "stroke=\"#000\" stroke-width=\"" +
-               PlainNumber(0.1 * PerMm, Decimals) + "\" d=\"" + D + "\"/>\n</g>\n";
+        Out.Write("<g id=\"" + XmlText(Part.Layer) + "\" inkscape:groupmode=\"layer\" inkscape:label=\"" +
+                  XmlText(Part.LayerLabel) + "\">\n<path fill=\"none\" " +
+                  (Part.Inner.empty() ? "" : "fill-rule=\"evenodd\" ") + "stroke=\"#000\" stroke-width=\"" +
+                  Stroke + "\" d=\"" + D + "\"/>\n</g>\n");
+    });
+    if (Referenced) {
+        Out.Write("<g id=\"outline\" inkscape:groupmode=\"layer\" inkscape:label=\"Umriss\" stroke=\"#999\" "
+                  "stroke-width=\"" +
+                  Stroke + "\">\n");
+        EachPart([&](const TPart& Part, double Down, const TBox&) {
+            if (!Part.Reference.empty())
+                Out.Write("<path fill=\"none\" d=\"" + Path(Part.Reference, Down) + "\"/>\n");
+        });
+        Out.Write("</g>\n");
+    }
+    Out.Write("<g id=\"label\" inkscape:groupmode=\"layer\" inkscape:label=\"Beschriftung\" "
+              "font-family=\"sans-serif\" font-size=\"" +
+              PlainNumber(FontSize, Decimals) + "\" fill=\"#0000ff\">\n");
+    EachPart([&](const TPart& Part, double Down, const TBox& B) {
         for (const std::vector<Tkoordi>& Mark : Part.Marks)
-            Labels += "<path fill=\"none\" stroke=\"#0000ff\" stroke-width=\"" +
-                      PlainNumber(0.1 * PerMm, Decimals) + "\" d=\"" + Path(Mark, Down, false) + "\"/>\n";
-        if (!Part.Reference.empty())
-            Reference += "<path fill=\"none\" d=\"" + Path(Part.Reference, Down) + "\"/>\n";
+            Out.Write("<path fill=\"none\" stroke=\"#0000ff\" stroke-width=\"" + Stroke + "\" d=\"" +
+                      Path(Mark, Down, false) + "\"/>\n");
         double TextY = Down - B.Min.Y + FontSize;
         for (const std::string& Line : Part.Label) {
-            Labels += "<text x=\"" + PlainNumber(Left, Decimals) + "\" y=\"" + PlainNumber(TextY, Decimals) +
-                      "\">" + XmlText(NameText(Line)) + "</text>\n";
+            Out.Write("<text x=\"" + PlainNumber(Left, Decimals) + "\" y=\"" + PlainNumber(TextY, Decimals) +
+                      "\">" + XmlText(NameText(Line)) + "</text>\n");
             TextY += LineStep;
         }
-        Top += B.Max.Y - B.Min.Y + FontSize * 0.3 + LineStep * static_cast<double>(Part.Label.size()) + Gap;
-    }
-    std::string Text = LayeredHead(Width, Height, Unit, Title) + Cut;
-    if (!Reference.empty())
-        Text += "<g id=\"outline\" inkscape:groupmode=\"layer\" inkscape:label=\"Umriss\" stroke=\"#999\" "
-                "stroke-width=\"" +
-                PlainNumber(0.1 * PerMm, Decimals) + "\">\n" + Reference + "</g>\n";
-    Text += "<g id=\"label\" inkscape:groupmode=\"layer\" inkscape:label=\"Beschriftung\" "
-            "font-family=\"sans-serif\" font-size=\"" +
-            PlainNumber(FontSize, Decimals) + "\" fill=\"#0000ff\">\n" + Labels + "</g>\n</svg>\n";
-    TSafeFile File(Final);
-    File.Write(ReadableSvg(Text));
+    });
+    Out.Write("</g>\n</svg>\n");
+    Out.Finish();
     File.Commit();
     return Final;
 }

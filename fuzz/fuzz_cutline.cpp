@@ -4,8 +4,9 @@
 // what comes out is finite, closed without repeating its first point, and has no segment shorter than asked;
 // ended square at 80 % of the chord (a trailing-edge stock), nothing lies behind the cut. Then the details
 // for the building board, from the same numbers as a set file may give them: the leading-edge stock's
-// notch, lightening holes (round or fitted) and two jig tabs; whatever comes out is finite, the holes inside
-// the rib, a fitted hole no longer than deep, a rib ended square at its stock with nothing in front of it.
+// notch, a D-box's sheeting with its cap strips, lightening holes (round or fitted) and two jig tabs;
+// whatever comes out is finite, the holes inside the rib, a fitted hole no longer than deep, a rib ended
+// square at its stock with nothing in front of it.
 #include "board.h"
 #include "cutline.h"
 #include "edits.h"
@@ -58,13 +59,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
             if (!(P.x <= End) || !std::isfinite(P.y)) fuzz::Fail("a point behind the stock's cut", P.x, End);
     } catch (const EProfileError&) {
     }
-    // The details as a set gives them: lengths within 0 and MaxLength, the shortest segment a set's.
+    // The details as a set gives them: lengths within 0 and MaxLength, the shortest segment a set's, a
+    // section the set's repanelling keeps.
     const auto Length = [](double V) { return std::isfinite(V) && std::fabs(V) <= ribs::MaxLength; };
     if (!Length(Chord) || !Length(Top) || !Length(Notch.Width) || !Length(Notch.Depth)) return 0;
     try {
-        const TProf Rib = shape::Repanel(shape::Normalise(Section).Section, Points, {}).Section;
-        std::vector<Tkoordi> Cut = ribs::CutLine(Rib, Chord, {}, {}, 0.01);
+        // The section as a set takes it: one the repanelling moves by more than MaxRepanelDeviation of the
+        // chord is refused there, before any detail is cut.
+        const shape::TEdited Repanelled = shape::Repanel(shape::Normalise(Section).Section, Points, {});
+        if (!(Repanelled.Deviation <= ribs::MaxRepanelDeviation)) return 0;
+        const TProf& Rib = Repanelled.Section;
         const uint8_t Flags = Data[Raw.Used()];
+        // A D-box: the sheeting ending at a fraction of the chord above and below (the notch's place, and
+        // the same from the other end), the cap strips behind it.
+        ribs::TSheeting Box;
+        if (Flags & 64) {
+            const double To = std::fabs(std::fmod(Notch.At, 1.0));
+            Box = {std::fabs(Top),
+                   Length(Bottom) ? std::fabs(Bottom) : 0,
+                   To > 0 ? To : 1,
+                   To > 0 ? 1 - To / 2 : 1,
+                   std::fabs(Notch.Width) / 4,
+                   std::fabs(Notch.Depth) / 4};
+        }
+        std::vector<Tkoordi> Cut = ribs::CutLine(Rib, Chord, Box, {}, 0.01);
+        for (size_t K = 0; K < Cut.size(); ++K) {
+            const Tkoordi& A = Cut[K];
+            const Tkoordi& B = Cut[(K + 1) % Cut.size()];
+            if (!std::isfinite(A.x) || !std::isfinite(A.y))
+                fuzz::Fail("a D-box's point is not finite", A.x, A.y);
+            if (Cut.size() > 3 && std::hypot(B.x - A.x, B.y - A.y) < 0.01)
+                fuzz::Fail("a D-box's segment is shorter than asked", std::hypot(B.x - A.x, B.y - A.y));
+        }
         // A diamond is square stock: its height its width.
         const bool Diamond = (Flags & 8) != 0;
         ribs::TLeStock Stock{std::fabs(Notch.Width), std::fabs(Diamond ? Notch.Width : Notch.Depth), Diamond,

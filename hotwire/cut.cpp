@@ -154,12 +154,10 @@ void Divide(const std::vector<Tkoordi>& A, const std::vector<Tkoordi>& B, double
     }
 }
 
-// The cut in Frame.
-TCut CutIn(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs, const TFrame& Frame) {
+// The cut between RootRib and TipRib from their faces.
+TCut CutFrom(const ribs::TRibSet& Set, const ribs::TRib& RootRib, const ribs::TRib& TipRib, const TFace& Root,
+             const TFace& Tip) {
     const ribs::THotwire& H = *Set.Hotwire;
-    const ribs::TRib& RootRib = Ribs.front();
-    const ribs::TRib& TipRib = Ribs.back();
-    const TFace Root = MakeFace(Set, RootRib, H.Kerf, Frame), Tip = MakeFace(Set, TipRib, H.TipKerf, Frame);
     TCut Cut;
     Cut.RootCore = Root.Core;
     Cut.TipCore = Tip.Core;
@@ -233,24 +231,64 @@ TCut CutIn(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs, const 
 
 } // namespace
 
+// The steps of a cut, as TCutMaker takes them.
+struct TCutMaker::TSteps {
+    std::vector<ribs::TRib> Ends; // the cut's first and last rib, in its frame
+    TFrame Frame;
+    std::optional<TFace> Root, Tip;
+    std::string Prefix; // of a set of panels, "Abschnitt N: " before each error
+};
+
+TCutMaker::TCutMaker(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs, size_t P)
+    : FSet(Set), FSteps(std::make_unique<TSteps>()) {
+    if (Set.Panels.empty()) {
+        FSteps->Ends = {Ribs.front(), Ribs.back()};
+        return;
+    }
+    const ribs::TPanelRibs Ends = ribs::RibsOfPanels(Set.Panels)[P];
+    // Its end ribs: the core is cut between them, in the inner rib's frame: where it carries the washout
+    // of the panels inside it, its nose lies below the chord line of the root and its chord is turned.
+    FSteps->Ends = {Ribs[Ends.First], Ribs[Ends.Last]};
+    const double Shift = FSteps->Ends.front().Shift;
+    for (ribs::TRib& Rib : FSteps->Ends) Rib.Shift -= Shift;
+    FSteps->Frame = FrameOf(Set, FSteps->Ends.front());
+    FSteps->Prefix = "Abschnitt " + std::to_string(P + 1) + ": ";
+}
+
+TCutMaker::~TCutMaker() = default;
+
+void TCutMaker::Next() {
+    TSteps& S = *FSteps;
+    try {
+        if (!S.Root)
+            S.Root = MakeFace(FSet, S.Ends.front(), FSet.Hotwire->Kerf, S.Frame);
+        else if (!S.Tip)
+            S.Tip = MakeFace(FSet, S.Ends.back(), FSet.Hotwire->TipKerf, S.Frame);
+        else
+            FCut = CutFrom(FSet, S.Ends.front(), S.Ends.back(), *S.Root, *S.Tip);
+    } catch (const EProfileError& Error) {
+        if (S.Prefix.empty()) throw;
+        throw EProfileError(S.Prefix + Error.Message());
+    }
+}
+
+namespace {
+
+TCut CutMade(TCutMaker& Maker) {
+    while (!Maker.Done()) Maker.Next();
+    return Maker.Take();
+}
+
+} // namespace
+
 TCut PlanCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
-    return CutIn(Set, Ribs, {});
+    TCutMaker Maker(Set, Ribs, 0);
+    return CutMade(Maker);
 }
 
 TCut PlanPanelCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs, size_t P) {
-    if (Set.Panels.empty()) return PlanCut(Set, Ribs);
-    const ribs::TPanelRibs Ends = ribs::RibsOfPanels(Set.Panels)[P];
-    std::vector<ribs::TRib> Panel(Ribs.begin() + static_cast<std::ptrdiff_t>(Ends.First),
-                                  Ribs.begin() + static_cast<std::ptrdiff_t>(Ends.Last) + 1);
-    const double Shift = Panel.front().Shift;
-    for (ribs::TRib& Rib : Panel) Rib.Shift -= Shift;
-    try {
-        // In the inner rib's frame: where it carries the washout of the panels inside it, its nose
-        // lies below the chord line of the root and its chord is turned.
-        return CutIn(Set, Panel, FrameOf(Set, Panel.front()));
-    } catch (const EProfileError& Error) {
-        throw EProfileError("Abschnitt " + std::to_string(P + 1) + ": " + Error.Message());
-    }
+    TCutMaker Maker(Set, Ribs, P);
+    return CutMade(Maker);
 }
 
 std::vector<TCut> PlanCuts(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {

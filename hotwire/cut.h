@@ -15,6 +15,8 @@
 #include "ribset.h"
 
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace hotwire {
@@ -52,5 +54,23 @@ inline size_t CutCount(const ribs::TRibSet& Set) {
 }
 // The cut P of those, as PlanCuts makes it: for a caller that makes them one at a time (the page).
 TCut PlanPanelCut(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs, size_t P);
+
+// The cut P made in steps, for a caller without a thread to spare (the page), as PlanPanelCut makes it:
+// the root face's path (its rib's core grown by the kerf), the tip face's, then the cut from them. An error
+// of a step is PlanPanelCut's.
+class TCutMaker {
+public:
+    TCutMaker(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs, size_t P);
+    ~TCutMaker();
+    bool Done() const { return FCut.has_value(); }
+    void Next();
+    TCut Take() { return std::move(*FCut); }
+
+private:
+    struct TSteps;
+    ribs::TRibSet FSet;
+    std::unique_ptr<TSteps> FSteps;
+    std::optional<TCut> FCut;
+};
 
 } // namespace hotwire

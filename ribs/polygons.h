@@ -259,16 +259,22 @@ inline std::vector<Tkoordi> Cleaned(const std::vector<TPoint>& Piece, double Min
             Out.back() = Point;
         }
     }
-    // The closing segment, from the last point back to the first.
-    while (Out.size() > 3 && Length(Out.back(), Out.front()) < MinSegment) {
-        const Tkoordi Point = Merged(Out[Out.size() - 2], Out.back(), Out.front(), Out[1]);
-        Out.pop_back();
-        Out.front() = Point;
-    }
-    // The first segment, should merging at the close have shortened it.
-    while (Out.size() > 3 && Length(Out[0], Out[1]) < MinSegment) {
-        Out[0] = Merged(Out.back(), Out[0], Out[1], Out[2]);
-        Out.erase(Out.begin() + 1);
+    // The closing segment, from the last point back to the first, and the first segment, which the main
+    // pass never shortened: each merge at the first point moves it, which may shorten the other, until
+    // neither is short.
+    for (bool Merging = true; Merging;) {
+        Merging = false;
+        while (Out.size() > 3 && Length(Out.back(), Out.front()) < MinSegment) {
+            const Tkoordi Point = Merged(Out[Out.size() - 2], Out.back(), Out.front(), Out[1]);
+            Out.pop_back();
+            Out.front() = Point;
+            Merging = true;
+        }
+        while (Out.size() > 3 && Length(Out[0], Out[1]) < MinSegment) {
+            Out[0] = Merged(Out.back(), Out[0], Out[1], Out[2]);
+            Out.erase(Out.begin() + 1);
+            Merging = true;
+        }
     }
     return Out;
 }

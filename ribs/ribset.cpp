@@ -206,6 +206,13 @@ TRibMaker::TRibMaker(const TRibSet& Set, TMake What)
                           Angle));
         }
     }
+    if (What == TMake::Ends) {
+        FWanted.assign(Set.Stations.size(), false);
+        FWanted.front() = FWanted.back() = true;
+        if (!Set.Panels.empty())
+            for (const TPanelRibs& Ends : RibsOfPanels(Set.Panels))
+                FWanted[Ends.First] = FWanted[Ends.Last] = true;
+    }
     FRibs.reserve(Set.Stations.size());
 }
 
@@ -248,6 +255,10 @@ void TRibMaker::Next() {
         Outer = &FEnds[Place.Panel + 1];
     }
     Rib.Along = T;
+    if (!FWanted.empty() && !FWanted[I]) {
+        FRibs.push_back(std::move(Rib));
+        return;
+    }
     const std::vector<TNotch> Notches = NotchesOnRib(Set, Rib);
     const TProf& Root = *Inner;
     const TProf& Tip = *Outer;

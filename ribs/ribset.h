@@ -55,9 +55,11 @@ double NotchWork(const TRibSet& Set);
 // The most a set may ask of it: ten seconds at the most.
 constexpr double MaxCutLineWork = 3e6;
 
-// What MakeRibs makes: the ribs' drawings (their outlines or cut lines), or only their sections, which is
-// all a foam core takes (its two faces make their cores themselves).
-enum class TMake { Drawings, Sections };
+// What MakeRibs makes: the ribs' drawings (their outlines or cut lines), or only their sections (all a plan
+// takes), or the sections of the ribs at the ends of the set and of each panel only, which is all the foam
+// cores take (their two faces make their cores themselves): the others keep their number, place, chord,
+// twist and shift, without a section.
+enum class TMake { Drawings, Sections, Ends };
 
 // Told after each rib how many of how many are made; false stops the work (MakeRibs then throws
 // ECancelled).
@@ -94,6 +96,7 @@ private:
 
     TRibSet FSet;
     bool FCut;
+    std::vector<bool> FWanted;      // of TMake::Ends, the ribs whose sections are made; else empty (all)
     std::vector<TProf> FEnds;       // the sections at the ends: the root's, then each panel's outer end's
     std::vector<TRibPlace> FPlaces; // of a set of panels, every rib's place
     std::vector<std::string> FNotes;

@@ -13,35 +13,37 @@ using i18n::Tr;
 
 namespace ribs {
 
+drawing::TPart PartOf(const TRib& Rib, size_t Count, TUnit Unit) {
+    drawing::TPart Part{RibName(Rib.Number, Count),
+                        // Layer names are fixed, the same in every language: what CAM programs match on.
+                        "Rippe " + std::to_string(Rib.Number),
+                        Rib.Outline.Points,
+                        Rib.Border.Points,
+                        {Rib.Title, Say("Profiltiefe {}", drawing::ChordText(Rib.Chord, Unit))},
+                        Rib.Holes,
+                        Rib.TabCuts};
+    // Each jig tab's length, at its shorter side, where it is cut off on the blue line.
+    if (!Rib.TabLengths.empty()) {
+        std::string Lengths;
+        for (size_t K = 0; K < Rib.TabLengths.size(); ++K)
+            Lengths += (K ? ", " : "") + drawing::ChordText(Rib.TabLengths[K], Unit);
+        Part.Label.push_back(Say("Helling: Füße {} lang, an der blauen Linie abtrennen", Lengths));
+    }
+    if (Rib.HolesLeftOut > 0)
+        Part.Label.push_back(Rib.HolesLeftOut == 1
+                                 ? std::string(Tr("1 Loch unter der Mindestgröße weggelassen"))
+                                 : Say("{} Löcher unter der Mindestgröße weggelassen", Rib.HolesLeftOut));
+    // A rib at a break standing in the bisector plane: its height is not the section's.
+    if (Rib.Stretch != 1)
+        Part.Label.push_back(Say("am Knick schräg in der Winkelhalbierenden, Höhe × {}",
+                                 drawing::ShownNumber(Rib.Stretch, 5)));
+    return Part;
+}
+
 std::vector<drawing::TPart> Parts(const std::vector<TRib>& Ribs, TUnit Unit) {
     std::vector<drawing::TPart> Out;
     Out.reserve(Ribs.size());
-    for (const TRib& Rib : Ribs) {
-        Out.push_back({RibName(Rib.Number, Ribs.size()),
-                       // Layer names are fixed, the same in every language: what CAM programs match on.
-                       "Rippe " + std::to_string(Rib.Number),
-                       Rib.Outline.Points,
-                       Rib.Border.Points,
-                       {Rib.Title, Say("Profiltiefe {}", drawing::ChordText(Rib.Chord, Unit))},
-                       Rib.Holes,
-                       Rib.TabCuts});
-        // Each jig tab's length, at its shorter side, where it is cut off on the blue line.
-        if (!Rib.TabLengths.empty()) {
-            std::string Lengths;
-            for (size_t K = 0; K < Rib.TabLengths.size(); ++K)
-                Lengths += (K ? ", " : "") + drawing::ChordText(Rib.TabLengths[K], Unit);
-            Out.back().Label.push_back(Say("Helling: Füße {} lang, an der blauen Linie abtrennen", Lengths));
-        }
-        if (Rib.HolesLeftOut > 0)
-            Out.back().Label.push_back(
-                Rib.HolesLeftOut == 1
-                    ? std::string(Tr("1 Loch unter der Mindestgröße weggelassen"))
-                    : Say("{} Löcher unter der Mindestgröße weggelassen", Rib.HolesLeftOut));
-        // A rib at a break standing in the bisector plane: its height is not the section's.
-        if (Rib.Stretch != 1)
-            Out.back().Label.push_back(Say("am Knick schräg in der Winkelhalbierenden, Höhe × {}",
-                                           drawing::ShownNumber(Rib.Stretch, 5)));
-    }
+    for (const TRib& Rib : Ribs) Out.push_back(PartOf(Rib, Ribs.size(), Unit));
     return Out;
 }
 
@@ -50,15 +52,29 @@ bool WholeSetFormat(TFormat Format) {
 }
 
 std::string SaveRibs(const std::vector<TRib>& Ribs, const std::string& Title, TFormat Format,
-                     const TDrawingOptions& Options, const std::string& Final) {
-    const std::vector<drawing::TPart> Drawing = Parts(Ribs, Options.Unit);
+                     const TDrawingOptions& Options, const std::string& Final, const TProgress& Progress) {
+    // The SVG and the DXF take each rib's part as they write it; a part is asked for once per pass over
+    // them (SVG: its box, its cut line, its outline where it has one, its labels; DXF: its box, its
+    // entities), which Progress counts.
+    const bool Referenced =
+        std::any_of(Ribs.begin(), Ribs.end(), [](const TRib& Rib) { return !Rib.Border.Points.empty(); });
+    const size_t Passes = Format == TFormat::Dxf ? 2 : Format == TFormat::Pdf ? 1 : Referenced ? 4 : 3;
+    size_t Asked = 0;
+    const auto PartAt = [&](size_t I) {
+        if (Progress && !Progress(++Asked, Passes * Ribs.size())) throw ECancelled();
+        return PartOf(Ribs[I], Ribs.size(), Options.Unit);
+    };
     switch (Format) {
     case TFormat::Dxf:
-        return drawing::SavePartsDxf2000(Drawing, Options.Unit, Final);
-    case TFormat::Pdf:
+        return drawing::SavePartsDxf2000(Ribs.size(), PartAt, Options.Unit, Final);
+    case TFormat::Pdf: {
+        std::vector<drawing::TPart> Drawing;
+        Drawing.reserve(Ribs.size());
+        for (size_t I = 0; I < Ribs.size(); ++I) Drawing.push_back(PartAt(I));
         return drawing::SavePartsPdf(Drawing, Title, Options, Final);
+    }
     default:
-        return drawing::SavePartsSvg(Drawing, Title, Options.Unit, Final);
+        return drawing::SavePartsSvg(Ribs.size(), PartAt, Title, Options.Unit, Final);
     }
 }
 

@@ -14,14 +14,18 @@ namespace ribs {
 // else the outline); where the cut line is not the outline, the outline for reference; the labels (the
 // section, the rib's number and station; its chord).
 std::vector<drawing::TPart> Parts(const std::vector<TRib>& Ribs, TUnit Unit);
+// Rib's part of them, of Count ribs.
+drawing::TPart PartOf(const TRib& Rib, size_t Count, TUnit Unit);
 
 // The formats that hold a whole set in one file.
 bool WholeSetFormat(TFormat Format);
 
 // Writes the whole set to Final (its extension forced already) as SVG, DXF R2000 or a PDF template, with
-// Options' paper and page limit; returns Final. Title names the set.
+// Options' paper and page limit; returns Final. Title names the set. The SVG and the DXF are written as they
+// are made, a rib at a time, never held whole. Progress is told how far it got (false stops it, nothing
+// written: ECancelled).
 std::string SaveRibs(const std::vector<TRib>& Ribs, const std::string& Title, TFormat Format,
-                     const TDrawingOptions& Options, const std::string& Final);
+                     const TDrawingOptions& Options, const std::string& Final, const TProgress& Progress = {});
 
 // Writes Rib, one of Count, into Folder as RibName's file with Format's extension and returns its name:
 // a drawing holds the rib (or its cut line) at its chord, turned and moved as in the wing, labelled with

@@ -1,6 +1,7 @@
 // Ribs for the building board: lightening holes, jig tabs down to one board line, the leading- and the
 // trailing-edge stock, read from the set file and measured on the ribs made.
 #include "plan.h"
+#include "polygons.h"
 #include "ribset.h"
 #include "sheet.h"
 #include "testutil.h"
@@ -546,4 +547,19 @@ TEST_F(BoardRibs, FittedHolesWithAWebWiderThanTheRibAreNone) {
     const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(
         Read(Planform + "[holes]\nfrom = 10\nto = 80\nweb = 2.5\nmin_size = 3\nshape = \"fitted\"\n"), Notes);
     EXPECT_FALSE(Ribs.front().Holes.empty());
+}
+
+// A ring cleaned for machines has no segment shorter than asked, the closing one included: a merge at
+// the first point that moves it towards the last is followed by one there.
+TEST(Cleaning, NoShortSegmentIsLeftAtTheClose) {
+    using ribs::polygons::TPoint;
+    // The first segment short (0.5), the closing one just long enough (1.012) until the first is merged.
+    const std::vector<TPoint> Ring = {{0, 0}, {-0.3, -0.4}, {2.8, 3.6}, {5, 0}, {-0.62, -0.8}};
+    const std::vector<Tkoordi> Clean = ribs::polygons::Cleaned(Ring, 1);
+    ASSERT_GE(Clean.size(), 3u);
+    for (size_t K = 0; Clean.size() > 3 && K < Clean.size(); ++K) {
+        const Tkoordi &A = Clean[K], &B = Clean[(K + 1) % Clean.size()];
+        EXPECT_GE(std::hypot(B.x - A.x, B.y - A.y), 1) << K;
+    }
+    EXPECT_EQ(Clean.size(), 3u);
 }

@@ -1469,3 +1469,201 @@ TEST_F(Cli, NacaRefusedInTheUsersLanguage) {
         "velmora-convert: NACA 2012 : la cambrure de 2 % demande sa position (le deuxième chiffre est 0)\n"
         "Aide avec : velmora-convert --help\n");
 }
+
+// Every output of a set, byte for byte as this converter wrote it when the outputs were written in one
+// place: the whole set in each drawing format, a file per rib in every format, the plan, the cores (one,
+// and one per panel); a set with every detail for the board, one of panels, and a whole set too long for
+// librsvg in one piece. Each case's files by their names and a 64-bit FNV-1a digest of their bytes. The
+// cores' since the path keeps the corner before the nose and the trailing edge's lower corner.
+TEST_F(Cli, SetOutputsKeepTheirBytes) {
+    fs::copy_file(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat", Dir / "root.dat");
+    WriteBytes(Dir / "tip.dat", testutil::SymmetricTip());
+    const std::string Hotwire =
+        "[hotwire]\ntower_distance = 1000\nblock_left = 200\nkerf = 1.2\nfeed = 300\n";
+    Make("board.toml",
+         "root = \"root.dat\"\ntip = \"tip.dat\"\nhalf_span = 300\nribs = 4\nroot_chord = 180\n"
+         "tip_chord = 120\nwashout = 2\nsweep = 20\nrib_thickness = 3\nsheeting_top = 1.5\n"
+         "sheeting_top_to = 30\ncap_top = 1.5\nsheeting_bottom = 1\nsheeting_bottom_to = 40\n"
+         "cap_bottom = 1\nte_stock = 12\nle_stock = { width = 4, height = 2, shape = \"square\" }\n"
+         "[[notch]]\nat = 25\nwidth = 6\ndepth = 6\nside = \"top\"\n"
+         "[holes]\nfrom = 12\nto = 75\nweb = 3\nmin_size = 4\n"
+         "[tabs]\nat = [10, 80]\nwidth = 6\nclearance = 3\n" +
+             Hotwire);
+    Make("panels.toml",
+         "root = \"root.dat\"\nroot_chord = 180\nsheeting_top = 1\n[[notch]]\nfrom_nose = 50\n"
+         "width = 5\ndepth = 5\nside = \"bottom\"\n[[panel]]\nspan = 200\nribs = 3\nsweep = 10\n"
+         "[[panel]]\nspan = 300\nribs = 4\ntip = \"tip.dat\"\ntip_chord = 100\n"
+         "chord_law = \"elliptic\"\ndihedral = 6\nwashout = 1\n" +
+             Hotwire);
+    Make("long.toml", "root = \"root.dat\"\nhalf_span = 300\nribs = 6\nroot_chord = 200\npoints = 100000\n");
+    const auto Fnv = [](const std::string& Bytes) {
+        uint64_t H = 14695981039346656037ull;
+        for (const char C : Bytes) H = (H ^ static_cast<unsigned char>(C)) * 1099511628211ull;
+        char Text[24];
+        std::snprintf(Text, sizeof Text, "%016llx", static_cast<unsigned long long>(H));
+        return std::string(Text);
+    };
+    // Every file under the run's folder, by its path, and its digest.
+    const auto Digests = [&](const fs::path& Under) {
+        std::vector<std::string> Lines;
+        for (const fs::directory_entry& E : fs::recursive_directory_iterator(Under))
+            if (E.is_regular_file())
+                Lines.push_back(fs::relative(E.path(), Under).string() + " " + Fnv(ReadBytes(E.path())));
+        std::sort(Lines.begin(), Lines.end());
+        std::string Out;
+        for (const std::string& Line : Lines) Out += Line + "\n";
+        return Out;
+    };
+    struct TCase {
+        std::vector<std::string> Args;
+        const char* Files;
+    };
+    const TCase Cases[] = {
+        {{"--ribs", "board.toml", "--to", "svg", "-o", "out/all"}, "out/all.SVG ac14f486b3204859\n"},
+        {{"--ribs", "board.toml", "--to", "dxf", "-o", "out/all"}, "out/all.DXF 92747ec4af007f70\n"},
+        {{"--ribs", "board.toml", "--to", "pdf", "-o", "out/all"}, "out/all.PDF e19b5f75e5cc3cc0\n"},
+        {{"--ribs", "board.toml", "--to", "selig", "-d", "out"},
+         "out/rib01.DAT c18759bbfdac4ed9\n"
+         "out/rib02.DAT ec2affb9f8c3d7e5\n"
+         "out/rib03.DAT 6447122fc0368306\n"
+         "out/rib04.DAT 484288b11b40ea9f\n"},
+        {{"--ribs", "board.toml", "--to", "konopka", "-d", "out"},
+         "out/rib01.DAT 75d01575db7cb913\n"
+         "out/rib02.DAT ee4caf4b5083101c\n"
+         "out/rib03.DAT 5a3a9e75e28c90b2\n"
+         "out/rib04.DAT c77ef51f1f134eb5\n"},
+        {{"--ribs", "board.toml", "--to", "wiechers", "-d", "out"},
+         "out/rib01.KOO d325bf9fa26c19e6\n"
+         "out/rib02.KOO 63a7ea65f81bc62d\n"
+         "out/rib03.KOO d14782175735e603\n"
+         "out/rib04.KOO ecc9a73d0ed3b92a\n"},
+        {{"--ribs", "board.toml", "--to", "dxf", "-d", "out"},
+         "out/rib01.DXF 498735ee4d9f935e\n"
+         "out/rib02.DXF d6a986a44ec5dcae\n"
+         "out/rib03.DXF 52995d95ee1ae607\n"
+         "out/rib04.DXF 78ac48c49120cc06\n"},
+        {{"--ribs", "board.toml", "--to", "dxf", "--lwpolyline", "-d", "out"},
+         "out/rib01.DXF 498735ee4d9f935e\n"
+         "out/rib02.DXF d6a986a44ec5dcae\n"
+         "out/rib03.DXF 52995d95ee1ae607\n"
+         "out/rib04.DXF 78ac48c49120cc06\n"},
+        {{"--ribs", "board.toml", "--to", "dxf", "--spline", "-d", "out"},
+         "out/rib01.DXF 498735ee4d9f935e\n"
+         "out/rib02.DXF d6a986a44ec5dcae\n"
+         "out/rib03.DXF 52995d95ee1ae607\n"
+         "out/rib04.DXF 78ac48c49120cc06\n"},
+        {{"--ribs", "board.toml", "--to", "svg", "-d", "out"},
+         "out/rib01.SVG e8a23299cb1eae48\n"
+         "out/rib02.SVG 54e8d8cee0c1f356\n"
+         "out/rib03.SVG 977388f9fbf79655\n"
+         "out/rib04.SVG 383b1603cc4a64bc\n"},
+        {{"--ribs", "board.toml", "--to", "pdf", "-d", "out"},
+         "out/rib01.PDF aeb5f3f0379f30a6\n"
+         "out/rib02.PDF 2957cd7ca9ca0d21\n"
+         "out/rib03.PDF 99658930724fac4d\n"
+         "out/rib04.PDF 29978c6ed39fd6b1\n"},
+        {{"--ribs", "board.toml", "--plan", "--to", "svg", "-o", "out/plan"},
+         "out/plan.SVG 5e2694e519158760\n"},
+        {{"--ribs", "board.toml", "--plan", "--to", "dxf", "-o", "out/plan"},
+         "out/plan.DXF 172533de7ea8587b\n"},
+        {{"--ribs", "board.toml", "--plan", "--to", "pdf", "-o", "out/plan"},
+         "out/plan.PDF bd00bff2c64ca5e6\n"},
+        {{"--ribs", "board.toml", "--to", "gcode", "-o", "out/core"}, "out/core.gcode 16b85652d929b935\n"},
+        {{"--ribs", "panels.toml", "--to", "svg", "-o", "out/all"}, "out/all.SVG 35cf2b5fb1933c67\n"},
+        {{"--ribs", "panels.toml", "--to", "dxf", "-o", "out/all"}, "out/all.DXF a279ee16add01f88\n"},
+        {{"--ribs", "panels.toml", "--to", "pdf", "-o", "out/all"}, "out/all.PDF 940b862c095421cc\n"},
+        {{"--ribs", "panels.toml", "--to", "selig", "-d", "out"},
+         "out/rib01.DAT c18759bbfdac4ed9\n"
+         "out/rib02.DAT 96739cfa2fa5acdf\n"
+         "out/rib03.DAT cb6fb769ecf33ac5\n"
+         "out/rib04.DAT 3f8311a3c4efaa1d\n"
+         "out/rib05.DAT b7b01f593187feaa\n"
+         "out/rib06.DAT efae0690af1dc3af\n"},
+        {{"--ribs", "panels.toml", "--to", "konopka", "-d", "out"},
+         "out/rib01.DAT 75d01575db7cb913\n"
+         "out/rib02.DAT 75d01575db7cb913\n"
+         "out/rib03.DAT 75d01575db7cb913\n"
+         "out/rib04.DAT ee4caf4b5083101c\n"
+         "out/rib05.DAT 5a3a9e75e28c90b2\n"
+         "out/rib06.DAT c77ef51f1f134eb5\n"},
+        {{"--ribs", "panels.toml", "--to", "wiechers", "-d", "out"},
+         "out/rib01.KOO d325bf9fa26c19e6\n"
+         "out/rib02.KOO c3505cba57f0f360\n"
+         "out/rib03.KOO 83a95675e130df9a\n"
+         "out/rib04.KOO bbdd3d4ae61ca675\n"
+         "out/rib05.KOO b6923a8a3f5c9e2f\n"
+         "out/rib06.KOO 07a451a876f29e7a\n"},
+        {{"--ribs", "panels.toml", "--to", "dxf", "-d", "out"},
+         "out/rib01.DXF 3ee836a3694ee0a2\n"
+         "out/rib02.DXF 79628fd69aec8c24\n"
+         "out/rib03.DXF 7f97622a1774f85f\n"
+         "out/rib04.DXF 9eb966ac4af81993\n"
+         "out/rib05.DXF d5072978672c4932\n"
+         "out/rib06.DXF d5fe40d3345a80d4\n"},
+        {{"--ribs", "panels.toml", "--to", "dxf", "--lwpolyline", "-d", "out"},
+         "out/rib01.DXF c3fae5d5448ffc77\n"
+         "out/rib02.DXF c16a4c2e586a7760\n"
+         "out/rib03.DXF 4b1c204a46905f22\n"
+         "out/rib04.DXF b8cdc85b439cbb02\n"
+         "out/rib05.DXF 16b195cc73e121d0\n"
+         "out/rib06.DXF 9bdcf1f18634be03\n"},
+        {{"--ribs", "panels.toml", "--to", "dxf", "--spline", "-d", "out"},
+         "out/rib01.DXF 5aa3e0b2a47ecce7\n"
+         "out/rib02.DXF 2176b3b0816f9306\n"
+         "out/rib03.DXF 597512810516a55f\n"
+         "out/rib04.DXF eb8076eedefabeab\n"
+         "out/rib05.DXF 8b7582c8f761035e\n"
+         "out/rib06.DXF 8d85e8d9dbadd2ac\n"},
+        {{"--ribs", "panels.toml", "--to", "svg", "-d", "out"},
+         "out/rib01.SVG c8c3d9386c982047\n"
+         "out/rib02.SVG f11c7b84e8a5d2b9\n"
+         "out/rib03.SVG e719b7b208564e8b\n"
+         "out/rib04.SVG 4828b37f64093449\n"
+         "out/rib05.SVG 1f94a73991dab8ee\n"
+         "out/rib06.SVG a929cb8d04949d48\n"},
+        {{"--ribs", "panels.toml", "--to", "pdf", "-d", "out"},
+         "out/rib01.PDF 33b44200f4584385\n"
+         "out/rib02.PDF eb5180a5213995af\n"
+         "out/rib03.PDF d3a28caa5abad23c\n"
+         "out/rib04.PDF 106b2dc37a8701a0\n"
+         "out/rib05.PDF 402cd0585a18c314\n"
+         "out/rib06.PDF 3997a2580ced8cb4\n"},
+        {{"--ribs", "panels.toml", "--to", "csv", "-d", "out"},
+         "out/rib01.CSV 6e72bce3039e0e60\n"
+         "out/rib02.CSV 32ffab3f843e09e6\n"
+         "out/rib03.CSV 0b5bf8d8b070a011\n"
+         "out/rib04.CSV b1152859a740c55c\n"
+         "out/rib05.CSV ef3abdb457e1ab10\n"
+         "out/rib06.CSV 24d2a9a88fdb5b59\n"},
+        {{"--ribs", "panels.toml", "--plan", "--to", "svg", "-o", "out/plan"},
+         "out/plan.SVG 31a722724406568b\n"},
+        {{"--ribs", "panels.toml", "--plan", "--to", "dxf", "-o", "out/plan"},
+         "out/plan.DXF d0f5d29bc21a07e7\n"},
+        {{"--ribs", "panels.toml", "--plan", "--to", "pdf", "-o", "out/plan"},
+         "out/plan.PDF 0178e09759eaf9df\n"},
+        {{"--ribs", "panels.toml", "--to", "gcode", "-o", "out/core"},
+         "out/core-panel1.gcode 7f07196401361ba6\n"
+         "out/core-panel2.gcode b308b20097847cf8\n"},
+        {{"--ribs", "panels.toml", "--to", "gcode", "-d", "out"},
+         "out/panel1.gcode 7f07196401361ba6\n"
+         "out/panel2.gcode b308b20097847cf8\n"},
+        {{"--ribs", "board.toml", "--to", "pdf", "--page", "a3", "-o", "out/all"},
+         "out/all.PDF beb568854c80c19f\n"},
+        {{"--ribs", "long.toml", "--to", "svg", "-o", "out/all"}, "out/all.SVG 2337eb5610ab90eb\n"},
+        {{"--ribs", "long.toml", "--to", "dxf", "-o", "out/all"}, "out/all.DXF 5d316ed41bb3f66d\n"},
+    };
+    for (const TCase& Case : Cases) {
+        fs::remove_all(Dir / "run");
+        fs::create_directories(Dir / "run/out");
+        std::vector<std::string> Args = Case.Args;
+        Args[1] = "../" + Args[1];
+        std::string Shown;
+        for (const std::string& A : Case.Args) Shown += A + " ";
+        testutil::ExpectLocaleInForce("");
+        std::string Command = "cd " + Quote((Dir / "run").string()) + " && " + Quote(VELMORA_CONVERT);
+        for (const auto& A : Args) Command += " " + Quote(A);
+        Command += " > /dev/null 2>&1 < /dev/null";
+        EXPECT_EQ(std::system(Command.c_str()), 0) << Shown;
+        EXPECT_EQ(Digests(Dir / "run"), Case.Files) << Shown;
+    }
+}

@@ -486,3 +486,42 @@ feed = 300
 }
 
 } // namespace
+
+// The cores take only the ribs they are cut between: made alone (TMake::Ends), those are the ribs made
+// with every section, and the cores from them the same to the bit; the ribs between keep their places
+// without a section.
+TEST_F(Hotwire, TheCoresTakeOnlyTheirEndRibs) {
+    const char* Table = "[hotwire]\ntower_distance = 1000\nblock_left = 100\nkerf = 1\nfeed = 300\n";
+    for (const std::string& Text :
+         {std::string(
+              "root = \"root.dat\"\nroot_chord = 220\n[[panel]]\nspan = 250\ntip_chord = 200\nsweep = "
+              "10\nwashout = 1\nribs = 5\n[[panel]]\nspan = 300\ntip = \"tip.dat\"\ntip_chord = "
+              "160\ndihedral = 4\nwashout = 1.5\nribs = 6\n") +
+              Table,
+          std::string("root = \"root.dat\"\ntip = \"tip.dat\"\nhalf_span = 600\nribs = 9\nroot_chord = "
+                      "200\ntip_chord = 120\nwashout = 2\nsweep = 30\nsheeting_top = 1.5\n") +
+              Table}) {
+        const ribs::TRibSet Set = Read(Text);
+        std::vector<std::string> Notes;
+        const std::vector<ribs::TRib> All = ribs::MakeRibs(Set, Notes, ribs::TMake::Sections);
+        const std::vector<ribs::TRib> Ends = ribs::MakeRibs(Set, Notes, ribs::TMake::Ends);
+        ASSERT_EQ(Ends.size(), All.size());
+        std::vector<bool> End(All.size(), false);
+        End.front() = End.back() = true;
+        for (const ribs::TPanelRibs& Panel : ribs::RibsOfPanels(Set.Panels))
+            End[Panel.First] = End[Panel.Last] = true;
+        for (size_t I = 0; I < All.size(); ++I) {
+            EXPECT_EQ(Ends[I].Number, All[I].Number);
+            EXPECT_EQ(Bits(Ends[I].Station), Bits(All[I].Station));
+            EXPECT_EQ(Bits(Ends[I].Shift), Bits(All[I].Shift));
+            EXPECT_EQ(Bits(Ends[I].Twist), Bits(All[I].Twist));
+            EXPECT_EQ(Ends[I].Section.Points.size(), End[I] ? All[I].Section.Points.size() : 0u) << I;
+        }
+        const std::vector<hotwire::TCut> FromAll = hotwire::PlanCuts(Set, All),
+                                         FromEnds = hotwire::PlanCuts(Set, Ends);
+        ASSERT_EQ(FromEnds.size(), FromAll.size());
+        for (size_t P = 0; P < FromAll.size(); ++P)
+            EXPECT_EQ(hotwire::GCode(FromEnds[P], Set, "wing.toml", P + 1),
+                      hotwire::GCode(FromAll[P], Set, "wing.toml", P + 1));
+    }
+}

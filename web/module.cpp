@@ -16,6 +16,7 @@
 #include "load.h"
 #include "naca_sections.h"
 #include "numbers.h"
+#include "outputs.h"
 #include "plan.h"
 #include "readouts.h"
 #include "ribset.h"
@@ -569,7 +570,8 @@ std::optional<ribs::TRibMaker> Maker;
 double LastStep = 0;    // milliseconds
 double StartStep = 0;   // the start's: the plan, of as many points as the sections, is taken as long
 bool RibsTaken = false; // all ribs made and in SetRibs; the cores (SetCuts, one per panel) to come
-std::vector<std::string> MadeNotes; // their notes
+std::vector<std::string> MadeNotes;         // their notes
+std::optional<hotwire::TCutMaker> CutMaker; // the core in the making, once the ribs are made
 
 // Whether the open set was made from the dialog's entries: its messages name the entries by their labels,
 // not by the set file's keys.
@@ -601,11 +603,19 @@ void MakeSetRibs(val& Out, double Milliseconds, TClock::time_point Start, bool S
         SetRibs = Maker->Take(MadeNotes);
         RibsTaken = true;
     }
-    // The cores one panel at a time, each taken to take as long as the start (as many points).
+    // The cores one panel at a time, each in its steps (a face's path, the other's, the cut from them), each
+    // step taken to take as long as the start (as many points).
     while (OpenSet.Hotwire && SetCuts.size() < hotwire::CutCount(OpenSet)) {
         LastStep = std::max(LastStep, StartStep);
         if (!Begin()) return Pending(SetRibs.size(), SetRibs.size());
-        Step([] { SetCuts.push_back(hotwire::PlanPanelCut(OpenSet, SetRibs, SetCuts.size())); });
+        Step([] {
+            if (!CutMaker) CutMaker.emplace(OpenSet, SetRibs, SetCuts.size());
+            CutMaker->Next();
+            if (CutMaker->Done()) {
+                SetCuts.push_back(CutMaker->Take());
+                CutMaker.reset();
+            }
+        });
     }
     Maker.reset();
     RibsTaken = false;
@@ -621,6 +631,7 @@ void MakeSetRibs(val& Out, double Milliseconds, TClock::time_point Start, bool S
 // Starts making the ribs of the set now open, for a first slice of a tenth of a second.
 void StartSetRibs(val& Out) {
     Maker.reset();
+    CutMaker.reset();
     RibsTaken = false;
     MadeNotes.clear();
     SetCuts.clear();
@@ -638,6 +649,7 @@ void StartSetRibs(val& Out) {
 // No ribs of the open set, none in the making: Out says why.
 void NoRibs(val& Out, const std::string& Why) {
     Maker.reset();
+    CutMaker.reset();
     RibsTaken = false;
     MadeNotes.clear();
     SetRibs.clear();
@@ -757,27 +769,6 @@ val RibSetCut(unsigned Panel) {
     return Out;
 }
 
-// The open set's foam cores as G-code, named as the converter's -o names them after the set: {files: [{name,
-// bytes}]}, one, or one per panel ("-panel1", …); or the error.
-val RibSetGCode() {
-    val Out = val::object();
-    if (SetCuts.empty()) {
-        Out.set("error", std::string(Tr("kein Schaumkern: die Tabelle [hotwire] fehlt")));
-        return Out;
-    }
-    const std::string Stem = std::filesystem::path(SetName).stem().string();
-    val Files = val::array();
-    for (size_t P = 0; P < SetCuts.size(); ++P) {
-        const bool Panels = !OpenSet.Panels.empty();
-        val File = val::object();
-        File.set("name", Panels ? hotwire::PanelGCodeName(Stem, P + 1) : hotwire::GCodeName(Stem));
-        File.set("bytes", Bytes(hotwire::GCode(SetCuts[P], OpenSet, SetFileName, Panels ? P + 1 : 0)));
-        Files.call<void>("push", File);
-    }
-    Out.set("files", Files);
-    return Out;
-}
-
 // The set now open as its file ("Speichern …"): the sections named by their file names.
 val RibSetFile() {
     return Bytes(ribs::RibSetText(OpenSet, SetFolder));
@@ -831,6 +822,29 @@ val FilesOf(const std::vector<std::string>& Paths) {
     return Files;
 }
 
+// Writes Request of the open set into Folder, its files then handed to Out as {files: [{name, bytes}]} (Out's
+// error where it could not be written); Folder empty before and after.
+void WriteInto(val& Out, const std::string& Folder, const hotwire::TSetRequest& Request) {
+    std::error_code Ec;
+    std::filesystem::remove_all(Folder, Ec);
+    std::filesystem::create_directories(Folder);
+    try {
+        const hotwire::TSetWritten Written = hotwire::WriteSet(OpenSet, SetRibs, SetCuts, Request);
+        if (!Written.Failed.empty()) {
+            try {
+                std::rethrow_exception(Written.Failed.front().Error);
+            } catch (const EProfileError& Error) {
+                throw EProfileError(
+                    Say("Rippe {}: {}; nichts geschrieben", Written.Failed.front().Number, Error.Message()));
+            }
+        }
+        Out.set("files", FilesOf(Written.Paths));
+    } catch (...) {
+        Out.set("error", WriteError());
+    }
+    std::filesystem::remove_all(Folder, Ec);
+}
+
 // The open set's plan ("svg", "dxf" or "pdf") as the converter's --plan writes it, named after the set:
 // {files: [{name, bytes}]}; or the error.
 val RibSetPlan(const std::string& Format, const val& Given) {
@@ -841,19 +855,14 @@ val RibSetPlan(const std::string& Format, const val& Given) {
         return Out;
     }
     const std::string Folder = "/velmora-plan";
-    std::error_code Ec;
-    std::filesystem::remove_all(Folder, Ec);
-    std::filesystem::create_directories(Folder);
-    try {
-        const std::string Stem = std::filesystem::path(SetName).stem().string();
-        const std::string Path =
-            ribs::SavePlan(OpenSet, SetRibs, Say("Bauplan {}", Stem), Info->Format, SetOptions(Given),
-                           SaveName(Info->Format, Folder + "/" + Stem + "-plan"));
-        Out.set("files", FilesOf({Path}));
-    } catch (...) {
-        Out.set("error", WriteError());
-    }
-    std::filesystem::remove_all(Folder, Ec);
+    const std::string Stem = std::filesystem::path(SetName).stem().string();
+    hotwire::TSetRequest Request;
+    Request.What = hotwire::TSetOutput::Plan;
+    Request.Format = Info->Format;
+    Request.Options = SetOptions(Given);
+    Request.Title = Say("Bauplan {}", Stem);
+    Request.Path = SaveName(Info->Format, Folder + "/" + Stem + "-plan");
+    WriteInto(Out, Folder, Request);
     return Out;
 }
 
@@ -868,30 +877,40 @@ val SaveRibSetFiles(const std::string& Format, bool Each, const val& Given) {
         return Out;
     }
     const std::string Folder = "/velmora-ribs";
-    std::error_code Ec;
-    std::filesystem::remove_all(Folder, Ec);
-    std::filesystem::create_directories(Folder);
-    try {
-        const TDrawingOptions At = SetOptions(Given);
-        std::vector<std::string> Written;
-        if (Each) {
-            for (const ribs::TRib& Rib : SetRibs) {
-                try {
-                    Written.push_back(ribs::SaveRib(Rib, SetRibs.size(), Info->Format, At, Folder));
-                } catch (const EProfileError& Error) {
-                    throw EProfileError(Say("Rippe {}: {}; nichts geschrieben", Rib.Number, Error.Message()));
-                }
-            }
-        } else {
-            const std::string Stem = std::filesystem::path(SetName).stem().string();
-            Written.push_back(ribs::SaveRibs(SetRibs, Say("Rippensatz {}", Stem), Info->Format, At,
-                                             SaveName(Info->Format, Folder + "/" + Stem)));
-        }
-        Out.set("files", FilesOf(Written));
-    } catch (...) {
-        Out.set("error", WriteError());
+    hotwire::TSetRequest Request;
+    Request.Format = Info->Format;
+    Request.Options = SetOptions(Given);
+    if (Each) {
+        Request.What = hotwire::TSetOutput::EachRib;
+        Request.Path = Folder;
+    } else {
+        const std::string Stem = std::filesystem::path(SetName).stem().string();
+        Request.What = hotwire::TSetOutput::Whole;
+        Request.Title = Say("Rippensatz {}", Stem);
+        Request.Path = SaveName(Info->Format, Folder + "/" + Stem);
     }
-    std::filesystem::remove_all(Folder, Ec);
+    WriteInto(Out, Folder, Request);
+    return Out;
+}
+
+// The open set's foam cores as G-code, named as the converter's -o names them after the set: {files: [{name,
+// bytes}]}, one, or one per panel ("-panel1", …); or the error.
+val RibSetGCode() {
+    val Out = val::object();
+    if (SetCuts.empty()) {
+        Out.set("error", std::string(Tr("kein Schaumkern: die Tabelle [hotwire] fehlt")));
+        return Out;
+    }
+    const std::string Stem = std::filesystem::path(SetName).stem().string();
+    hotwire::TSetRequest Request;
+    Request.What = hotwire::TSetOutput::Cores;
+    Request.SetName = SetFileName;
+    const std::string Folder = "/velmora-cores";
+    for (size_t P = 0; P < SetCuts.size(); ++P)
+        Request.CorePaths.push_back(
+            Folder + "/" +
+            (OpenSet.Panels.empty() ? hotwire::GCodeName(Stem) : hotwire::PanelGCodeName(Stem, P + 1)));
+    WriteInto(Out, Folder, Request);
     return Out;
 }
 

@@ -9,6 +9,7 @@
 #include "format.h"
 #include "gcode.h"
 #include "numbers.h"
+#include "outputs.h"
 #include "plan.h"
 #include "safefile.h"
 #include "sheet.h"
@@ -606,30 +607,45 @@ bool Slow(const ribs::TRibSet& Set) {
     return Seconds >= 0.25;
 }
 
-// Makes Job before it returns. A set that takes a noticeable time is made on a worker thread while a
-// progress dialog counts the ribs and offers to cancel: the window stays drawn and answers.
+// Makes Job before it returns. A dialog not shown yet makes it at once (nothing to answer); a shown one on
+// a worker thread, so that the window stays drawn: a set that takes a noticeable time by its numbers shows a
+// progress dialog at once that counts the ribs and offers to cancel, any other gets a quarter of a second
+// with the window drawn but deaf to input (nothing to press meanwhile), then the same dialog. A set its
+// numbers misjudge never freezes the window.
 void MakeNow(TRibSetDialog::TJob& Job, QWidget* Parent) {
-    if (!Slow(Job.Set)) return Make(Job);
-    QProgressDialog Progress(Tr("Die Rippen werden berechnet …"), Tr("Abbrechen"), 0,
-                             static_cast<int>(Job.Set.Stations.size()), Parent);
-    Progress.setWindowTitle(Tr("Rippensatz"));
-    Progress.setWindowModality(Qt::WindowModal);
-    Progress.setMinimumDuration(0);
-    Progress.setAutoReset(false);
-    // Cancelled from the moment it shows (showing it lets events through).
-    QObject::connect(&Progress, &QProgressDialog::canceled, &Progress, [&] { Job.Stop = true; });
-    QObject::connect(&Progress, &QDialog::rejected, &Progress, [&] { Job.Stop = true; }); // Escape
-    Progress.setValue(0);                                                                 // shown at once
+    const bool Slowly = Slow(Job.Set);
+    if (!Slowly && !Parent->isVisible()) return Make(Job);
     QEventLoop Loop;
+    std::atomic<bool> Finished{false};
     std::thread Worker([&] {
         Make(Job);
+        Finished = true;
         QMetaObject::invokeMethod(&Loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    QTimer Tick;
-    QObject::connect(&Tick, &QTimer::timeout, &Progress,
-                     [&] { Progress.setValue(static_cast<int>(Job.Done.load())); });
-    Tick.start(50);
-    Loop.exec();
+    if (!Slowly) {
+        QTimer Grace;
+        Grace.setSingleShot(true);
+        QObject::connect(&Grace, &QTimer::timeout, &Loop, &QEventLoop::quit);
+        Grace.start(250);
+        Loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!Finished) {
+        QProgressDialog Progress(Tr("Die Rippen werden berechnet …"), Tr("Abbrechen"), 0,
+                                 static_cast<int>(Job.Set.Stations.size()), Parent);
+        Progress.setWindowTitle(Tr("Rippensatz"));
+        Progress.setWindowModality(Qt::WindowModal);
+        Progress.setMinimumDuration(0);
+        Progress.setAutoReset(false);
+        // Cancelled from the moment it shows (showing it lets events through).
+        QObject::connect(&Progress, &QProgressDialog::canceled, &Progress, [&] { Job.Stop = true; });
+        QObject::connect(&Progress, &QDialog::rejected, &Progress, [&] { Job.Stop = true; }); // Escape
+        Progress.setValue(0);                                                                 // shown at once
+        QTimer Tick;
+        QObject::connect(&Tick, &QTimer::timeout, &Progress,
+                         [&] { Progress.setValue(static_cast<int>(Job.Done.load())); });
+        Tick.start(50);
+        if (!Finished) Loop.exec();
+    }
     Worker.join();
 }
 
@@ -662,14 +678,14 @@ void TRibSetDialog::Recompute() {
         Job->Error = EntryErrorText(Error);
         return ShowMade(*Job);
     }
-    if (!Slow(Job->Set)) {
-        Make(*Job);
-        return ShowMade(*Job);
-    }
-    // On a worker: the fields keep the keyboard, the pictures the ribs made last until the new ones are done.
+    // On a worker, whatever the set's numbers say of its time (a set they misjudge would freeze the window):
+    // the fields keep the keyboard, the pictures the ribs made last until the new ones are done; a set that
+    // takes a noticeable time by its numbers says so meanwhile.
     FJob = Job;
-    FMessage->setStyleSheet(QString());
-    FMessage->setText(Tr("Die Rippen werden berechnet …"));
+    if (Slow(Job->Set)) {
+        FMessage->setStyleSheet(QString());
+        FMessage->setText(Tr("Die Rippen werden berechnet …"));
+    }
     std::thread Worker([this, Job] {
         Make(*Job);
         // Posted to the dialog, which joins every worker before it goes.
@@ -881,18 +897,87 @@ std::string TRibSetDialog::DrawingTitle(const char* Form) const {
     return i18n::Say(Form, std::filesystem::path(PathBytes(Named)).stem().string());
 }
 
-void TRibSetDialog::ExportWhole() {
+namespace {
+
+// Writes Request of the set on a worker, behind a progress dialog titled Title that counts how far the
+// writing got and cancels ("Abbrechen", or Escape): the window stays drawn and answers. The dialog is modal,
+// so the set and its ribs stay as they are meanwhile. The files written; an error is rethrown, a cancel
+// comes back as ribs::ECancelled's message in Cancelled (nothing written: the files go in place last).
+hotwire::TSetWritten WriteOnWorker(QWidget* Parent, const QString& Title, const QString& Label,
+                                   const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs,
+                                   const std::vector<hotwire::TCut>& Cuts,
+                                   const hotwire::TSetRequest& Request, QString& Cancelled) {
+    std::atomic<size_t> Done{0}, Of{1};
+    std::atomic<bool> Stop{false};
+    hotwire::TSetWritten Written;
+    std::exception_ptr Failed;
+    QProgressDialog Progress(Label, Tr("Abbrechen"), 0, 1, Parent);
+    Progress.setWindowTitle(Title);
+    Progress.setWindowModality(Qt::WindowModal);
+    Progress.setMinimumDuration(0);
+    Progress.setAutoReset(false);
+    QObject::connect(&Progress, &QProgressDialog::canceled, &Progress, [&] { Stop = true; });
+    QObject::connect(&Progress, &QDialog::rejected, &Progress, [&] { Stop = true; }); // Escape
+    Progress.setValue(0);
+    Progress.show(); // at once, drawn before the work begins: a key pressed as it shows counts
+    QCoreApplication::processEvents();
+    QEventLoop Loop;
+    std::thread Worker([&] {
+        try {
+            Written = hotwire::WriteSet(Set, Ribs, Cuts, Request, [&](size_t Made, size_t Count) {
+                Of = std::max<size_t>(Count, 1);
+                Done = Made;
+                return !Stop;
+            });
+        } catch (...) {
+            Failed = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&Loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    QTimer Tick;
+    QObject::connect(&Tick, &QTimer::timeout, &Progress, [&] {
+        Progress.setMaximum(static_cast<int>(Of.load()));
+        Progress.setValue(static_cast<int>(Done.load()));
+    });
+    Tick.start(50);
+    Loop.exec();
+    Worker.join();
+    Progress.close();
+    if (Failed) {
+        try {
+            std::rethrow_exception(Failed);
+        } catch (const ribs::ECancelled& Stopped) {
+            Cancelled = DisplayText(Stopped.Message());
+        }
+    }
+    return Written;
+}
+
+} // namespace
+
+void TRibSetDialog::ExportDrawing(hotwire::TSetOutput What, QFileDialog& Dialog, const char* Named,
+                                  const QString& Title, const QString& Label) {
     Update();
     if (FRibs.empty()) throw EProfileError(FMessage->text().toStdString());
-    const std::optional<TDrawingFile> File = ChooseDrawing(FExportDialog);
+    const std::optional<TDrawingFile> File = ChooseDrawing(Dialog);
     if (!File) return;
-    TDrawingOptions Options;
-    Options.Unit = FieldUnit();
-    Options.Page = static_cast<TPage>(FPaper->currentIndex());
-    const std::string Saved =
-        ribs::SaveRibs(FRibs, DrawingTitle(N_("Rippensatz {}")), File->Format, Options, File->Path);
+    hotwire::TSetRequest Request;
+    Request.What = What;
+    Request.Format = File->Format;
+    Request.Options.Page = static_cast<TPage>(FPaper->currentIndex());
+    Request.Path = File->Path;
+    Request.Title = DrawingTitle(Named);
+    QString Cancelled;
+    const hotwire::TSetWritten Written =
+        WriteOnWorker(this, Title, Label, FSet, FRibs, FCuts, Request, Cancelled);
     FMessage->setStyleSheet(QString());
-    FMessage->setText(Tr("Geschrieben: %1").arg(PathText(Saved)));
+    FMessage->setText(Cancelled.isEmpty() ? Tr("Geschrieben: %1").arg(PathText(Written.Paths.front()))
+                                          : Cancelled);
+}
+
+void TRibSetDialog::ExportWhole() {
+    ExportDrawing(hotwire::TSetOutput::Whole, FExportDialog, N_("Rippensatz {}"),
+                  Tr("Rippensatz exportieren"), Tr("Der Rippensatz wird geschrieben …"));
 }
 
 void TRibSetDialog::ExportGCode() {
@@ -907,92 +992,38 @@ void TRibSetDialog::ExportGCode() {
     FGCodeDialog.setDirectory(PathText(Folder()));
     if (!ExecFileDialog(FGCodeDialog) || FGCodeDialog.selectedFiles().isEmpty()) return;
     const std::string Chosen = PathBytes(FGCodeDialog.selectedFiles().first());
+    hotwire::TSetRequest Request;
+    Request.What = hotwire::TSetOutput::Cores;
     // The set by its file; a set not saved has none, and the header says so.
-    const std::string SetName =
+    Request.SetName =
         FSetPath.isEmpty() ? std::string() : std::filesystem::path(PathBytes(FSetPath)).filename().string();
-    if (FSet.Panels.empty()) {
-        const std::string Path = hotwire::GCodeName(Chosen);
-        if (!MayReplace(this, Chosen, Path)) return;
-        hotwire::SaveGCode(FCuts.front(), FSet, SetName, Path);
-        FMessage->setStyleSheet(QString());
-        FMessage->setText(Tr("Geschrieben: %1").arg(PathText(Path)));
-        return;
-    }
-    // A core per panel, named by its number, put in place together.
-    std::vector<std::string> Paths;
+    // One core, or a core per panel named by its number, put in place together.
     for (size_t P = 0; P < FCuts.size(); ++P) {
-        Paths.push_back(hotwire::PanelGCodeName(Chosen, P + 1));
-        if (!MayReplace(this, Chosen, Paths.back())) return;
+        Request.CorePaths.push_back(FSet.Panels.empty() ? hotwire::GCodeName(Chosen)
+                                                        : hotwire::PanelGCodeName(Chosen, P + 1));
+        if (!MayReplace(this, Chosen, Request.CorePaths.back())) return;
     }
-    {
-        TSafeFileSet Together;
-        for (size_t P = 0; P < FCuts.size(); ++P)
-            hotwire::SaveGCode(FCuts[P], FSet, SetName, Paths[P], P + 1);
-        Together.Commit();
-    }
+    QString Cancelled;
+    const hotwire::TSetWritten Written =
+        WriteOnWorker(this, Tr("Schaumkern exportieren"), Tr("Der Schaumkern wird geschrieben …"), FSet,
+                      FRibs, FCuts, Request, Cancelled);
     FMessage->setStyleSheet(QString());
-    FMessage->setText(
-        Tr("Geschrieben: %1 … %2")
-            .arg(PathText(Paths.front()), PathText(std::filesystem::path(Paths.back()).filename().string())));
+    if (!Cancelled.isEmpty())
+        FMessage->setText(Cancelled);
+    else if (Written.Paths.size() == 1)
+        FMessage->setText(Tr("Geschrieben: %1").arg(PathText(Written.Paths.front())));
+    else
+        FMessage->setText(
+            Tr("Geschrieben: %1 … %2")
+                .arg(PathText(Written.Paths.front()),
+                     PathText(std::filesystem::path(Written.Paths.back()).filename().string())));
 }
 
 void TRibSetDialog::ExportPlan() {
-    Update();
-    if (FRibs.empty()) throw EProfileError(FMessage->text().toStdString());
-    const std::optional<TDrawingFile> File = ChooseDrawing(FPlanDialog);
-    if (!File) return;
-    TDrawingOptions Options;
-    Options.Page = static_cast<TPage>(FPaper->currentIndex());
-    const std::string Title = DrawingTitle(N_("Bauplan {}"));
-    // On a worker, as the ribs are made, behind a progress dialog that counts the ribs drawn and cancels
-    // ("Abbrechen", or Escape): the window stays drawn and answers. The dialog is modal, so the set and its
-    // ribs stay as they are meanwhile.
-    std::atomic<size_t> Done{0};
-    std::atomic<bool> Stop{false};
-    std::string Saved;
-    std::exception_ptr Failed;
-    QProgressDialog Progress(Tr("Der Bauplan wird gezeichnet …"), Tr("Abbrechen"), 0,
-                             static_cast<int>(2 * FRibs.size()), this);
-    Progress.setWindowTitle(Tr("Bauplan exportieren"));
-    Progress.setWindowModality(Qt::WindowModal);
-    Progress.setMinimumDuration(0);
-    Progress.setAutoReset(false);
-    QObject::connect(&Progress, &QProgressDialog::canceled, &Progress, [&] { Stop = true; });
-    QObject::connect(&Progress, &QDialog::rejected, &Progress, [&] { Stop = true; }); // Escape
-    Progress.setValue(0);
-    Progress.show(); // at once, drawn before the work begins: a key pressed as it shows counts
-    QCoreApplication::processEvents();
-    QEventLoop Loop;
-    std::thread Worker([&] {
-        try {
-            Saved = ribs::SavePlan(FSet, FRibs, Title, File->Format, Options, File->Path,
-                                   [&](size_t Drawn, size_t) {
-                                       Done = Drawn;
-                                       return !Stop;
-                                   });
-        } catch (...) {
-            Failed = std::current_exception();
-        }
-        QMetaObject::invokeMethod(&Loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    QTimer Tick;
-    QObject::connect(&Tick, &QTimer::timeout, &Progress,
-                     [&] { Progress.setValue(static_cast<int>(Done.load())); });
-    Tick.start(50);
-    Loop.exec();
-    Worker.join();
-    Progress.close();
-    FMessage->setStyleSheet(QString());
-    if (Failed) {
-        try {
-            std::rethrow_exception(Failed);
-        } catch (const ribs::ECancelled& Cancelled) {
-            // Nothing written: the plan is drawn whole before its file is.
-            FMessage->setText(DisplayText(Cancelled.Message()));
-            return;
-        }
-    }
-    FMessage->setText(Tr("Geschrieben: %1").arg(PathText(Saved)));
+    // Counts the ribs drawn; nothing written where it is cancelled: the plan is drawn whole before its file
+    // is.
+    ExportDrawing(hotwire::TSetOutput::Plan, FPlanDialog, N_("Bauplan {}"), Tr("Bauplan exportieren"),
+                  Tr("Der Bauplan wird gezeichnet …"));
 }
 
 void TRibSetDialog::ExportEach() {
@@ -1002,40 +1033,38 @@ void TRibSetDialog::ExportEach() {
     if (!ExecFileDialog(FFolderDialog) || FFolderDialog.selectedFiles().isEmpty()) return;
     const std::string Into = PathBytes(FFolderDialog.selectedFiles().first());
     const TSaveChoice& Choice = SaveChoices[static_cast<size_t>(FEachFormat->currentIndex())];
-    const TFormat Format = Choice.Format;
-    TDrawingOptions Options;
-    Options.Unit = FieldUnit();
-    Options.Page = static_cast<TPage>(FPaper->currentIndex());
-    Options.Entity = Choice.Entity;
-    // Rib files of another set in the same folder, each with its time and size: looked at while the set
-    // still holds the folder, so that another run's set, put in meanwhile, is not taken for an older one.
+    hotwire::TSetRequest Request;
+    Request.What = hotwire::TSetOutput::EachRib;
+    Request.Format = Choice.Format;
+    Request.Options.Page = static_cast<TPage>(FPaper->currentIndex());
+    Request.Options.Entity = Choice.Entity;
+    Request.Path = Into;
+    QString Cancelled;
+    const hotwire::TSetWritten Written =
+        WriteOnWorker(this, Tr("Rippen exportieren"), Tr("Die Rippen werden geschrieben …"), FSet, FRibs,
+                      FCuts, Request, Cancelled);
+    if (!Cancelled.isEmpty()) {
+        FMessage->setStyleSheet(QString());
+        FMessage->setText(Cancelled);
+        return;
+    }
+    if (!Written.Failed.empty()) {
+        try {
+            std::rethrow_exception(Written.Failed.front().Error);
+        } catch (const EProfileError& Error) {
+            throw EProfileError(i18n::Say("Rippe {}: {}; nichts geschrieben", Written.Failed.front().Number,
+                                          Error.Message()));
+        }
+    }
+    // Rib files of another set in the same folder, each with its time and size as the set saw them.
     std::vector<std::string> Older;
-    std::vector<std::pair<std::filesystem::file_time_type, std::uintmax_t>> Seen;
+    for (const hotwire::TOlderRib& Rib : Written.Older) Older.push_back(Rib.Name);
     const auto Stamp = [&](const std::string& Name) {
         std::error_code Error;
         const std::filesystem::path Path = std::filesystem::path(Into) / Name;
         return std::pair(std::filesystem::last_write_time(Path, Error),
                          std::filesystem::file_size(Path, Error));
     };
-    {
-        // Put in place together once every rib is written: an error leaves the folder as it was.
-        TSafeFileSet Together;
-        std::vector<std::string> Written;
-        for (const ribs::TRib& Rib : FRibs) {
-            try {
-                Written.push_back(
-                    std::filesystem::path(ribs::SaveRib(Rib, FRibs.size(), Format, Options, Into))
-                        .filename()
-                        .string());
-            } catch (const EProfileError& Error) {
-                throw EProfileError(
-                    i18n::Say("Rippe {}: {}; nichts geschrieben", Rib.Number, Error.Message()));
-            }
-        }
-        Together.Commit();
-        Older = ribs::OlderRibs(Into, Format, Written);
-        for (const std::string& Name : Older) Seen.push_back(Stamp(Name));
-    }
     QString Done = Tr("%1 Dateien geschrieben in %2").arg(FRibs.size()).arg(PathText(Into));
     // Rib files of another set in the same folder would be cut with this one: the builder decides.
     if (!Older.empty()) {
@@ -1047,7 +1076,7 @@ void TRibSetDialog::ExportEach() {
             size_t Kept = 0;
             for (size_t I = 0; I < Older.size(); ++I) {
                 std::error_code Error;
-                if (Stamp(Older[I]) != Seen[I] ||
+                if (Stamp(Older[I]) != std::pair(Written.Older[I].Time, Written.Older[I].Size) ||
                     !std::filesystem::remove(std::filesystem::path(Into) / Older[I], Error))
                     ++Kept;
             }

@@ -10,6 +10,7 @@
 #include "RibPictures.h"
 #include "cut.h"
 #include "entries.h"
+#include "outputs.h"
 #include "ribset.h"
 
 #include <QDialog>
@@ -79,6 +80,8 @@ public:
 
     // The ribs as the fields make them now (none while the fields hold a mistake).
     const std::vector<ribs::TRib>& Ribs() const { return FRibs; }
+    // Whether ribs for the entries as they stand are being made on a worker.
+    bool Making() const { return FJob != nullptr; }
     // Makes the ribs from the fields and shows them, or what is wrong, before it returns (a set that takes
     // a while with a progress dialog that can cancel it); the exports and "Öffnen …" call it.
     void Update();
@@ -160,6 +163,11 @@ private:
         std::string Path;
     };
     std::optional<TDrawingFile> ChooseDrawing(QFileDialog& Dialog);
+    // Writes the whole set or the plan (What) to the drawing chosen in Dialog, titled after the set by Named,
+    // on a worker behind a progress dialog of Title and Label; says what was written, or that it was
+    // cancelled.
+    void ExportDrawing(hotwire::TSetOutput What, QFileDialog& Dialog, const char* Named, const QString& Title,
+                       const QString& Label);
     // The title of a drawing of the set: Prefix and the set file's name (the root's while it has none).
     std::string DrawingTitle(const char* Form) const;
     // The fields of a single trapezoid on where the set has no panels, off where it has.

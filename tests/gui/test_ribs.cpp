@@ -29,6 +29,22 @@
 #include <cstring>
 #include <numbers>
 
+// Presses Escape on the progress dialog of Label the moment it shows, and keeps what it showed: "label /
+// title".
+struct TEscapeOnShow : QObject {
+    explicit TEscapeOnShow(QString Shown) : Label(std::move(Shown)) {}
+    QString Label, Seen;
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        auto* Progress = qobject_cast<QProgressDialog*>(Watched);
+        if (Event->type() == QEvent::Show && Progress && Seen.isEmpty() && Progress->labelText() == Label) {
+            Seen = Progress->labelText() + QStringLiteral(" / ") + Progress->windowTitle();
+            QMetaObject::invokeMethod(
+                Progress, [Progress] { QTest::keyClick(Progress, Qt::Key_Escape); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
 class TestRibs : public QObject {
     Q_OBJECT
 
@@ -706,20 +722,7 @@ private slots:
             F->FileAnswers.push_back({true, SetPath, 0});
             D.SaveSet();
             // Escape pressed the moment the plan's progress shows (the ribs' own may show before it).
-            struct TEscapeOnShow : QObject {
-                QString Seen;
-                bool eventFilter(QObject* Watched, QEvent* Event) override {
-                    auto* Progress = qobject_cast<QProgressDialog*>(Watched);
-                    if (Event->type() == QEvent::Show && Progress && Seen.isEmpty() &&
-                        Progress->labelText() == QStringLiteral("Der Bauplan wird gezeichnet …")) {
-                        Seen = Progress->labelText() + QStringLiteral(" / ") + Progress->windowTitle();
-                        QMetaObject::invokeMethod(
-                            Progress, [Progress] { QTest::keyClick(Progress, Qt::Key_Escape); },
-                            Qt::QueuedConnection);
-                    }
-                    return false;
-                }
-            } Escape;
+            TEscapeOnShow Escape(QStringLiteral("Der Bauplan wird gezeichnet …"));
             qApp->installEventFilter(&Escape);
             F->FileAnswers.push_back({true, Name, 1});
             D.ExportPlan();
@@ -739,6 +742,71 @@ private slots:
         ribs::SavePlan(Saved, ribs::MakeRibs(Saved, Notes, ribs::TMake::Sections), "Bauplan gross",
                        TFormat::Svg, TDrawingOptions{}, Reference);
         QCOMPARE(TGuiFixture::Read(PathText(Written)), TGuiFixture::Read(PathText(Reference)));
+    }
+
+    // Every export is written on a worker behind a progress dialog of its own (the window stays drawn and
+    // answers): Escape pressed the moment it shows cancels it, the dialog says so and nothing is written;
+    // left alone it writes.
+    void everyExportIsWrittenOnAWorkerAndCanBeCancelled() {
+        struct TExport {
+            void (TRibSetDialog::*Export)();
+            const char* Label;
+            const char* Title;
+            const char* Chosen;
+            int Filter;
+            QStringList Written;
+        } Exports[] = {
+            {&TRibSetDialog::ExportWhole,
+             "Der Rippensatz wird geschrieben …",
+             "Rippensatz exportieren",
+             "ganz",
+             1,
+             {QStringLiteral("ganz.SVG")}},
+            {&TRibSetDialog::ExportEach,
+             "Die Rippen werden geschrieben …",
+             "Rippen exportieren",
+             "je",
+             0,
+             {QStringLiteral("je/rib01.DAT"), QStringLiteral("je/rib08.DAT")}},
+            {&TRibSetDialog::ExportGCode,
+             "Der Schaumkern wird geschrieben …",
+             "Schaumkern exportieren",
+             "kern",
+             0,
+             {QStringLiteral("kern.gcode")}},
+            {&TRibSetDialog::ExportPlan,
+             "Der Bauplan wird gezeichnet …",
+             "Bauplan exportieren",
+             "plan",
+             1,
+             {QStringLiteral("plan.SVG")}},
+        };
+        QVERIFY(QDir(F->Dir.path()).mkdir(QStringLiteral("je")));
+        Run([&](TRibSetDialog& D) {
+            D.HotwireBox()->setChecked(true);
+            D.RibCount()->setValue(8);
+            Fill(D, {{"sheeting_top", "1,5"}, {"kerf", "1,2"}, {"feed", "300"}});
+            QVERIFY2(D.Cut().has_value(), qPrintable(D.Message()->text()));
+            D.EachFormat()->setCurrentText(QStringLiteral("Selig *.dat"));
+            for (const TExport& E : Exports) {
+                const QString Label = QString::fromUtf8(E.Label);
+                // Escape pressed the moment the progress shows.
+                TEscapeOnShow Escape(Label);
+                qApp->installEventFilter(&Escape);
+                F->FileAnswers.push_back({true, F->Dir.filePath(QLatin1String(E.Chosen)), E.Filter});
+                (D.*E.Export)();
+                qApp->removeEventFilter(&Escape);
+                QCOMPARE(Escape.Seen, Label + QStringLiteral(" / ") + QString::fromUtf8(E.Title));
+                QCOMPARE(D.Message()->text(), QStringLiteral("die Berechnung wurde abgebrochen"));
+                for (const QString& Name : E.Written)
+                    QVERIFY2(!QFileInfo::exists(F->Dir.filePath(Name)), qPrintable(Name));
+                F->FileAnswers.push_back({true, F->Dir.filePath(QLatin1String(E.Chosen)), E.Filter});
+                (D.*E.Export)();
+                for (const QString& Name : E.Written)
+                    QVERIFY2(QFileInfo::exists(F->Dir.filePath(Name)), qPrintable(Name));
+            }
+        });
+        QCOMPARE(F->Errors, QStringList());
     }
 
     // The dialog fits the screen with all its parts, at any scale (also run at twice the scale).

@@ -153,6 +153,36 @@ private slots:
         QCOMPARE(F->Errors, QStringList());
     }
 
+    // Typed, a set is made on a worker whatever its numbers say of its time (one they misjudge would freeze
+    // the window): the dialog is at work, and answers, before it shows the ribs. Made at once (for an
+    // export, say), the window is drawn meanwhile: its timers run.
+    void aTypedSetIsMadeOnAWorker() {
+        Run([&](TRibSetDialog& D) {
+            D.RibCount()->setValue(100);
+            D.Points()->setValue(2000);
+            int Ticks = 0;
+            QTimer Tick;
+            QObject::connect(&Tick, &QTimer::timeout, [&] { ++Ticks; });
+            Tick.start(0);
+            D.Update();
+            Tick.stop();
+            QVERIFY(Ticks > 0);
+            QCOMPARE(D.Ribs().size(), size_t(100));
+            bool SawMaking = false;
+            QTimer Poll;
+            QObject::connect(&Poll, &QTimer::timeout, [&] { SawMaking = SawMaking || D.Making(); });
+            Poll.start(0);
+            Focus(D.Field(QStringLiteral("root_chord")));
+            QVERIFY(TypeAndWait(D, QStringLiteral("190")));
+            Poll.stop();
+            QVERIFY(SawMaking);
+            QVERIFY(!D.Making());
+            QCOMPARE(D.Ribs().size(), size_t(100));
+            QCOMPARE(D.Ribs().front().Chord, 190.0);
+        });
+        QCOMPARE(F->Errors, QStringList());
+    }
+
     void aPanelsTipIsChosenOrTypedBesideTheSet() {
         const QString Dir = F->Dir.path();
         const QString Tip = Section(Dir, QStringLiteral("e193.dat"));

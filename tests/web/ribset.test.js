@@ -133,5 +133,17 @@ require(path.resolve(moduleJs))({ wasmBinary }).then(M => {
     console.log(`${name}: ${slices.length} slices, the longest ${Math.max(...slices).toFixed(0)} ms ` +
       `(${slices.map(t => t.toFixed(0)).join(', ')})`);
   }
+  // With no time to spare, a slice makes one step: each rib, then each of the core's three (the root face's
+  // path, the tip face's, the cut from them), so that no slice holds a whole core of many points.
+  {
+    let r = M.openRibSet(Buffer.from(heavy['kern.toml']), 'kern.toml', given);
+    let coreSteps = 0;
+    while (r.pending) {
+      if (r.made === r.count) coreSteps++;
+      r = M.continueRibSet(0);
+    }
+    assert.equal(r.error, undefined, r.error);
+    assert.equal(coreSteps, 3, 'the ribs all made, then the two faces before the cut');
+  }
   console.log(`rib sets: ${compared} files compared byte for byte with velmora-convert`);
 });
