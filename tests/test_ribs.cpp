@@ -258,7 +258,7 @@ TEST_F(RibSet, DialogMessagesNameTheEntriesByTheirLabels) {
     using i18n::Say;
     const std::function<std::string()> Messages[] = {
         [] { return Say("{} (Abschnitt {})", "tip", 2) + ": x"; },
-        [] { return Say("\"{}\" muss eine Zahl über 0 sein", "root_chord"); },
+        [] { return Say("\"{}\" muss {} sein", "root_chord", i18n::Tr("eine Zahl über 0")); },
         [] { return Say("\"stations\" müssen von 0 bis half_span steigen (Eintrag {})", 3); },
         [] {
             return Say(
