@@ -28,7 +28,6 @@
 #include <QPainterPath>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -51,9 +50,8 @@ namespace {
 // A number as the fields show it: up to six decimals, without trailing zeros, with the window's decimal
 // mark, its language's (the fields read "." and "," alike).
 QString Number(double Value) {
-    return QString::fromStdString(drawing::PlainNumber(Value, 6))
-        .remove(QRegularExpression("\\.?0+$"))
-        .replace(QLatin1Char('.'), QLatin1Char(LocaleDecimalSeparator()));
+    return QString::fromStdString(
+        i18n::ShownNumber(Value, 6, i18n::TZeros::Dropped, LocaleDecimalSeparator()));
 }
 
 } // namespace
