@@ -426,13 +426,16 @@ void TRibSetDialog::SetNote(const QString& Note) {
 QStringList TRibSetDialog::Entries() const {
     QStringList All;
     All << FFields["root"]->text() << FFields["tip"]->text();
-    for (const std::string& Key : ribs::SetTextKeys()) All << FFields[QString::fromStdString(Key)]->text();
+    // A key without a field of its own keeps its start.
+    const auto Field = [this](const std::string& Key) { return FFields.value(QString::fromStdString(Key)); };
+    for (const std::string& Key : ribs::SetTextKeys())
+        if (const QLineEdit* Edit = Field(Key)) All << Edit->text();
     All << QString::number(FLeShape->currentIndex()) << QString::number(FHoles->isChecked())
         << QString::number(FHoleShape->currentIndex()) << QString::number(FTabs->isChecked());
     All << QString::number(FHotwire->isChecked());
     if (FHotwire->isChecked()) {
         for (const std::string& Key : ribs::HotwireTextKeys())
-            All << FFields[QString::fromStdString(Key)]->text();
+            if (const QLineEdit* Edit = Field(Key)) All << Edit->text();
         All << QString::number(FFeedMode->currentIndex()) << QString::number(FAxes->currentIndex());
     }
     All << QString::number(FUnit->currentIndex()) << QString::number(FCount->value())
@@ -515,10 +518,12 @@ ribs::TRibSet TRibSetDialog::FieldSet() const {
     E.Root = PathBytes(FFields["root"]->text());
     E.Tip = PathBytes(FFields["tip"]->text());
     E.Unit = FieldUnit();
-    const auto Text = [this](const std::string& Key) {
-        return FFields[QString::fromStdString(Key)]->text().toStdString();
+    // A key without a field of its own keeps its start.
+    const auto Take = [&](const std::string& Key) {
+        if (const QLineEdit* Edit = FFields.value(QString::fromStdString(Key)))
+            ribs::EntryText(E, Key) = Edit->text().toStdString();
     };
-    for (const std::string& Key : ribs::SetTextKeys()) ribs::EntryText(E, Key) = Text(Key);
+    for (const std::string& Key : ribs::SetTextKeys()) Take(Key);
     E.LeDiamond = FLeShape->currentIndex() == 1;
     E.Holes.Given = FHoles->isChecked();
     E.Holes.Fitted = FHoleShape->currentIndex() == 1;
@@ -537,7 +542,7 @@ ribs::TRibSet TRibSetDialog::FieldSet() const {
     E.Panels = FPanels->Entries();
     ribs::THotwireEntries& H = E.Hotwire;
     H.Given = FHotwire->isChecked();
-    for (const std::string& Key : ribs::HotwireTextKeys()) ribs::EntryText(E, Key) = Text(Key);
+    for (const std::string& Key : ribs::HotwireTextKeys()) Take(Key);
     H.InverseTime = FFeedMode->currentIndex() == 1;
     H.Xyza = FAxes->currentIndex() == 1;
     // A name typed is looked up in the folder: with none known, that is said with the entry.
@@ -788,16 +793,18 @@ void TRibSetDialog::ShowSet(const ribs::TRibSet& Set) {
     FFields["root"]->setText(PathText(E.Root));
     FFields["tip"]->setText(PathText(E.Tip));
     FUnit->setCurrentIndex(E.Unit == TUnit::Inch ? 1 : 0);
-    for (const std::string& Key : ribs::SetTextKeys())
-        FFields[QString::fromStdString(Key)]->setText(QString::fromStdString(ribs::EntryText(E, Key)));
+    const auto Show = [&](const std::string& Key) {
+        if (QLineEdit* Edit = FFields.value(QString::fromStdString(Key)))
+            Edit->setText(QString::fromStdString(ribs::EntryText(E, Key)));
+    };
+    for (const std::string& Key : ribs::SetTextKeys()) Show(Key);
     FLeShape->setCurrentIndex(E.LeDiamond ? 1 : 0);
     FHoles->setChecked(E.Holes.Given);
     FHoleShape->setCurrentIndex(E.Holes.Fitted ? 1 : 0);
     FTabs->setChecked(E.Tabs.Given);
     FHotwire->setChecked(E.Hotwire.Given);
     if (E.Hotwire.Given) {
-        for (const std::string& Key : ribs::HotwireTextKeys())
-            FFields[QString::fromStdString(Key)]->setText(QString::fromStdString(ribs::EntryText(E, Key)));
+        for (const std::string& Key : ribs::HotwireTextKeys()) Show(Key);
         FFeedMode->setCurrentIndex(E.Hotwire.InverseTime ? 1 : 0);
         FAxes->setCurrentIndex(E.Hotwire.Xyza ? 1 : 0);
     }

@@ -32,7 +32,7 @@ ready.then(() => {
 export function ribEntries() {
   const e = { root: $('ribRoot').value, tip: $('ribTip').dataset.name || '', unit: Number(ribField('unit').value),
               ribs: Number(ribField('ribs').value), points: Number(ribField('points').value), notches: [] };
-  for (const key of TEXT_KEYS) e[key] = ribField(key).value;
+  for (const key of TEXT_KEYS) e[key] = ribField(key)?.value; // a key without a field keeps its start
   e.leDiamond = $('ribLeShape').value === '1';
   e.holes = $('ribHolesOn').checked;
   e.fitted = $('ribHoleShape').value === '1';
@@ -103,7 +103,7 @@ export function showRibEntries(e) {
   ribField('unit').value = String(e.unit);
   ribField('ribs').value = String(e.ribs);
   ribField('points').value = String(e.points);
-  for (const key of TEXT_KEYS) ribField(key).value = e[key];
+  for (const key of TEXT_KEYS) if (ribField(key)) ribField(key).value = e[key];
   $('ribLeShape').value = e.leDiamond ? '1' : '0';
   $('ribHolesOn').checked = e.holes;
   $('ribHoleShape').value = e.fitted ? '1' : '0';
