@@ -821,6 +821,18 @@ const TSetKey Keys[] = {
      .InchDefault = setdefaults::HeatDelay,
      .Start = "2",
      .Member = Of<THotwire, &THotwire::HeatDelay>},
+    {.Table = T::Hotwire,
+     .Key = "end_delay",
+     .Label = N_("Wartezeit am Ende"),
+     .Kind = K::Number,
+     .Unit = "s",
+     .Group = Core,
+     .Min = 0,
+     .Max = 3600,
+     .Range = N_("eine Zahl von 0 bis 3600 (Sekunden)"),
+     .Start = "0",
+     .Write = W::WhenNotDefault,
+     .Member = Of<THotwire, &THotwire::EndDelay>},
 };
 
 const TKeyRule Rules[] = {
