@@ -326,7 +326,8 @@ TGivenTable TypedPanel(const TPanelEntries& P, size_t Row) {
     const std::vector<std::string> Ribs = SplitTokens(P.Ribs, " \t\r\n;");
     if (Ribs.size() == 1) {
         const double Count = Cell("ribs", Ribs.front());
-        if (!(Count >= 2 && Count <= 10000 && Count == std::floor(Count)))
+        const TSetKey& Counted = *FindSetKey(settables::Panel, "ribs");
+        if (!(Count >= Counted.Min && Count <= Counted.Max && Count == std::floor(Count)))
             Fail("panel",
                  Say("Zeile {}: Rippen: eine ganze Zahl von 2 bis 10000 oder die Stationen im Abschnitt",
                      Row + 1));
