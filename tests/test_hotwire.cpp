@@ -525,3 +525,34 @@ TEST_F(Hotwire, TheCoresTakeOnlyTheirEndRibs) {
                       hotwire::GCode(FromAll[P], Set, "wing.toml", P + 1));
     }
 }
+
+// A dwell at the end of the cut, where the file asks for one: the wire, trailing behind the carriages,
+// catches up before it is switched off. Without it the program is as before; written back where given; a
+// wrong value names its line and key.
+TEST_F(Hotwire, EndDelayDwellsBeforeTheWireIsSwitchedOff) {
+    const std::string Table =
+        Sections + "root_chord = 200\ntip_chord = 120\n" +
+        "\n[hotwire]\ntower_distance = 1000\nblock_left = 200\nkerf = 1.2\nfeed = 300\n";
+    const auto Program = [&](const std::string& Extra) {
+        const ribs::TRibSet S = Read(Table + Extra);
+        std::vector<std::string> Notes;
+        return hotwire::GCode(hotwire::PlanCuts(S, ribs::MakeRibs(S, Notes, ribs::TMake::Sections)).front(),
+                              S, "set");
+    };
+    const std::string Without = Program(""), With = Program("end_delay = 1.5\n");
+    EXPECT_EQ(Without.find("G4 P1.5"), std::string::npos);
+    const size_t Dwell = With.find("G4 P1.5\nM5\n");
+    ASSERT_NE(Dwell, std::string::npos) << With;
+    EXPECT_EQ(With.substr(0, Dwell) + With.substr(Dwell + 8), Without);
+    EXPECT_EQ(Program("end_delay = 0\n"), Without);
+    const std::string Written = ribs::RibSetText(Read(Table + "end_delay = 1.5\n"), "");
+    EXPECT_NE(Written.find("heat_delay = 2\nend_delay = 1.5\n"), std::string::npos) << Written;
+    EXPECT_EQ(ribs::RibSetText(Read(Table), "").find("end_delay"), std::string::npos);
+    try {
+        Read(Table + "end_delay = -1\n");
+        ADD_FAILURE();
+    } catch (const EProfileError& Error) {
+        EXPECT_EQ(Error.Message(), "\"end_delay\" muss eine Zahl von 0 bis 3600 (Sekunden) sein");
+        EXPECT_EQ(Error.FileLine, 12); // 0-based: the 13th line
+    }
+}

@@ -11,11 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <numbers>
+#include <set>
 #include <sstream>
 
 using testutil::WriteBytes;
@@ -256,7 +259,7 @@ TEST_F(RibSet, DialogMessagesNameTheEntriesByTheirLabels) {
     using i18n::Say;
     const std::function<std::string()> Messages[] = {
         [] { return Say("{} (Abschnitt {})", "tip", 2) + ": x"; },
-        [] { return Say("\"{}\" muss eine Zahl über 0 sein", "root_chord"); },
+        [] { return Say("\"{}\" muss {} sein", "root_chord", i18n::Tr("eine Zahl über 0")); },
         [] { return Say("\"stations\" müssen von 0 bis half_span steigen (Eintrag {})", 3); },
         [] {
             return Say(
@@ -309,14 +312,14 @@ TEST_F(RibSet, DialogMessagesNameTheEntriesByTheirLabels) {
     // From the entries: the field's label once, the panel's column by its own.
     ribs::TRibEntries E;
     E.Root = PathOf("root.dat");
-    E.RootChord = "-1";
+    ribs::EntryText(E, "root_chord") = "-1";
     try {
         ribs::SetFromEntries(E, Dir.string());
         ADD_FAILURE();
     } catch (const EProfileError& Error) {
         EXPECT_EQ(Error.Message(), "Wurzeltiefe: muss eine Zahl über 0 sein");
     }
-    E.RootChord = "200";
+    ribs::EntryText(E, "root_chord") = "200";
     E.Panels.resize(2);
     E.Panels[1].Dihedral = "120";
     try {
@@ -333,6 +336,73 @@ TEST_F(RibSet, DialogMessagesNameTheEntriesByTheirLabels) {
     ASSERT_FALSE(Notes.empty());
     EXPECT_EQ(ribs::InEntryWords(Notes.front()).rfind("Wurzelprofil: auf 161 Punkte verteilt", 0), 0u)
         << Notes.front();
+}
+
+// A wrong value typed into each kind of field names the field by its label in the language shown, never
+// by the file's key: under French too, whose catalogue quotes keys with « » (read back from a set file's
+// text, the field was lost there: the message came without it).
+TEST_F(RibSet, EntryErrorsNameTheFieldByItsLabelInEveryLanguage) {
+    ASSERT_NE(std::setlocale(LC_ALL, "fr_FR.UTF-8"), nullptr) << "the locale fr_FR.UTF-8 cannot be set here";
+    struct TCase {
+        std::string Entry, Text, Table, Key; // Entry: a text entry's name, or "notch"/"panel" (a cell)
+    };
+    const TCase Cases[] = {
+        {"half_span", "-5", "", "half_span"},          // a length above 0
+        {"rib_thickness", "-1", "", "rib_thickness"},  // a length from 0
+        {"sheeting_top", "0,001", "", "sheeting_top"}, // a sheeting
+        {"pivot", "120", "", "pivot"},                 // a percentage
+        {"washout", "50", "", "washout"},              // an angle
+        {"stations", "0 x", "", "stations"},           // a list
+        {"holes_web", "-1", "holes", "web"},           // a table's length
+        {"tabs_at", "90 10", "tabs", "at"},            // a table's list
+        {"feed", "0", "hotwire", "feed"},              // a number
+        {"travel", "0 5", "hotwire", "travel"},        // a list of lengths
+        {"heat_on", "M30", "hotwire", "heat_on"},      // a G-code line
+        {"root", " ", "", "root"},                     // a path
+        {"notch", "0", "notch", "width"},              // a notch's cell
+        {"panel", "120", "panel", "dihedral"},         // a panel's cell
+    };
+    for (const i18n::TLanguage Language :
+         {i18n::TLanguage::German, i18n::TLanguage::English, i18n::TLanguage::French}) {
+        i18n::SetLanguage(Language);
+        for (const TCase& C : Cases) {
+            SCOPED_TRACE(C.Entry + " " + std::to_string(static_cast<int>(Language)));
+            ribs::TRibEntries E;
+            E.Root = PathOf("root.dat");
+            E.Holes.Given = E.Tabs.Given = E.Hotwire.Given = true;
+            ribs::EntryText(E, "tower_distance") = "2000";
+            if (C.Entry == "notch")
+                E.Notches.push_back({"30", C.Text, "3", false, true});
+            else if (C.Entry == "panel")
+                E.Panels.resize(1), E.Panels[0].Dihedral = C.Text;
+            else
+                (C.Entry == "root" ? E.Root : ribs::EntryText(E, C.Entry)) = C.Text;
+            const ribs::TSetKey* Row = ribs::FindSetKey(C.Table, C.Key);
+            ASSERT_NE(Row, nullptr);
+            // The field: a table's rows by the table's label and the row, their column by its label.
+            const std::string Field = C.Table == "notch" || C.Table == "panel"
+                                          ? std::string(i18n::Tr(ribs::FindSetKey("", C.Table)->Label)) +
+                                                ": " + i18n::Say("Zeile {}: {}", 1, "")
+                                          : std::string(ribs::ShownLabel(*Row)) + ": ";
+            try {
+                ribs::SetFromEntries(E, Dir.string());
+                ADD_FAILURE() << "accepted";
+            } catch (const EProfileError& Error) {
+                const std::string& Said = Error.Message();
+                EXPECT_EQ(Said.rfind(Field, 0), 0u) << Said;
+                for (const std::string& Key : {"\"" + C.Key + "\"", "« " + C.Key + " »"})
+                    EXPECT_EQ(Said.find(Key), std::string::npos) << Said;
+                if (C.Key.find('_') != std::string::npos) {
+                    EXPECT_EQ(Said.find(C.Key), std::string::npos) << Said;
+                }
+                if (C.Table == "notch" || C.Table == "panel") {
+                    EXPECT_NE(Said.find(ribs::ShownLabel(*Row)), std::string::npos) << Said;
+                }
+            }
+        }
+    }
+    i18n::SetLanguage(i18n::TLanguage::German);
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST_F(RibSet, RibsAreWhatTheNumbersAsk) {
@@ -988,27 +1058,25 @@ TEST_F(RibSet, EntriesShowAndReadTheSet) {
         Example + "sheeting_top = 1.25\n[[notch]]\nat = 12.5\nwidth = 6.35\ndepth = 3\nside = \"bottom\"\n"));
     for (const char Decimal : {'.', ','}) {
         const ribs::TRibEntries E = ribs::EntriesFromSet(Want, Decimal);
-        EXPECT_EQ(E.SheetingTop, Decimal == ',' ? "1,25" : "1.25");
+        EXPECT_EQ(E.Texts.at("sheeting_top"), Decimal == ',' ? "1,25" : "1.25");
         EXPECT_EQ(E.Notches.at(0).Width, Decimal == ',' ? "6,35" : "6.35");
-        EXPECT_EQ(E.Pivot, "25");
+        EXPECT_EQ(E.Texts.at("pivot"), "25");
         const ribs::TRibSet Got = ribs::SetFromEntries(E, Dir.string());
         EXPECT_EQ(ribs::RibSetText(Got, Dir.string()), ribs::RibSetText(Want, Dir.string()));
     }
     ribs::TRibEntries E = ribs::EntriesFromSet(Want, ',');
     const struct {
-        std::string ribs::TRibEntries::*Entry;
-        std::string Text, Message;
+        std::string Entry, Text, Message;
     } Cases[] = {
-        {&ribs::TRibEntries::HalfSpan, "zwei", "Halbspannweite: \"zwei\" ist keine Zahl"},
-        {&ribs::TRibEntries::TipChord, "-1", "Endtiefe: muss eine Zahl über 0 sein"},
-        {&ribs::TRibEntries::Stations, "0 1e9", "Stationen: "},
-        {&ribs::TRibEntries::Chords, "200;x",
-         "Tiefen: \"x\" ist keine Zahl (Zahlen durch Leerzeichen oder ; trennen)"},
-        {&ribs::TRibEntries::Root, " ", "Wurzelprofil: kein Profil gewählt"},
+        {"half_span", "zwei", "Halbspannweite: \"zwei\" ist keine Zahl"},
+        {"tip_chord", "-1", "Endtiefe: muss eine Zahl über 0 sein"},
+        {"stations", "0 1e9", "Stationen: "},
+        {"chords", "200;x", "Tiefen: \"x\" ist keine Zahl (Zahlen durch Leerzeichen oder ; trennen)"},
+        {"root", " ", "Wurzelprofil: kein Profil gewählt"},
     };
     for (const auto& C : Cases) {
         ribs::TRibEntries Wrong = E;
-        Wrong.*C.Entry = C.Text;
+        (C.Entry == "root" ? Wrong.Root : ribs::EntryText(Wrong, C.Entry)) = C.Text;
         try {
             ribs::SetFromEntries(Wrong, Dir.string());
             ADD_FAILURE() << C.Text;
@@ -1042,6 +1110,49 @@ TEST_F(RibSet, SectionsTypedByNameAreTheFilesInTheSetsFolder) {
     EXPECT_EQ(ribs::SectionFile("b.dat", ""), "b.dat");
 }
 
+// The keys' rows as the reader, the writer and the dialogs take them: a key once in its table; a table's
+// keys under a row of the top level; a row written when given says when; a choice has its words and its
+// refusal; a count its range; the rules name keys there are.
+TEST(SetKeys, EveryRowIsComplete) {
+    std::set<std::pair<std::string, std::string>> Seen;
+    for (const ribs::TSetKey& Row : ribs::SetKeys()) {
+        const std::string Name = std::string(Row.Table) + "." + std::string(Row.Key);
+        SCOPED_TRACE(Name);
+        EXPECT_TRUE(Seen.emplace(Row.Table, Row.Key).second);
+        EXPECT_NE(std::string(Row.Label), "");
+        ASSERT_TRUE(Row.Member.Get && Row.Member.Put);
+        if (!Row.Table.empty()) {
+            const ribs::TSetKey* Table = ribs::FindSetKey("", Row.Table);
+            ASSERT_NE(Table, nullptr);
+            EXPECT_TRUE(Table->Kind == ribs::TKeyKind::Table || Table->Kind == ribs::TKeyKind::Tables);
+        }
+        EXPECT_TRUE(Row.Write != ribs::TWriteBack::WhenGiven || Row.Given);
+        if (Row.Kind == ribs::TKeyKind::Choice) {
+            EXPECT_FALSE(Row.Choices[0].empty() || Row.Choices[1].empty());
+            EXPECT_NE(std::string(Row.Refusal), "");
+        }
+        if (Row.Kind == ribs::TKeyKind::Count) {
+            EXPECT_LE(Row.Min, Row.Max);
+            EXPECT_NE(std::string(Row.Refusal), "");
+        }
+        const bool Ranged = Row.Kind == ribs::TKeyKind::Length || Row.Kind == ribs::TKeyKind::Chord ||
+                            Row.Kind == ribs::TKeyKind::LengthFrom0 || Row.Kind == ribs::TKeyKind::Percent ||
+                            Row.Kind == ribs::TKeyKind::Angle || Row.Kind == ribs::TKeyKind::Number;
+        EXPECT_TRUE(!Ranged || *Row.Range);
+        EXPECT_TRUE(Row.Kind != ribs::TKeyKind::Percent || Row.Per == 100);
+    }
+    for (const ribs::TKeyRule& Rule : ribs::KeyRules()) {
+        EXPECT_NE(ribs::FindSetKey(Rule.Table, Rule.Key), nullptr) << Rule.Key;
+        for (std::string_view Other : Rule.Against)
+            EXPECT_TRUE(Other.empty() || ribs::FindSetKey(Rule.Table, Other)) << Other;
+    }
+    // Every text entry a new set starts with reads as its key's kind.
+    ribs::TRibEntries E;
+    EXPECT_EQ(E.Texts.size(), ribs::SetTextKeys().size() + ribs::HotwireTextKeys().size());
+    EXPECT_EQ(E.Points, 161u);
+    EXPECT_EQ(E.Count, 9u);
+}
+
 // The [hotwire] table: read with its defaults, written back as read, and no change to the ribs; a wrong
 // value names its line and key.
 TEST_F(RibSet, HotwireTableIsReadAndKept) {
@@ -1070,11 +1181,11 @@ TEST_F(RibSet, HotwireTableIsReadAndKept) {
     EXPECT_NE(ribs::RibSetText(Machine, Dir.string()).find("\ntravel = [1300.5, 0.1]\n"), std::string::npos);
     // In the dialogs' entry, either decimal mark; two numbers or none.
     ribs::TRibEntries Entries = ribs::EntriesFromSet(Machine, ',');
-    EXPECT_EQ(Entries.Hotwire.Travel, "1300,5 0,1");
-    Entries.Hotwire.Travel = "1300,5; 0,1";
+    EXPECT_EQ(ribs::EntryText(Entries, "travel"), "1300,5 0,1");
+    ribs::EntryText(Entries, "travel") = "1300,5; 0,1";
     EXPECT_EQ(ribs::RibSetText(ribs::SetFromEntries(Entries, Dir.string()), Dir.string()),
               ribs::RibSetText(Machine, Dir.string()));
-    Entries.Hotwire.Travel = "1300";
+    ribs::EntryText(Entries, "travel") = "1300";
     try {
         ribs::SetFromEntries(Entries, Dir.string());
         ADD_FAILURE();
@@ -1326,5 +1437,51 @@ TEST_F(RibSet, NonsenseIsRefusedWithItsKeyAndLine) {
           Head + "[[panel]]\nspan = 0.001\nribs = 2\n"}) {
         SCOPED_TRACE(Good);
         EXPECT_NO_THROW(ribs::ReadRibSet(Set(Good)));
+    }
+}
+
+namespace {
+
+// The sets the tests read and the dialogs typed (tests/data/ribsets/setNNN.toml), each with the file it is
+// written back as (.written) and the file its entries give, shown and read back (.entries: the text, or
+// "error: " and the message).
+std::vector<std::filesystem::path> SetCorpus() {
+    std::vector<std::filesystem::path> Files;
+    for (const auto& Entry : std::filesystem::directory_iterator(VELMORA_SOURCE_DIR "/tests/data/ribsets"))
+        if (Entry.path().extension() == ".toml") Files.push_back(Entry.path());
+    std::sort(Files.begin(), Files.end());
+    return Files;
+}
+
+std::string FileBytes(const std::filesystem::path& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+}
+
+// What the corpus compares: the set written back, and its entries' set written.
+std::pair<std::string, std::string> WrittenAndEntries(const std::filesystem::path& File) {
+    const std::string Folder = "/work/velmora-sets";
+    const ribs::TRibSet Set = ribs::ParseRibSet(FileBytes(File), Folder, File.filename().string());
+    std::string Entries;
+    try {
+        Entries = ribs::RibSetText(ribs::SetFromEntries(ribs::EntriesFromSet(Set, ','), Folder), Folder);
+    } catch (const EProfileError& Error) {
+        Entries = "error: " + Error.Message() + "\n";
+    }
+    return {ribs::RibSetText(Set, Folder), Entries};
+}
+
+} // namespace
+
+// Every set of the corpus is written back, and its entries give a set written, to the bytes they had.
+TEST(SetCorpus, WrittenAsBefore) {
+    const std::vector<std::filesystem::path> Files = SetCorpus();
+    ASSERT_GE(Files.size(), 150u);
+    for (const std::filesystem::path& File : Files) {
+        SCOPED_TRACE(File.filename().string());
+        const auto [Written, Entries] = WrittenAndEntries(File);
+        std::filesystem::path Expected = File;
+        EXPECT_EQ(Written, FileBytes(Expected.replace_extension(".written")));
+        EXPECT_EQ(Entries, FileBytes(Expected.replace_extension(".entries")));
     }
 }
