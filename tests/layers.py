@@ -16,12 +16,13 @@ LAYERS = {
     "shape": ["drawing"],
     "ribs": ["shape"],
     "hotwire": ["ribs"],
+    "nest": ["ribs"],
     "naca": ["shape"],
     "startup": [],
     # The front ends: each stands on the core, none on another.
-    "cli": ["hotwire", "naca", "startup"],
-    "window": ["hotwire", "naca", "startup"],
-    "web": ["hotwire", "naca"],
+    "cli": ["hotwire", "naca", "nest", "startup"],
+    "window": ["hotwire", "naca", "nest", "startup"],
+    "web": ["hotwire", "naca", "nest"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
