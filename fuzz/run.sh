@@ -25,7 +25,7 @@ fi
 seconds=${1:-$((campaign ? 600 : 20))}
 shift || true
 targets=("$@")
-all=(selig konopka wiechers load numbers forceext roundtrip shape ribset cutline hotwire wing)
+all=(selig konopka wiechers load numbers forceext roundtrip shape ribset cutline hotwire wing nest)
 [[ ${#targets[@]} -gt 0 ]] || targets=("${all[@]}")
 workers=${FUZZ_WORKERS:-$(nproc)}
 
@@ -59,12 +59,12 @@ for t in "${targets[@]}"; do
     mkdir -p "$corpus" "$root/fuzz/seeds/$t"
     seeds=("$root/fuzz/seeds/$t")
     case $t in
-        selig|konopka|wiechers|load) seeds+=("$root/tests/data") ;;
+        selig|konopka|wiechers|load|nest) seeds+=("$root/tests/data") ;;
     esac
     # The real files for the readers, and in a campaign for every target (the sections' targets read
     # their bytes as points).
     case $t in
-        selig|konopka|wiechers|load) [[ -n $real ]] && seeds+=("$real") ;;
+        selig|konopka|wiechers|load|nest) [[ -n $real ]] && seeds+=("$real") ;;
         *) [[ -n $real && $campaign -eq 1 ]] && seeds+=("$real") ;;
     esac
     before=$(find "$findings" -name "$t-*" -type f | sort)

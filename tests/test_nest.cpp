@@ -4,6 +4,7 @@
 #include "nest.h"
 #include "ribparts.h"
 #include "ribset.h"
+#include "sheets.h"
 #include "testutil.h"
 
 #include <gtest/gtest.h>
@@ -357,6 +358,62 @@ TEST_F(NestRibs, BoardRibsOnBalsa) {
     }
     EXPECT_LE(L.Sheets, Shelves);
     EXPECT_GE(static_cast<double>(L.Sheets), L.LowerBound);
+}
+
+} // namespace
+
+namespace {
+
+// A nested sheet as DXF R2000: the unit in the header, the sheet's outline on its layer, every cut line a
+// closed LWPOLYLINE on the cut layer, each part's holes before its outline, the labels and the note as
+// texts; all sheets in one file side by side; the same layout gives the same bytes.
+class NestSheets : public testutil::TempDirTest {};
+
+TEST_F(NestSheets, DxfHoldsEachSheet) {
+    const std::vector<TPart> Parts{Frame("Rahmen", 200, 90, 10), Rectangle("Klein", 60, 30),
+                                   Rectangle("Lang", 900, 60)};
+    const TSheet Sheet = Balsa();
+    const TLayout L = nest::Nest(Parts, Sheet);
+    ASSERT_EQ(L.Sheets, 2u);
+    // The long strip first with the small part over it; the frame on the second sheet.
+    const std::string One =
+        nest::SaveSheets(Parts, Sheet, L, 1, TFormat::Dxf, "Platten", {}, PathOf("sheet2.dxf"));
+    const std::string Dxf = testutil::ReadBytes(One);
+    std::string Text = Dxf;
+    std::erase(Text, '\r');
+    EXPECT_NE(Text.find("$INSUNITS\n70\n4\n"), std::string::npos);
+    // The polylines in order: their layers, whether closed, their least x.
+    std::vector<std::string> Polylines;
+    std::vector<double> Least;
+    for (size_t At = Text.find("LWPOLYLINE"); At != std::string::npos; At = Text.find("LWPOLYLINE", At + 1)) {
+        const size_t Layer = Text.find("\n8\n", At) + 3;
+        const std::string Name = Text.substr(Layer, Text.find('\n', Layer) - Layer);
+        const size_t Flag = Text.find("\n70\n", At) + 4;
+        Polylines.push_back(Name + (Text.compare(Flag, 2, "1\n") == 0 ? " closed" : " open"));
+        const size_t End = Text.find("\n0\n", At);
+        Least.push_back(INFINITY);
+        for (size_t X = Text.find("\n10\n", At); X < End; X = Text.find("\n10\n", X + 1))
+            Least.back() = std::min(Least.back(), std::stod(Text.substr(X + 4, 20)));
+    }
+    ASSERT_GE(Polylines.size(), 4u);
+    const std::vector<std::string> Want{"Platte closed", "Schnitt closed", "Schnitt closed", "Hinweis open"};
+    EXPECT_EQ(std::vector<std::string>(Polylines.begin(), Polylines.begin() + 4), Want);
+    // The hole before the outline around it.
+    EXPECT_GT(Least[1], Least[2] + 9);
+    EXPECT_NE(Text.find("Platte 2: Rahmen"), std::string::npos);
+    EXPECT_NE(Text.find("Faserrichtung"), std::string::npos);
+    const std::string All = nest::SaveSheets(Parts, Sheet, L, static_cast<size_t>(-1), TFormat::Dxf,
+                                             "Platten", {}, PathOf("sheets.dxf"));
+    EXPECT_NE(testutil::ReadBytes(All).find("Platte 1: Lang, Klein"), std::string::npos);
+    nest::SaveSheets(Parts, Sheet, nest::Nest(Parts, Sheet), 1, TFormat::Dxf, "Platten", {},
+                     PathOf("again.dxf"));
+    EXPECT_EQ(testutil::ReadBytes(PathOf("again.dxf")), Dxf);
+    for (const TFormat Format : {TFormat::Svg, TFormat::Pdf})
+        EXPECT_FALSE(testutil::ReadBytes(nest::SaveSheets(Parts, Sheet, L, 1, Format, "Platten", {},
+                                                          PathOf(Format == TFormat::Svg ? "s.svg" : "s.pdf")))
+                         .empty());
+    EXPECT_EQ(nest::SheetName(0, 2), "sheet1");
+    EXPECT_EQ(nest::SheetName(3, 12), "sheet04");
 }
 
 } // namespace
