@@ -10,9 +10,11 @@
 #include "numbers.h"
 #include "plan.h"
 #include "profile_unit.h"
+#include "ribparts.h"
 #include "ribset.h"
 #include "safefile.h"
 #include "sheet.h"
+#include "sheets.h"
 
 #include <algorithm>
 #include <atomic>
@@ -286,6 +288,8 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             if (O.Ribs.empty()) throw TUsageError{std::string(Tr("\"--ribs\" braucht eine Datei"))};
         } else if (A == "--plan") {
             O.Plan = true;
+        } else if (A == "--nest") {
+            O.Nest = true;
         } else if (A == "--naca") {
             if (O.Naca) throw TUsageError{std::string(Tr("\"--naca\" ist doppelt angegeben"))};
             try {
@@ -437,6 +441,10 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             throw TUsageError{
                 std::string(Tr("\"--plan\" schreibt den Bauplan in eine Datei: --to svg, dxf oder pdf und "
                                "-o AUSGABE (ohne -d und DXF-Elemente)"))};
+        if (O.Nest && (O.Plan || O.GCode || !ribs::WholeSetFormat(O.Target) || !Entities.empty()))
+            throw TUsageError{
+                std::string(Tr("\"--nest\" schreibt die Platten als svg, dxf (R2000) oder pdf: --to svg, dxf "
+                               "oder pdf (ohne --plan und DXF-Elemente)"))};
         if (O.GCode && (O.Output == "-" || !Entities.empty() || HavePage || HaveMaxPages ||
                         O.Output.empty() == O.Directory.empty()))
             throw TUsageError{std::string(
@@ -484,6 +492,9 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
     if (O.Plan)
         throw TUsageError{
             std::string(Tr("\"--plan\" gilt nur mit \"--ribs\": der Bauplan eines Rippensatzes"))};
+    if (O.Nest)
+        throw TUsageError{std::string(
+            Tr("\"--nest\" gilt nur mit \"--ribs\": die Rippen eines Rippensatzes auf seinen Platten"))};
     const bool Drawing = O.Target == TFormat::Dxf || O.Target == TFormat::Svg || O.Target == TFormat::Pdf ||
                          O.Target == TFormat::Csv;
     if (Entities.size() > 1)
@@ -667,6 +678,44 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
             R.Written = true;
             R.Notes = std::move(Notes);
             Results.push_back(std::move(R));
+            return Results;
+        }
+        if (Options.Nest) {
+            const nest::TNestedSet Nested = nest::NestRibSet(Set, Ribs);
+            const std::string Title = Say("Platten {}", fs::path(Options.Ribs).stem().string());
+            const nest::TLayout& L = Nested.Layout;
+            if (!Options.Output.empty()) {
+                TResult R;
+                R.Path =
+                    nest::SaveSheets(Nested.Parts, Nested.Sheet, L, static_cast<size_t>(-1), Options.Target,
+                                     Title, At, SaveName(Options.Target, Options.Output));
+                R.Written = true;
+                Results.push_back(std::move(R));
+            } else {
+                // One file per sheet, put in place together.
+                TSafeFileSet Together;
+                for (size_t S = 0; S < L.Sheets; ++S) {
+                    TResult R;
+                    R.Path = nest::SaveSheets(
+                        Nested.Parts, Nested.Sheet, L, S, Options.Target, Title, At,
+                        ForceExtension((fs::path(Options.Directory) / nest::SheetName(S, L.Sheets)).string(),
+                                       FormatInfo(Options.Target).Extension));
+                    R.Written = true;
+                    Results.push_back(std::move(R));
+                }
+                Together.Commit();
+            }
+            for (size_t S = 0; S < L.Sheets; ++S) Notes.push_back(nest::SheetNote(Nested.Parts, L, S));
+            double Cover = 0;
+            for (const double C : L.Cover) Cover += C;
+            const std::string Mean = i18n::ShownNumber(100 * Cover / static_cast<double>(L.Sheets), 1);
+            const auto Least = static_cast<int64_t>(std::ceil(L.LowerBound - 1e-9));
+            Notes.push_back(L.Sheets == 1
+                                ? Say("1 Platte, {} % bedeckt", Mean)
+                                : Say("{} Platten, im Mittel {} % bedeckt; nach der Fläche der Teile "
+                                      "mindestens {}",
+                                      L.Sheets, Mean, Least));
+            Results.front().Notes = std::move(Notes);
             return Results;
         }
         if (!Options.Output.empty()) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 using i18n::Say;
+using i18n::Tr;
 
 namespace nest {
 
@@ -20,7 +21,10 @@ TXY ChordDirection(const ribs::TRibSet& Set, const ribs::TRib& Rib) {
 TPart RibPart(const ribs::TRibSet& Set, const ribs::TRib& Rib) {
     TPart Part;
     Part.Name = Say("Rippe {}", Rib.Number);
-    Part.Label = {Rib.Title};
+    // Its number and station, as its drawing's label ends.
+    Part.Label = {Say("Rippe {} bei {}", Rib.Number,
+                      i18n::ShownNumber(Rib.Station, 1, i18n::TZeros::Dropped) +
+                          (Set.Unit == TUnit::Inch ? " in" : " mm"))};
     const TXY Chord = ChordDirection(Set, Rib);
     // Turned by the chord's angle back onto +x: x along the chord, y square to it.
     const auto Turned = [&](const Tkoordi& P) {
@@ -51,6 +55,39 @@ std::vector<TPart> RibParts(const ribs::TRibSet& Set, const std::vector<ribs::TR
     std::vector<TPart> Out;
     Out.reserve(Ribs.size());
     for (const ribs::TRib& Rib : Ribs) Out.push_back(RibPart(Set, Rib));
+    return Out;
+}
+
+TSheet SheetOf(const ribs::TRibSet& Set) {
+    if (!Set.Sheet)
+        throw EProfileError(Tr("der Rippensatz hat keine Tabelle [sheet]: Plattengröße und Abstand fehlen"));
+    const ribs::TSheetStock& Stock = *Set.Sheet;
+    TSheet Sheet;
+    Sheet.Width = Stock.Width;
+    Sheet.Length = Stock.Length;
+    Sheet.Gap = Stock.Gap;
+    Sheet.Grain = Stock.Grain == ribs::TSheetStock::TGrain::Width  ? TGrain::Width
+                  : Stock.Grain == ribs::TSheetStock::TGrain::None ? TGrain::None
+                                                                   : TGrain::Length;
+    Sheet.Copies = static_cast<int>(Stock.Copies);
+    Sheet.Kerf = Stock.Kerf;
+    Sheet.Unit = Set.Unit;
+    return Sheet;
+}
+
+TNestedSet NestRibSet(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs) {
+    TNestedSet Out;
+    Out.Sheet = SheetOf(Set);
+    Out.Parts = RibParts(Set, Ribs);
+    try {
+        Out.Layout = Nest(Out.Parts, Out.Sheet);
+    } catch (EProfileError& E) {
+        E.FileLine = Set.Sheet->FileLine;
+        throw;
+    }
+    // Proven before anything is written: a placement that failed its proof would be a fault of the placer.
+    if (const std::vector<std::string> Found = Faults(Out.Parts, Out.Sheet, Out.Layout); !Found.empty())
+        throw EProfileError(Say("die Verschachtelung hält ihre Prüfung nicht: {}", Found.front()));
     return Out;
 }
 

@@ -18,4 +18,15 @@ std::vector<TPart> RibParts(const ribs::TRibSet& Set, const std::vector<ribs::TR
 // The direction of Rib's chord as its drawings place it: a unit vector from the nose to the trailing edge.
 TXY ChordDirection(const ribs::TRibSet& Set, const ribs::TRib& Rib);
 
+// A set's ribs nested onto the sheets of its [sheet] table, and proven (Faults): the parts, the sheet and
+// the placement. Throws EProfileError where the set has no [sheet] table, and where the nesting refuses the
+// set (a rib larger than the sheet, too much work), that error at the table's line.
+struct TNestedSet {
+    std::vector<TPart> Parts;
+    TSheet Sheet;
+    TLayout Layout;
+};
+TSheet SheetOf(const ribs::TRibSet& Set);
+TNestedSet NestRibSet(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs);
+
 } // namespace nest

@@ -2,6 +2,7 @@
 
 #include "language.h"
 
+#include <algorithm>
 #include <string>
 
 using i18n::Say;
@@ -65,7 +66,11 @@ std::vector<drawing::TLayer> SheetLayers(const std::vector<TPart>& Parts, const 
         }
         const std::string Text =
             (Part.Label.empty() ? Part.Name : Part.Label.front()) + (P.Copy ? " (2)" : "");
-        Labels.Texts.push_back({MinX + (MaxX - MinX) / 4, (MinY + MaxY) / 2 - Height / 2, Height, Text});
+        // Within half the part's length (a character some 0.6 of the height wide), centred on its box.
+        const double Characters = static_cast<double>(Text.size());
+        const double H = std::min({Height, (MaxX - MinX) / 2 / (0.6 * Characters), (MaxY - MinY) / 3});
+        Labels.Texts.push_back(
+            {(MinX + MaxX) / 2 - 0.3 * H * Characters, (MinY + MaxY) / 2 - H / 2, H, Text});
     }
     // Under the sheet: the grain's arrow and the note.
     const double Below = -4 * Height;

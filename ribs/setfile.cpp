@@ -344,6 +344,41 @@ TTableReader TableOf(const TValue& Value, const std::string& Key, const std::str
     return {Value.as_table(), Value, Name, Unit};
 }
 
+// The [sheet] table: the sheets the ribs are nested on, each value checked.
+TSheetStock ReadSheet(const TValue& Value, TUnit Unit) {
+    const TTableReader T =
+        TableOf(Value, "sheet", "[sheet]", {"size", "gap", "grain", "copies", "kerf"}, Unit);
+    const auto Refusal = [](const char* Key) { return Tr(FindSetKey(settables::Sheet, Key)->Refusal); };
+    TSheetStock S;
+    S.FileLine = LineOf(Value) - 1;
+    const TValue& Size = T.Need("size");
+    if (!Size.is_array() || Size.as_array().size() != 2) Fail(LineOf(Size), Refusal("size"));
+    S.Width = T.Length(Size.as_array()[0], "size", true);
+    S.Length = T.Length(Size.as_array()[1], "size", true);
+    S.Gap = T.Length("gap", false);
+    if (const TValue* V = T.Find("grain")) {
+        const std::string Grain = Text(*V, "grain");
+        if (Grain != "length" && Grain != "width" && Grain != "none") Fail(LineOf(*V), Refusal("grain"));
+        S.Grain = Grain == "width"  ? TSheetStock::TGrain::Width
+                  : Grain == "none" ? TSheetStock::TGrain::None
+                                    : TSheetStock::TGrain::Length;
+    }
+    if (const TValue* V = T.Find("copies")) {
+        if (!V->is_integer() || (V->as_integer() != 1 && V->as_integer() != 2))
+            Fail(LineOf(*V), Refusal("copies"));
+        S.Copies = V->as_integer();
+    }
+    if (const TValue* V = T.Find("kerf")) {
+        S.Kerf = T.Length(*V, "kerf", false);
+        if (S.Kerf > S.Gap)
+            Fail(LineOf(*V),
+                 Say("\"kerf\" ({}) darf nicht breiter als \"gap\" ({}) sein: die Schnittfuge ist ein "
+                     "Teil des Abstands zwischen den Teilen",
+                     Shortest(S.Kerf), Shortest(S.Gap)));
+    }
+    return S;
+}
+
 // The [hotwire] table: every key known, each value checked against the set's span.
 THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
     const TTableReader T = TableOf(Value, "hotwire", "[hotwire]",
@@ -681,7 +716,7 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
         "pivot",    "sweep",      "points",    "sheeting_top",    "sheeting_bottom",
         "notch",    "hotwire",    "panel",     "rib_thickness",   "te_stock",
         "le_stock", "holes",      "tabs",      "sheeting_top_to", "sheeting_bottom_to",
-        "cap_top",  "cap_bottom"};
+        "cap_top",  "cap_bottom", "sheet"};
     const auto& Table = Data.as_table();
     RefuseUnknownKeys(Table, Known, "");
     const auto Find = [&](const std::string& Key) { return FindKey(Table, Key); };
@@ -895,6 +930,7 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
     if (const TValue* V = Find("holes")) Set.Holes = ReadHoles(*V, Set.Unit);
     if (const TValue* V = Find("tabs")) Set.Tabs = ReadTabs(*V, Set.Unit);
     if (const TValue* V = Find("hotwire")) Set.Hotwire = ReadHotwire(*V, Set);
+    if (const TValue* V = Find("sheet")) Set.Sheet = ReadSheet(*V, Set.Unit);
     // Each limit alone is not enough: ten thousand ribs of a hundred thousand points would need 50 GB.
     const double Total = static_cast<double>(Set.Stations.size()) * static_cast<double>(Set.Points);
     if (Total > MaxSetPoints) {

@@ -417,3 +417,98 @@ TEST_F(NestSheets, DxfHoldsEachSheet) {
 }
 
 } // namespace
+
+namespace {
+
+// The [sheet] table of a set file: read, written back as it was, its ribs nested onto it; each bad sheet
+// refused with its line and key.
+class NestSetFile : public testutil::RibSectionsTest {};
+
+const char* const SheetSet =
+    "root = \"root.dat\"\ntip = \"tip.dat\"\nhalf_span = 400\nribs = 4\nroot_chord = 200\n"
+    "tip_chord = 150\n";
+
+TEST_F(NestSetFile, SheetTableReadWrittenAndNested) {
+    const std::string Text = std::string(SheetSet) +
+                             "\n[sheet]\nsize = [250, 1000]\ngap = 2\ngrain = \"width\"\n"
+                             "copies = 2\nkerf = 0.15\n";
+    const ribs::TRibSet Set = ribs::ParseRibSet(Text, Dir.string(), "set.toml");
+    ASSERT_TRUE(Set.Sheet);
+    EXPECT_EQ(Set.Sheet->Width, 250);
+    EXPECT_EQ(Set.Sheet->Length, 1000);
+    EXPECT_EQ(Set.Sheet->Gap, 2);
+    EXPECT_EQ(Set.Sheet->Grain, ribs::TSheetStock::TGrain::Width);
+    EXPECT_EQ(Set.Sheet->Copies, 2);
+    EXPECT_EQ(Set.Sheet->Kerf, 0.15);
+    EXPECT_EQ(Set.Sheet->FileLine, 7);
+    const std::string Written = ribs::RibSetText(Set, Dir.string());
+    EXPECT_NE(
+        Written.find("\n[sheet]\nsize = [250, 1000]\ngap = 2\ngrain = \"width\"\ncopies = 2\nkerf = 0.15\n"),
+        std::string::npos)
+        << Written;
+    EXPECT_EQ(ribs::RibSetText(ribs::ParseRibSet(Written, Dir.string(), "set.toml"), Dir.string()), Written);
+    // The defaults: the grain along the length, one copy, no kerf (not written).
+    const ribs::TRibSet Plain = ribs::ParseRibSet(
+        std::string(SheetSet) + "[sheet]\nsize = [100, 1000]\ngap = 2\n", Dir.string(), "s.toml");
+    EXPECT_EQ(Plain.Sheet->Grain, ribs::TSheetStock::TGrain::Length);
+    EXPECT_EQ(Plain.Sheet->Copies, 1);
+    EXPECT_NE(ribs::RibSetText(Plain, Dir.string())
+                  .find("[sheet]\nsize = [100, 1000]\ngap = 2\ngrain = \"length\"\ncopies = 1\n"),
+              std::string::npos);
+    // Nested: across the grain every chord runs along the sheet's width (a quarter turn).
+    std::vector<std::string> Notes;
+    const nest::TNestedSet Nested = nest::NestRibSet(Set, ribs::MakeRibs(Set, Notes));
+    EXPECT_EQ(nest::Faults(Nested.Parts, Nested.Sheet, Nested.Layout), std::vector<std::string>{});
+    for (const TPlaced& P : Nested.Layout.Placed) EXPECT_EQ(P.Pose.XX, 0);
+    // No [sheet]: nothing to nest onto.
+    const ribs::TRibSet None = ribs::ParseRibSet(SheetSet, Dir.string(), "s.toml");
+    EXPECT_THROW(nest::NestRibSet(None, ribs::MakeRibs(None, Notes)), EProfileError);
+}
+
+TEST_F(NestSetFile, BadSheetsRefusedWithLineAndKey) {
+    struct TCase {
+        const char* Table;
+        int64_t Line; // from 1
+        const char* Message;
+    };
+    // The set's own keys take lines 1 to 6, [sheet] stands on line 7.
+    const std::vector<TCase> Cases{
+        {"[sheet]\ngap = 2\n", 7, "der Schlüssel \"size\" fehlt in [sheet]"},
+        {"[sheet]\nsize = [100]\ngap = 2\n", 8,
+         "\"size\" muss eine Liste aus zwei Zahlen über 0 sein: die Platte quer zur Faser und längs, "
+         "[Breite, Länge]"},
+        {"[sheet]\nsize = [100, 0]\ngap = 2\n", 8, "\"size\" muss eine Zahl über 0 sein"},
+        {"[sheet]\nsize = [100, 1000]\ngap = -0.5\n", 9, "\"gap\" muss eine Zahl ab 0 sein"},
+        {"[sheet]\nsize = [100, 1000]\ngap = 2\ngrain = \"diagonal\"\n", 10,
+         "\"grain\" muss \"length\", \"width\" oder \"none\" sein"},
+        {"[sheet]\nsize = [100, 1000]\ngap = 2\ncopies = 3\n", 10, "\"copies\" muss 1 oder 2 sein"},
+        {"[sheet]\nsize = [100, 1000]\ngap = 0.1\nkerf = 0.15\n", 10,
+         "\"kerf\" (0.15) darf nicht breiter als \"gap\" (0.1) sein: die Schnittfuge ist ein Teil des "
+         "Abstands "
+         "zwischen den Teilen"},
+        {"[sheet]\nsize = [100, 1000]\ngap = 2\nthickness = 2\n", 10,
+         "unbekannter Schlüssel \"thickness\" in [sheet]"},
+    };
+    for (const TCase& Case : Cases) {
+        try {
+            ribs::ParseRibSet(std::string(SheetSet) + Case.Table, Dir.string(), "set.toml");
+            ADD_FAILURE() << Case.Table;
+        } catch (const EProfileError& E) {
+            EXPECT_EQ(E.FileLine + 1, Case.Line) << Case.Table;
+            EXPECT_EQ(E.Message(), Case.Message) << Case.Table;
+        }
+    }
+    // A rib longer than the sheet: refused when nested, at the table's line, naming the rib.
+    const ribs::TRibSet Short = ribs::ParseRibSet(
+        std::string(SheetSet) + "[sheet]\nsize = [100, 190]\ngap = 2\n", Dir.string(), "s.toml");
+    std::vector<std::string> Notes;
+    try {
+        nest::NestRibSet(Short, ribs::MakeRibs(Short, Notes));
+        FAIL();
+    } catch (const EProfileError& E) {
+        EXPECT_EQ(E.FileLine + 1, 7);
+        EXPECT_EQ(E.Message(), "Rippe 1 ist 14,017 mm zu lang für die Platte (100 mm × 190 mm, 2 mm Abstand)");
+    }
+}
+
+} // namespace
