@@ -150,28 +150,44 @@ struct TSegment {
     TXY A, B;
 };
 
-class TBins {
+// Items binned over a rectangle of (V, U): rows along V, columns along U; what lies outside goes into the
+// rows and columns at the edges.
+class TGrid {
 public:
-    void Reset(double Low, double High, size_t Count) {
-        FLow = Low;
-        FStep = (High - Low) / static_cast<double>(Count);
-        if (!(FStep > 0)) FStep = 1;
-        FBins.assign(Count, {});
+    void Reset(double LowV, double HighV, size_t Rows, double LowU, double HighU, size_t Columns) {
+        FLowV = LowV;
+        FLowU = LowU;
+        FStepV = (HighV - LowV) / static_cast<double>(Rows);
+        FStepU = (HighU - LowU) / static_cast<double>(Columns);
+        if (!(FStepV > 0)) FStepV = 1;
+        if (!(FStepU > 0)) FStepU = 1;
+        FRows = Rows;
+        FColumns = Columns;
+        FCells.assign(Rows * Columns, {});
     }
-    size_t Of(double V) const {
-        const double I = std::floor((V - FLow) / FStep);
-        if (!(I > 0)) return 0;
-        return std::min(static_cast<size_t>(I), FBins.size() - 1);
+    size_t Row(double V) const { return Index(V, FLowV, FStepV, FRows); }
+    size_t Column(double U) const { return Index(U, FLowU, FStepU, FColumns); }
+    size_t Rows() const { return FRows; }
+    // The highest U of a column (the last one's reaches on without end).
+    double High(size_t Column) const {
+        return Column + 1 == FColumns ? Infinite : FLowU + static_cast<double>(Column + 1) * FStepU;
     }
-    void Add(double From, double To, uint32_t Item) {
-        for (size_t I = Of(From), Last = Of(To); I <= Last; ++I) FBins[I].push_back(Item);
+    void Add(double LowV, double HighV, double LowU, double HighU, uint32_t Item) {
+        for (size_t R = Row(LowV), LastR = Row(HighV); R <= LastR; ++R)
+            for (size_t C = Column(LowU), LastC = Column(HighU); C <= LastC; ++C)
+                FCells[R * FColumns + C].push_back(Item);
     }
-    const std::vector<uint32_t>& At(double V) const { return FBins[Of(V)]; }
-    const std::vector<uint32_t>& Bin(size_t I) const { return FBins[I]; }
+    const std::vector<uint32_t>& Cell(size_t R, size_t C) const { return FCells[R * FColumns + C]; }
 
 private:
-    double FLow = 0, FStep = 1;
-    std::vector<std::vector<uint32_t>> FBins;
+    static size_t Index(double Value, double Low, double Step, size_t Count) {
+        const double I = std::floor((Value - Low) / Step);
+        if (!(I > 0)) return 0;
+        return std::min(static_cast<size_t>(I), Count - 1);
+    }
+    double FLowV = 0, FLowU = 0, FStepV = 1, FStepU = 1;
+    size_t FRows = 1, FColumns = 1;
+    std::vector<std::vector<uint32_t>> FCells;
 };
 
 // Coordinates seen along a slide's axis: U the one the slide decreases, V the other.
@@ -182,43 +198,43 @@ inline double V(const TXY& P, int Axis) {
     return Axis == 0 ? P.Y : P.X;
 }
 
-// A set of segments and points, binned by y and by x.
+// A set of segments and points, binned for the slides along -x (rows by y, columns by x) and along -y
+// (rows by x, columns by y).
 class TField {
 public:
-    TField(const TBox& Range, size_t Count) : FRange(Range), FCount(Count) {
-        FSegBins[0].Reset(Range.MinY, Range.MaxY, Count);
-        FSegBins[1].Reset(Range.MinX, Range.MaxX, Count);
-        FPointBins[0].Reset(Range.MinY, Range.MaxY, Count);
-        FPointBins[1].Reset(Range.MinX, Range.MaxX, Count);
+    TField(const TBox& Range, size_t Rows, size_t Columns) {
+        for (TGrid* G : {&FSegments[0], &FPointGrid[0]})
+            G->Reset(Range.MinY, Range.MaxY, Rows, Range.MinX, Range.MaxX, Columns);
+        for (TGrid* G : {&FSegments[1], &FPointGrid[1]})
+            G->Reset(Range.MinX, Range.MaxX, Rows, Range.MinY, Range.MaxY, Columns);
     }
     void Add(const TRing& Ring) {
         for (size_t I = 0; I < Ring.size(); ++I) {
             const TXY A = Ring[I], B = Ring[(I + 1) % Ring.size()];
-            const auto S = static_cast<uint32_t>(FSegments.size());
-            FSegments.push_back({A, B});
-            FSegBins[0].Add(std::min(A.Y, B.Y), std::max(A.Y, B.Y), S);
-            FSegBins[1].Add(std::min(A.X, B.X), std::max(A.X, B.X), S);
+            const auto S = static_cast<uint32_t>(FSegmentList.size());
+            FSegmentList.push_back({A, B});
+            const double LowX = std::min(A.X, B.X), HighX = std::max(A.X, B.X);
+            const double LowY = std::min(A.Y, B.Y), HighY = std::max(A.Y, B.Y);
+            FSegments[0].Add(LowY, HighY, LowX, HighX, S);
+            FSegments[1].Add(LowX, HighX, LowY, HighY, S);
             const auto P = static_cast<uint32_t>(FPoints.size());
             FPoints.push_back(A);
-            FPointBins[0].Add(A.Y, A.Y, P);
-            FPointBins[1].Add(A.X, A.X, P);
+            FPointGrid[0].Add(A.Y, A.Y, A.X, A.X, P);
+            FPointGrid[1].Add(A.X, A.X, A.Y, A.Y, P);
             FBox.Add(A);
         }
     }
     const TBox& Box() const { return FBox; }
-    const std::vector<TSegment>& Segments() const { return FSegments; }
+    const std::vector<TSegment>& Segments() const { return FSegmentList; }
     const std::vector<TXY>& Points() const { return FPoints; }
-    const TBins& SegmentBins(int Axis) const { return FSegBins[Axis]; }
-    const TBins& PointBins(int Axis) const { return FPointBins[Axis]; }
-    size_t Count() const { return FCount; }
+    const TGrid& SegmentGrid(int Axis) const { return FSegments[Axis]; }
+    const TGrid& PointGrid(int Axis) const { return FPointGrid[Axis]; }
 
 private:
-    TBox FRange;
-    size_t FCount;
     TBox FBox;
-    std::vector<TSegment> FSegments;
+    std::vector<TSegment> FSegmentList;
     std::vector<TXY> FPoints;
-    std::array<TBins, 2> FSegBins, FPointBins;
+    std::array<TGrid, 2> FSegments, FPointGrid;
 };
 
 // How far Point (moving along -U) goes before it meets Segment; Infinite where it does not.
@@ -253,7 +269,7 @@ TTurned MakeTurned(const std::vector<TPart>& Parts, const std::vector<TMember>& 
         T.Outlines.push_back(Moved(Parts[M.Part].Outline, T.Members.back().Pose));
         T.Box.Add(BoxOf(T.Outlines.back()));
     }
-    T.Own.emplace(T.Box, 64);
+    T.Own.emplace(T.Box, 64, 1);
     for (const TRing& R : T.Outlines) T.Own->Add(R);
     return T;
 }
@@ -276,28 +292,40 @@ double Slide(const TTurned& Moving, double Px, double Py, const TField& Field, i
     const double Pu = Axis == 0 ? Px : Py, Pv = Axis == 0 ? Py : Px;
     double Best = std::max(0.0, Pu + (Axis == 0 ? Moving.Box.MinX : Moving.Box.MinY) - Limit);
     const TField& Own = *Moving.Own;
-    // Its points onto the field's segments.
+    // Its points onto the field's segments, each looked for from its own column back as far as it may go.
+    const TGrid& Segments = Field.SegmentGrid(Axis);
     for (const TXY& Local : Own.Points()) {
         const TXY P{Local.X + Px, Local.Y + Py};
-        for (const uint32_t S : Field.SegmentBins(Axis).At(V(P, Axis)))
-            Best = std::min(Best, Hit(P, Field.Segments()[S], Axis, Tolerance));
+        const size_t Row = Segments.Row(V(P, Axis));
+        for (size_t C = Segments.Column(U(P, Axis)) + 1; C-- > 0;) {
+            if (Segments.High(C) < U(P, Axis) - Best - Tolerance) break;
+            for (const uint32_t S : Segments.Cell(Row, C))
+                Best = std::min(Best, Hit(P, Field.Segments()[S], Axis, Tolerance));
+        }
     }
-    // The field's points onto its segments, seen from the piece (moving along +U).
+    // The field's points onto its segments, seen from the piece (moving along +U): those across its width,
+    // from its far end back as far as it may go.
     const double Low = Pv + (Axis == 0 ? Moving.Box.MinY : Moving.Box.MinX),
                  High = Pv + (Axis == 0 ? Moving.Box.MaxY : Moving.Box.MaxX);
-    const TBins& Bins = Field.PointBins(Axis);
-    for (size_t I = Bins.Of(Low), Last = Bins.Of(High); I <= Last; ++I)
-        for (const uint32_t K : Bins.Bin(I)) {
-            const TXY W = Field.Points()[K];
-            if (V(W, Axis) < Low || V(W, Axis) > High) continue;
-            // Mirrored along U, the field's point moves along -U onto the piece.
-            const TXY Local{W.X - Px, W.Y - Py};
-            const TXY Mirror = Axis == 0 ? TXY{-Local.X, Local.Y} : TXY{Local.X, -Local.Y};
-            for (const uint32_t S : Own.SegmentBins(Axis).At(V(Local, Axis))) {
-                const TSegment& Seg = Own.Segments()[S];
-                const TSegment M = Axis == 0 ? TSegment{{-Seg.A.X, Seg.A.Y}, {-Seg.B.X, Seg.B.Y}}
-                                             : TSegment{{Seg.A.X, -Seg.A.Y}, {Seg.B.X, -Seg.B.Y}};
-                Best = std::min(Best, Hit(Mirror, M, Axis, Tolerance));
+    const double Near = Pu + (Axis == 0 ? Moving.Box.MinX : Moving.Box.MinY),
+                 Far = Pu + (Axis == 0 ? Moving.Box.MaxX : Moving.Box.MaxY);
+    const TGrid& Points = Field.PointGrid(Axis);
+    const TGrid& OwnSegments = Own.SegmentGrid(Axis);
+    for (size_t R = Points.Row(Low), Last = Points.Row(High); R <= Last; ++R)
+        for (size_t C = Points.Column(Far) + 1; C-- > 0;) {
+            if (Points.High(C) < Near - Best - Tolerance) break;
+            for (const uint32_t K : Points.Cell(R, C)) {
+                const TXY W = Field.Points()[K];
+                if (V(W, Axis) < Low || V(W, Axis) > High || U(W, Axis) > Far) continue;
+                // Mirrored along U, the field's point moves along -U onto the piece.
+                const TXY Local{W.X - Px, W.Y - Py};
+                const TXY Mirror = Axis == 0 ? TXY{-Local.X, Local.Y} : TXY{Local.X, -Local.Y};
+                for (const uint32_t S : OwnSegments.Cell(OwnSegments.Row(V(Local, Axis)), 0)) {
+                    const TSegment& Seg = Own.Segments()[S];
+                    const TSegment M = Axis == 0 ? TSegment{{-Seg.A.X, Seg.A.Y}, {-Seg.B.X, Seg.B.Y}}
+                                                 : TSegment{{Seg.A.X, -Seg.A.Y}, {Seg.B.X, -Seg.B.Y}};
+                    Best = std::min(Best, Hit(Mirror, M, Axis, Tolerance));
+                }
             }
         }
     return Best;
@@ -483,7 +511,7 @@ TPiece PairOf(const TContext& C, size_t Part) {
     Range.MinY -= 1;
     Range.MaxX += 1;
     Range.MaxY += 1;
-    TField Grown(Range, 64);
+    TField Grown(Range, 64, 1);
     Grown.Add(C.GrownOutlines[Part]);
     std::optional<TPiece> Best;
     double BestArea = Infinite;
@@ -577,7 +605,7 @@ TLayout Place(const TContext& C, const std::vector<TPiece>& Pieces, const std::v
         for (size_t S = 0; S < Boards.size() + 1 && !Done; ++S) {
             if (S == Boards.size()) {
                 Boards.emplace_back();
-                Boards.back().Grown.emplace(SheetRange(C.Sheet), 256);
+                Boards.back().Grown.emplace(SheetRange(C.Sheet), 64, 32);
             }
             TBoard& Board = Boards[S];
             // A piece no smaller every way than one that found no place here finds none either.
@@ -636,19 +664,23 @@ void CheckSheet(const TSheet& Sheet) {
 
 double NestWork(const std::vector<TPart>& Parts, const TSheet& Sheet) {
     if (Parts.empty()) return 0;
-    double Points = 0, Box = 0;
+    double Points = 0, Box = 0, Alone = 0;
+    const double SheetArea = Sheet.Width * Sheet.Length;
     for (const TPart& P : Parts) {
         Points += static_cast<double>(PointsOf(P));
         const TBox B = BoxOf(P.Outline);
         Box += B.Width() * B.Height();
+        // A part larger than half the sheet shares it with few others.
+        if (B.Width() * B.Height() * Sheet.Copies > SheetArea / 2) Alone += 1;
     }
     const double Pieces = static_cast<double>(Parts.size());
-    const double Sheets = std::max(1.0, Box * Sheet.Copies / (Sheet.Width * Sheet.Length));
+    const double Sheets = std::max({1.0, Box * Sheet.Copies / SheetArea, Alone});
     // The pieces a sheet holds, each a place to start from over and under it.
     const double PerSheet = std::min(Pieces, std::ceil(Pieces / Sheets));
     const double Turns = (Sheet.Grain == TGrain::None ? 8 : 4);
-    // Each piece tried on its own sheet and the one before it.
-    return Orders * Turns * (Points * Sheet.Copies) * (2 * PerSheet + 2) * 2 * PerSheet;
+    // Each piece tried on its own sheet and the one before it, slid from each start against the pieces
+    // there; and looked at on every sheet before it.
+    return Orders * Turns * (Points * Sheet.Copies) * ((2 * PerSheet + 2) * 2 * PerSheet + Sheets);
 }
 
 TLayout Nest(const std::vector<TPart>& Parts, const TSheet& Sheet) {
@@ -669,6 +701,9 @@ TLayout Nest(const std::vector<TPart>& Parts, const TSheet& Sheet) {
             throw EProfileError(
                 Say("ein Punkt von {} liegt jenseits dessen, was sich rechnen lässt", P.Name));
     }
+    if (Parts.size() > MaxParts)
+        throw EProfileError(
+            Say("{} Teile sind zu viele zum Verschachteln, höchstens {} gehen", Parts.size(), MaxParts));
     const double Work = NestWork(Parts, Sheet);
     if (Work > MaxNestWork)
         throw EProfileError(

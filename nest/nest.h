@@ -78,11 +78,12 @@ struct TLayout {
 
 // The work Nest takes, from the numbers before any geometry: the orders and the turns tried, times the
 // points of the pieces placed, times the places a piece starts from on its sheet (over and under each piece
-// there) and the sheets it is tried on. Measured here at some 3.5 nanoseconds a unit: the 40 ribs of 161
-// points for the building board, both halves (80 parts), are some 630,000,000 units and take 2.2 s.
+// there) and the sheets it is tried on. Measured here at some 1.3 nanoseconds a unit: the 40 ribs of 161
+// points for the building board, both halves (80 parts), are some 630,000,000 units and take 0.8 s.
 double NestWork(const std::vector<TPart>& Parts, const TSheet& Sheet);
-// The most it may be: some five seconds.
-constexpr double MaxNestWork = 1.5e9;
+// The most it may be: some five seconds; and the most parts a set may have.
+constexpr double MaxNestWork = 4e9;
+constexpr size_t MaxParts = 2000;
 // The most points a part may have (its outline and holes together).
 constexpr size_t MaxPartPoints = 100000;
 

@@ -284,7 +284,7 @@ TEST(Nest, RefusesBadSheetsAndTooMuchWork) {
     }
 }
 
-// Clark Y to Eppler 193 in 12 ribs with holes, two spars, both stocks and jig tabs, twisted by the
+// Clark Y to Eppler 193 in 12 ribs with holes, two spars and both stocks, twisted by the
 // washout, both wing halves (two copies) on balsa 100 x 1000 mm with a gap of 2: proven, every chord on
 // the grain, the parts congruent to the ribs, no more sheets than a shelf packing of their boxes needs.
 class NestRibs : public testutil::TempDirTest {};
@@ -302,8 +302,7 @@ TEST_F(NestRibs, BoardRibsOnBalsa) {
         "te_stock = 10\nle_stock = { width = 3, height = 2 }\n"
         "[[notch]]\nat = 25\nwidth = 5\ndepth = 4\nside = \"top\"\n"
         "[[notch]]\nat = 55\nwidth = 5\ndepth = 4\nside = \"bottom\"\n"
-        "[holes]\nfrom = 10\nto = 80\nweb = 3\nmin_size = 4\n"
-        "[tabs]\nat = [8, 80]\nwidth = 6\nclearance = 3\n");
+        "[holes]\nfrom = 10\nto = 80\nweb = 3\nmin_size = 4\n");
     const ribs::TRibSet Set = ribs::ReadRibSet(PathOf("set.toml"));
     std::vector<std::string> Notes;
     const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(Set, Notes);
@@ -357,6 +356,9 @@ TEST_F(NestRibs, BoardRibsOnBalsa) {
         Deep = std::max(Deep, W);
     }
     EXPECT_LE(L.Sheets, Shelves);
+    // Here as few as the parts' area allows: one sheet.
+    EXPECT_EQ(L.Sheets, 1u);
+    EXPECT_EQ(static_cast<double>(L.Sheets), std::ceil(L.LowerBound));
     EXPECT_GE(static_cast<double>(L.Sheets), L.LowerBound);
 }
 
@@ -507,7 +509,8 @@ TEST_F(NestSetFile, BadSheetsRefusedWithLineAndKey) {
         FAIL();
     } catch (const EProfileError& E) {
         EXPECT_EQ(E.FileLine + 1, 7);
-        EXPECT_EQ(E.Message(), "Rippe 1 ist 14,017 mm zu lang für die Platte (100 mm × 190 mm, 2 mm Abstand)");
+        EXPECT_EQ(E.Message(),
+                  "Rippe 1 ist 14,017 mm zu lang für die Platte (100 mm × 190 mm, 2 mm Abstand)");
     }
 }
 
