@@ -650,6 +650,76 @@ double Perimeter(const TPart& Part) {
     return PolygonPerimeter(PolygonOf(Part, {}));
 }
 
+TCutLines KerfLines(const TPart& Part, double Kerf) {
+    TCutLines Out;
+    if (!(Kerf > 0)) {
+        Out.Outline = Part.Outline;
+        Out.Holes = Part.Holes;
+        return Out;
+    }
+    const double By = Kerf / 2, Arc = Kerf / 100;
+    // Every corner of the line given lies within half the kerf of the line cut where the part turns outward
+    // there, within half the kerf over the sine of half the angle outside it where it turns inward (the cut's
+    // two sides meet over the corner), and a little for the round joins' chords; one farther away lies in a
+    // notch the offset has filled.
+    const auto Follows = [&](const TRing& Given, const TRing& Cut) {
+        bg::model::linestring<TPoint> Line;
+        for (const TXY& A : Cut) bg::append(Line, TPoint(A.X, A.Y));
+        bg::append(Line, TPoint(Cut.front().X, Cut.front().Y));
+        double Turning = 0; // twice the signed area: counter-clockwise over 0
+        for (size_t I = 0; I < Given.size(); ++I) {
+            const TXY& A = Given[I];
+            const TXY& B = Given[(I + 1) % Given.size()];
+            Turning += A.X * B.Y - B.X * A.Y;
+        }
+        const size_t N = Given.size();
+        for (size_t I = 0; I < N; ++I) {
+            const TXY& A = Given[(I + N - 1) % N];
+            const TXY& B = Given[I];
+            const TXY& C = Given[(I + 1) % N];
+            const double Ux = A.X - B.X, Uy = A.Y - B.Y, Vx = C.X - B.X, Vy = C.Y - B.Y;
+            const double Cross = (B.X - A.X) * (C.Y - B.Y) - (B.Y - A.Y) * (C.X - B.X);
+            double Reach = By;
+            if ((Cross > 0) != (Turning > 0) && Cross != 0) {
+                const double Cos = (Ux * Vx + Uy * Vy) / (shape::Length(Ux, Uy) * shape::Length(Vx, Vy));
+                const double HalfSine = std::sqrt(std::max(0.0, (1 - Cos) / 2));
+                Reach = HalfSine > 0 ? By / HalfSine : Infinite;
+            }
+            if (bg::distance(TPoint(B.X, B.Y), Line) > Reach * 1.002 + 2 * Arc) return false;
+        }
+        return true;
+    };
+    std::vector<Tkoordi> Outline;
+    for (const TXY& A : Part.Outline) Outline.push_back({A.X, A.Y, 0});
+    for (const Tkoordi& A : ribs::Grown(Outline, By, Arc)) Out.Outline.push_back({A.x, A.y});
+    if (!Follows(Part.Outline, Out.Outline))
+        throw EProfileError(Say("{}: ein Ausschnitt ist schmaler als die Schnittfuge, der Laser könnte ihn "
+                                "nicht schneiden",
+                                Part.Name));
+    for (const TRing& Hole : Part.Holes) {
+        // The hole shrunk: the points of the hole's inside at least half the kerf from its edge.
+        TPolygon Inside;
+        for (const TXY& A : Hole) bg::append(Inside.outer(), TPoint(A.X, A.Y));
+        bg::correct(Inside);
+        bg::model::multi_polygon<TPolygon> Shrunk;
+        namespace buffer = bg::strategy::buffer;
+        const size_t Points =
+            std::max<size_t>(16, static_cast<size_t>(std::ceil(3.2 / std::sqrt(2 * Arc / By))));
+        bg::buffer(Inside, Shrunk, buffer::distance_symmetric<double>(-By), buffer::side_straight(),
+                   buffer::join_miter(), buffer::end_flat(), buffer::point_circle(Points));
+        if (Shrunk.size() != 1 || !Shrunk.front().inners().empty())
+            throw EProfileError(
+                Say("{}: ein Loch ist schmaler als die Schnittfuge, der Laser könnte es nicht "
+                    "schneiden",
+                    Part.Name));
+        TRing Ring;
+        for (const TPoint& A : Shrunk.front().outer()) Ring.push_back({A.x(), A.y()});
+        if (Ring.size() > 1) Ring.pop_back();
+        Out.Holes.push_back(std::move(Ring));
+    }
+    return Out;
+}
+
 void CheckSheet(const TSheet& Sheet) {
     if (!(Sheet.Width > 0 && Sheet.Length > 0 && Sheet.Width <= ribs::MaxLength &&
           Sheet.Length <= ribs::MaxLength))

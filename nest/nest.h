@@ -101,6 +101,16 @@ TLayout Nest(const std::vector<TPart>& Parts, const TSheet& Sheet);
 // none meeting another), its area and perimeter those of the part given. One line per fault (empty: none).
 std::vector<std::string> Faults(const std::vector<TPart>& Parts, const TSheet& Sheet, const TLayout& Layout);
 
+// The lines a laser cuts Part along with Kerf: its outline grown by half the kerf, each hole shrunk by it
+// (round at the corners the offset turns about, within a hundredth of the kerf of the circles), in the
+// part's frame. Throws EProfileError naming the part where a notch or a gap of the outline narrower than
+// the kerf would be filled by the offset (it could not be cut) or a hole narrower than the kerf vanishes.
+struct TCutLines {
+    TRing Outline;
+    std::vector<TRing> Holes;
+};
+TCutLines KerfLines(const TPart& Part, double Kerf);
+
 // A part's area (the outline's less its holes') and perimeter (all its rings').
 double Area(const TPart& Part);
 double Perimeter(const TPart& Part);

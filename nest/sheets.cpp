@@ -54,8 +54,10 @@ std::vector<drawing::TLayer> SheetLayers(const std::vector<TPart>& Parts, const 
     for (const TPlaced& P : Layout.Placed) {
         if (P.Sheet != Index) continue;
         const TPart& Part = Parts[P.Part];
-        for (const TRing& Hole : Part.Holes) Cut.Add(Placed(Hole, P.Pose, Left), true);
-        Cut.Add(Placed(Part.Outline, P.Pose, Left), true);
+        // Where the laser runs: half the kerf outside the part's wood.
+        const TCutLines Lines = KerfLines(Part, Sheet.Kerf);
+        for (const TRing& Hole : Lines.Holes) Cut.Add(Placed(Hole, P.Pose, Left), true);
+        Cut.Add(Placed(Lines.Outline, P.Pose, Left), true);
         for (const auto& Mark : Part.Marks) Labels.Add(Placed(Mark, P.Pose, Left));
         // The label at the middle of the part's box, its number and station.
         const std::vector<drawing::TPoint> Ring = Placed(Part.Outline, P.Pose, Left);

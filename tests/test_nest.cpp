@@ -515,3 +515,46 @@ TEST_F(NestSetFile, BadSheetsRefusedWithLineAndKey) {
 }
 
 } // namespace
+
+namespace {
+
+// The laser's lines with a kerf: the outline grown by half of it, each hole shrunk by it; a notch or a hole
+// narrower than the kerf refused, naming the part.
+TEST(NestKerf, LinesHalfTheKerfOutside) {
+    const nest::TCutLines Lines = nest::KerfLines(Frame("Rahmen", 100, 40, 10), 0.2);
+    double MinX = INFINITY, MaxX = -INFINITY;
+    for (const nest::TXY& A : Lines.Outline) MinX = std::min(MinX, A.X), MaxX = std::max(MaxX, A.X);
+    EXPECT_NEAR(MinX, -0.1, 1e-12);
+    EXPECT_NEAR(MaxX, 100.1, 1e-12);
+    ASSERT_EQ(Lines.Holes.size(), 1u);
+    double HoleMinX = INFINITY, HoleMaxY = -INFINITY;
+    for (const nest::TXY& A : Lines.Holes[0])
+        HoleMinX = std::min(HoleMinX, A.X), HoleMaxY = std::max(HoleMaxY, A.Y);
+    EXPECT_NEAR(HoleMinX, 10.1, 1e-12);
+    EXPECT_NEAR(HoleMaxY, 29.9, 1e-12);
+    // Without a kerf: the part's own lines.
+    EXPECT_EQ(nest::KerfLines(Frame("Rahmen", 100, 40, 10), 0).Outline.size(), 4u);
+    // A notch 0.1 wide and a hole 0.1 wide, under a kerf of 0.2.
+    TPart Notched = Rectangle("Rippe 5", 100, 20);
+    Notched.Outline = {{0, 0}, {50, 0}, {50, 5}, {50.1, 5}, {50.1, 0}, {100, 0}, {100, 20}, {0, 20}};
+    try {
+        nest::KerfLines(Notched, 0.2);
+        FAIL();
+    } catch (const EProfileError& E) {
+        EXPECT_STREQ(E.what(),
+                     "Rippe 5: ein Ausschnitt ist schmaler als die Schnittfuge, der Laser könnte ihn nicht "
+                     "schneiden");
+    }
+    TPart Slot = Rectangle("Rippe 6", 100, 20);
+    Slot.Holes = {{{40, 5}, {40, 15}, {40.1, 15}, {40.1, 5}}};
+    try {
+        nest::KerfLines(Slot, 0.2);
+        FAIL();
+    } catch (const EProfileError& E) {
+        EXPECT_STREQ(
+            E.what(),
+            "Rippe 6: ein Loch ist schmaler als die Schnittfuge, der Laser könnte es nicht schneiden");
+    }
+}
+
+} // namespace
