@@ -941,7 +941,7 @@ std::span<const TKeyRule> KeyRules() {
 }
 
 std::string EntryName(const TSetKey& Row) {
-    if (Row.Table == T::LeStock || Row.Table == T::Holes || Row.Table == T::Tabs)
+    if (Row.Table == T::LeStock || Row.Table == T::Holes || Row.Table == T::Tabs || Row.Table == T::Sheet)
         return std::string(Row.Table) + "_" + std::string(Row.Key);
     return std::string(Row.Key);
 }

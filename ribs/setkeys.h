@@ -119,7 +119,7 @@ const TSetKey* FindSetKey(std::string_view Table, std::string_view Key);
 std::span<const TKeyRule> KeyRules();
 
 // The name a key's entry has in the dialogs' entries (TRibEntries): its key, prefixed with its table's
-// name and "_" within le_stock, [holes] and [tabs] ("holes_web"); the table's own name for a table.
+// name and "_" within le_stock, [holes], [tabs] and [sheet] ("holes_web"); the table's own name for a table.
 std::string EntryName(const TSetKey& Row);
 // A key's label in the language of the texts.
 std::string_view ShownLabel(const TSetKey& Row);
