@@ -8,6 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -53,6 +55,49 @@ void BM_NestBoardRibs(benchmark::State& State) {
     State.counters["work"] = nest::NestWork(Parts, Sheet);
 }
 BENCHMARK(BM_NestBoardRibs)->Args({40, 2})->Args({40, 1})->Args({12, 2})->Unit(benchmark::kMillisecond);
+
+// The worst sets within the bounds, each nested once (or refused from its numbers): what a typo or a set at
+// the limits costs.
+//   0: 2,000 squares of 40 points on one large sheet: as many parts as a set may have, all on one sheet.
+//   1: 400 strips each as long as the sheet: a sheet each, every one looked at for every strip.
+//   2: 20 rings of 5,000 points: many points on few parts.
+//   3: 4,000 squares: more parts than a set may have, refused.
+void BM_NestWorst(benchmark::State& State) {
+    const int Kind = static_cast<int>(State.range(0));
+    nest::TSheet Sheet;
+    Sheet.Width = Kind == 1 ? 100 : 2000;
+    Sheet.Length = Kind == 1 ? 1000 : 2000;
+    Sheet.Gap = 1;
+    std::vector<nest::TPart> Parts;
+    const size_t Count = Kind == 0 ? 2000 : Kind == 1 ? 400 : Kind == 2 ? 20 : 4000;
+    for (size_t I = 0; I < Count; ++I) {
+        nest::TPart P;
+        P.Name = "Rippe " + std::to_string(I + 1);
+        if (Kind == 1) {
+            P.Outline = {{0, 0}, {990, 0}, {990, 90}, {0, 90}};
+        } else {
+            const size_t N = Kind == 2 ? 5000 : 40;
+            const double R = Kind == 2 ? 100 : 10;
+            for (size_t K = 0; K < N; ++K) {
+                const double A = 6.283185307179586 * static_cast<double>(K) / static_cast<double>(N);
+                P.Outline.push_back({R * std::cos(A), R * std::sin(A)});
+            }
+        }
+        Parts.push_back(std::move(P));
+    }
+    std::string Outcome;
+    for (auto _ : State) {
+        try {
+            const nest::TLayout Layout = nest::Nest(Parts, Sheet);
+            Outcome = std::to_string(Layout.Sheets) + " sheets";
+        } catch (const EProfileError& E) {
+            Outcome = E.what();
+        }
+    }
+    State.SetLabel(Outcome.substr(0, 60));
+    State.counters["work"] = nest::NestWork(Parts, Sheet);
+}
+BENCHMARK(BM_NestWorst)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

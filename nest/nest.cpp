@@ -745,12 +745,25 @@ double NestWork(const std::vector<TPart>& Parts, const TSheet& Sheet) {
     }
     const double Pieces = static_cast<double>(Parts.size());
     const double Sheets = std::max({1.0, Box * Sheet.Copies / SheetArea, Alone});
+    // The holes that could hold the smallest part (either way round): each piece is tried at some 25 places
+    // in each of them, every try a check of its points against the holder.
+    double Least = Infinite, Holes = 0;
+    for (const TPart& P : Parts) {
+        const TBox B = BoxOf(P.Outline);
+        Least = std::min(Least, std::min(B.Width(), B.Height()));
+    }
+    for (const TPart& P : Parts)
+        for (const TRing& H : P.Holes) {
+            const TBox B = BoxOf(H);
+            if (std::min(B.Width(), B.Height()) > Least + 2 * Sheet.Gap) Holes += Sheet.Copies;
+        }
     // The pieces a sheet holds, each a place to start from over and under it.
     const double PerSheet = std::min(Pieces, std::ceil(Pieces / Sheets));
     const double Turns = (Sheet.Grain == TGrain::None ? 8 : 4);
     // Each piece tried on its own sheet and the one before it, slid from each start against the pieces
     // there; and looked at on every sheet before it.
-    return Orders * Turns * (Points * Sheet.Copies) * ((2 * PerSheet + 2) * 2 * PerSheet + Sheets);
+    return Orders * Turns * (Points * Sheet.Copies) *
+           ((2 * PerSheet + 2) * 2 * PerSheet + Sheets + 25 * Holes);
 }
 
 TLayout Nest(const std::vector<TPart>& Parts, const TSheet& Sheet) {

@@ -78,8 +78,9 @@ struct TLayout {
 
 // The work Nest takes, from the numbers before any geometry: the orders and the turns tried, times the
 // points of the pieces placed, times the places a piece starts from on its sheet (over and under each piece
-// there) and the sheets it is tried on. Measured here at some 1.3 nanoseconds a unit: the 40 ribs of 161
-// points for the building board, both halves (80 parts), are some 630,000,000 units and take 0.8 s.
+// there), the sheets it is tried on and the holes that could hold it. Measured here at some 1.3 nanoseconds
+// a unit: the 40 ribs of 161 points for the building board, both halves (80 parts), are some 630,000,000
+// units and take 0.8 s; 20 rings of 5,000 points, 2,000,000,000 and 2.5 s (bench/nest_bench.cpp).
 double NestWork(const std::vector<TPart>& Parts, const TSheet& Sheet);
 // The most it may be: some five seconds; and the most parts a set may have.
 constexpr double MaxNestWork = 4e9;
