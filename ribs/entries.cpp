@@ -97,14 +97,9 @@ std::vector<double> List(const std::string& Key, const std::string& Text) {
     return Values;
 }
 
+// A number as the entries show it: up to six decimals, without trailing zeros, with Decimal as the mark.
 std::string Number(double V, char Decimal) {
-    std::string S = drawing::PlainNumber(V, 6);
-    if (S.find('.') != std::string::npos) {
-        while (S.back() == '0') S.pop_back();
-        if (S.back() == '.') S.pop_back();
-    }
-    std::replace(S.begin(), S.end(), '.', Decimal);
-    return S;
+    return ShownNumber(V, 6, i18n::TZeros::Dropped, Decimal);
 }
 
 } // namespace
