@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         const nest::TLayout Again = nest::Nest(Parts, Sheet);
         if (Again.Placed.size() != Layout.Placed.size()) fuzz::Fail("a second placement otherwise");
         for (size_t I = 0; I < Layout.Placed.size(); ++I)
-            if (Again.Placed[I].Pose.X != Layout.Placed[I].Pose.X || Again.Placed[I].Pose.Y != Layout.Placed[I].Pose.Y)
+            if (Again.Placed[I].Pose.X != Layout.Placed[I].Pose.X ||
+                Again.Placed[I].Pose.Y != Layout.Placed[I].Pose.Y)
                 fuzz::Fail("a second placement otherwise", Layout.Placed[I].Pose.X, Again.Placed[I].Pose.X);
     } catch (const EProfileError&) {
     }
