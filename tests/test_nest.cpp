@@ -325,11 +325,22 @@ TEST_F(NestRibs, BoardRibsOnBalsa) {
         EXPECT_NEAR(nest::Perimeter(Parts[I]), nest::Perimeter(Unturned), 1e-9 * nest::Perimeter(Unturned));
     }
     EXPECT_GT(Holes, 12u);
-    // Every chord along the grain: the rib's nose-to-tail direction turned onto the sheet's x.
+    // Every chord along the grain: the rib's chord, at its twist in its drawing, turned onto the part's x
+    // (the part is the rib's outline turned by that angle), and the part placed turned by 0 or 180 degrees
+    // or over.
     for (const TPlaced& P : L.Placed) {
-        const nest::TXY D = nest::ChordDirection(Set, Ribs[P.Part]);
-        const double X = D.X * D.X + D.Y * D.Y; // the part's x is the chord: turned by the pose only
-        EXPECT_NEAR(X, 1, 1e-12);
+        const ribs::TRib& Rib = Ribs[P.Part];
+        const nest::TXY D = nest::ChordDirection(Set, Rib);
+        const double Angle = std::atan2(D.Y, D.X);
+        EXPECT_NEAR(std::fabs(Angle) * 180 / std::numbers::pi, std::fabs(Rib.Twist), 1e-9);
+        const std::vector<Tkoordi>& R = Rib.Outline.Points;
+        const nest::TRing& Q = Parts[P.Part].Outline;
+        ASSERT_EQ(Q.size(), R.size());
+        const size_t K = R.size() / 2;
+        const double Off = std::remainder(std::atan2(Q[K].Y - Q[0].Y, Q[K].X - Q[0].X) -
+                                              (std::atan2(R[K].y - R[0].y, R[K].x - R[0].x) - Angle),
+                                          2 * std::numbers::pi);
+        EXPECT_LT(std::fabs(Off) * 180 / std::numbers::pi, 0.01);
         EXPECT_EQ(P.Pose.XY, 0);
         EXPECT_EQ(P.Pose.YX, 0);
     }
