@@ -12,9 +12,11 @@
 #include "outputs.h"
 #include "plan.h"
 #include "profile_unit.h"
+#include "ribparts.h"
 #include "ribset.h"
 #include "safefile.h"
 #include "sheet.h"
+#include "sheets.h"
 
 #include <algorithm>
 #include <atomic>
@@ -60,6 +62,7 @@ const char* const HelpText = i18n::N_(
     "       velmora-convert --ribs RIPPENSATZ.toml --plan --to svg|dxf|pdf [--page a4|a3|letter]\n"
     "                        [--max-pages N] -o AUSGABE\n"
     "       velmora-convert --ribs RIPPENSATZ.toml --to gcode -o AUSGABE | -d ORDNER\n"
+    "       velmora-convert --ribs RIPPENSATZ.toml --nest --to svg|dxf|pdf -o AUSGABE | -d ORDNER\n"
     "\n"
     "Wandelt Profil-Koordinatendateien um. Jede Eingabe wird gelesen wie mit \"Profil laden\":\n"
     ".koo als Wiechers, .dat als Konopka, wenn ihre zweite Zeile ein Komma enthält, sonst als Selig.\n"
@@ -136,6 +139,11 @@ const char* const HelpText = i18n::N_(
     "                    Endleiste, jede Rippe als Linie mit ihrer Nummer, die Holme, an jedem Knick\n"
     "                    die V-Form mit der Höhe des Abschnittsendes; svg, dxf (R2000, Ebenen Kanten,\n"
     "                    Rippen, Holme, Beschriftung) oder pdf (auf --page gekachelt)\n"
+    "  --nest            mit --ribs: die Rippen auf den Platten der Tabelle [sheet] des Rippensatzes\n"
+    "                    verschachtelt, die Faser als feste Regel, der Abstand zwischen den Teilen\n"
+    "                    und zum Rand geprüft; mit -d eine Datei je Platte (sheet1, sheet2, ...), mit\n"
+    "                    -o alle nebeneinander; svg, dxf (R2000, Ebenen Platte, Schnitt,\n"
+    "                    Beschriftung, Hinweis) oder pdf\n"
     "\n"
     "  --help            diese Hilfe\n"
     "  --version         Programmversion\n"
@@ -289,6 +297,8 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             if (O.Ribs.empty()) throw TUsageError{std::string(Tr("\"--ribs\" braucht eine Datei"))};
         } else if (A == "--plan") {
             O.Plan = true;
+        } else if (A == "--nest") {
+            O.Nest = true;
         } else if (A == "--naca") {
             if (O.Naca) throw TUsageError{std::string(Tr("\"--naca\" ist doppelt angegeben"))};
             try {
@@ -440,6 +450,10 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             throw TUsageError{
                 std::string(Tr("\"--plan\" schreibt den Bauplan in eine Datei: --to svg, dxf oder pdf und "
                                "-o AUSGABE (ohne -d und DXF-Elemente)"))};
+        if (O.Nest && (O.Plan || O.GCode || !ribs::WholeSetFormat(O.Target) || !Entities.empty()))
+            throw TUsageError{
+                std::string(Tr("\"--nest\" schreibt die Platten als svg, dxf (R2000) oder pdf: --to svg, dxf "
+                               "oder pdf (ohne --plan und DXF-Elemente)"))};
         if (O.GCode && (O.Output == "-" || !Entities.empty() || HavePage || HaveMaxPages ||
                         O.Output.empty() == O.Directory.empty()))
             throw TUsageError{std::string(
@@ -487,6 +501,9 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
     if (O.Plan)
         throw TUsageError{
             std::string(Tr("\"--plan\" gilt nur mit \"--ribs\": der Bauplan eines Rippensatzes"))};
+    if (O.Nest)
+        throw TUsageError{std::string(
+            Tr("\"--nest\" gilt nur mit \"--ribs\": die Rippen eines Rippensatzes auf seinen Platten"))};
     const bool Drawing = O.Target == TFormat::Dxf || O.Target == TFormat::Svg || O.Target == TFormat::Pdf ||
                          O.Target == TFormat::Csv;
     if (Entities.size() > 1)
@@ -631,6 +648,44 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
         TDrawingOptions At = Options.Dxf; // entity, paper and page limit as asked; the place is the rib's own
         At.Unit = Set.Unit;
         const std::string Stem = fs::path(Options.Ribs).stem().string();
+        if (Options.Nest) {
+            const nest::TNestedSet Nested = nest::NestRibSet(Set, Ribs);
+            const std::string Title = Say("Platten {}", Stem);
+            const nest::TLayout& L = Nested.Layout;
+            if (!Options.Output.empty()) {
+                TResult R;
+                R.Path =
+                    nest::SaveSheets(Nested.Parts, Nested.Sheet, L, static_cast<size_t>(-1), Options.Target,
+                                     Title, At, SaveName(Options.Target, Options.Output));
+                R.Written = true;
+                Results.push_back(std::move(R));
+            } else {
+                // One file per sheet, put in place together.
+                TSafeFileSet Together;
+                for (size_t S = 0; S < L.Sheets; ++S) {
+                    TResult R;
+                    R.Path = nest::SaveSheets(
+                        Nested.Parts, Nested.Sheet, L, S, Options.Target, Title, At,
+                        ForceExtension((fs::path(Options.Directory) / nest::SheetName(S, L.Sheets)).string(),
+                                       FormatInfo(Options.Target).Extension));
+                    R.Written = true;
+                    Results.push_back(std::move(R));
+                }
+                Together.Commit();
+            }
+            for (size_t S = 0; S < L.Sheets; ++S) Notes.push_back(nest::SheetNote(Nested.Parts, L, S));
+            double Cover = 0;
+            for (const double C : L.Cover) Cover += C;
+            const std::string Mean = i18n::ShownNumber(100 * Cover / static_cast<double>(L.Sheets), 1);
+            const auto Least = static_cast<int64_t>(std::ceil(L.LowerBound - 1e-9));
+            Notes.push_back(L.Sheets == 1
+                                ? Say("1 Platte, {} % bedeckt", Mean)
+                                : Say("{} Platten, im Mittel {} % bedeckt; nach der Fläche der Teile "
+                                      "mindestens {}",
+                                      L.Sheets, Mean, Least));
+            Results.front().Notes = std::move(Notes);
+            return Results;
+        }
         std::vector<hotwire::TCut> Cuts;
         hotwire::TSetRequest Request;
         Request.Options = At;

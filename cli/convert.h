@@ -41,6 +41,7 @@ struct TOptions {
     std::string Ribs;   // --ribs: the rib-set file whose ribs are written, one file each, into Directory
     bool GCode = false; // --to gcode (with --ribs and -o): the set's core for a four-axis hot-wire cutter
     bool Plan = false;  // --plan (with --ribs and -o): the wing's plan at true size instead of its ribs
+    bool Nest = false;  // --nest (with --ribs): the ribs nested onto the sheets of the set's [sheet] table
     TEditOptions Edits;
     bool HaveScale = false; // --scale given: reports state lengths at that chord too
     bool Info = false;      // --info: the readouts instead of a conversion

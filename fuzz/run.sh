@@ -27,7 +27,7 @@ fi
 seconds=${1:-$((campaign ? 600 : 20))}
 shift || true
 targets=("$@")
-all=(selig konopka wiechers load numbers forceext roundtrip shape ribset cutline hotwire wing zip)
+all=(selig konopka wiechers load numbers forceext roundtrip shape ribset cutline hotwire wing zip nest)
 # Every target of fuzz/ is in the list: one left out would never run.
 for source in "$root"/fuzz/fuzz_*.cpp; do
     name=$(basename "$source" .cpp)
@@ -82,12 +82,12 @@ fuzz_args() {
     local t=$1
     seeds=("$root/fuzz/seeds/$t")
     case $t in
-        selig|konopka|wiechers|load) seeds+=("$root/tests/data") ;;
+        selig|konopka|wiechers|load|nest) seeds+=("$root/tests/data") ;;
     esac
     # The real files for the readers, and in a campaign for every target (the sections' targets read
     # their bytes as points).
     case $t in
-        selig|konopka|wiechers|load) [[ -n $real ]] && seeds+=("$real") ;;
+        selig|konopka|wiechers|load|nest) [[ -n $real ]] && seeds+=("$real") ;;
         zip) [[ -n $real ]] && seeds+=("$zips") ;;
         *) [[ -n $real && $campaign -eq 1 ]] && seeds+=("$real") ;;
     esac

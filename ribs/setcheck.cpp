@@ -473,6 +473,17 @@ void CheckHotwire(const TAt& At, TRibSet& Set) {
                  Shortest(H.LeadIn), Shortest(std::max(H.Kerf, H.TipKerf) / 2)));
 }
 
+// The sheets the ribs are nested on: the kerf is a part of the gap between two parts.
+void CheckSheet(const TAt& At, TRibSet& Set) {
+    TSheetStock& S = *Set.Sheet;
+    if (S.Kerf > S.Gap)
+        FailAt(At, "kerf",
+               Say("\"kerf\" ({}) darf nicht breiter als \"gap\" ({}) sein: die Schnittfuge ist ein Teil des "
+                   "Abstands zwischen den Teilen",
+                   Shortest(S.Kerf), Shortest(S.Gap)));
+    S.FileLine = At.Keys.Line - 1;
+}
+
 // The defaults a table takes in the set's unit before its keys are read.
 void TableDefaults(std::string_view Table, TRibSet& Set) {
     if (Table != settables::Hotwire) return;
@@ -495,11 +506,15 @@ void CheckTable(const TSetKey& Row, const TGivenSet& Given, TRibSet& Set, const 
     if (const TGiven* Travel = Keys->Find("travel");
         Row.Key == settables::Hotwire && Travel && std::get<std::vector<double>>(Travel->Value).size() != 2)
         Fail(At, "travel", Travel->Line, Tr(FindSetKey(Row.Key, "travel")->Refusal));
+    if (const TGiven* Size = Keys->Find("size");
+        Row.Key == settables::Sheet && Size && std::get<std::vector<double>>(Size->Value).size() != 2)
+        Fail(At, "size", Size->Line, Tr(FindSetKey(Row.Key, "size")->Refusal));
     PutKeys(At, Set, 0, Folder);
     if (Row.Key == settables::LeStock) Set.LeStock->FileLine = Keys->Line - 1;
     if (Row.Key == settables::Holes) CheckHoles(At, Set);
     if (Row.Key == settables::Tabs) CheckTabs(At, Set);
     if (Row.Key == settables::Hotwire) CheckHotwire(At, Set);
+    if (Row.Key == settables::Sheet) CheckSheet(At, Set);
 }
 
 // No more tables of an array than a set may have.

@@ -24,6 +24,8 @@ template <typename TRecord> TRecord& RecordOf(TRibSet& Set, size_t Row) {
         return *Set.Tabs;
     else if constexpr (std::is_same_v<TRecord, TLeStock>)
         return *Set.LeStock;
+    else if constexpr (std::is_same_v<TRecord, TSheetStock>)
+        return *Set.Sheet;
     else if constexpr (std::is_same_v<TRecord, TPanel>)
         return Set.Panels[Row];
     else
@@ -95,6 +97,16 @@ constexpr TKeyMember Travel = {[](const TRibSet& Set, size_t) -> TKeyValue {
                                    Set.Hotwire->TravelGiven = true;
                                }};
 
+// The sheet's size as one key: [width, length].
+constexpr TKeyMember SheetSize = {[](const TRibSet& Set, size_t) -> TKeyValue {
+                                      return std::vector<double>{Set.Sheet->Width, Set.Sheet->Length};
+                                  },
+                                  [](TRibSet& Set, size_t, const TKeyValue& Value) {
+                                      const auto& Size = std::get<std::vector<double>>(Value);
+                                      Set.Sheet->Width = Size.at(0);
+                                      Set.Sheet->Length = Size.at(1);
+                                  }};
+
 // The sections' paths: a tip, a panel's tip, where it is not the section inside it.
 bool TipGiven(const TRibSet& Set, size_t) {
     return Set.Tip != Set.Root;
@@ -112,6 +124,7 @@ constexpr const char* Stock = N_("Nasen-/Endleiste");
 constexpr const char* Holes = N_("Erleichterungslöcher");
 constexpr const char* Tabs = N_("Helling");
 constexpr const char* Core = N_("Schaumkern (Heißdraht)");
+constexpr const char* Sheets = N_("Platten");
 constexpr const char* InUnit = N_("Einheit");
 constexpr const char* OfChord = N_("% der Tiefe");
 constexpr const char* Degrees = N_("Grad");
@@ -209,6 +222,9 @@ const TSetKey Keys[] = {
     {.Table = T::Top, .Key = "hotwire", .Label = N_("Schaumkern (Heißdraht)"), .Kind = K::Table,
      .Group = Core, .Write = W::WhenGiven, .Member = Optional<&TRibSet::Hotwire>,
      .Given = [](const TRibSet& Set, size_t) { return Set.Hotwire.has_value(); }},
+    {.Table = T::Top, .Key = "sheet", .Label = N_("Platten"), .Kind = K::Table, .Group = Sheets,
+     .Write = W::WhenGiven, .Member = Optional<&TRibSet::Sheet>,
+     .Given = [](const TRibSet& Set, size_t) { return Set.Sheet.has_value(); }},
 
     // le_stock = { width = …, height = …, shape = … }: the leading-edge stock.
     {.Table = T::LeStock, .Key = "width", .Label = N_("Nasenleiste Breite"), .Kind = K::Length,
@@ -363,6 +379,26 @@ const TSetKey Keys[] = {
     {.Table = T::Hotwire, .Key = "end_delay", .Label = N_("Wartezeit am Ende"), .Kind = K::Number,
      .Unit = "s", .Group = Core, .Min = 0, .Max = 3600, .Range = N_("eine Zahl von 0 bis 3600 (Sekunden)"),
      .Start = "0", .Write = W::WhenNotDefault, .Member = Of<THotwire, &THotwire::EndDelay>},
+
+    // [sheet]: the sheets of wood the ribs are nested on.
+    {.Table = T::Sheet, .Key = "size", .Label = N_("Plattengröße"), .Kind = K::List, .Unit = InUnit, .Group = Sheets,
+     .Min = 0, .MinOpen = true, .Range = Above0,
+     .Refusal = N_("\"size\" muss eine Liste aus zwei Zahlen über 0 sein: die Platte quer zur Faser und längs, "
+                   "[Breite, Länge]"),
+     .Start = "100 1000", .Required = true, .Member = SheetSize},
+    {.Table = T::Sheet, .Key = "gap", .Label = N_("Abstand"), .Kind = K::LengthFrom0, .Unit = InUnit, .Group = Sheets,
+     .Min = 0, .Range = From0, .Start = "2", .Required = true, .Member = Of<TSheetStock, &TSheetStock::Gap>},
+    {.Table = T::Sheet, .Key = "grain", .Label = N_("Faser"), .Kind = K::Choice, .Group = Sheets,
+     .Refusal = N_("\"grain\" muss \"length\", \"width\" oder \"none\" sein"),
+     .Choices = {"length", "width", "none"},
+     .ChoiceLabels = {N_("längs"), N_("quer"), N_("beliebig (Sperrholz)")},
+     .Member = Of<TSheetStock, &TSheetStock::Grain>},
+    {.Table = T::Sheet, .Key = "copies", .Label = N_("Stück je Rippe"), .Kind = K::Count, .Group = Sheets, .Min = 1,
+     .Max = 2, .Refusal = N_("\"copies\" muss 1 oder 2 sein"), .Default = 1, .InchDefault = 1, .Start = "1",
+     .Member = Of<TSheetStock, &TSheetStock::Copies>},
+    {.Table = T::Sheet, .Key = "kerf", .Label = N_("Schnittfuge"), .Kind = K::LengthFrom0, .Unit = InUnit,
+     .Group = Sheets, .Min = 0, .Range = From0, .Hint = N_("0: keine"), .Write = W::WhenNotDefault,
+     .Member = Of<TSheetStock, &TSheetStock::Kerf>},
 };
 // clang-format on
 
@@ -406,7 +442,7 @@ std::span<const TKeyRule> KeyRules() {
 }
 
 std::string EntryName(const TSetKey& Row) {
-    if (Row.Table == T::LeStock || Row.Table == T::Holes || Row.Table == T::Tabs)
+    if (Row.Table == T::LeStock || Row.Table == T::Holes || Row.Table == T::Tabs || Row.Table == T::Sheet)
         return std::string(Row.Table) + "_" + std::string(Row.Key);
     return std::string(Row.Key);
 }

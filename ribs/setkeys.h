@@ -21,7 +21,7 @@ namespace ribs {
 // The tables of the file by their names in it: the top level is "".
 namespace settables {
 inline constexpr std::string_view Top = "", Hotwire = "hotwire", Holes = "holes", Tabs = "tabs",
-                                  LeStock = "le_stock", Panel = "panel", Notch = "notch";
+                                  LeStock = "le_stock", Panel = "panel", Notch = "notch", Sheet = "sheet";
 } // namespace settables
 
 enum class TKeyKind {
@@ -84,13 +84,13 @@ struct TSetKey {
     const char* Refusal = "";
     // The value where the file does not give it, in millimetres and in inches (a percentage's in %).
     double Default = 0, InchDefault = 0;
-    std::array<std::string_view, 2> Choices{}; // a choice's words, the default first
+    std::array<std::string_view, 3> Choices{}; // a choice's words, the default first (the third may be empty)
     // The dialogs: the text a new set's field holds (in millimetres), a hint where it is empty (marked N_),
     // and, where the field says it otherwise than the messages do, the field's own label (marked N_).
     std::string_view Start{};
     const char* Hint = "";
     const char* Caption = "";
-    std::array<const char*, 2> ChoiceLabels{}; // a choice's words as the dialogs show them, marked N_
+    std::array<const char*, 3> ChoiceLabels{}; // a choice's words as the dialogs show them, marked N_
     double Per = 1;                            // 100: typed and written in % of the chord, held as a fraction
     bool Inline = false;                       // a table written on one line: le_stock = { … }
     TWriteBack Write = TWriteBack::Always;
@@ -119,7 +119,7 @@ const TSetKey* FindSetKey(std::string_view Table, std::string_view Key);
 std::span<const TKeyRule> KeyRules();
 
 // The name a key's entry has in the dialogs' entries (TRibEntries): its key, prefixed with its table's
-// name and "_" within le_stock, [holes] and [tabs] ("holes_web"); the table's own name for a table.
+// name and "_" within le_stock, [holes], [tabs] and [sheet] ("holes_web"); the table's own name for a table.
 std::string EntryName(const TSetKey& Row);
 // A key's label in the language of the texts.
 std::string_view ShownLabel(const TSetKey& Row);

@@ -77,6 +77,19 @@ struct TTabs {
     int64_t FileLine = -1;
 };
 
+// The sheets of wood the ribs are nested on, from the [sheet] table (lengths in the set's unit): Width across
+// the grain, Length along it; Gap between the parts and to the sheet's edge; each rib once, or twice side
+// by side (both wing halves); the laser's kerf, within the gap.
+struct TSheetStock {
+    enum class TGrain { Length, Width, None };
+    double Width = 0, Length = 0;
+    double Gap = 0;
+    TGrain Grain = TGrain::Length;
+    int64_t Copies = 1;
+    double Kerf = 0;
+    int64_t FileLine = -1;
+};
+
 struct TRibSet {
     std::string Root, Tip; // the sections' paths, relative ones taken from the set file's folder
     TUnit Unit = TUnit::Millimetre;
@@ -105,7 +118,8 @@ struct TRibSet {
     std::optional<TLeStock> LeStock;
     std::optional<THoles> Holes;
     std::optional<TTabs> Tabs;
-    std::optional<THotwire> Hotwire; // where the file has a [hotwire] table
+    std::optional<THotwire> Hotwire;  // where the file has a [hotwire] table
+    std::optional<TSheetStock> Sheet; // where the file has a [sheet] table
 };
 
 } // namespace ribs

@@ -17,13 +17,14 @@ LAYERS = {
     "shape": ["profile"],
     "ribs": ["shape", "drawing"],
     "hotwire": ["ribs"],
+    "nest": ["ribs"],
     "naca": ["shape"],
     "library": ["shape"],
     "startup": [],
     # The front ends: each stands on the core, none on another.
-    "cli": ["hotwire", "naca", "library", "startup"],
-    "window": ["hotwire", "naca", "library", "startup"],
-    "web": ["hotwire", "naca", "library"],
+    "cli": ["hotwire", "naca", "library", "nest", "startup"],
+    "window": ["hotwire", "naca", "library", "nest", "startup"],
+    "web": ["hotwire", "naca", "library", "nest"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 LAYER = re.compile(r"^velmora_layer\(([^)]*)\)", re.M)

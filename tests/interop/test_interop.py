@@ -1534,6 +1534,111 @@ class BoardRibs(Tool):
         self.measure("in", "fitted")
 
 
+@needs(ezdxf is None or shapely is None, "python3-ezdxf or python3-shapely is not installed")
+class NestedSheets(Tool):
+    """The ribs nested on balsa (clarky to e193, 12 ribs with holes, two spars, both stocks, both halves on
+    100 x 1000 mm with a gap of 2, the grain along the length; in millimetres and in inches): the sheets' DXF
+    read by ezdxf and proven with Shapely, independent of Velmora's own proof: every part inside its sheet by
+    the gap, no two closer than the gap, the parts' areas and perimeters those of the unnested ribs."""
+
+    SET = ('root = "clarky.dat"\ntip = "e193.dat"\nunit = "{unit}"\nhalf_span = {span}\nribs = 12\n'
+           "root_chord = {c0}\ntip_chord = {c1}\nwashout = 2\nsweep = {sweep}\n"
+           "sheeting_top = {sheet}\nsheeting_bottom = {sheet}\nte_stock = {te}\n"
+           "le_stock = {{ width = {le}, height = {le2} }}\n"
+           "[[notch]]\nat = 25\nwidth = {w}\ndepth = {d}\nside = \"top\"\n"
+           "[[notch]]\nat = 55\nwidth = {w}\ndepth = {d}\nside = \"bottom\"\n"
+           "[holes]\nfrom = 10\nto = 80\nweb = {web}\nmin_size = {min}\n"
+           "[sheet]\nsize = [{width}, {length}]\ngap = {gap}\ngrain = \"length\"\ncopies = 2\n")
+
+    def setUp(self):
+        super().setUp()
+        self.copy_from_database("clarky.dat", "e193.dat")
+
+    @staticmethod
+    def parts(msp, layer_of_cut="Schnitt"):
+        """The parts of a drawing's cut lines: each outline with the holes inside it."""
+        rings = [shapely.geometry.Polygon([tuple(p[:2]) for p in e.get_points()])
+                 for e in msp.query(f'LWPOLYLINE[layer=="{layer_of_cut}"]')]
+        rings.sort(key=lambda p: -p.area)
+        outlines = []
+        for ring in rings:
+            holder = next((o for o in outlines if o[0].contains(ring)), None)
+            if holder is None:
+                outlines.append([ring, []])
+            else:
+                holder[1].append(ring)
+        return [shapely.geometry.Polygon(o.exterior.coords, [h.exterior.coords for h in holes])
+                for o, holes in outlines]
+
+    def prove(self, unit):
+        k = 25.4 if unit == "in" else 1.0
+        gap = 2 / k
+        with open(self.path("set.toml"), "w") as f:
+            f.write(self.SET.format(unit=unit, span=600 / k, c0=220 / k, c1=140 / k, sweep=30 / k, sheet=1.5 / k,
+                                    te=10 / k, le=3 / k, le2=2 / k, w=5 / k, d=4 / k, web=3 / k, min=4 / k,
+                                    width=100 / k, length=1000 / k, gap=gap))
+        r = convert("--ribs", self.path("set.toml"), "--nest", "--to", "dxf", "-d", self.dir)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        sheets = r.stdout.split()
+        self.assertEqual([os.path.basename(s) for s in sheets], ["sheet1.DXF"])
+        nested = []
+        for sheet in sheets:
+            doc = ezdxf.readfile(sheet)
+            self.assertFalse(doc.audit().has_errors)
+            self.assertEqual(doc.header["$INSUNITS"], 1 if unit == "in" else 4)
+            msp = doc.modelspace()
+            self.assertTrue(all(e.closed for e in msp.query("LWPOLYLINE[layer==\"Schnitt\"]")))
+            (outline,) = msp.query('LWPOLYLINE[layer=="Platte"]')
+            board = shapely.geometry.Polygon([tuple(p[:2]) for p in outline.get_points()])
+            x0, y0, x1, y1 = board.bounds
+            self.assertAlmostEqual(y1 - y0, 100 / k, delta=2e-6)
+            self.assertAlmostEqual(x1 - x0, 1000 / k, delta=2e-6)
+            parts = self.parts(msp)
+            # The file's six decimals round each point by half a millionth.
+            slack = 1e-6
+            for part in parts:
+                self.assertTrue(part.is_valid, shapely.validation.explain_validity(part))
+                a, b, c, d = part.bounds
+                self.assertGreaterEqual(a - x0, gap - slack)
+                self.assertGreaterEqual(b - y0, gap - slack)
+                self.assertGreaterEqual(x1 - c, gap - slack)
+                self.assertGreaterEqual(y1 - d, gap - slack)
+            for i, p in enumerate(parts):
+                for q in parts[i + 1:]:
+                    self.assertFalse(p.intersects(q))
+                    self.assertGreaterEqual(p.distance(q), gap - slack)
+            nested += parts
+        # Each rib twice, congruent: its area and perimeter those of the set's drawing of the ribs.
+        r = convert("--ribs", self.path("set.toml"), "--to", "dxf", "-o", self.path("ribs"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        msp = ezdxf.readfile(r.stdout.strip()).modelspace()
+        ribs = []
+        for n in range(1, 13):
+            ribs += self.parts(msp, f"rib{n:02d}") * 2
+        self.assertEqual(len(nested), len(ribs))
+        for got, want in zip(sorted(p.area for p in nested), sorted(p.area for p in ribs)):
+            self.assertAlmostEqual(got, want, delta=1e-4 * want + 1e-6)
+        for got, want in zip(sorted(p.length for p in nested), sorted(p.length for p in ribs)):
+            self.assertAlmostEqual(got, want, delta=1e-5 * want + 1e-6)
+
+    def test_balsa_in_millimetres(self):
+        self.prove("mm")
+
+    def test_balsa_in_inches(self):
+        self.prove("in")
+
+    @needs(shutil.which("inkscape") is None, "inkscape is not installed")
+    def test_svg_in_inkscape(self):
+        self.prove("mm")
+        r = convert("--ribs", self.path("set.toml"), "--nest", "--to", "svg", "-o", self.path("sheets"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        out = subprocess.run(["inkscape", "--query-all", r.stdout.strip()], capture_output=True, text=True,
+                             check=True).stdout
+        ids = [line.split(",")[0] for line in out.splitlines()]
+        for layer in ("Platte", "Schnitt", "Beschriftung", "Hinweis"):
+            self.assertIn(layer, ids)
+
+
 def point_to_polyline(p, line):
     return min(segment_distance(p, a, b) for a, b in zip(line, line[1:]))
 
