@@ -14,6 +14,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -316,6 +319,82 @@ private slots:
 
     // After an edit the set's root is the section shown: the window saves it first where the builder
     // agrees, and the set names that file; declined, the note says that the section has no file.
+    // The sets of tests/data/saved-sets typed into the dialog, every kind of field and choice, and saved:
+    // each file has the bytes the dialog has always written for it (the page writes the same).
+    void typedSetsAreSavedWithTheBytesTheyHadBefore() {
+        QFile Json(QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/saved-sets/sets.json"));
+        QVERIFY(Json.open(QIODevice::ReadOnly));
+        const QJsonArray Sets =
+            QJsonDocument::fromJson(Json.readAll()).object()[QStringLiteral("sets")].toArray();
+        QVERIFY(Sets.size() >= 4);
+        const QString Tip = F->Dir.filePath(QStringLiteral("tip.dat"));
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/naca2412.dat"), Tip));
+        for (const QJsonValue& Value : Sets) {
+            const QJsonObject S = Value.toObject();
+            const QString Name = S[QStringLiteral("name")].toString();
+            const auto Is = [&](const char* Key) { return S[QLatin1String(Key)].toBool(); };
+            TRibSetDialog D{Source};
+            D.Unit()->setCurrentIndex(S[QStringLiteral("unit")].toInt());
+            D.RibCount()->setValue(S[QStringLiteral("ribs")].toInt(9));
+            D.Points()->setValue(S[QStringLiteral("points")].toInt(161));
+            if (!S[QStringLiteral("tip")].toString().isEmpty()) D.Field(QStringLiteral("tip"))->setText(Tip);
+            const QJsonObject Fields = S[QStringLiteral("fields")].toObject();
+            for (auto Field = Fields.begin(); Field != Fields.end(); ++Field) {
+                QVERIFY2(D.Field(Field.key()), qPrintable(Field.key()));
+                D.Field(Field.key())->setText(Field.value().toString());
+            }
+            D.LeShape()->setCurrentIndex(Is("leDiamond") ? 1 : 0);
+            D.HolesBox()->setChecked(Is("holes"));
+            D.HoleShape()->setCurrentIndex(Is("fitted") ? 1 : 0);
+            D.TabsBox()->setChecked(Is("tabs"));
+            D.HotwireBox()->setChecked(Is("hotwire"));
+            D.FeedMode()->setCurrentIndex(Is("inverseTime") ? 1 : 0);
+            D.Axes()->setCurrentIndex(Is("xyza") ? 1 : 0);
+            for (const QJsonValue& N : S[QStringLiteral("notches")].toArray()) {
+                D.AddNotch();
+                const int Row = D.Notches()->rowCount() - 1;
+                const QJsonObject Notch = N.toObject();
+                D.Notches()->item(Row, 0)->setText(Notch[QStringLiteral("at")].toString());
+                D.Notches()->item(Row, 2)->setText(Notch[QStringLiteral("width")].toString());
+                D.Notches()->item(Row, 3)->setText(Notch[QStringLiteral("depth")].toString());
+                qobject_cast<QComboBox*>(D.Notches()->cellWidget(Row, 1))
+                    ->setCurrentIndex(Notch[QStringLiteral("fromNose")].toBool() ? 1 : 0);
+                qobject_cast<QComboBox*>(D.Notches()->cellWidget(Row, 4))
+                    ->setCurrentIndex(Notch[QStringLiteral("top")].toBool() ? 0 : 1);
+            }
+            TPanelTable* T = D.Panels();
+            for (const QJsonValue& P : S[QStringLiteral("panels")].toArray()) {
+                T->AddPanel();
+                const int Row = T->rowCount() - 1;
+                const QJsonObject Panel = P.toObject();
+                for (const auto& [Column, Key] :
+                     {std::pair{TPanelTable::Span, "span"}, std::pair{TPanelTable::Ribs, "ribs"},
+                      std::pair{TPanelTable::TipChord, "tipChord"}, std::pair{TPanelTable::Sweep, "sweep"},
+                      std::pair{TPanelTable::SweepLine, "sweepLine"},
+                      std::pair{TPanelTable::Dihedral, "dihedral"},
+                      std::pair{TPanelTable::Washout, "washout"}})
+                    T->item(Row, Column)->setText(Panel[QLatin1String(Key)].toString());
+                T->item(Row, TPanelTable::Tip)
+                    ->setText(Panel[QStringLiteral("tip")].toString().isEmpty() ? QString() : Tip);
+                qobject_cast<QComboBox*>(T->cellWidget(Row, TPanelTable::ChordLaw))
+                    ->setCurrentIndex(Panel[QStringLiteral("elliptic")].toBool() ? 1 : 0);
+                qobject_cast<QComboBox*>(T->cellWidget(Row, TPanelTable::BreakRib))
+                    ->setCurrentIndex(Panel[QStringLiteral("square")].toBool() ? 1 : 0);
+            }
+            D.Update();
+            QVERIFY2(!D.Ribs().empty(), qPrintable(Name + QStringLiteral(": ") + D.Message()->text()));
+            const QString Path = F->Dir.filePath(Name + QStringLiteral(".toml"));
+            F->FileAnswers.push_back({true, Path, 0});
+            D.SaveSet();
+            QFile Saved(Path), Kept(QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/saved-sets/") + Name +
+                                    QStringLiteral(".toml"));
+            QVERIFY2(Saved.open(QIODevice::ReadOnly), qPrintable(D.Message()->text()));
+            QVERIFY2(Kept.open(QIODevice::ReadOnly), qPrintable(Kept.fileName()));
+            QCOMPARE(Saved.readAll(), Kept.readAll());
+        }
+        QCOMPARE(F->Errors, QStringList());
+    }
+
     void rootIsTheSectionShownEditsIncluded() {
         QAction* Flip = nullptr;
         for (QAction* A : F->Window->EditMenu()->actions())
