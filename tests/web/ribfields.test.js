@@ -1,0 +1,141 @@
+// The page's "Rippensatz …" fields in a real browser (Debian's Chromium, headless, driven by playwright-core):
+// the sets of tests/data/saved-sets typed into the dialog, every kind of field and choice, are saved with the
+// bytes kept beside them (the window's too).
+//   node ribfields.test.js PAGE_DIR NODE_MODULES
+'use strict';
+const assert = require('assert/strict');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const [pageDir, modules] = process.argv.slice(2);
+const { chromium } = require(path.join(path.resolve(modules), 'playwright-core'));
+const data = path.join(__dirname, '..', 'data');
+const saved = path.join(data, 'saved-sets');
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-ribfields-'));
+process.on('exit', () => fs.rmSync(work, { recursive: true, force: true }));
+const root = path.join(work, 'naca2412.dat'), tip = path.join(work, 'tip.dat');
+fs.copyFileSync(path.join(data, 'naca2412.dat'), root);
+fs.copyFileSync(path.join(data, 'naca2412.dat'), tip);
+
+// Every wait is for the page's own signal that its work is done, up to ctest's limit less a minute.
+const WAIT = 540000;
+const browserArgs = ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
+                     '--disable-sync', '--no-first-run', '--disable-quic'];
+
+// The files the page hands to the browser to save, recorded where it clicks its download link.
+const recordHanded = () => {
+  const click = HTMLAnchorElement.prototype.click;
+  window.velmoraHanded = [];
+  HTMLAnchorElement.prototype.click = function () {
+    if (this.download) window.velmoraHanded.push({ name: this.download, href: this.href });
+    return click.call(this);
+  };
+};
+// The bytes of the first file Act makes the page hand over.
+async function handed(page, act) {
+  const before = await page.evaluate(() => window.velmoraHanded.length);
+  await act();
+  await page.waitForFunction(n => window.velmoraHanded.length > n, before);
+  const data64 = await page.evaluate(async k => {
+    const blob = await (await fetch(window.velmoraHanded[k].href)).blob();
+    const url = await new Promise(resolve => { const r = new FileReader(); r.onload = () => resolve(r.result); r.readAsDataURL(blob); });
+    return url.slice(url.indexOf(',') + 1);
+  }, before);
+  return Buffer.from(data64, 'base64');
+}
+
+// The page opened from its folder under Locale, the section naca2412.dat shown and "Rippensatz …" open.
+async function ribDialogIn(browser, locale) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true, locale });
+  context.setDefaultTimeout(WAIT);
+  await context.addInitScript(recordHanded);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', e => errors.push(e.message));
+  page.on('dialog', d => d.accept());
+  await page.goto('file://' + path.resolve(pageDir, 'index.html'));
+  await page.waitForSelector('body[data-ready="1"]');
+  assert.equal(await page.evaluate(() => navigator.language), locale, `the browser does not run under the locale ${locale}`);
+  await page.setInputFiles('#openFile', root);
+  await page.waitForFunction(() => document.title.includes('naca2412.dat |'));
+  await page.click('#ribButton');
+  await page.waitForSelector('#ribDialog[open]');
+  await page.waitForFunction(() => /\d/.test(document.getElementById('ribSummary').textContent));
+  return { context, page, errors };
+}
+
+const field = key => `#ribFields [data-key="${key}"], #ribFields [data-hot="${key}"]`;
+
+// A set of sets.json typed into the dialog as a builder does.
+async function typeSet(page, s) {
+  if (s.unit) await page.selectOption(field('unit'), String(s.unit));
+  if (s.ribs) await page.fill(field('ribs'), String(s.ribs));
+  if (s.points) await page.fill(field('points'), String(s.points));
+  if (s.tip) {
+    await page.setInputFiles('#ribTipFile', tip);
+    await page.waitForFunction(() => document.getElementById('ribTip').value === 'tip.dat');
+  }
+  for (const [box, on] of [['#ribHolesOn', s.holes], ['#ribTabsOn', s.tabs], ['#ribHotwireOn', s.hotwire]])
+    if (on) await page.check(box);
+  for (const [key, value] of Object.entries(s.fields || {})) await page.fill(field(key), value);
+  if (s.leDiamond) await page.selectOption('#ribLeShape', '1');
+  if (s.fitted) await page.selectOption('#ribHoleShape', '1');
+  if (s.inverseTime) await page.selectOption('#ribFeedMode', '1');
+  if (s.xyza) await page.selectOption('#ribAxes', '1');
+  for (const [i, n] of (s.notches || []).entries()) {
+    await page.click('#ribNotchAdd');
+    const row = `#ribNotches tbody tr:nth-child(${i + 1})`;
+    const [at, from, width, depth, side] = await page.$$(`${row} input, ${row} select`);
+    await at.fill(n.at);
+    await from.selectOption(n.fromNose ? '1' : '0');
+    await width.fill(n.width);
+    await depth.fill(n.depth);
+    await side.selectOption(n.top ? '0' : '1');
+  }
+  for (const [i, p] of (s.panels || []).entries()) {
+    await page.click('#ribPanelAdd');
+    const cell = name => `#ribPanels tbody tr:nth-child(${i + 1}) [data-panel="${name}"]`;
+    for (const name of ['span', 'ribs', 'tipChord', 'sweep', 'sweepLine', 'dihedral', 'washout']) await page.fill(cell(name), p[name]);
+    await page.selectOption(cell('law'), p.elliptic ? '1' : '0');
+    await page.selectOption(cell('breakRib'), p.square ? '1' : '0');
+    if (p.tip) {
+      await page.setInputFiles(`#ribPanels tbody tr:nth-child(${i + 1}) input[type=file]`, tip);
+      await page.waitForFunction(sel => document.querySelector(sel).value === 'tip.dat', cell('tip'));
+    }
+  }
+}
+
+// Every set saved with the bytes kept for it.
+async function savedSets(browser) {
+  const { sets } = JSON.parse(fs.readFileSync(path.join(saved, 'sets.json'), 'utf8'));
+  assert.ok(sets.length >= 4);
+  for (const s of sets) {
+    const { context, page, errors } = await ribDialogIn(browser, 'de-DE');
+    try {
+      await typeSet(page, s);
+      const bytes = await handed(page, () => page.click('#ribSave'));
+      assert.equal(await page.textContent('#ribError'), '', `${s.name}: ${await page.textContent('#ribError')}`);
+      const kept = fs.readFileSync(path.join(saved, `${s.name}.toml`));
+      assert.ok(bytes.equals(kept), `${s.name}: other bytes than kept:\n${bytes.toString('utf8')}`);
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  }
+  console.log(`ribfields: ${sets.length} sets saved with the bytes kept`);
+}
+
+(async () => {
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: browserArgs });
+  let failed = false;
+  try {
+    await savedSets(browser);
+  } catch (error) {
+    failed = true;
+    console.error(error);
+  } finally {
+    await browser.close();
+  }
+  process.exit(failed ? 1 : 0);
+})();
