@@ -1,8 +1,8 @@
 // "Rippensatz …": the window's dialog: the set's entries, its panels, its pictures, its file and drawings.
 import { $, M, ready, script } from './shared.js';
-import { current, download, sectionFile, showOptions } from './files.js';
+import { download, showOptions } from './files.js';
 import { blank } from './plot.js';
-import { edited } from './edits.js';
+import { current, edited, sectionFile } from './state.js';
 import { decimal, onLanguage, tr, trc } from './language.js';
 
 // ---- "Rippensatz …": the window's dialog: the set's entries, its pictures, its file and drawings ----
