@@ -13,7 +13,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -393,6 +395,68 @@ private slots:
             QCOMPARE(Saved.readAll(), Kept.readAll());
         }
         QCOMPARE(F->Errors, QStringList());
+    }
+
+    // The fields as the builder meets them, Tab after Tab from the root with every group ticked: each one's
+    // label, what it holds (its text or hint, its range, its choices), its unit and its access key, in the
+    // order the form has always had (tests/data/ribset-form/window.txt).
+    void theFormsFieldsKeepTheirLabelsUnitsDefaultsAndOrder() {
+        TRibSetDialog D{Source};
+        QVERIFY(TGuiFixture::ShowActive(D));
+        for (QGroupBox* Box : {D.HolesBox(), D.TabsBox(), D.HotwireBox()}) Box->setChecked(true);
+        D.Update();
+        D.Field(QStringLiteral("root"))->setFocus(Qt::TabFocusReason);
+        QStringList Seen;
+        for (int Step = 0; Step < 200; ++Step) {
+            QWidget* W = QApplication::focusWidget();
+            QVERIFY(W);
+            if (Step > 0 && W == D.Field(QStringLiteral("root"))) break;
+            // Its label: the form's row that holds it, or the row widget or layout it sits in.
+            QString Label;
+            for (QFormLayout* Form : D.findChildren<QFormLayout*>())
+                for (int Row = 0; Row < Form->rowCount(); ++Row) {
+                    QLayoutItem* Field = Form->itemAt(Row, QFormLayout::FieldRole);
+                    QLayoutItem* Name = Form->itemAt(Row, QFormLayout::LabelRole);
+                    if (!Field || !Name || !qobject_cast<QLabel*>(Name->widget())) continue;
+                    if (Field->widget() == W || (Field->widget() && Field->widget()->isAncestorOf(W)) ||
+                        (Field->layout() && Field->layout()->indexOf(W) >= 0))
+                        Label = qobject_cast<QLabel*>(Name->widget())->text();
+                }
+            QString Held;
+            if (auto* Edit = qobject_cast<QLineEdit*>(W))
+                Held = QStringLiteral("text «%1» hint «%2»")
+                           .arg(QString(Edit->text())
+                                    .replace(QFileInfo(Source).absolutePath(), QStringLiteral("…")),
+                                Edit->placeholderText());
+            else if (auto* Spin = qobject_cast<QSpinBox*>(W))
+                Held = QStringLiteral("count %1 from %2 to %3")
+                           .arg(Spin->value())
+                           .arg(Spin->minimum())
+                           .arg(Spin->maximum());
+            else if (auto* Combo = qobject_cast<QComboBox*>(W)) {
+                QStringList Items;
+                for (int I = 0; I < Combo->count(); ++I) Items << Combo->itemText(I);
+                Held = QStringLiteral("choice %1 of «%2»")
+                           .arg(Combo->currentIndex())
+                           .arg(Items.join(QStringLiteral("», «")));
+            } else if (auto* Box = qobject_cast<QGroupBox*>(W))
+                Held = QStringLiteral("group «%1»").arg(Box->title());
+            else if (auto* Button = qobject_cast<QAbstractButton*>(W))
+                Held = QStringLiteral("button «%1»").arg(Button->text());
+            else
+                Held = QString::fromLatin1(W->metaObject()->className());
+            // The unit: a label beside the field in its row.
+            QString Unit;
+            if (W->parentWidget() && W->parentWidget()->layout() &&
+                qobject_cast<QHBoxLayout*>(W->parentWidget()->layout()))
+                for (QLabel* Beside : W->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                    Unit = Beside->text();
+            Seen << QStringLiteral("%1 | %2 | %3").arg(Label, Held, Unit);
+            QTest::keyClick(W, Qt::Key_Tab);
+        }
+        QFile Kept(QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/ribset-form/window.txt"));
+        QVERIFY(Kept.open(QIODevice::ReadOnly | QIODevice::Text));
+        QCOMPARE(Seen, QString::fromUtf8(Kept.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
     }
 
     void rootIsTheSectionShownEditsIncluded() {

@@ -1,6 +1,7 @@
 // The page's "Rippensatz …" fields in a real browser (Debian's Chromium, headless, driven by playwright-core):
 // the sets of tests/data/saved-sets typed into the dialog, every kind of field and choice, are saved with the
-// bytes kept beside them (the window's too).
+// bytes kept beside them (the window's too), and the form's fields keep their labels, hints, units, defaults
+// and order.
 //   node ribfields.test.js PAGE_DIR NODE_MODULES
 'use strict';
 const assert = require('assert/strict');
@@ -126,10 +127,37 @@ async function savedSets(browser) {
   console.log(`ribfields: ${sets.length} sets saved with the bytes kept`);
 }
 
+// The dialog's fields as the builder meets them, in the page's order: each one's group, label and hint,
+// what it holds (its text or hint, its range, its choices), its unit and access key
+// (tests/data/ribset-form/page.txt).
+async function form(browser) {
+  const { context, page, errors } = await ribDialogIn(browser, 'de-DE');
+  const kept = fs.readFileSync(path.join(data, 'ribset-form', 'page.txt'), 'utf8').split('\n').filter(Boolean);
+  try {
+    const seen = await page.evaluate(() => [...document.querySelectorAll('#ribFields input, #ribFields select, #ribFields button')]
+      .filter(e => !e.closest('tbody')).map(e => {
+        const label = e.closest('label');
+        const group = e.closest('fieldset')?.querySelector('legend')?.textContent.trim() ?? '';
+        const named = label ? [...label.childNodes].filter(n => n.nodeType === Node.TEXT_NODE).map(n => n.data).join('').trim() : '';
+        const held = e.tagName === 'SELECT' ? `choice ${e.value} of «${[...e.options].map(o => `${o.value}=${o.text}`).join('», «')}»`
+          : e.tagName === 'BUTTON' ? `button «${e.textContent.trim()}»`
+          : `${e.type} ${e.dataset.key ?? e.dataset.hot ?? e.id} «${e.value}» hint «${e.placeholder}»${e.min ? ` from ${e.min} to ${e.max}` : ''}${e.inputMode ? ` ${e.inputMode}` : ''}`;
+        const unit = label?.querySelector('.unit');
+        return [group, named, label?.title ?? '', held, unit ? `${unit.textContent}${unit.hasAttribute('data-unit') ? ' (unit)' : ''}` : '', e.accessKey].join(' | ');
+      }));
+    assert.deepEqual(seen, kept);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+  console.log(`ribfields: the form's ${kept.length} fields as they were`);
+}
+
 (async () => {
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: browserArgs });
   let failed = false;
   try {
+    await form(browser);
     await savedSets(browser);
   } catch (error) {
     failed = true;
