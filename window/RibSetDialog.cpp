@@ -81,6 +81,42 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     connect(FUpdate, &QTimer::timeout, this, &TRibSetDialog::Recompute);
     auto* Form = new QFormLayout;
     Form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    AddSections(Form, RootPath);
+    AddPlanform(Form);
+    AddDetails(Form);
+    AddNotchTable(Form);
+    AddPanelTable(Form);
+    AddHotwire(Form);
+    AddExportChoices(Form);
+
+    // The fields scroll where the screen is too small for them (a large scale factor).
+    auto* Fields = new QWidget;
+    Fields->setLayout(Form);
+    auto* Scroll = new QScrollArea(this);
+    Scroll->setWidget(Fields);
+    Scroll->setWidgetResizable(true);
+    Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Scroll->setMinimumWidth(Fields->sizeHint().width() + 24);
+
+    QVBoxLayout* Pictures = PicturesColumn();
+    QDialogButtonBox* Buttons = CommandButtons();
+    auto* Body = new QHBoxLayout;
+    Body->addWidget(Scroll);
+    Body->addLayout(Pictures, 1);
+    auto* Whole = new QVBoxLayout(this);
+    Whole->addLayout(Body, 1);
+    Whole->addWidget(Buttons);
+    SetUpFileDialogs();
+
+    // As large as the screen allows, at most 1100 x 720.
+    QSize Want(1100, 720);
+    if (const QScreen* S = screen()) Want = Want.boundedTo(S->availableGeometry().size() * 0.95);
+    resize(Want);
+    Update();
+    KeepEntries();
+}
+
+void TRibSetDialog::AddSections(QFormLayout* Form, const QString& RootPath) {
     for (const auto& [Key, Label] :
          {std::pair{"root", N_("Wurzelprofil")}, std::pair{"tip", N_("Endprofil")}}) {
         auto* Row = new QHBoxLayout;
@@ -111,6 +147,9 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     FUnit->addItems({QStringLiteral("mm"), QStringLiteral("in")});
     Form->addRow(Tr("Einheit"), FUnit);
     connect(FUnit, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
+}
+
+void TRibSetDialog::AddPlanform(QFormLayout* Form) {
     AddField(Form, "half_span", N_("Halbspannweite"), N_("Einheit"))->setText(QStringLiteral("600"));
     FCount = new QSpinBox(this);
     FCount->setRange(2, 10000);
@@ -130,27 +169,33 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     Form->addRow(Tr("Punkte je Rippe"), FPoints);
     connect(FPoints, &QSpinBox::valueChanged, this, &TRibSetDialog::Changed);
     AddField(Form, "rib_thickness", N_("Rippendicke"), N_("Einheit"))->setText(QStringLiteral("0"));
-    // What the ribs give up to the sheeting, the stock at the nose and the tail, the holes and the jig.
-    const auto Group = [&](const char* Title, bool Checkable) {
-        auto* Box = new QGroupBox(Tr(Title), this);
-        Box->setCheckable(Checkable);
-        if (Checkable) {
-            Box->setChecked(false);
-            connect(Box, &QGroupBox::toggled, this, &TRibSetDialog::Changed);
-        }
-        auto* Layout = new QFormLayout(Box);
-        Layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-        Form->addRow(Box);
-        return std::pair{Box, Layout};
-    };
-    const auto Chooser = [&](QFormLayout* Layout, const char* Label, const QStringList& Items) {
-        auto* Box = new QComboBox(this);
-        Box->addItems(Items);
-        Layout->addRow(Tr(Label), Box);
-        connect(Box, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
-        return Box;
-    };
-    QFormLayout* Sheeting = Group(N_("Beplankung"), false).second;
+}
+
+std::pair<QGroupBox*, QFormLayout*> TRibSetDialog::AddGroup(QFormLayout* Form, const char* Title,
+                                                            bool Checkable) {
+    auto* Box = new QGroupBox(Tr(Title), this);
+    Box->setCheckable(Checkable);
+    if (Checkable) {
+        Box->setChecked(false);
+        connect(Box, &QGroupBox::toggled, this, &TRibSetDialog::Changed);
+    }
+    auto* Layout = new QFormLayout(Box);
+    Layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    Form->addRow(Box);
+    return {Box, Layout};
+}
+
+QComboBox* TRibSetDialog::AddChoice(QFormLayout* Form, const char* Label, const QStringList& Items) {
+    auto* Box = new QComboBox(this);
+    Box->addItems(Items);
+    Form->addRow(Tr(Label), Box);
+    connect(Box, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
+    return Box;
+}
+
+// What the ribs give up to the sheeting, the stock at the nose and the tail, the holes and the jig.
+void TRibSetDialog::AddDetails(QFormLayout* Form) {
+    QFormLayout* Sheeting = AddGroup(Form, N_("Beplankung"), false).second;
     AddField(Sheeting, "sheeting_top", N_("Beplankung oben"), N_("Einheit"))->setText(QStringLiteral("0"));
     AddField(Sheeting, "sheeting_bottom", N_("Beplankung unten"), N_("Einheit"))
         ->setText(QStringLiteral("0"));
@@ -160,25 +205,27 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
         ->setText(QStringLiteral("100"));
     AddField(Sheeting, "cap_top", N_("Aufleimer oben"), N_("Einheit"))->setText(QStringLiteral("0"));
     AddField(Sheeting, "cap_bottom", N_("Aufleimer unten"), N_("Einheit"))->setText(QStringLiteral("0"));
-    QFormLayout* Stock = Group(N_("Nasen-/Endleiste"), false).second;
+    QFormLayout* Stock = AddGroup(Form, N_("Nasen-/Endleiste"), false).second;
     AddField(Stock, "te_stock", N_("Endleiste"), N_("Einheit"))->setText(QStringLiteral("0"));
     AddField(Stock, "le_stock_width", N_("Nasenleiste Breite"), N_("Einheit"))->setText(QStringLiteral("0"));
     AddField(Stock, "le_stock_height", N_("Nasenleiste Höhe"), N_("Einheit"))->setText(QStringLiteral("0"));
-    FLeShape = Chooser(Stock, N_("Nasenleiste Form"),
-                       {Tr("quadratisch"), Tr("Raute (Diagonale auf der Profilsehne)")});
+    FLeShape = AddChoice(Stock, N_("Nasenleiste Form"),
+                         {Tr("quadratisch"), Tr("Raute (Diagonale auf der Profilsehne)")});
     QFormLayout* Holes = nullptr;
-    std::tie(FHoles, Holes) = Group(N_("Erleichterungslöcher"), true);
+    std::tie(FHoles, Holes) = AddGroup(Form, N_("Erleichterungslöcher"), true);
     AddField(Holes, "holes_from", N_("Löcher ab"), N_("% der Tiefe"))->setText(QStringLiteral("12"));
     AddField(Holes, "holes_to", N_("Löcher bis"), N_("% der Tiefe"))->setText(QStringLiteral("75"));
     AddField(Holes, "holes_web", N_("Steg"), N_("Einheit"))->setText(QStringLiteral("3"));
     AddField(Holes, "holes_min_size", N_("Mindestgröße"), N_("Einheit"))->setText(QStringLiteral("4"));
-    FHoleShape = Chooser(Holes, N_("Form"), {Tr("rund"), Tr("angepasst")});
+    FHoleShape = AddChoice(Holes, N_("Form"), {Tr("rund"), Tr("angepasst")});
     QFormLayout* Tabs = nullptr;
-    std::tie(FTabs, Tabs) = Group(N_("Helling"), true);
+    std::tie(FTabs, Tabs) = AddGroup(Form, N_("Helling"), true);
     AddField(Tabs, "tabs_at", N_("Füße bei"), N_("% der Tiefe"))->setText(QStringLiteral("10 90"));
     AddField(Tabs, "tabs_width", N_("Fußbreite"), N_("Einheit"))->setText(QStringLiteral("6"));
     AddField(Tabs, "tabs_clearance", N_("Bodenfreiheit"), N_("Einheit"))->setText(QStringLiteral("3"));
+}
 
+void TRibSetDialog::AddNotchTable(QFormLayout* Form) {
     FNotches = new QTableWidget(0, 5, this);
     FNotches->setHorizontalHeaderLabels(
         {Tr("Lage"), Tr("gemessen"), Tr("Breite"), TrC("Ausschnitt", "Tiefe"), Tr("Seite")});
@@ -204,8 +251,10 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     NotchBox->addWidget(FNotches);
     NotchBox->addLayout(NotchButtons);
     Form->addRow(Tr("Ausschnitte"), NotchBox);
+}
 
-    // A wing of panels: the table, and the buttons that add and remove a panel.
+// A wing of panels: the table, and the buttons that add and remove a panel.
+void TRibSetDialog::AddPanelTable(QFormLayout* Form) {
     FPanels = new TPanelTable(this);
     connect(FPanels, &TPanelTable::Changed, this, [this] {
         EnablePlanformFields();
@@ -231,8 +280,10 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     PanelBox->addWidget(FPanels);
     PanelBox->addLayout(PanelButtons);
     Form->addRow(Tr("Abschnitte"), PanelBox);
+}
 
-    // The foam core: the [hotwire] table of the set, where it is ticked.
+// The foam core: the [hotwire] table of the set, where it is ticked.
+void TRibSetDialog::AddHotwire(QFormLayout* Form) {
     FHotwire = new QGroupBox(Tr("Schaumkern (Heißdraht)"), this);
     FHotwire->setCheckable(true);
     FHotwire->setChecked(false);
@@ -259,7 +310,10 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     connect(FHotwire, &QGroupBox::toggled, this, &TRibSetDialog::Changed);
     connect(FFeedMode, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
     connect(FAxes, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
+}
 
+// The export's paper and the format of a file per rib: no entries of the set.
+void TRibSetDialog::AddExportChoices(QFormLayout* Form) {
     FPaper = new QComboBox(this);
     FPaper->addItems({QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("Letter")});
     Form->addRow(Tr("Papier (PDF)"), FPaper);
@@ -268,16 +322,10 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     for (const TSaveChoice& Choice : SaveChoices) FEachFormat->addItem(Tr(Choice.Name));
     FEachFormat->setCurrentText(Tr("DXF-Datei *.dxf"));
     Form->addRow(Tr("Format je Rippe"), FEachFormat);
+}
 
-    // The fields scroll where the screen is too small for them (a large scale factor).
-    auto* Fields = new QWidget;
-    Fields->setLayout(Form);
-    auto* Scroll = new QScrollArea(this);
-    Scroll->setWidget(Fields);
-    Scroll->setWidgetResizable(true);
-    Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Scroll->setMinimumWidth(Fields->sizeHint().width() + 24);
-
+// On the right: a note, the half wing with the plan's command, the rib chosen, the core and the message line.
+QVBoxLayout* TRibSetDialog::PicturesColumn() {
     FPlanform = new TPlanformView(this);
     FRibView = new TRibView(this);
     FShown = new QSpinBox(this);
@@ -313,7 +361,10 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     FHotwireView->setVisible(false);
     Pictures->addWidget(FHotwireView, 2);
     Pictures->addWidget(FMessage);
+    return Pictures;
+}
 
+QDialogButtonBox* TRibSetDialog::CommandButtons() {
     auto* Buttons = new QDialogButtonBox(this);
     const std::pair<const char*, void (TRibSetDialog::*)()> Commands[] = {
         {N_("Ö&ffnen …"), &TRibSetDialog::OpenSet},
@@ -333,14 +384,10 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     // Enter in a field closes nothing: no button is the default.
     Buttons->addButton(Tr("S&chließen"), QDialogButtonBox::RejectRole)->setAutoDefault(false);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    return Buttons;
+}
 
-    auto* Body = new QHBoxLayout;
-    Body->addWidget(Scroll);
-    Body->addLayout(Pictures, 1);
-    auto* Whole = new QVBoxLayout(this);
-    Whole->addLayout(Body, 1);
-    Whole->addWidget(Buttons);
-
+void TRibSetDialog::SetUpFileDialogs() {
     for (QFileDialog* D :
          {&FSetDialog, &FExportDialog, &FFolderDialog, &FSectionDialog, &FGCodeDialog, &FPlanDialog}) {
         D->setParent(this, D->windowFlags());
@@ -370,13 +417,6 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
                                 Tr("PDF 1:1, gekachelt (*.pdf)")});
     FSectionDialog.setWindowTitle(Tr("Profil wählen"));
     FSectionDialog.setFileMode(QFileDialog::ExistingFile);
-
-    // As large as the screen allows, at most 1100 x 720.
-    QSize Want(1100, 720);
-    if (const QScreen* S = screen()) Want = Want.boundedTo(S->availableGeometry().size() * 0.95);
-    resize(Want);
-    Update();
-    KeepEntries();
 }
 
 TRibSetDialog::~TRibSetDialog() {

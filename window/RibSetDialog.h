@@ -25,6 +25,7 @@
 #include <vector>
 
 class QComboBox;
+class QDialogButtonBox;
 class QGroupBox;
 class QFormLayout;
 class QLabel;
@@ -33,6 +34,7 @@ class QSpinBox;
 class QTableWidget;
 class QTimer;
 class QToolButton;
+class QVBoxLayout;
 
 class TRibSetDialog : public QDialog {
     Q_OBJECT
@@ -124,6 +126,20 @@ protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
+    // The form's parts, top to bottom (the order they take the keyboard in): the sections and the unit, the
+    // planform, the details in their groups, the notches, the panels, the foam core, the export's choices.
+    void AddSections(QFormLayout* Form, const QString& RootPath);
+    void AddPlanform(QFormLayout* Form);
+    void AddDetails(QFormLayout* Form);
+    void AddNotchTable(QFormLayout* Form);
+    void AddPanelTable(QFormLayout* Form);
+    void AddHotwire(QFormLayout* Form);
+    void AddExportChoices(QFormLayout* Form);
+    std::pair<QGroupBox*, QFormLayout*> AddGroup(QFormLayout* Form, const char* Title, bool Checkable);
+    QComboBox* AddChoice(QFormLayout* Form, const char* Label, const QStringList& Items);
+    QVBoxLayout* PicturesColumn();
+    QDialogButtonBox* CommandButtons();
+    void SetUpFileDialogs();
     QLineEdit* AddField(QFormLayout* Form, const QString& Key, const char* Label, const char* Unit);
     // The set FieldSet gives, with its sections' files there; an error names the entry and the file.
     ribs::TRibSet FoundSet() const;
