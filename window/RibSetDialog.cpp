@@ -11,6 +11,7 @@
 #include "numbers.h"
 #include "plan.h"
 #include "safefile.h"
+#include "setfields.h"
 #include "sheet.h"
 
 #include <QComboBox>
@@ -81,12 +82,7 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     connect(FUpdate, &QTimer::timeout, this, &TRibSetDialog::Recompute);
     auto* Form = new QFormLayout;
     Form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    AddSections(Form, RootPath);
-    AddPlanform(Form);
-    AddDetails(Form);
-    AddNotchTable(Form);
-    AddPanelTable(Form);
-    AddHotwire(Form);
+    AddFields(Form, RootPath);
     AddExportChoices(Form);
 
     // The fields scroll where the screen is too small for them (a large scale factor).
@@ -116,113 +112,92 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     KeepEntries();
 }
 
-void TRibSetDialog::AddSections(QFormLayout* Form, const QString& RootPath) {
-    for (const auto& [Key, Label] :
-         {std::pair{"root", N_("Wurzelprofil")}, std::pair{"tip", N_("Endprofil")}}) {
-        auto* Row = new QHBoxLayout;
-        auto* Edit = new QLineEdit(this);
-        auto* Choose = new QToolButton(this);
-        Choose->setText(QStringLiteral("…"));
-        Choose->setToolTip(Tr("Profil wählen"));
-        Row->addWidget(Edit, 1);
-        Row->addWidget(Choose);
-        Form->addRow(Tr(Label), Row);
-        FFields.insert(QString::fromLatin1(Key), Edit);
-        if (QLatin1String(Key) == QLatin1String("tip")) FTipChoose = Choose;
-        connect(Choose, &QToolButton::clicked, this, [this, Edit] {
-            Guarded([&] {
-                if (const QString Chosen = ChooseSection(); !Chosen.isEmpty()) Edit->setText(Chosen);
-            });
-        });
-        connect(Edit, &QLineEdit::textChanged, this, &TRibSetDialog::Changed);
+// The set's own fields and its groups as the rows of its keys make them; the tables of notches and panels
+// stand between the groups of the ribs and the foam core's.
+void TRibSetDialog::AddFields(QFormLayout* Form, const QString& RootPath) {
+    for (const ribs::TSetGroup& Group : ribs::SetFieldGroups()) {
+        if (Group.Table == ribs::settables::Hotwire) {
+            AddNotchTable(Form);
+            AddPanelTable(Form);
+        }
+        QFormLayout* Into = Form;
+        if (*Group.Title) {
+            // A group that is a table of the set is ticked where the set has it.
+            auto* Box = new QGroupBox(Tr(Group.Title), this);
+            const bool Table = !Group.Table.empty();
+            Box->setCheckable(Table);
+            if (Table) {
+                Box->setChecked(false);
+                FGroups.insert(QString::fromUtf8(Group.Table.data(), qsizetype(Group.Table.size())), Box);
+                connect(Box, &QGroupBox::toggled, this, &TRibSetDialog::Changed);
+            }
+            Into = new QFormLayout(Box);
+            Into->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+            Form->addRow(Box);
+        }
+        for (const ribs::TSetField& Field : Group.Fields) AddRowField(Into, Field);
     }
+    FCount = FCounts.value(QStringLiteral("ribs"));
+    FPoints = FCounts.value(QStringLiteral("points"));
+    FLeShape = FChoices.value(QStringLiteral("le_stock_shape"));
+    FHoleShape = FChoices.value(QStringLiteral("holes_shape"));
+    FFeedMode = FChoices.value(QStringLiteral("feed_mode"));
+    FAxes = FChoices.value(QStringLiteral("axes"));
+    FHoles = FGroups.value(QStringLiteral("holes"));
+    FTabs = FGroups.value(QStringLiteral("tabs"));
+    FHotwire = FGroups.value(QStringLiteral("hotwire"));
     // A root given with its folder is where a section typed by name is looked up while the set has no file.
     connect(FFields["root"], &QLineEdit::textChanged, this, [this](const QString& Text) {
         const std::filesystem::path Path(PathBytes(Text.trimmed()));
         if (Path.is_absolute()) FRootFolder = Path.parent_path().string();
     });
     FFields["root"]->setText(RootPath);
-    FFields["tip"]->setPlaceholderText(Tr("wie die Wurzel"));
-    FUnit = new QComboBox(this);
-    FUnit->addItems({QStringLiteral("mm"), QStringLiteral("in")});
-    Form->addRow(Tr("Einheit"), FUnit);
-    connect(FUnit, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
 }
 
-void TRibSetDialog::AddPlanform(QFormLayout* Form) {
-    AddField(Form, "half_span", N_("Halbspannweite"), N_("Einheit"))->setText(QStringLiteral("600"));
-    FCount = new QSpinBox(this);
-    FCount->setRange(2, 10000);
-    FCount->setValue(9);
-    Form->addRow(Tr("Rippen"), FCount);
-    connect(FCount, &QSpinBox::valueChanged, this, &TRibSetDialog::Changed);
-    AddField(Form, "stations", N_("Stationen"), "")->setPlaceholderText(Tr("gleichmäßig verteilt"));
-    AddField(Form, "root_chord", N_("Wurzeltiefe"), N_("Einheit"))->setText(QStringLiteral("200"));
-    AddField(Form, "tip_chord", N_("Endtiefe"), N_("Einheit"))->setText(QStringLiteral("120"));
-    AddField(Form, "chords", N_("Tiefen"), "")->setPlaceholderText(Tr("linear von der Wurzel zum Ende"));
-    AddField(Form, "washout", N_("Schränkung"), N_("Grad"))->setText(QStringLiteral("0"));
-    AddField(Form, "pivot", N_("Drehachse"), N_("% der Tiefe"))->setText(QStringLiteral("25"));
-    AddField(Form, "sweep", N_("Pfeilung"), N_("Einheit"))->setText(QStringLiteral("0"));
-    FPoints = new QSpinBox(this);
-    FPoints->setRange(10, 100000);
-    FPoints->setValue(161);
-    Form->addRow(Tr("Punkte je Rippe"), FPoints);
-    connect(FPoints, &QSpinBox::valueChanged, this, &TRibSetDialog::Changed);
-    AddField(Form, "rib_thickness", N_("Rippendicke"), N_("Einheit"))->setText(QStringLiteral("0"));
-}
-
-std::pair<QGroupBox*, QFormLayout*> TRibSetDialog::AddGroup(QFormLayout* Form, const char* Title,
-                                                            bool Checkable) {
-    auto* Box = new QGroupBox(Tr(Title), this);
-    Box->setCheckable(Checkable);
-    if (Checkable) {
-        Box->setChecked(false);
-        connect(Box, &QGroupBox::toggled, this, &TRibSetDialog::Changed);
+// A field of Row in Form by its kind: a section's path with its "…", a choice, a count, else a line of text
+// with its unit beside it; each holding what a new set has, or its hint.
+void TRibSetDialog::AddRowField(QFormLayout* Form, const ribs::TSetField& Field) {
+    const ribs::TSetKey& Row = *Field.Row;
+    const QString Name = QString::fromStdString(Field.Name);
+    const QString Label = QString::fromStdString(ribs::FieldLabel(Row));
+    const QString Start = QString::fromUtf8(Row.Start.data(), qsizetype(Row.Start.size()));
+    if (Row.Kind == ribs::TKeyKind::Path) {
+        auto* Line = new QHBoxLayout;
+        auto* Edit = new QLineEdit(this);
+        auto* Choose = new QToolButton(this);
+        Choose->setText(QStringLiteral("…"));
+        Choose->setToolTip(Tr("Profil wählen"));
+        Line->addWidget(Edit, 1);
+        Line->addWidget(Choose);
+        Form->addRow(Label, Line);
+        if (*Row.Hint) Edit->setPlaceholderText(Tr(Row.Hint));
+        FFields.insert(Name, Edit);
+        FChoose.insert(Name, Choose);
+        connect(Choose, &QToolButton::clicked, this, [this, Edit] {
+            Guarded([&] {
+                if (const QString Chosen = ChooseSection(); !Chosen.isEmpty()) Edit->setText(Chosen);
+            });
+        });
+        connect(Edit, &QLineEdit::textChanged, this, &TRibSetDialog::Changed);
+    } else if (Row.Kind == ribs::TKeyKind::Choice) {
+        auto* Box = new QComboBox(this);
+        for (const char* Choice : Row.ChoiceLabels) Box->addItem(Tr(Choice));
+        Form->addRow(Label, Box);
+        FChoices.insert(Name, Box);
+        if (Field.Name == "unit") FUnit = Box; // the set's unit: the lengths' fields show it
+        connect(Box, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
+    } else if (Row.Kind == ribs::TKeyKind::Count) {
+        auto* Spin = new QSpinBox(this);
+        Spin->setRange(static_cast<int>(Row.Min), static_cast<int>(Row.Max));
+        Spin->setValue(Start.toInt());
+        Form->addRow(Label, Spin);
+        FCounts.insert(Name, Spin);
+        connect(Spin, &QSpinBox::valueChanged, this, &TRibSetDialog::Changed);
+    } else {
+        QLineEdit* Edit = AddField(Form, Name, Label, Row.Unit);
+        Edit->setText(Start);
+        if (*Row.Hint) Edit->setPlaceholderText(Tr(Row.Hint));
     }
-    auto* Layout = new QFormLayout(Box);
-    Layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    Form->addRow(Box);
-    return {Box, Layout};
-}
-
-QComboBox* TRibSetDialog::AddChoice(QFormLayout* Form, const char* Label, const QStringList& Items) {
-    auto* Box = new QComboBox(this);
-    Box->addItems(Items);
-    Form->addRow(Tr(Label), Box);
-    connect(Box, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
-    return Box;
-}
-
-// What the ribs give up to the sheeting, the stock at the nose and the tail, the holes and the jig.
-void TRibSetDialog::AddDetails(QFormLayout* Form) {
-    QFormLayout* Sheeting = AddGroup(Form, N_("Beplankung"), false).second;
-    AddField(Sheeting, "sheeting_top", N_("Beplankung oben"), N_("Einheit"))->setText(QStringLiteral("0"));
-    AddField(Sheeting, "sheeting_bottom", N_("Beplankung unten"), N_("Einheit"))
-        ->setText(QStringLiteral("0"));
-    AddField(Sheeting, "sheeting_top_to", N_("Beplankung oben bis"), N_("% der Tiefe"))
-        ->setText(QStringLiteral("100"));
-    AddField(Sheeting, "sheeting_bottom_to", N_("Beplankung unten bis"), N_("% der Tiefe"))
-        ->setText(QStringLiteral("100"));
-    AddField(Sheeting, "cap_top", N_("Aufleimer oben"), N_("Einheit"))->setText(QStringLiteral("0"));
-    AddField(Sheeting, "cap_bottom", N_("Aufleimer unten"), N_("Einheit"))->setText(QStringLiteral("0"));
-    QFormLayout* Stock = AddGroup(Form, N_("Nasen-/Endleiste"), false).second;
-    AddField(Stock, "te_stock", N_("Endleiste"), N_("Einheit"))->setText(QStringLiteral("0"));
-    AddField(Stock, "le_stock_width", N_("Nasenleiste Breite"), N_("Einheit"))->setText(QStringLiteral("0"));
-    AddField(Stock, "le_stock_height", N_("Nasenleiste Höhe"), N_("Einheit"))->setText(QStringLiteral("0"));
-    FLeShape = AddChoice(Stock, N_("Nasenleiste Form"),
-                         {Tr("quadratisch"), Tr("Raute (Diagonale auf der Profilsehne)")});
-    QFormLayout* Holes = nullptr;
-    std::tie(FHoles, Holes) = AddGroup(Form, N_("Erleichterungslöcher"), true);
-    AddField(Holes, "holes_from", N_("Löcher ab"), N_("% der Tiefe"))->setText(QStringLiteral("12"));
-    AddField(Holes, "holes_to", N_("Löcher bis"), N_("% der Tiefe"))->setText(QStringLiteral("75"));
-    AddField(Holes, "holes_web", N_("Steg"), N_("Einheit"))->setText(QStringLiteral("3"));
-    AddField(Holes, "holes_min_size", N_("Mindestgröße"), N_("Einheit"))->setText(QStringLiteral("4"));
-    FHoleShape = AddChoice(Holes, N_("Form"), {Tr("rund"), Tr("angepasst")});
-    QFormLayout* Tabs = nullptr;
-    std::tie(FTabs, Tabs) = AddGroup(Form, N_("Helling"), true);
-    AddField(Tabs, "tabs_at", N_("Füße bei"), N_("% der Tiefe"))->setText(QStringLiteral("10 90"));
-    AddField(Tabs, "tabs_width", N_("Fußbreite"), N_("Einheit"))->setText(QStringLiteral("6"));
-    AddField(Tabs, "tabs_clearance", N_("Bodenfreiheit"), N_("Einheit"))->setText(QStringLiteral("3"));
 }
 
 void TRibSetDialog::AddNotchTable(QFormLayout* Form) {
@@ -280,36 +255,6 @@ void TRibSetDialog::AddPanelTable(QFormLayout* Form) {
     PanelBox->addWidget(FPanels);
     PanelBox->addLayout(PanelButtons);
     Form->addRow(Tr("Abschnitte"), PanelBox);
-}
-
-// The foam core: the [hotwire] table of the set, where it is ticked.
-void TRibSetDialog::AddHotwire(QFormLayout* Form) {
-    FHotwire = new QGroupBox(Tr("Schaumkern (Heißdraht)"), this);
-    FHotwire->setCheckable(true);
-    FHotwire->setChecked(false);
-    auto* Hot = new QFormLayout(FHotwire);
-    Hot->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    AddField(Hot, "tower_distance", N_("Turmabstand"), N_("Einheit"))->setText(QStringLiteral("1000"));
-    AddField(Hot, "travel", N_("Verfahrweg"), N_("Einheit"))->setPlaceholderText(Tr("1000 500 mm, 40 20 in"));
-    AddField(Hot, "block_left", N_("Block ab Turm X/Y"), N_("Einheit"))->setText(QStringLiteral("200"));
-    AddField(Hot, "kerf", N_("Schnittfuge"), N_("Einheit"))->setText(QStringLiteral("1"));
-    AddField(Hot, "tip_kerf", N_("Schnittfuge am Ende"), N_("Einheit"))
-        ->setPlaceholderText(Tr("wie an der Wurzel"));
-    AddField(Hot, "feed", N_("Vorschub je Minute"), N_("Einheit"))->setText(QStringLiteral("300"));
-    FFeedMode = new QComboBox(this);
-    FFeedMode->addItems({Tr("Einheit je Minute (G94)"), Tr("inverse Zeit (G93)")});
-    Hot->addRow(Tr("Vorschub als"), FFeedMode);
-    FAxes = new QComboBox(this);
-    FAxes->addItems({Tr("XYUV (LinuxCNC)"), Tr("XYZA (GRBL)")});
-    Hot->addRow(Tr("Achsen"), FAxes);
-    AddField(Hot, "lead_in", N_("Einlauf"), N_("Einheit"))->setPlaceholderText(Tr("10 mm, 0,4 in"));
-    AddField(Hot, "heat_on", N_("Heizung an"), "")->setText(QStringLiteral("M3"));
-    AddField(Hot, "heat_off", N_("Heizung aus"), "")->setText(QStringLiteral("M5"));
-    AddField(Hot, "heat_delay", N_("Wartezeit"), "s")->setText(QStringLiteral("2"));
-    Form->addRow(FHotwire);
-    connect(FHotwire, &QGroupBox::toggled, this, &TRibSetDialog::Changed);
-    connect(FFeedMode, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
-    connect(FAxes, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
 }
 
 // The export's paper and the format of a file per rib: no entries of the set.
@@ -479,7 +424,7 @@ bool TRibSetDialog::SetChanged() const {
     return Entries() != FKept;
 }
 
-QLineEdit* TRibSetDialog::AddField(QFormLayout* Form, const QString& Key, const char* Label,
+QLineEdit* TRibSetDialog::AddField(QFormLayout* Form, const QString& Key, const QString& Label,
                                    const char* Unit) {
     auto* Edit = new QLineEdit(this);
     QWidget* Field = Edit;
@@ -495,7 +440,7 @@ QLineEdit* TRibSetDialog::AddField(QFormLayout* Form, const QString& Key, const 
         Layout->addWidget(Name);
         Field = Row;
     }
-    Form->addRow(Tr(Label), Field);
+    Form->addRow(Label, Field);
     FFields.insert(Key, Edit);
     connect(Edit, &QLineEdit::textChanged, this, &TRibSetDialog::Changed);
     return Edit;
@@ -774,11 +719,17 @@ void TRibSetDialog::ShowMade(TJob& Job) {
 }
 
 void TRibSetDialog::EnablePlanformFields() {
+    // The keys a planform of panels excludes: each panel gives them.
     const bool Trapezoid = FPanels->rowCount() == 0;
-    for (const char* Key : {"half_span", "stations", "tip", "tip_chord", "chords", "washout", "sweep"})
-        FFields[QLatin1String(Key)]->setEnabled(Trapezoid);
-    FCount->setEnabled(Trapezoid);
-    FTipChoose->setEnabled(Trapezoid);
+    for (const ribs::TKeyRule& Rule : ribs::KeyRules())
+        if (Rule.Table == ribs::settables::Top && Rule.Key == ribs::settables::Panel)
+            for (const std::string_view Key : Rule.Against) {
+                const QString Name = QString::fromUtf8(Key.data(), qsizetype(Key.size()));
+                for (QWidget* W :
+                     {static_cast<QWidget*>(FFields.value(Name)), static_cast<QWidget*>(FCounts.value(Name)),
+                      static_cast<QWidget*>(FChoose.value(Name))})
+                    if (W) W->setEnabled(Trapezoid);
+            }
 }
 
 void TRibSetDialog::ShowRib(int Number) {

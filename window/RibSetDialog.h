@@ -11,6 +11,7 @@
 #include "cut.h"
 #include "entries.h"
 #include "ribset.h"
+#include "setfields.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -128,19 +129,15 @@ protected:
 private:
     // The form's parts, top to bottom (the order they take the keyboard in): the sections and the unit, the
     // planform, the details in their groups, the notches, the panels, the foam core, the export's choices.
-    void AddSections(QFormLayout* Form, const QString& RootPath);
-    void AddPlanform(QFormLayout* Form);
-    void AddDetails(QFormLayout* Form);
+    void AddFields(QFormLayout* Form, const QString& RootPath);
+    void AddRowField(QFormLayout* Form, const ribs::TSetField& Field);
     void AddNotchTable(QFormLayout* Form);
     void AddPanelTable(QFormLayout* Form);
-    void AddHotwire(QFormLayout* Form);
     void AddExportChoices(QFormLayout* Form);
-    std::pair<QGroupBox*, QFormLayout*> AddGroup(QFormLayout* Form, const char* Title, bool Checkable);
-    QComboBox* AddChoice(QFormLayout* Form, const char* Label, const QStringList& Items);
     QVBoxLayout* PicturesColumn();
     QDialogButtonBox* CommandButtons();
     void SetUpFileDialogs();
-    QLineEdit* AddField(QFormLayout* Form, const QString& Key, const char* Label, const char* Unit);
+    QLineEdit* AddField(QFormLayout* Form, const QString& Key, const QString& Label, const char* Unit);
     // The set FieldSet gives, with its sections' files there; an error names the entry and the file.
     ribs::TRibSet FoundSet() const;
     // Visit(label, path as typed) for every section the entries name: root, tip, each panel's tip.
@@ -181,7 +178,11 @@ private:
     // The fields of a single trapezoid on where the set has no panels, off where it has.
     void EnablePlanformFields();
 
-    QHash<QString, QLineEdit*> FFields;
+    QHash<QString, QLineEdit*> FFields;   // the fields of text, by their entries' names
+    QHash<QString, QComboBox*> FChoices;  // the choices
+    QHash<QString, QSpinBox*> FCounts;    // the counts
+    QHash<QString, QToolButton*> FChoose; // a section's "…"
+    QHash<QString, QGroupBox*> FGroups;   // the groups that are tables of the set, by the tables' names
     QComboBox* FUnit;
     QSpinBox* FCount;
     QSpinBox* FPoints;
@@ -200,9 +201,8 @@ private:
     std::optional<hotwire::TCut> FCut;
     std::vector<hotwire::TCut> FCuts;
     TPanelTable* FPanels;
-    QToolButton* FTipChoose; // "…" beside the tip section
-    ribs::TRibSet FSet;      // the set the fields made last
-    QStringList FKept;       // the entries as opened, saved or first shown
+    ribs::TRibSet FSet; // the set the fields made last
+    QStringList FKept;  // the entries as opened, saved or first shown
     QComboBox* FPaper;
     QComboBox* FEachFormat;
     QTimer* FUpdate;
