@@ -914,8 +914,8 @@ async function german(browser) {
     await page.setInputFiles('#ribFiles', [coreFile, path.join(work, 'root.dat'), path.join(work, 'tip.dat')]);
     await page.waitForFunction(() => !document.getElementById('ribExportGCode').disabled);
     assert.ok(await page.$eval('#ribHotwireOn', c => c.checked));
-    assert.equal(await page.$eval('#ribAxes', c => c.value), '1');
-    assert.equal(await page.$eval('#ribFields [data-hot="travel"]', i => i.value), '1200 450,5');
+    assert.equal(await page.$eval('#ribFields [data-key="axes"]', c => c.value), '1');
+    assert.equal(await page.$eval('#ribFields [data-key="travel"]', i => i.value), '1200 450,5');
     const coreInk = await page.evaluate(() => {
       const c = document.getElementById('ribCore');
       const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;

@@ -66,7 +66,7 @@ async function ribDialogIn(browser, locale) {
   return { context, page, errors };
 }
 
-const field = key => `#ribFields [data-key="${key}"], #ribFields [data-hot="${key}"]`;
+const field = key => `#ribFields [data-key="${key}"]`;
 
 // A set of sets.json typed into the dialog as a builder does.
 async function typeSet(page, s) {
@@ -80,10 +80,10 @@ async function typeSet(page, s) {
   for (const [box, on] of [['#ribHolesOn', s.holes], ['#ribTabsOn', s.tabs], ['#ribHotwireOn', s.hotwire]])
     if (on) await page.check(box);
   for (const [key, value] of Object.entries(s.fields || {})) await page.fill(field(key), value);
-  if (s.leDiamond) await page.selectOption('#ribLeShape', '1');
-  if (s.fitted) await page.selectOption('#ribHoleShape', '1');
-  if (s.inverseTime) await page.selectOption('#ribFeedMode', '1');
-  if (s.xyza) await page.selectOption('#ribAxes', '1');
+  if (s.leDiamond) await page.selectOption(field('le_stock_shape'), '1');
+  if (s.fitted) await page.selectOption(field('holes_shape'), '1');
+  if (s.inverseTime) await page.selectOption(field('feed_mode'), '1');
+  if (s.xyza) await page.selectOption(field('axes'), '1');
   for (const [i, n] of (s.notches || []).entries()) {
     await page.click('#ribNotchAdd');
     const row = `#ribNotches tbody tr:nth-child(${i + 1})`;
@@ -141,7 +141,7 @@ async function form(browser) {
         const named = label ? [...label.childNodes].filter(n => n.nodeType === Node.TEXT_NODE).map(n => n.data).join('').trim() : '';
         const held = e.tagName === 'SELECT' ? `choice ${e.value} of «${[...e.options].map(o => `${o.value}=${o.text}`).join('», «')}»`
           : e.tagName === 'BUTTON' ? `button «${e.textContent.trim()}»`
-          : `${e.type} ${e.dataset.key ?? e.dataset.hot ?? e.id} «${e.value}» hint «${e.placeholder}»${e.min ? ` from ${e.min} to ${e.max}` : ''}${e.inputMode ? ` ${e.inputMode}` : ''}`;
+          : `${e.type} ${e.dataset.key ?? e.id} «${e.value}» hint «${e.placeholder}»${e.min ? ` from ${e.min} to ${e.max}` : ''}${e.inputMode ? ` ${e.inputMode}` : ''}`;
         const unit = label?.querySelector('.unit');
         return [group, named, label?.title ?? '', held, unit ? `${unit.textContent}${unit.hasAttribute('data-unit') ? ' (unit)' : ''}` : '', e.accessKey].join(' | ');
       }));

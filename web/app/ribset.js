@@ -3,7 +3,7 @@ import { $, M, ready, script } from './shared.js';
 import { download, showOptions } from './files.js';
 import { blank } from './plot.js';
 import { current, edited, sectionFile } from './state.js';
-import { decimal, onLanguage, tr, trc } from './language.js';
+import { decimal, onLanguage, tr, translate, trc } from './language.js';
 
 // ---- "Rippensatz …": the window's dialog: the set's entries, its pictures, its file and drawings ----
 
@@ -13,22 +13,81 @@ export let ribSetFile = ''; // the name of the set's file, once opened or saved
 export const ribGiven = new Map(); // the section files the set may name: name → bytes
 export let ribKept = ''; // the entries as opened, saved or first shown
 
-export const ribField = key => document.querySelector(`#ribFields [data-key="${key}"]`);
-export const TEXT_KEYS = ['half_span', 'stations', 'root_chord', 'tip_chord', 'chords', 'washout', 'pivot', 'sweep',
-                   'sheeting_top', 'sheeting_bottom', 'sheeting_top_to', 'cap_top', 'sheeting_bottom_to', 'cap_bottom', 'rib_thickness', 'te_stock', 'le_stock_width', 'le_stock_height',
-                   'holes_from', 'holes_to', 'holes_web', 'holes_min_size', 'tabs_at', 'tabs_width', 'tabs_clearance'];
+// ---- the fields, made from the rows of the set file's keys as the module hands them out ----
 
-// The entries as the dialog holds them, by the keys of the set file.
+// What the page says of a field beside its label, on pointing at it.
+const TITLES = {
+  rib_thickness: 'das Material der Rippen: der Bauplan zeigt es ab 0,5 mm',
+  sheeting_top_to: 'ein Torsionskasten: dahinter endet die Beplankung',
+  cap_top: 'hinter der Beplankung: die Rippe um den Aufleimer tiefer',
+  te_stock: 'die Rippe endet so weit vor der Hinterkante, gerade abgeschnitten: dort sitzt die Endleiste',
+  holes_web: 'das Holz, das um jedes Loch stehen bleibt',
+  holes_min_size: 'kleinere Löcher fallen weg',
+  tabs_at: 'die Füße stehen alle auf einer Brettlinie',
+  tabs_clearance: 'der kürzeste Fuß',
+};
+// The foam core's fields are many: hidden while it is not ticked.
+const folded = group => group.table === 'hotwire';
+const capital = table => table[0].toUpperCase() + table.slice(1); // "holes": its box "ribHolesOn"
+const element = (tag, attributes = {}, ...children) => {
+  const e = document.createElement(tag);
+  for (const [a, v] of Object.entries(attributes)) if (v !== undefined) e.setAttribute(a, v);
+  e.append(...children);
+  return e;
+};
+
+// A field of the dialog as its row makes it: a choice, a count, or a line of text with its unit beside it;
+// each holding what a new set has, or its hint.
+function rowField(f) {
+  if (f.kind === 'choice') {
+    const select = element('select', { 'data-key': f.name, translate: f.choices.every(c => c.word === c.label) ? 'no' : undefined });
+    f.choices.forEach((c, i) => select.add(new Option(c.label, String(i))));
+    return element('label', { title: TITLES[f.name] }, `${f.label} `, select);
+  }
+  if (f.kind === 'count')
+    return element('label', { title: TITLES[f.name] }, `${f.label} `,
+                   element('input', { 'data-key': f.name, type: 'number', min: f.min, max: f.max, value: f.start }));
+  const input = element('input', { 'data-key': f.name, value: f.start, placeholder: f.hint || undefined, inputmode: f.unit ? 'decimal' : undefined,
+                                   class: f.kind === 'list' && !f.unit ? 'wide' : undefined });
+  if (!f.unit) return element('label', { title: TITLES[f.name] }, `${f.label} `, input);
+  const unit = f.unit === 'Einheit' ? element('span', { class: 'unit', 'data-unit': '' }) : element('span', { class: 'unit' }, f.unit);
+  return element('label', { title: TITLES[f.name] }, `${f.label} `, element('span', { class: 'pair' }, input, unit));
+}
+
+// The set's own fields and its groups, made once the module is there: the groups before the foam core above
+// the tables of notches and panels, the foam core below them; a group that is a table of the set ticked where
+// the set has it. The sections' fields are the page's own (the root is the section shown).
+let made = null; // {groups, panelExcludes} as the module gives them
+export function ribFields() {
+  if (made) return made;
+  made = M.ribSetFields();
+  let into = $('ribRows');
+  for (const group of made.groups) {
+    if (group.table === 'hotwire') into = $('ribCoreRows');
+    const rows = group.fields.filter(f => f.kind !== 'path').map(rowField);
+    for (const f of group.fields.filter(f => f.kind === 'path'))
+      document.querySelector(`#ribFields [data-label="${f.name}"]`).prepend(f.label);
+    if (!group.title) { into.append(...rows); continue; }
+    const table = group.table ? capital(group.table) : '';
+    const legend = table ? element('legend', {}, element('label', {}, element('input', { type: 'checkbox', id: `rib${table}On` }), ` ${group.title}`))
+      : element('legend', {}, group.title);
+    const body = folded(group) ? [element('div', { id: `rib${table}Fields`, hidden: '' }, ...rows)] : rows;
+    into.append(element('fieldset', { id: folded(group) ? `rib${table}` : undefined }, legend, ...body));
+  }
+  translate($('ribFields'));
+  return made;
+}
+
+export const ribField = key => { ribFields(); return document.querySelector(`#ribFields [data-key="${key}"]`); };
+
+// The entries as the dialog holds them: each field's text by its name (a choice by its place in the list),
+// whether each group that is a table of the set is ticked, the sections, the notches and the panels.
 export function ribEntries() {
-  const e = { root: $('ribRoot').value, tip: $('ribTip').dataset.name || '', unit: Number(ribField('unit').value),
-              ribs: Number(ribField('ribs').value), points: Number(ribField('points').value), notches: [] };
-  for (const key of TEXT_KEYS) e[key] = ribField(key).value;
-  e.leDiamond = $('ribLeShape').value === '1';
-  e.holes = $('ribHolesOn').checked;
-  e.fitted = $('ribHoleShape').value === '1';
-  e.tabs = $('ribTabsOn').checked;
-  e.hotwire = { given: $('ribHotwireOn').checked, inverseTime: $('ribFeedMode').value === '1', xyza: $('ribAxes').value === '1' };
-  for (const input of document.querySelectorAll('#ribFields [data-hot]')) e.hotwire[input.dataset.hot] = input.value;
+  const e = { root: $('ribRoot').value, tip: $('ribTip').dataset.name || '', fields: {}, tables: {}, notches: [] };
+  for (const group of ribFields().groups) {
+    if (group.table) e.tables[group.table] = $(`rib${capital(group.table)}On`).checked;
+    for (const f of group.fields) if (f.kind !== 'path') e.fields[f.name] = ribField(f.name).value;
+  }
   for (const row of $('ribNotches').tBodies[0].rows) {
     const [at, from, width, depth, side] = [...row.querySelectorAll('input, select')];
     e.notches.push({ at: at.value, width: width.value, depth: depth.value, fromNose: from.value === '1', top: side.value === '0' });
@@ -79,37 +138,31 @@ function setPanelTip(row, name) {
   out.dataset.name = name;
   out.value = name || tr('wie innen');
 }
-// The fields of a single trapezoid are off while the wing has panels.
+// The fields of a single trapezoid are off while the wing has panels: those a planform of panels excludes.
 function showPlanformFields() {
   const panels = $('ribPanels').tBodies[0].rows.length > 0;
-  for (const key of ['half_span', 'ribs', 'stations', 'tip_chord', 'chords', 'washout', 'sweep']) ribField(key).disabled = panels;
+  for (const key of ribFields().panelExcludes) if (ribField(key)) ribField(key).disabled = panels;
   $('ribTipChoose').classList.toggle('disabled', panels);
   $('ribTipFile').disabled = $('ribTipClear').disabled = panels;
 }
 
+// The entries of E (as ribEntries gives them) shown; a foam core the set has not keeps its fields as they
+// are.
 export function showRibEntries(e) {
   $('ribRoot').value = e.root;
   setTip(e.tip);
-  ribField('unit').value = String(e.unit);
-  ribField('ribs').value = String(e.ribs);
-  ribField('points').value = String(e.points);
-  for (const key of TEXT_KEYS) ribField(key).value = e[key];
-  $('ribLeShape').value = e.leDiamond ? '1' : '0';
-  $('ribHolesOn').checked = e.holes;
-  $('ribHoleShape').value = e.fitted ? '1' : '0';
-  $('ribTabsOn').checked = e.tabs;
+  for (const group of ribFields().groups) {
+    const ticked = group.table ? e.tables[group.table] : true;
+    if (group.table) $(`rib${capital(group.table)}On`).checked = ticked;
+    if (folded(group)) $(`rib${capital(group.table)}Fields`).hidden = !ticked;
+    if (!folded(group) || ticked)
+      for (const f of group.fields) if (f.kind !== 'path') ribField(f.name).value = e.fields[f.name];
+  }
   $('ribNotches').tBodies[0].textContent = '';
   for (const n of e.notches) addNotch(n);
   $('ribPanels').tBodies[0].textContent = '';
   for (const p of e.panels || []) addPanel(p);
   showPlanformFields();
-  $('ribHotwireOn').checked = e.hotwire.given;
-  $('ribHotwireFields').hidden = !e.hotwire.given;
-  if (e.hotwire.given) {
-    for (const input of document.querySelectorAll('#ribFields [data-hot]')) input.value = e.hotwire[input.dataset.hot];
-    $('ribFeedMode').value = e.hotwire.inverseTime ? '1' : '0';
-    $('ribAxes').value = e.hotwire.xyza ? '1' : '0';
-  }
   showRibUnit();
 }
 
@@ -175,7 +228,9 @@ export const isEntry = target => target.type !== 'file' && !['ribPaper', 'ribFor
 $('ribFields').addEventListener('input', e => { if (isEntry(e.target)) ribEdited(); });
 $('ribFields').addEventListener('change', e => {
   if (e.target === ribField('unit')) showRibUnit();
-  if (e.target === $('ribHotwireOn')) $('ribHotwireFields').hidden = !e.target.checked;
+  // A group ticked: the foam core's fields shown.
+  for (const group of ribFields().groups.filter(folded))
+    if (e.target.id === `rib${capital(group.table)}On`) $(`rib${capital(group.table)}Fields`).hidden = !e.target.checked;
   if (isEntry(e.target)) ribEdited();
 });
 // Return in a field closes nothing (as in the window): it makes the ribs at once.
