@@ -655,7 +655,8 @@ val CancelRibSet() {
 // text by its name, a choice by its place, tables: whether each table the dialog ticks is ticked, notches:
 // [{at, width, depth, fromNose, top}], panels}), its sections among Files, made into ribs; the result as
 // OpenRibSet gives it, an error beginning with the label of the entry at fault. SetFile: the name of the
-// set's file (opened or saved), empty for a set that has none yet: its drawings are named after the root then.
+// set's file (opened or saved), empty for a set that has none yet: its drawings are named after the root
+// then.
 val RibSetFromEntries(const val& Given, const val& Files, const std::string& SetFile) {
     val Out = val::object();
     SetRibs.clear();
