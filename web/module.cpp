@@ -19,6 +19,7 @@
 #include "readouts.h"
 #include "ribset.h"
 #include "setfields.h"
+#include "setkeys.h"
 #include "sheet.h"
 
 #include <emscripten/bind.h>
@@ -503,8 +504,7 @@ val EntriesOf(const ribs::TRibSet& Set) {
     Fields.set("unit", Choice(E.Unit == TUnit::Inch));
     Fields.set("ribs", std::to_string(E.Count));
     Fields.set("points", std::to_string(E.Points));
-    for (const char* Key : ribs::SetTextKeys) Fields.set(Key, ribs::EntryText(E, Key));
-    for (const char* Key : ribs::HotwireTextKeys) Fields.set(Key, ribs::EntryText(E, Key));
+    for (const auto& [Entry, Typed] : E.Texts) Fields.set(Entry, Typed);
     Fields.set("le_stock_shape", Choice(E.LeDiamond));
     Fields.set("holes_shape", Choice(E.Holes.Fitted));
     Fields.set("feed_mode", Choice(E.Hotwire.InverseTime));
@@ -542,6 +542,39 @@ val EntriesOf(const ribs::TRibSet& Set) {
         Panels.call<void>("push", Panel);
     }
     Out.set("panels", Panels);
+    return Out;
+}
+
+// The keys of the rib-set file as the page's fields take them, one object a key in the file's order:
+// its table ("" the set's own) and key, its entry's name, its label, the unit its field shows (setUnit:
+// the set's), the text a new set's field holds, the hint an empty one shows, its group, its kind, its
+// range and its default (in millimetres and in inches); the texts in the language shown.
+val RibSetKeys() {
+    static const char* const Kinds[] = {"length",  "chord", "lengthFrom0", "offset", "sheeting",
+                                        "percent", "angle", "number",      "count",  "choice",
+                                        "list",    "path",  "gcode",       "table",  "tables"};
+    const auto InLanguage = [](const char* Text) { return *Text ? std::string(Tr(Text)) : std::string(); };
+    val Out = val::array();
+    for (const ribs::TSetKey& Row : ribs::SetKeys()) {
+        val Key = val::object();
+        Key.set("table", std::string(Row.Table));
+        Key.set("key", std::string(Row.Key));
+        Key.set("entry", ribs::EntryName(Row));
+        Key.set("label", std::string(ribs::ShownLabel(Row)));
+        Key.set("caption", *Row.Caption ? InLanguage(Row.Caption) : std::string(ribs::ShownLabel(Row)));
+        Key.set("unit", InLanguage(Row.Unit));
+        Key.set("setUnit", std::string_view(Row.Unit) == "Einheit");
+        Key.set("start", ribs::StartText(Row.Table, Row.Key));
+        Key.set("hint", InLanguage(Row.Hint));
+        Key.set("group", InLanguage(Row.Group));
+        Key.set("kind", std::string(Kinds[static_cast<size_t>(Row.Kind)]));
+        Key.set("typed", ribs::TypedAsText(Row));
+        Key.set("min", Row.Min);
+        Key.set("max", Row.Max);
+        Key.set("default", Row.Default);
+        Key.set("inchDefault", Row.InchDefault);
+        Out.call<void>("push", Key);
+    }
     return Out;
 }
 
@@ -664,7 +697,7 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
     try {
         PutFiles(Files);
         ribs::TRibEntries E;
-        const auto Text = [&](const char* Key) { return Given[Key].as<std::string>(); };
+        const auto Text = [&](const std::string& Key) { return Given[Key].as<std::string>(); };
         E.Root = Text("root").empty() ? std::string() : SetFolder + "/" + Text("root");
         E.Tip = Text("tip").empty() ? std::string() : SetFolder + "/" + Text("tip");
         const val Fields = Given["fields"], Tables = Given["tables"];
@@ -675,7 +708,9 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
         E.Unit = Field("unit") == "1" ? TUnit::Inch : TUnit::Millimetre;
         E.Count = Count("ribs");
         E.Points = Count("points");
-        for (const char* Key : ribs::SetTextKeys) ribs::EntryText(E, Key) = Field(Key);
+        // A key without a field on the page keeps its start.
+        for (auto& [Entry, Typed] : E.Texts)
+            if (!Fields[Entry].isUndefined()) Typed = Fields[Entry].as<std::string>();
         E.LeDiamond = Field("le_stock_shape") == "1";
         E.Holes.Given = Tables["holes"].as<bool>();
         E.Holes.Fitted = Field("holes_shape") == "1";
@@ -707,7 +742,6 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
         E.Hotwire.Given = Tables["hotwire"].as<bool>();
         E.Hotwire.InverseTime = Field("feed_mode") == "1";
         E.Hotwire.Xyza = Field("axes") == "1";
-        for (const char* Key : ribs::HotwireTextKeys) ribs::EntryText(E, Key) = Field(Key);
         OpenSet = ribs::SetFromEntries(E, SetFolder);
         SetFromDialog = true;
         SetName = SetFile.empty() ? std::filesystem::path(Text("root")).filename().string() : SetFile;
@@ -794,7 +828,7 @@ val RibSetFields() {
                                       : Row.Kind == K::List   ? "list"
                                                               : "text"));
             F.set("unit", std::string(Row.Unit));
-            F.set("start", Text(Row.Start));
+            F.set("start", ribs::StartText(Row.Table, Row.Key));
             F.set("hint", std::string(Row.Hint));
             F.set("min", Row.Min);
             F.set("max", Row.Max);
@@ -983,6 +1017,7 @@ EMSCRIPTEN_BINDINGS(velmora) {
     emscripten::function("typedNumber", &TypedNumberOf);
     emscripten::function("ribSetRibs", &RibSetRibs);
     emscripten::function("ribSetFromEntries", &RibSetFromEntries);
+    emscripten::function("ribSetKeys", &RibSetKeys);
     emscripten::function("ribSetFile", &RibSetFile);
     emscripten::function("ribSetFields", &RibSetFields);
     emscripten::function("ribSetCut", &RibSetCut);

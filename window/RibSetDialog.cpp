@@ -29,7 +29,6 @@
 #include <QPainterPath>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -52,9 +51,8 @@ namespace {
 // A number as the fields show it: up to six decimals, without trailing zeros, with the window's decimal
 // mark, its language's (the fields read "." and "," alike).
 QString Number(double Value) {
-    return QString::fromStdString(drawing::PlainNumber(Value, 6))
-        .remove(QRegularExpression("\\.?0+$"))
-        .replace(QLatin1Char('.'), QLatin1Char(LocaleDecimalSeparator()));
+    return QString::fromStdString(
+        i18n::ShownNumber(Value, 6, i18n::TZeros::Dropped, LocaleDecimalSeparator()));
 }
 
 } // namespace
@@ -160,7 +158,7 @@ void TRibSetDialog::AddRowField(QFormLayout* Form, const ribs::TSetField& Field)
     const ribs::TSetKey& Row = *Field.Row;
     const QString Name = QString::fromStdString(Field.Name);
     const QString Label = QString::fromStdString(ribs::FieldLabel(Row));
-    const QString Start = QString::fromUtf8(Row.Start.data(), qsizetype(Row.Start.size()));
+    const QString Start = QString::fromStdString(ribs::StartText(Row.Table, Row.Key));
     if (Row.Kind == ribs::TKeyKind::Path) {
         auto* Line = new QHBoxLayout;
         auto* Edit = new QLineEdit(this);
@@ -400,12 +398,16 @@ void TRibSetDialog::SetNote(const QString& Note) {
 QStringList TRibSetDialog::Entries() const {
     QStringList All;
     All << FFields["root"]->text() << FFields["tip"]->text();
-    for (const char* Key : ribs::SetTextKeys) All << FFields[QLatin1String(Key)]->text();
+    // A key without a field of its own keeps its start.
+    const auto Field = [this](const std::string& Key) { return FFields.value(QString::fromStdString(Key)); };
+    for (const std::string& Key : ribs::SetTextKeys())
+        if (const QLineEdit* Edit = Field(Key)) All << Edit->text();
     All << QString::number(FLeShape->currentIndex()) << QString::number(FHoles->isChecked())
         << QString::number(FHoleShape->currentIndex()) << QString::number(FTabs->isChecked());
     All << QString::number(FHotwire->isChecked());
     if (FHotwire->isChecked()) {
-        for (const char* Key : ribs::HotwireTextKeys) All << FFields[QLatin1String(Key)]->text();
+        for (const std::string& Key : ribs::HotwireTextKeys())
+            if (const QLineEdit* Edit = Field(Key)) All << Edit->text();
         All << QString::number(FFeedMode->currentIndex()) << QString::number(FAxes->currentIndex());
     }
     All << QString::number(FUnit->currentIndex()) << QString::number(FCount->value())
@@ -450,8 +452,10 @@ void TRibSetDialog::AddNotch() {
     const int Row = FNotches->rowCount();
     FNotches->insertRow(Row);
     const QSignalBlocker Quiet(FNotches);
-    for (const auto& [Column, Text] : {std::pair{0, "25"}, std::pair{2, "6"}, std::pair{3, "6"}})
-        FNotches->setItem(Row, Column, new QTableWidgetItem(QString::fromLatin1(Text)));
+    for (const auto& [Column, Key] : {std::pair{0, "at"}, std::pair{2, "width"}, std::pair{3, "depth"}})
+        FNotches->setItem(
+            Row, Column,
+            new QTableWidgetItem(QString::fromStdString(ribs::StartText(ribs::settables::Notch, Key))));
     auto* From = new QComboBox;
     From->addItems({Tr("% der Tiefe"), Tr("von der Nase")});
     auto* Side = new QComboBox;
@@ -486,8 +490,12 @@ ribs::TRibSet TRibSetDialog::FieldSet() const {
     E.Root = PathBytes(FFields["root"]->text());
     E.Tip = PathBytes(FFields["tip"]->text());
     E.Unit = FieldUnit();
-    const auto Text = [this](const char* Key) { return FFields[QLatin1String(Key)]->text().toStdString(); };
-    for (const char* Key : ribs::SetTextKeys) ribs::EntryText(E, Key) = Text(Key);
+    // A key without a field of its own keeps its start.
+    const auto Take = [&](const std::string& Key) {
+        if (const QLineEdit* Edit = FFields.value(QString::fromStdString(Key)))
+            ribs::EntryText(E, Key) = Edit->text().toStdString();
+    };
+    for (const std::string& Key : ribs::SetTextKeys()) Take(Key);
     E.LeDiamond = FLeShape->currentIndex() == 1;
     E.Holes.Given = FHoles->isChecked();
     E.Holes.Fitted = FHoleShape->currentIndex() == 1;
@@ -506,7 +514,7 @@ ribs::TRibSet TRibSetDialog::FieldSet() const {
     E.Panels = FPanels->Entries();
     ribs::THotwireEntries& H = E.Hotwire;
     H.Given = FHotwire->isChecked();
-    for (const char* Key : ribs::HotwireTextKeys) ribs::EntryText(E, Key) = Text(Key);
+    for (const std::string& Key : ribs::HotwireTextKeys()) Take(Key);
     H.InverseTime = FFeedMode->currentIndex() == 1;
     H.Xyza = FAxes->currentIndex() == 1;
     // A name typed is looked up in the folder: with none known, that is said with the entry.
@@ -763,16 +771,18 @@ void TRibSetDialog::ShowSet(const ribs::TRibSet& Set) {
     FFields["root"]->setText(PathText(E.Root));
     FFields["tip"]->setText(PathText(E.Tip));
     FUnit->setCurrentIndex(E.Unit == TUnit::Inch ? 1 : 0);
-    for (const char* Key : ribs::SetTextKeys)
-        FFields[QLatin1String(Key)]->setText(QString::fromStdString(ribs::EntryText(E, Key)));
+    const auto Show = [&](const std::string& Key) {
+        if (QLineEdit* Edit = FFields.value(QString::fromStdString(Key)))
+            Edit->setText(QString::fromStdString(ribs::EntryText(E, Key)));
+    };
+    for (const std::string& Key : ribs::SetTextKeys()) Show(Key);
     FLeShape->setCurrentIndex(E.LeDiamond ? 1 : 0);
     FHoles->setChecked(E.Holes.Given);
     FHoleShape->setCurrentIndex(E.Holes.Fitted ? 1 : 0);
     FTabs->setChecked(E.Tabs.Given);
     FHotwire->setChecked(E.Hotwire.Given);
     if (E.Hotwire.Given) {
-        for (const char* Key : ribs::HotwireTextKeys)
-            FFields[QLatin1String(Key)]->setText(QString::fromStdString(ribs::EntryText(E, Key)));
+        for (const std::string& Key : ribs::HotwireTextKeys()) Show(Key);
         FFeedMode->setCurrentIndex(E.Hotwire.InverseTime ? 1 : 0);
         FAxes->setCurrentIndex(E.Hotwire.Xyza ? 1 : 0);
     }

@@ -15,16 +15,18 @@ export let ribKept = ''; // the entries as opened, saved or first shown
 
 // ---- the fields, made from the rows of the set file's keys as the module hands them out ----
 
-// What the page says of a field beside its label, on pointing at it.
+// What the page says of a field beside its label, on pointing at it (translated where it stands, as the
+// page's own texts are).
+const N_ = german => german;
 const TITLES = {
-  rib_thickness: 'das Material der Rippen: der Bauplan zeigt es ab 0,5 mm',
-  sheeting_top_to: 'ein Torsionskasten: dahinter endet die Beplankung',
-  cap_top: 'hinter der Beplankung: die Rippe um den Aufleimer tiefer',
-  te_stock: 'die Rippe endet so weit vor der Hinterkante, gerade abgeschnitten: dort sitzt die Endleiste',
-  holes_web: 'das Holz, das um jedes Loch stehen bleibt',
-  holes_min_size: 'kleinere Löcher fallen weg',
-  tabs_at: 'die Füße stehen alle auf einer Brettlinie',
-  tabs_clearance: 'der kürzeste Fuß',
+  rib_thickness: N_('das Material der Rippen: der Bauplan zeigt es ab 0,5 mm'),
+  sheeting_top_to: N_('ein Torsionskasten: dahinter endet die Beplankung'),
+  cap_top: N_('hinter der Beplankung: die Rippe um den Aufleimer tiefer'),
+  te_stock: N_('die Rippe endet so weit vor der Hinterkante, gerade abgeschnitten: dort sitzt die Endleiste'),
+  holes_web: N_('das Holz, das um jedes Loch stehen bleibt'),
+  holes_min_size: N_('kleinere Löcher fallen weg'),
+  tabs_at: N_('die Füße stehen alle auf einer Brettlinie'),
+  tabs_clearance: N_('der kürzeste Fuß'),
 };
 // The foam core's fields are many: hidden while it is not ticked.
 const folded = group => group.table === 'hotwire';
