@@ -1,7 +1,8 @@
 // The page's "Rippensatz …" fields in a real browser (Debian's Chromium, headless, driven by playwright-core):
 // the sets of tests/data/saved-sets typed into the dialog, every kind of field and choice, are saved with the
 // bytes kept beside them (the window's too), and the form's fields keep their labels, hints, units, defaults
-// and order.
+// and order; a wrong value typed into each kind of field is named by the field's label as the page shows
+// it, in German, English and French.
 //   node ribfields.test.js PAGE_DIR NODE_MODULES
 'use strict';
 const assert = require('assert/strict');
@@ -153,12 +154,80 @@ async function form(browser) {
   console.log(`ribfields: the form's ${kept.length} fields as they were`);
 }
 
+// What is wrong with the page's message on the field Key (empty: nothing): it must begin with Named (the
+// field's label, or the table's), hold Column's label where a table's cell is at fault, and name no key of
+// the set file.
+function misnamed(key, message, named, column) {
+  const said = `${key}: «${message}» `;
+  if (message === '') return `${said}is no error`;
+  if (!message.startsWith(named)) return `${said}does not begin with «${named}»`;
+  if (column && !message.includes(column)) return `${said}does not name «${column}»`;
+  if ([`"${key}"`, `« ${key} »`, `${key} =`].some(q => message.includes(q))) return `${said}names the key`;
+  if (/(?<![\\/\w])[a-z]+_[a-z_]+/.test(message)) return `${said}names a key`;
+  return '';
+}
+
+// A wrong value typed into each kind of field, under each language: a length above 0, a length from 0, a
+// percentage, an angle, a count, a list, two numbers, a G-code line; a count, an angle and a length in the
+// panels' table, a place and a width in the notches'. The choices are lists to pick from, which take no
+// wrong value.
+async function wrongValues(browser) {
+  const cases = [['root_chord', '0'], ['half_span', 'zwei'], ['holes_web', '-1'], ['pivot', '120'],
+                 ['sheeting_top_to', '150'], ['holes_to', '5'], ['washout', '50'], ['ribs', '1'], ['points', '5'],
+                 ['stations', '0 300 200'], ['tabs_at', '10 x'], ['heat_on', 'M3 (an)'], ['kerf', '-1'],
+                 ['tower_distance', '0'], ['travel', '1000']];
+  const cells = [['ribNotches', 1, 'at', 'abc'], ['ribNotches', 3, 'width', '0'], ['ribPanels', 2, 'ribs', '1'],
+                 ['ribPanels', 8, 'dihedral', '95'], ['ribPanels', 1, 'span', '-5']];
+  const faults = [];
+  for (const locale of ['de-DE', 'en-US', 'fr-FR']) {
+    const { context, page, errors } = await ribDialogIn(browser, locale);
+    try {
+      for (const box of ['#ribHolesOn', '#ribTabsOn', '#ribHotwireOn']) await page.check(box);
+      const settled = () => page.waitForFunction(() => document.getElementById('ribProgress').hidden &&
+        (document.getElementById('ribError').textContent !== '' || /\d/.test(document.getElementById('ribSummary').textContent)));
+      // Typed as a user types, Return making the ribs at once; the message once they are made or refused.
+      const type = async (selector, text) => {
+        await page.fill(selector, '');
+        await page.type(selector, text);
+        await page.press(selector, 'Enter');
+        await settled();
+        return page.textContent('#ribError');
+      };
+      for (const [key, typed] of cases) {
+        const selector = field(key);
+        const before = await page.inputValue(selector);
+        const label = await page.$eval(selector, i => i.closest('label').firstChild.textContent.trim());
+        const fault = misnamed(key, await type(selector, typed), `${label}: `);
+        if (fault) faults.push(`${locale} ${fault}`);
+        assert.equal(await type(selector, before), '', `${key} put back`);
+      }
+      await page.click('#ribNotchAdd');
+      await page.click('#ribPanelAdd');
+      for (const [table, column, key, typed] of cells) {
+        const selector = `#${table} tbody tr:first-child td:nth-child(${column}) input`;
+        const before = await page.inputValue(selector);
+        const named = await page.$eval(`#${table}`, t => t.closest('fieldset').querySelector('legend').textContent.trim());
+        const heading = await page.$eval(`#${table} thead th:nth-child(${column})`, th => th.textContent.replace(/ [%°]$/, '').trim());
+        const fault = misnamed(key, await type(selector, typed), `${named}: `, heading);
+        if (fault) faults.push(`${locale} ${fault}`);
+        assert.equal(await type(selector, before), '', `${table} ${key} put back`);
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  }
+  assert.deepEqual(faults, [], faults.join('\n'));
+  console.log(`ribfields: ${cases.length} fields and ${cells.length} cells typed wrong under three languages, each named by its label`);
+}
+
 (async () => {
   const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: browserArgs });
   let failed = false;
   try {
     await form(browser);
     await savedSets(browser);
+    await wrongValues(browser);
   } catch (error) {
     failed = true;
     console.error(error);
