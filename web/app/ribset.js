@@ -110,7 +110,14 @@ export function setTip(name) {
   $('ribTip').value = name || tr('wie die Wurzel');
 }
 
-export function addNotch(n = { at: '25', width: '6', depth: '6', fromNose: false, top: true }) {
+// A new notch's and a new panel's cells as their keys' rows start them (the core's rows, ribSetKeys).
+let starts = null;
+const start = (table, key) => {
+  starts ??= new Map(M.ribSetKeys().map(k => [`${k.table} ${k.key}`, k.start]));
+  return starts.get(`${table} ${key}`) ?? '';
+};
+
+export function addNotch(n = { at: start('notch', 'at'), width: start('notch', 'width'), depth: start('notch', 'depth'), fromNose: false, top: true }) {
   const row = $('ribNotches').tBodies[0].insertRow();
   const choice = (options, chosen) => `<select>${options.map((o, i) => `<option value="${i}"${i === chosen ? ' selected' : ''}>${o}</option>`).join('')}</select>`;
   const cells = [`<input inputmode="decimal" aria-label="${tr('Lage')}" value="${n.at}">`, choice([tr('% der Tiefe'), tr('von der Nase')], n.fromNose ? 1 : 0),
@@ -120,8 +127,9 @@ export function addNotch(n = { at: '25', width: '6', depth: '6', fromNose: false
 }
 
 // A panel of the wing as a row of the panel table: a tapered outer panel to type over.
-export function addPanel(p = { span: '300', ribs: '5', tip: '', tipChord: '', elliptic: false, sweep: '0', sweepLine: '0',
-                               dihedral: '0', washout: '0', square: false }) {
+export function addPanel(p = { span: start('panel', 'span'), ribs: start('panel', 'ribs'), tip: '', tipChord: '', elliptic: false,
+                               sweep: start('panel', 'sweep'), sweepLine: start('panel', 'sweep_line'),
+                               dihedral: start('panel', 'dihedral'), washout: start('panel', 'washout'), square: false }) {
   const row = $('ribPanels').tBodies[0].insertRow();
   const choice = (name, label, options, chosen) => `<select data-panel="${name}" aria-label="${label}">${options.map((o, i) => `<option value="${i}"${i === chosen ? ' selected' : ''}>${o}</option>`).join('')}</select>`;
   const field = (name, label, value) => `<input data-panel="${name}" inputmode="decimal" aria-label="${label}" value="${value}">`;
