@@ -20,45 +20,11 @@ const root = path.join(work, 'naca2412.dat'), tip = path.join(work, 'tip.dat');
 fs.copyFileSync(path.join(data, 'naca2412.dat'), root);
 fs.copyFileSync(path.join(data, 'naca2412.dat'), tip);
 
-// Every wait is for the page's own signal that its work is done, up to ctest's limit less a minute.
-const WAIT = 540000;
-const browserArgs = ['--no-sandbox', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-                     '--disable-sync', '--no-first-run', '--disable-quic'];
-
-// The files the page hands to the browser to save, recorded where it clicks its download link.
-const recordHanded = () => {
-  const click = HTMLAnchorElement.prototype.click;
-  window.velmoraHanded = [];
-  HTMLAnchorElement.prototype.click = function () {
-    if (this.download) window.velmoraHanded.push({ name: this.download, href: this.href });
-    return click.call(this);
-  };
-};
-// The bytes of the first file Act makes the page hand over.
-async function handed(page, act) {
-  const before = await page.evaluate(() => window.velmoraHanded.length);
-  await act();
-  await page.waitForFunction(n => window.velmoraHanded.length > n, before);
-  const data64 = await page.evaluate(async k => {
-    const blob = await (await fetch(window.velmoraHanded[k].href)).blob();
-    const url = await new Promise(resolve => { const r = new FileReader(); r.onload = () => resolve(r.result); r.readAsDataURL(blob); });
-    return url.slice(url.indexOf(',') + 1);
-  }, before);
-  return Buffer.from(data64, 'base64');
-}
+const { browserArgs, handed, openPage } = require('./browser');
 
 // The page opened from its folder under Locale, the section naca2412.dat shown and "Rippensatz …" open.
 async function ribDialogIn(browser, locale) {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, acceptDownloads: true, locale });
-  context.setDefaultTimeout(WAIT);
-  await context.addInitScript(recordHanded);
-  const page = await context.newPage();
-  const errors = [];
-  page.on('pageerror', e => errors.push(e.message));
-  page.on('dialog', d => d.accept());
-  await page.goto('file://' + path.resolve(pageDir, 'index.html'));
-  await page.waitForSelector('body[data-ready="1"]');
-  assert.equal(await page.evaluate(() => navigator.language), locale, `the browser does not run under the locale ${locale}`);
+  const { context, page, errors } = await openPage(browser, pageDir, locale);
   await page.setInputFiles('#openFile', root);
   await page.waitForFunction(() => document.title.includes('naca2412.dat |'));
   await page.click('#ribButton');
@@ -116,7 +82,9 @@ async function savedSets(browser) {
     const { context, page, errors } = await ribDialogIn(browser, 'de-DE');
     try {
       await typeSet(page, s);
-      const bytes = await handed(page, () => page.click('#ribSave'));
+      const file = path.join(work, `${s.name}.toml`);
+      await (await handed(page, () => page.click('#ribSave'))).saveAs(file);
+      const bytes = fs.readFileSync(file);
       assert.equal(await page.textContent('#ribError'), '', `${s.name}: ${await page.textContent('#ribError')}`);
       const kept = fs.readFileSync(path.join(saved, `${s.name}.toml`));
       assert.ok(bytes.equals(kept), `${s.name}: other bytes than kept:\n${bytes.toString('utf8')}`);
