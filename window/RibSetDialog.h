@@ -56,9 +56,12 @@ public:
     // Whether the set has a file of its own (opened or saved).
     bool HasFile() const { return !FSetPath.isEmpty(); }
 
-    // A field by the key the rib-set file gives its value: "root", "tip", "half_span", "stations",
-    // "root_chord", "tip_chord", "chords", "washout", "pivot", "sweep", "sheeting_top", "sheeting_bottom".
+    // A field of text by its entry's name (the set file's key, prefixed with its table's name in le_stock,
+    // [holes] and [tabs]: "half_span", "holes_web", "kerf"; the sections' "root" and "tip"); a choice and a
+    // count the same way ("unit", "axes"; "ribs", "points"). The rows of the keys make them (setfields.h).
     QLineEdit* Field(const QString& Key) const { return FFields.value(Key); }
+    QComboBox* Choice(const QString& Key) const { return FChoices.value(Key); }
+    QSpinBox* Count(const QString& Key) const { return FCounts.value(Key); }
     QComboBox* Unit() const { return FUnit; }
     QSpinBox* RibCount() const { return FCount; }
     QSpinBox* Points() const { return FPoints; }
