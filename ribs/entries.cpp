@@ -278,21 +278,24 @@ void TypedTables(const TRibEntries& E, TGivenSet& Given) {
 void TypedNotches(const TRibEntries& E, TGivenSet& Given) {
     for (size_t Row = 0; Row < E.Notches.size(); ++Row) {
         const TNotchEntries& N = E.Notches[Row];
-        const auto Cell = [&](const std::string& Text) {
+        // A cell that holds no number: its row and its column by its label, as a panel's.
+        const auto Cell = [&](std::string_view Key, const std::string& Text) {
             const std::string T = Trimmed(Text);
+            const std::string_view Column = ShownLabel(*FindSetKey(settables::Notch, Key));
             try {
                 return TGiven{TypedNumber(T), 0, {}};
             } catch (const EAmbiguousNumber& Error) {
-                Fail("notch", Say("Zeile {}: {}", Row + 1, Error.Message()));
+                Fail("notch", Say("Zeile {}: {}: {}", Row + 1, Column, Error.Message()));
             } catch (const EConvertError&) {
-                Fail("notch", Say("Zeile {}: \"{}\" ist keine Zahl", Row + 1, T));
+                Fail("notch", Say("Zeile {}: {}: \"{}\" ist keine Zahl", Row + 1, Column, T));
             }
         };
         Given.Tables[""].front().Keys["notch"] = Whole(1);
         TGivenTable Notch;
-        Notch.Keys[N.FromNose ? "from_nose" : "at"] = Cell(N.At);
-        Notch.Keys["width"] = Cell(N.Width);
-        Notch.Keys["depth"] = Cell(N.Depth);
+        const std::string_view Place = N.FromNose ? "from_nose" : "at";
+        Notch.Keys[std::string(Place)] = Cell(Place, N.At);
+        Notch.Keys["width"] = Cell("width", N.Width);
+        Notch.Keys["depth"] = Cell("depth", N.Depth);
         Notch.Keys["side"] = Word(N.Top ? "top" : "bottom");
         Given.Tables["notch"].push_back(std::move(Notch));
     }

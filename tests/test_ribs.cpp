@@ -6,6 +6,7 @@
 #include "load.h"
 #include "readouts.h"
 #include "ribset.h"
+#include "setfields.h"
 #include "sheet.h"
 #include "testutil.h"
 
@@ -1484,4 +1485,45 @@ TEST(SetCorpus, WrittenAsBefore) {
         EXPECT_EQ(Written, FileBytes(Expected.replace_extension(".written")));
         EXPECT_EQ(Entries, FileBytes(Expected.replace_extension(".entries")));
     }
+}
+
+// The dialogs' fields: every key of the set and of its tables written in one piece has one field, in its
+// row's group; a group is a table of the set where the table's row is titled as the group; a key's
+// "…_bottom…" partner stands right after its "…_top…".
+TEST(SetFields, EveryKeyOnceInItsGroup) {
+    const std::vector<ribs::TSetGroup> Groups = ribs::SetFieldGroups();
+    ASSERT_FALSE(Groups.empty());
+    EXPECT_STREQ(Groups.front().Title, ""); // the set's own fields above the groups
+    std::multiset<std::string> Shown;
+    for (const ribs::TSetGroup& Group : Groups) {
+        for (const ribs::TSetField& Field : Group.Fields) {
+            Shown.insert(Field.Name);
+            EXPECT_STREQ(Field.Row->Group, Group.Title) << Field.Name;
+            EXPECT_EQ(Field.Name, ribs::EntryName(*Field.Row));
+        }
+        for (size_t I = 0; I < Group.Fields.size(); ++I)
+            if (const size_t At = Group.Fields[I].Name.find("top"); At != std::string::npos) {
+                std::string Bottom = Group.Fields[I].Name;
+                Bottom.replace(At, 3, "bottom");
+                const bool Has = std::any_of(Group.Fields.begin(), Group.Fields.end(),
+                                             [&](const ribs::TSetField& F) { return F.Name == Bottom; });
+                if (Has) {
+                    ASSERT_LT(I + 1, Group.Fields.size());
+                    EXPECT_EQ(Group.Fields[I + 1].Name, Bottom);
+                }
+            }
+    }
+    for (const ribs::TSetKey& Row : ribs::SetKeys()) {
+        const bool Field = Row.Kind != ribs::TKeyKind::Table && Row.Kind != ribs::TKeyKind::Tables &&
+                           Row.Table != ribs::settables::Panel && Row.Table != ribs::settables::Notch;
+        if (Field) {
+            EXPECT_EQ(Shown.count(ribs::EntryName(Row)), 1u) << ribs::EntryName(Row);
+        }
+    }
+    EXPECT_EQ(Shown.size(), std::set<std::string>(Shown.begin(), Shown.end()).size());
+    std::vector<std::string_view> Tables;
+    for (const ribs::TSetGroup& Group : Groups)
+        if (!Group.Table.empty()) Tables.push_back(Group.Table);
+    EXPECT_EQ(Tables, (std::vector<std::string_view>{ribs::settables::Holes, ribs::settables::Tabs,
+                                                     ribs::settables::Hotwire, ribs::settables::Sheet}));
 }

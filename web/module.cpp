@@ -20,15 +20,18 @@
 #include "plan.h"
 #include "readouts.h"
 #include "ribset.h"
+#include "setfields.h"
 #include "setkeys.h"
 #include "sheet.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -518,14 +521,23 @@ val EntriesOf(const ribs::TRibSet& Set) {
     };
     Out.set("root", Name(E.Root));
     Out.set("tip", Name(E.Tip));
-    Out.set("unit", E.Unit == TUnit::Inch ? 1 : 0);
-    Out.set("ribs", static_cast<double>(E.Count));
-    Out.set("points", static_cast<double>(E.Points));
-    for (const std::string& Key : ribs::SetTextKeys()) Out.set(Key, ribs::EntryText(E, Key));
-    Out.set("leDiamond", E.LeDiamond);
-    Out.set("holes", E.Holes.Given);
-    Out.set("fitted", E.Holes.Fitted);
-    Out.set("tabs", E.Tabs.Given);
+    // Each field's text by its name, a choice by its place in the list.
+    val Fields = val::object();
+    const auto Choice = [](bool Second) { return std::string(Second ? "1" : "0"); };
+    Fields.set("unit", Choice(E.Unit == TUnit::Inch));
+    Fields.set("ribs", std::to_string(E.Count));
+    Fields.set("points", std::to_string(E.Points));
+    for (const auto& [Entry, Typed] : E.Texts) Fields.set(Entry, Typed);
+    Fields.set("le_stock_shape", Choice(E.LeDiamond));
+    Fields.set("holes_shape", Choice(E.Holes.Fitted));
+    Fields.set("feed_mode", Choice(E.Hotwire.InverseTime));
+    Fields.set("axes", Choice(E.Hotwire.Xyza));
+    Out.set("fields", Fields);
+    val Tables = val::object();
+    Tables.set("holes", E.Holes.Given);
+    Tables.set("tabs", E.Tabs.Given);
+    Tables.set("hotwire", E.Hotwire.Given);
+    Out.set("tables", Tables);
     val Notches = val::array();
     for (const ribs::TNotchEntries& N : E.Notches) {
         val Notch = val::object();
@@ -553,12 +565,6 @@ val EntriesOf(const ribs::TRibSet& Set) {
         Panels.call<void>("push", Panel);
     }
     Out.set("panels", Panels);
-    val Hot = val::object();
-    Hot.set("given", E.Hotwire.Given);
-    Hot.set("inverseTime", E.Hotwire.InverseTime);
-    Hot.set("xyza", E.Hotwire.Xyza);
-    for (const std::string& Key : ribs::HotwireTextKeys()) Hot.set(Key, ribs::EntryText(E, Key));
-    Out.set("hotwire", Hot);
     return Out;
 }
 
@@ -712,10 +718,12 @@ val CancelRibSet() {
     return Out;
 }
 
-// The set the dialog's entries describe (Given: its fields by the file's keys, the notches as
-// {at, width, depth, fromNose, top}), its sections among Files, made into ribs; the result as OpenRibSet
-// gives it, an error beginning with the label of the entry at fault. SetFile: the name of the set's file
-// (opened or saved), empty for a set that has none yet: its drawings are named after the root then.
+// The set the dialog's entries describe (Given, as the page holds them: {root, tip, fields: each field's
+// text by its name, a choice by its place, tables: whether each table the dialog ticks is ticked, notches:
+// [{at, width, depth, fromNose, top}], panels}), its sections among Files, made into ribs; the result as
+// OpenRibSet gives it, an error beginning with the label of the entry at fault. SetFile: the name of the
+// set's file (opened or saved), empty for a set that has none yet: its drawings are named after the root
+// then.
 val RibSetFromEntries(const val& Given, const val& Files, const std::string& SetFile) {
     val Out = val::object();
     SetRibs.clear();
@@ -726,16 +734,21 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
         const auto Text = [&](const std::string& Key) { return Given[Key].as<std::string>(); };
         E.Root = Text("root").empty() ? std::string() : SetFolder + "/" + Text("root");
         E.Tip = Text("tip").empty() ? std::string() : SetFolder + "/" + Text("tip");
-        E.Unit = Given["unit"].as<int>() == 1 ? TUnit::Inch : TUnit::Millimetre;
-        E.Count = static_cast<size_t>(std::max(0.0, Given["ribs"].as<double>()));
-        E.Points = static_cast<size_t>(std::max(0.0, Given["points"].as<double>()));
+        const val Fields = Given["fields"], Tables = Given["tables"];
+        const auto Field = [&](const char* Name) { return Fields[Name].as<std::string>(); };
+        const auto Count = [&](const char* Name) {
+            return static_cast<size_t>(std::max(0.0, std::strtod(Field(Name).c_str(), nullptr)));
+        };
+        E.Unit = Field("unit") == "1" ? TUnit::Inch : TUnit::Millimetre;
+        E.Count = Count("ribs");
+        E.Points = Count("points");
         // A key without a field on the page keeps its start.
-        for (const std::string& Key : ribs::SetTextKeys())
-            if (!Given[Key].isUndefined()) ribs::EntryText(E, Key) = Text(Key);
-        E.LeDiamond = Given["leDiamond"].as<bool>();
-        E.Holes.Given = Given["holes"].as<bool>();
-        E.Holes.Fitted = Given["fitted"].as<bool>();
-        E.Tabs.Given = Given["tabs"].as<bool>();
+        for (auto& [Entry, Typed] : E.Texts)
+            if (!Fields[Entry].isUndefined()) Typed = Fields[Entry].as<std::string>();
+        E.LeDiamond = Field("le_stock_shape") == "1";
+        E.Holes.Given = Tables["holes"].as<bool>();
+        E.Holes.Fitted = Field("holes_shape") == "1";
+        E.Tabs.Given = Tables["tabs"].as<bool>();
         const val Notches = Given["notches"];
         for (unsigned I = 0; I < Notches["length"].as<unsigned>(); ++I) {
             const val N = Notches[I];
@@ -760,12 +773,9 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
             Panel.Square = P["square"].as<bool>();
             E.Panels.push_back(std::move(Panel));
         }
-        const val Hot = Given["hotwire"];
-        E.Hotwire.Given = Hot["given"].as<bool>();
-        E.Hotwire.InverseTime = Hot["inverseTime"].as<bool>();
-        E.Hotwire.Xyza = Hot["xyza"].as<bool>();
-        for (const std::string& Key : ribs::HotwireTextKeys())
-            if (!Hot[Key].isUndefined()) ribs::EntryText(E, Key) = Hot[Key].as<std::string>();
+        E.Hotwire.Given = Tables["hotwire"].as<bool>();
+        E.Hotwire.InverseTime = Field("feed_mode") == "1";
+        E.Hotwire.Xyza = Field("axes") == "1";
         OpenSet = ribs::SetFromEntries(E, SetFolder);
         SetFromDialog = true;
         SetName = SetFile.empty() ? std::filesystem::path(Text("root")).filename().string() : SetFile;
@@ -803,6 +813,60 @@ val RibSetCut(unsigned Panel) {
     Out.set("towerDistance", C.TowerDistance);
     Out.set("nose", static_cast<double>(C.Nose));
     Out.set("trailingEdge", static_cast<double>(C.TrailingEdge));
+    return Out;
+}
+
+// The fields of the page's "Rippensatz" dialog, as the window's are made from the rows of the set file's
+// keys: {groups: [{title, table, fields: [{name, label, kind, unit, start, hint, min, max, choices: [{word,
+// label}]}]}], panelExcludes: [name, …]}, its texts in German (the page translates them as it translates
+// its own); kind "path", "choice", "count", "list" or "text"; unit "Einheit" the set's. panelExcludes: the
+// fields a planform of panels leaves off.
+val RibSetFields() {
+    const auto Text = [](std::string_view S) { return std::string(S); };
+    val Groups = val::array();
+    for (const ribs::TSetGroup& Group : ribs::SetFieldGroups()) {
+        val G = val::object();
+        G.set("title", std::string(Group.Title));
+        G.set("table", Text(Group.Table));
+        val Fields = val::array();
+        for (const ribs::TSetField& Field : Group.Fields) {
+            const ribs::TSetKey& Row = *Field.Row;
+            using K = ribs::TKeyKind;
+            val F = val::object();
+            F.set("name", Field.Name);
+            F.set("label", std::string(*Row.Caption ? Row.Caption : Row.Label));
+            F.set("kind", std::string(Row.Kind == K::Path     ? "path"
+                                      : Row.Kind == K::Choice ? "choice"
+                                      : Row.Kind == K::Count  ? "count"
+                                      : Row.Kind == K::List   ? "list"
+                                                              : "text"));
+            F.set("unit", std::string(Row.Unit));
+            F.set("start", ribs::StartText(Row.Table, Row.Key));
+            F.set("hint", std::string(Row.Hint));
+            F.set("min", Row.Min);
+            F.set("max", Row.Max);
+            val Choices = val::array();
+            for (size_t I = 0; Row.Kind == K::Choice && I < Row.Choices.size() && !Row.Choices[I].empty();
+                 ++I) {
+                val C = val::object();
+                C.set("word", Text(Row.Choices[I]));
+                C.set("label", std::string(Row.ChoiceLabels[I]));
+                Choices.call<void>("push", C);
+            }
+            F.set("choices", Choices);
+            Fields.call<void>("push", F);
+        }
+        G.set("fields", Fields);
+        Groups.call<void>("push", G);
+    }
+    val Out = val::object();
+    Out.set("groups", Groups);
+    val Excludes = val::array();
+    for (const ribs::TKeyRule& Rule : ribs::KeyRules())
+        if (Rule.Table == ribs::settables::Top && Rule.Key == ribs::settables::Panel)
+            for (const std::string_view Key : Rule.Against)
+                if (!Key.empty()) Excludes.call<void>("push", Text(Key));
+    Out.set("panelExcludes", Excludes);
     return Out;
 }
 
@@ -1158,6 +1222,7 @@ EMSCRIPTEN_BINDINGS(velmora) {
     emscripten::function("ribSetFromEntries", &RibSetFromEntries);
     emscripten::function("ribSetKeys", &RibSetKeys);
     emscripten::function("ribSetFile", &RibSetFile);
+    emscripten::function("ribSetFields", &RibSetFields);
     emscripten::function("ribSetCut", &RibSetCut);
     emscripten::function("ribSetGCode", &RibSetGCode);
     emscripten::function("ribSetPlan", &RibSetPlan);

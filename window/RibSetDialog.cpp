@@ -12,6 +12,7 @@
 #include "outputs.h"
 #include "plan.h"
 #include "safefile.h"
+#include "setfields.h"
 #include "sheet.h"
 
 #include <QComboBox>
@@ -55,15 +56,6 @@ QString Number(double Value) {
         i18n::ShownNumber(Value, 6, i18n::TZeros::Dropped, LocaleDecimalSeparator()));
 }
 
-// The text a new set's field of the entry Name holds: its key's start.
-QString Start(const char* Name) {
-    for (const ribs::TSetKey& Row : ribs::SetKeys())
-        if (Row.Table != ribs::settables::Panel && Row.Table != ribs::settables::Notch &&
-            ribs::EntryName(Row) == Name)
-            return QString::fromStdString(ribs::StartText(Row.Table, Row.Key));
-    return {};
-}
-
 } // namespace
 
 // A making of the ribs for the fields as they were: the set, and what became of it.
@@ -89,108 +81,126 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     connect(FUpdate, &QTimer::timeout, this, &TRibSetDialog::Recompute);
     auto* Form = new QFormLayout;
     Form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    for (const auto& [Key, Label] :
-         {std::pair{"root", N_("Wurzelprofil")}, std::pair{"tip", N_("Endprofil")}}) {
-        auto* Row = new QHBoxLayout;
-        auto* Edit = new QLineEdit(this);
-        auto* Choose = new QToolButton(this);
-        Choose->setText(QStringLiteral("…"));
-        Choose->setToolTip(Tr("Profil wählen"));
-        Row->addWidget(Edit, 1);
-        Row->addWidget(Choose);
-        Form->addRow(Tr(Label), Row);
-        FFields.insert(QString::fromLatin1(Key), Edit);
-        if (QLatin1String(Key) == QLatin1String("tip")) FTipChoose = Choose;
-        connect(Choose, &QToolButton::clicked, this, [this, Edit] {
-            Guarded([&] {
-                if (const QString Chosen = ChooseSection(); !Chosen.isEmpty()) Edit->setText(Chosen);
-            });
-        });
-        connect(Edit, &QLineEdit::textChanged, this, &TRibSetDialog::Changed);
+    AddFields(Form, RootPath);
+    AddExportChoices(Form);
+
+    // The fields scroll where the screen is too small for them (a large scale factor).
+    auto* Fields = new QWidget;
+    Fields->setLayout(Form);
+    auto* Scroll = new QScrollArea(this);
+    Scroll->setWidget(Fields);
+    Scroll->setWidgetResizable(true);
+    Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Scroll->setMinimumWidth(Fields->sizeHint().width() + 24);
+
+    QVBoxLayout* Pictures = PicturesColumn();
+    QDialogButtonBox* Buttons = CommandButtons();
+    auto* Body = new QHBoxLayout;
+    Body->addWidget(Scroll);
+    Body->addLayout(Pictures, 1);
+    auto* Whole = new QVBoxLayout(this);
+    Whole->addLayout(Body, 1);
+    Whole->addWidget(Buttons);
+    SetUpFileDialogs();
+
+    // As large as the screen allows, at most 1100 x 720.
+    QSize Want(1100, 720);
+    if (const QScreen* S = screen()) Want = Want.boundedTo(S->availableGeometry().size() * 0.95);
+    resize(Want);
+    Update();
+    KeepEntries();
+}
+
+// The set's own fields and its groups as the rows of its keys make them; the tables of notches and panels
+// stand between the groups of the ribs and the foam core's.
+void TRibSetDialog::AddFields(QFormLayout* Form, const QString& RootPath) {
+    for (const ribs::TSetGroup& Group : ribs::SetFieldGroups()) {
+        if (Group.Table == ribs::settables::Hotwire) {
+            AddNotchTable(Form);
+            AddPanelTable(Form);
+        }
+        QFormLayout* Into = Form;
+        if (*Group.Title) {
+            // A group that is a table of the set is ticked where the set has it.
+            auto* Box = new QGroupBox(Tr(Group.Title), this);
+            const bool Table = !Group.Table.empty();
+            Box->setCheckable(Table);
+            if (Table) {
+                Box->setChecked(false);
+                FGroups.insert(QString::fromUtf8(Group.Table.data(), qsizetype(Group.Table.size())), Box);
+                connect(Box, &QGroupBox::toggled, this, &TRibSetDialog::Changed);
+            }
+            Into = new QFormLayout(Box);
+            Into->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+            Form->addRow(Box);
+        }
+        for (const ribs::TSetField& Field : Group.Fields) AddRowField(Into, Field);
     }
+    FCount = FCounts.value(QStringLiteral("ribs"));
+    FPoints = FCounts.value(QStringLiteral("points"));
+    FLeShape = FChoices.value(QStringLiteral("le_stock_shape"));
+    FHoleShape = FChoices.value(QStringLiteral("holes_shape"));
+    FFeedMode = FChoices.value(QStringLiteral("feed_mode"));
+    FAxes = FChoices.value(QStringLiteral("axes"));
+    FHoles = FGroups.value(QStringLiteral("holes"));
+    FTabs = FGroups.value(QStringLiteral("tabs"));
+    FHotwire = FGroups.value(QStringLiteral("hotwire"));
     // A root given with its folder is where a section typed by name is looked up while the set has no file.
     connect(FFields["root"], &QLineEdit::textChanged, this, [this](const QString& Text) {
         const std::filesystem::path Path(PathBytes(Text.trimmed()));
         if (Path.is_absolute()) FRootFolder = Path.parent_path().string();
     });
     FFields["root"]->setText(RootPath);
-    FFields["tip"]->setPlaceholderText(Tr("wie die Wurzel"));
-    FUnit = new QComboBox(this);
-    FUnit->addItems({QStringLiteral("mm"), QStringLiteral("in")});
-    Form->addRow(Tr("Einheit"), FUnit);
-    connect(FUnit, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
-    AddField(Form, "half_span", N_("Halbspannweite"), N_("Einheit"))->setText(Start("half_span"));
-    FCount = new QSpinBox(this);
-    const ribs::TSetKey& Ribs = *ribs::FindSetKey(ribs::settables::Top, "ribs");
-    FCount->setRange(static_cast<int>(Ribs.Min), static_cast<int>(Ribs.Max));
-    FCount->setValue(Start("ribs").toInt());
-    Form->addRow(Tr("Rippen"), FCount);
-    connect(FCount, &QSpinBox::valueChanged, this, &TRibSetDialog::Changed);
-    AddField(Form, "stations", N_("Stationen"), "")->setPlaceholderText(Tr("gleichmäßig verteilt"));
-    AddField(Form, "root_chord", N_("Wurzeltiefe"), N_("Einheit"))->setText(Start("root_chord"));
-    AddField(Form, "tip_chord", N_("Endtiefe"), N_("Einheit"))->setText(Start("tip_chord"));
-    AddField(Form, "chords", N_("Tiefen"), "")->setPlaceholderText(Tr("linear von der Wurzel zum Ende"));
-    AddField(Form, "washout", N_("Schränkung"), N_("Grad"))->setText(Start("washout"));
-    AddField(Form, "pivot", N_("Drehachse"), N_("% der Tiefe"))->setText(Start("pivot"));
-    AddField(Form, "sweep", N_("Pfeilung"), N_("Einheit"))->setText(Start("sweep"));
-    FPoints = new QSpinBox(this);
-    const ribs::TSetKey& Points = *ribs::FindSetKey(ribs::settables::Top, "points");
-    FPoints->setRange(static_cast<int>(Points.Min), static_cast<int>(Points.Max));
-    FPoints->setValue(Start("points").toInt());
-    Form->addRow(Tr("Punkte je Rippe"), FPoints);
-    connect(FPoints, &QSpinBox::valueChanged, this, &TRibSetDialog::Changed);
-    AddField(Form, "rib_thickness", N_("Rippendicke"), N_("Einheit"))->setText(Start("rib_thickness"));
-    // What the ribs give up to the sheeting, the stock at the nose and the tail, the holes and the jig.
-    const auto Group = [&](const char* Title, bool Checkable) {
-        auto* Box = new QGroupBox(Tr(Title), this);
-        Box->setCheckable(Checkable);
-        if (Checkable) {
-            Box->setChecked(false);
-            connect(Box, &QGroupBox::toggled, this, &TRibSetDialog::Changed);
-        }
-        auto* Layout = new QFormLayout(Box);
-        Layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-        Form->addRow(Box);
-        return std::pair{Box, Layout};
-    };
-    const auto Chooser = [&](QFormLayout* Layout, const char* Label, const QStringList& Items) {
-        auto* Box = new QComboBox(this);
-        Box->addItems(Items);
-        Layout->addRow(Tr(Label), Box);
-        connect(Box, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
-        return Box;
-    };
-    QFormLayout* Sheeting = Group(N_("Beplankung"), false).second;
-    AddField(Sheeting, "sheeting_top", N_("Beplankung oben"), N_("Einheit"))->setText(Start("sheeting_top"));
-    AddField(Sheeting, "sheeting_bottom", N_("Beplankung unten"), N_("Einheit"))
-        ->setText(Start("sheeting_bottom"));
-    AddField(Sheeting, "sheeting_top_to", N_("Beplankung oben bis"), N_("% der Tiefe"))
-        ->setText(Start("sheeting_top_to"));
-    AddField(Sheeting, "sheeting_bottom_to", N_("Beplankung unten bis"), N_("% der Tiefe"))
-        ->setText(Start("sheeting_bottom_to"));
-    AddField(Sheeting, "cap_top", N_("Aufleimer oben"), N_("Einheit"))->setText(Start("cap_top"));
-    AddField(Sheeting, "cap_bottom", N_("Aufleimer unten"), N_("Einheit"))->setText(Start("cap_bottom"));
-    QFormLayout* Stock = Group(N_("Nasen-/Endleiste"), false).second;
-    AddField(Stock, "te_stock", N_("Endleiste"), N_("Einheit"))->setText(Start("te_stock"));
-    AddField(Stock, "le_stock_width", N_("Nasenleiste Breite"), N_("Einheit"))
-        ->setText(Start("le_stock_width"));
-    AddField(Stock, "le_stock_height", N_("Nasenleiste Höhe"), N_("Einheit"))
-        ->setText(Start("le_stock_height"));
-    FLeShape = Chooser(Stock, N_("Nasenleiste Form"),
-                       {Tr("quadratisch"), Tr("Raute (Diagonale auf der Profilsehne)")});
-    QFormLayout* Holes = nullptr;
-    std::tie(FHoles, Holes) = Group(N_("Erleichterungslöcher"), true);
-    AddField(Holes, "holes_from", N_("Löcher ab"), N_("% der Tiefe"))->setText(Start("holes_from"));
-    AddField(Holes, "holes_to", N_("Löcher bis"), N_("% der Tiefe"))->setText(Start("holes_to"));
-    AddField(Holes, "holes_web", N_("Steg"), N_("Einheit"))->setText(Start("holes_web"));
-    AddField(Holes, "holes_min_size", N_("Mindestgröße"), N_("Einheit"))->setText(Start("holes_min_size"));
-    FHoleShape = Chooser(Holes, N_("Form"), {Tr("rund"), Tr("angepasst")});
-    QFormLayout* Tabs = nullptr;
-    std::tie(FTabs, Tabs) = Group(N_("Helling"), true);
-    AddField(Tabs, "tabs_at", N_("Füße bei"), N_("% der Tiefe"))->setText(Start("tabs_at"));
-    AddField(Tabs, "tabs_width", N_("Fußbreite"), N_("Einheit"))->setText(Start("tabs_width"));
-    AddField(Tabs, "tabs_clearance", N_("Bodenfreiheit"), N_("Einheit"))->setText(Start("tabs_clearance"));
+}
 
+// A field of Row in Form by its kind: a section's path with its "…", a choice, a count, else a line of text
+// with its unit beside it; each holding what a new set has, or its hint.
+void TRibSetDialog::AddRowField(QFormLayout* Form, const ribs::TSetField& Field) {
+    const ribs::TSetKey& Row = *Field.Row;
+    const QString Name = QString::fromStdString(Field.Name);
+    const QString Label = QString::fromStdString(ribs::FieldLabel(Row));
+    const QString Start = QString::fromStdString(ribs::StartText(Row.Table, Row.Key));
+    if (Row.Kind == ribs::TKeyKind::Path) {
+        auto* Line = new QHBoxLayout;
+        auto* Edit = new QLineEdit(this);
+        auto* Choose = new QToolButton(this);
+        Choose->setText(QStringLiteral("…"));
+        Choose->setToolTip(Tr("Profil wählen"));
+        Line->addWidget(Edit, 1);
+        Line->addWidget(Choose);
+        Form->addRow(Label, Line);
+        if (*Row.Hint) Edit->setPlaceholderText(Tr(Row.Hint));
+        FFields.insert(Name, Edit);
+        FChoose.insert(Name, Choose);
+        connect(Choose, &QToolButton::clicked, this, [this, Edit] {
+            Guarded([&] {
+                if (const QString Chosen = ChooseSection(); !Chosen.isEmpty()) Edit->setText(Chosen);
+            });
+        });
+        connect(Edit, &QLineEdit::textChanged, this, &TRibSetDialog::Changed);
+    } else if (Row.Kind == ribs::TKeyKind::Choice) {
+        auto* Box = new QComboBox(this);
+        for (const char* Choice : Row.ChoiceLabels)
+            if (Choice) Box->addItem(Tr(Choice)); // two words or three
+        Form->addRow(Label, Box);
+        FChoices.insert(Name, Box);
+        if (Field.Name == "unit") FUnit = Box; // the set's unit: the lengths' fields show it
+        connect(Box, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
+    } else if (Row.Kind == ribs::TKeyKind::Count) {
+        auto* Spin = new QSpinBox(this);
+        Spin->setRange(static_cast<int>(Row.Min), static_cast<int>(Row.Max));
+        Spin->setValue(Start.toInt());
+        Form->addRow(Label, Spin);
+        FCounts.insert(Name, Spin);
+        connect(Spin, &QSpinBox::valueChanged, this, &TRibSetDialog::Changed);
+    } else {
+        QLineEdit* Edit = AddField(Form, Name, Label, Row.Unit);
+        Edit->setText(Start);
+        if (*Row.Hint) Edit->setPlaceholderText(Tr(Row.Hint));
+    }
+}
+
+void TRibSetDialog::AddNotchTable(QFormLayout* Form) {
     FNotches = new QTableWidget(0, 5, this);
     FNotches->setHorizontalHeaderLabels(
         {Tr("Lage"), Tr("gemessen"), Tr("Breite"), TrC("Ausschnitt", "Tiefe"), Tr("Seite")});
@@ -216,8 +226,10 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     NotchBox->addWidget(FNotches);
     NotchBox->addLayout(NotchButtons);
     Form->addRow(Tr("Ausschnitte"), NotchBox);
+}
 
-    // A wing of panels: the table, and the buttons that add and remove a panel.
+// A wing of panels: the table, and the buttons that add and remove a panel.
+void TRibSetDialog::AddPanelTable(QFormLayout* Form) {
     FPanels = new TPanelTable(this);
     connect(FPanels, &TPanelTable::Changed, this, [this] {
         EnablePlanformFields();
@@ -243,35 +255,10 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     PanelBox->addWidget(FPanels);
     PanelBox->addLayout(PanelButtons);
     Form->addRow(Tr("Abschnitte"), PanelBox);
+}
 
-    // The foam core: the [hotwire] table of the set, where it is ticked.
-    FHotwire = new QGroupBox(Tr("Schaumkern (Heißdraht)"), this);
-    FHotwire->setCheckable(true);
-    FHotwire->setChecked(false);
-    auto* Hot = new QFormLayout(FHotwire);
-    Hot->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    AddField(Hot, "tower_distance", N_("Turmabstand"), N_("Einheit"))->setText(Start("tower_distance"));
-    AddField(Hot, "travel", N_("Verfahrweg"), N_("Einheit"))->setPlaceholderText(Tr("1000 500 mm, 40 20 in"));
-    AddField(Hot, "block_left", N_("Block ab Turm X/Y"), N_("Einheit"))->setText(Start("block_left"));
-    AddField(Hot, "kerf", N_("Schnittfuge"), N_("Einheit"))->setText(Start("kerf"));
-    AddField(Hot, "tip_kerf", N_("Schnittfuge am Ende"), N_("Einheit"))
-        ->setPlaceholderText(Tr("wie an der Wurzel"));
-    AddField(Hot, "feed", N_("Vorschub je Minute"), N_("Einheit"))->setText(Start("feed"));
-    FFeedMode = new QComboBox(this);
-    FFeedMode->addItems({Tr("Einheit je Minute (G94)"), Tr("inverse Zeit (G93)")});
-    Hot->addRow(Tr("Vorschub als"), FFeedMode);
-    FAxes = new QComboBox(this);
-    FAxes->addItems({Tr("XYUV (LinuxCNC)"), Tr("XYZA (GRBL)")});
-    Hot->addRow(Tr("Achsen"), FAxes);
-    AddField(Hot, "lead_in", N_("Einlauf"), N_("Einheit"))->setPlaceholderText(Tr("10 mm, 0,4 in"));
-    AddField(Hot, "heat_on", N_("Heizung an"), "")->setText(Start("heat_on"));
-    AddField(Hot, "heat_off", N_("Heizung aus"), "")->setText(Start("heat_off"));
-    AddField(Hot, "heat_delay", N_("Wartezeit"), "s")->setText(Start("heat_delay"));
-    Form->addRow(FHotwire);
-    connect(FHotwire, &QGroupBox::toggled, this, &TRibSetDialog::Changed);
-    connect(FFeedMode, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
-    connect(FAxes, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
-
+// The export's paper and the format of a file per rib: no entries of the set.
+void TRibSetDialog::AddExportChoices(QFormLayout* Form) {
     FPaper = new QComboBox(this);
     FPaper->addItems({QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("Letter")});
     Form->addRow(Tr("Papier (PDF)"), FPaper);
@@ -280,16 +267,10 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     for (const TSaveChoice& Choice : SaveChoices) FEachFormat->addItem(Tr(Choice.Name));
     FEachFormat->setCurrentText(Tr("DXF-Datei *.dxf"));
     Form->addRow(Tr("Format je Rippe"), FEachFormat);
+}
 
-    // The fields scroll where the screen is too small for them (a large scale factor).
-    auto* Fields = new QWidget;
-    Fields->setLayout(Form);
-    auto* Scroll = new QScrollArea(this);
-    Scroll->setWidget(Fields);
-    Scroll->setWidgetResizable(true);
-    Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Scroll->setMinimumWidth(Fields->sizeHint().width() + 24);
-
+// On the right: a note, the half wing with the plan's command, the rib chosen, the core and the message line.
+QVBoxLayout* TRibSetDialog::PicturesColumn() {
     FPlanform = new TPlanformView(this);
     FRibView = new TRibView(this);
     FShown = new QSpinBox(this);
@@ -325,7 +306,10 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     FHotwireView->setVisible(false);
     Pictures->addWidget(FHotwireView, 2);
     Pictures->addWidget(FMessage);
+    return Pictures;
+}
 
+QDialogButtonBox* TRibSetDialog::CommandButtons() {
     auto* Buttons = new QDialogButtonBox(this);
     const std::pair<const char*, void (TRibSetDialog::*)()> Commands[] = {
         {N_("Ö&ffnen …"), &TRibSetDialog::OpenSet},
@@ -345,14 +329,10 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     // Enter in a field closes nothing: no button is the default.
     Buttons->addButton(Tr("S&chließen"), QDialogButtonBox::RejectRole)->setAutoDefault(false);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    return Buttons;
+}
 
-    auto* Body = new QHBoxLayout;
-    Body->addWidget(Scroll);
-    Body->addLayout(Pictures, 1);
-    auto* Whole = new QVBoxLayout(this);
-    Whole->addLayout(Body, 1);
-    Whole->addWidget(Buttons);
-
+void TRibSetDialog::SetUpFileDialogs() {
     for (QFileDialog* D :
          {&FSetDialog, &FExportDialog, &FFolderDialog, &FSectionDialog, &FGCodeDialog, &FPlanDialog}) {
         D->setParent(this, D->windowFlags());
@@ -382,13 +362,6 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
                                 Tr("PDF 1:1, gekachelt (*.pdf)")});
     FSectionDialog.setWindowTitle(Tr("Profil wählen"));
     FSectionDialog.setFileMode(QFileDialog::ExistingFile);
-
-    // As large as the screen allows, at most 1100 x 720.
-    QSize Want(1100, 720);
-    if (const QScreen* S = screen()) Want = Want.boundedTo(S->availableGeometry().size() * 0.95);
-    resize(Want);
-    Update();
-    KeepEntries();
 }
 
 TRibSetDialog::~TRibSetDialog() {
@@ -455,7 +428,7 @@ bool TRibSetDialog::SetChanged() const {
     return Entries() != FKept;
 }
 
-QLineEdit* TRibSetDialog::AddField(QFormLayout* Form, const QString& Key, const char* Label,
+QLineEdit* TRibSetDialog::AddField(QFormLayout* Form, const QString& Key, const QString& Label,
                                    const char* Unit) {
     auto* Edit = new QLineEdit(this);
     QWidget* Field = Edit;
@@ -471,7 +444,7 @@ QLineEdit* TRibSetDialog::AddField(QFormLayout* Form, const QString& Key, const 
         Layout->addWidget(Name);
         Field = Row;
     }
-    Form->addRow(Tr(Label), Field);
+    Form->addRow(Label, Field);
     FFields.insert(Key, Edit);
     connect(Edit, &QLineEdit::textChanged, this, &TRibSetDialog::Changed);
     return Edit;
@@ -771,11 +744,17 @@ void TRibSetDialog::ShowMade(TJob& Job) {
 }
 
 void TRibSetDialog::EnablePlanformFields() {
+    // The keys a planform of panels excludes: each panel gives them.
     const bool Trapezoid = FPanels->rowCount() == 0;
-    for (const char* Key : {"half_span", "stations", "tip", "tip_chord", "chords", "washout", "sweep"})
-        FFields[QLatin1String(Key)]->setEnabled(Trapezoid);
-    FCount->setEnabled(Trapezoid);
-    FTipChoose->setEnabled(Trapezoid);
+    for (const ribs::TKeyRule& Rule : ribs::KeyRules())
+        if (Rule.Table == ribs::settables::Top && Rule.Key == ribs::settables::Panel)
+            for (const std::string_view Key : Rule.Against) {
+                const QString Name = QString::fromUtf8(Key.data(), qsizetype(Key.size()));
+                for (QWidget* W :
+                     {static_cast<QWidget*>(FFields.value(Name)), static_cast<QWidget*>(FCounts.value(Name)),
+                      static_cast<QWidget*>(FChoose.value(Name))})
+                    if (W) W->setEnabled(Trapezoid);
+            }
 }
 
 void TRibSetDialog::ShowRib(int Number) {

@@ -12,6 +12,7 @@
 #include "entries.h"
 #include "outputs.h"
 #include "ribset.h"
+#include "setfields.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -26,6 +27,7 @@
 #include <vector>
 
 class QComboBox;
+class QDialogButtonBox;
 class QGroupBox;
 class QFormLayout;
 class QLabel;
@@ -34,6 +36,7 @@ class QSpinBox;
 class QTableWidget;
 class QTimer;
 class QToolButton;
+class QVBoxLayout;
 
 class TRibSetDialog : public QDialog {
     Q_OBJECT
@@ -54,9 +57,12 @@ public:
     // Whether the set has a file of its own (opened or saved).
     bool HasFile() const { return !FSetPath.isEmpty(); }
 
-    // A field by the key the rib-set file gives its value: "root", "tip", "half_span", "stations",
-    // "root_chord", "tip_chord", "chords", "washout", "pivot", "sweep", "sheeting_top", "sheeting_bottom".
+    // A field of text by its entry's name (the set file's key, prefixed with its table's name in le_stock,
+    // [holes] and [tabs]: "half_span", "holes_web", "kerf"; the sections' "root" and "tip"); a choice and a
+    // count the same way ("unit", "axes"; "ribs", "points"). The rows of the keys make them (setfields.h).
     QLineEdit* Field(const QString& Key) const { return FFields.value(Key); }
+    QComboBox* Choice(const QString& Key) const { return FChoices.value(Key); }
+    QSpinBox* Count(const QString& Key) const { return FCounts.value(Key); }
     QComboBox* Unit() const { return FUnit; }
     QSpinBox* RibCount() const { return FCount; }
     QSpinBox* Points() const { return FPoints; }
@@ -127,7 +133,17 @@ protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
-    QLineEdit* AddField(QFormLayout* Form, const QString& Key, const char* Label, const char* Unit);
+    // The form's parts, top to bottom (the order they take the keyboard in): the sections and the unit, the
+    // planform, the details in their groups, the notches, the panels, the foam core, the export's choices.
+    void AddFields(QFormLayout* Form, const QString& RootPath);
+    void AddRowField(QFormLayout* Form, const ribs::TSetField& Field);
+    void AddNotchTable(QFormLayout* Form);
+    void AddPanelTable(QFormLayout* Form);
+    void AddExportChoices(QFormLayout* Form);
+    QVBoxLayout* PicturesColumn();
+    QDialogButtonBox* CommandButtons();
+    void SetUpFileDialogs();
+    QLineEdit* AddField(QFormLayout* Form, const QString& Key, const QString& Label, const char* Unit);
     // The set FieldSet gives, with its sections' files there; an error names the entry and the file.
     ribs::TRibSet FoundSet() const;
     // Visit(label, path as typed) for every section the entries name: root, tip, each panel's tip.
@@ -173,7 +189,11 @@ private:
     // The fields of a single trapezoid on where the set has no panels, off where it has.
     void EnablePlanformFields();
 
-    QHash<QString, QLineEdit*> FFields;
+    QHash<QString, QLineEdit*> FFields;   // the fields of text, by their entries' names
+    QHash<QString, QComboBox*> FChoices;  // the choices
+    QHash<QString, QSpinBox*> FCounts;    // the counts
+    QHash<QString, QToolButton*> FChoose; // a section's "…"
+    QHash<QString, QGroupBox*> FGroups;   // the groups that are tables of the set, by the tables' names
     QComboBox* FUnit;
     QSpinBox* FCount;
     QSpinBox* FPoints;
@@ -192,9 +212,8 @@ private:
     std::optional<hotwire::TCut> FCut;
     std::vector<hotwire::TCut> FCuts;
     TPanelTable* FPanels;
-    QToolButton* FTipChoose; // "…" beside the tip section
-    ribs::TRibSet FSet;      // the set the fields made last
-    QStringList FKept;       // the entries as opened, saved or first shown
+    ribs::TRibSet FSet; // the set the fields made last
+    QStringList FKept;  // the entries as opened, saved or first shown
     QComboBox* FPaper;
     QComboBox* FEachFormat;
     QTimer* FUpdate;

@@ -13,7 +13,12 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -332,6 +337,144 @@ private slots:
 
     // After an edit the set's root is the section shown: the window saves it first where the builder
     // agrees, and the set names that file; declined, the note says that the section has no file.
+    // The sets of tests/data/saved-sets typed into the dialog, every kind of field and choice, and saved:
+    // each file has the bytes the dialog has always written for it (the page writes the same).
+    void typedSetsAreSavedWithTheBytesTheyHadBefore() {
+        QFile Json(QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/saved-sets/sets.json"));
+        QVERIFY(Json.open(QIODevice::ReadOnly));
+        const QJsonArray Sets =
+            QJsonDocument::fromJson(Json.readAll()).object()[QStringLiteral("sets")].toArray();
+        QVERIFY(Sets.size() >= 4);
+        const QString Tip = F->Dir.filePath(QStringLiteral("tip.dat"));
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/naca2412.dat"), Tip));
+        for (const QJsonValue& Value : Sets) {
+            const QJsonObject S = Value.toObject();
+            const QString Name = S[QStringLiteral("name")].toString();
+            const auto Is = [&](const char* Key) { return S[QLatin1String(Key)].toBool(); };
+            TRibSetDialog D{Source};
+            D.Unit()->setCurrentIndex(S[QStringLiteral("unit")].toInt());
+            D.RibCount()->setValue(S[QStringLiteral("ribs")].toInt(9));
+            D.Points()->setValue(S[QStringLiteral("points")].toInt(161));
+            if (!S[QStringLiteral("tip")].toString().isEmpty()) D.Field(QStringLiteral("tip"))->setText(Tip);
+            const QJsonObject Fields = S[QStringLiteral("fields")].toObject();
+            for (auto Field = Fields.begin(); Field != Fields.end(); ++Field) {
+                QVERIFY2(D.Field(Field.key()), qPrintable(Field.key()));
+                D.Field(Field.key())->setText(Field.value().toString());
+            }
+            D.LeShape()->setCurrentIndex(Is("leDiamond") ? 1 : 0);
+            D.HolesBox()->setChecked(Is("holes"));
+            D.HoleShape()->setCurrentIndex(Is("fitted") ? 1 : 0);
+            D.TabsBox()->setChecked(Is("tabs"));
+            D.HotwireBox()->setChecked(Is("hotwire"));
+            D.FeedMode()->setCurrentIndex(Is("inverseTime") ? 1 : 0);
+            D.Axes()->setCurrentIndex(Is("xyza") ? 1 : 0);
+            for (const QJsonValue& N : S[QStringLiteral("notches")].toArray()) {
+                D.AddNotch();
+                const int Row = D.Notches()->rowCount() - 1;
+                const QJsonObject Notch = N.toObject();
+                D.Notches()->item(Row, 0)->setText(Notch[QStringLiteral("at")].toString());
+                D.Notches()->item(Row, 2)->setText(Notch[QStringLiteral("width")].toString());
+                D.Notches()->item(Row, 3)->setText(Notch[QStringLiteral("depth")].toString());
+                qobject_cast<QComboBox*>(D.Notches()->cellWidget(Row, 1))
+                    ->setCurrentIndex(Notch[QStringLiteral("fromNose")].toBool() ? 1 : 0);
+                qobject_cast<QComboBox*>(D.Notches()->cellWidget(Row, 4))
+                    ->setCurrentIndex(Notch[QStringLiteral("top")].toBool() ? 0 : 1);
+            }
+            TPanelTable* T = D.Panels();
+            for (const QJsonValue& P : S[QStringLiteral("panels")].toArray()) {
+                T->AddPanel();
+                const int Row = T->rowCount() - 1;
+                const QJsonObject Panel = P.toObject();
+                for (const auto& [Column, Key] :
+                     {std::pair{TPanelTable::Span, "span"}, std::pair{TPanelTable::Ribs, "ribs"},
+                      std::pair{TPanelTable::TipChord, "tipChord"}, std::pair{TPanelTable::Sweep, "sweep"},
+                      std::pair{TPanelTable::SweepLine, "sweepLine"},
+                      std::pair{TPanelTable::Dihedral, "dihedral"},
+                      std::pair{TPanelTable::Washout, "washout"}})
+                    T->item(Row, Column)->setText(Panel[QLatin1String(Key)].toString());
+                T->item(Row, TPanelTable::Tip)
+                    ->setText(Panel[QStringLiteral("tip")].toString().isEmpty() ? QString() : Tip);
+                qobject_cast<QComboBox*>(T->cellWidget(Row, TPanelTable::ChordLaw))
+                    ->setCurrentIndex(Panel[QStringLiteral("elliptic")].toBool() ? 1 : 0);
+                qobject_cast<QComboBox*>(T->cellWidget(Row, TPanelTable::BreakRib))
+                    ->setCurrentIndex(Panel[QStringLiteral("square")].toBool() ? 1 : 0);
+            }
+            D.Update();
+            QVERIFY2(!D.Ribs().empty(), qPrintable(Name + QStringLiteral(": ") + D.Message()->text()));
+            const QString Path = F->Dir.filePath(Name + QStringLiteral(".toml"));
+            F->FileAnswers.push_back({true, Path, 0});
+            D.SaveSet();
+            QFile Saved(Path), Kept(QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/saved-sets/") + Name +
+                                    QStringLiteral(".toml"));
+            QVERIFY2(Saved.open(QIODevice::ReadOnly), qPrintable(D.Message()->text()));
+            QVERIFY2(Kept.open(QIODevice::ReadOnly), qPrintable(Kept.fileName()));
+            QCOMPARE(Saved.readAll(), Kept.readAll());
+        }
+        QCOMPARE(F->Errors, QStringList());
+    }
+
+    // The fields as the builder meets them, Tab after Tab from the root with every group ticked: each one's
+    // label, what it holds (its text or hint, its range, its choices), its unit and its access key, in the
+    // order the form has always had (tests/data/ribset-form/window.txt).
+    void theFormsFieldsKeepTheirLabelsUnitsDefaultsAndOrder() {
+        TRibSetDialog D{Source};
+        QVERIFY(TGuiFixture::ShowActive(D));
+        for (QGroupBox* Box : {D.HolesBox(), D.TabsBox(), D.HotwireBox()}) Box->setChecked(true);
+        D.Update();
+        D.Field(QStringLiteral("root"))->setFocus(Qt::TabFocusReason);
+        QStringList Seen;
+        for (int Step = 0; Step < 200; ++Step) {
+            QWidget* W = QApplication::focusWidget();
+            QVERIFY(W);
+            if (Step > 0 && W == D.Field(QStringLiteral("root"))) break;
+            // Its label: the form's row that holds it, or the row widget or layout it sits in.
+            QString Label;
+            for (QFormLayout* Form : D.findChildren<QFormLayout*>())
+                for (int Row = 0; Row < Form->rowCount(); ++Row) {
+                    QLayoutItem* Field = Form->itemAt(Row, QFormLayout::FieldRole);
+                    QLayoutItem* Name = Form->itemAt(Row, QFormLayout::LabelRole);
+                    if (!Field || !Name || !qobject_cast<QLabel*>(Name->widget())) continue;
+                    if (Field->widget() == W || (Field->widget() && Field->widget()->isAncestorOf(W)) ||
+                        (Field->layout() && Field->layout()->indexOf(W) >= 0))
+                        Label = qobject_cast<QLabel*>(Name->widget())->text();
+                }
+            QString Held;
+            if (auto* Edit = qobject_cast<QLineEdit*>(W))
+                Held = QStringLiteral("text «%1» hint «%2»")
+                           .arg(QString(Edit->text())
+                                    .replace(QFileInfo(Source).absolutePath(), QStringLiteral("…")),
+                                Edit->placeholderText());
+            else if (auto* Spin = qobject_cast<QSpinBox*>(W))
+                Held = QStringLiteral("count %1 from %2 to %3")
+                           .arg(Spin->value())
+                           .arg(Spin->minimum())
+                           .arg(Spin->maximum());
+            else if (auto* Combo = qobject_cast<QComboBox*>(W)) {
+                QStringList Items;
+                for (int I = 0; I < Combo->count(); ++I) Items << Combo->itemText(I);
+                Held = QStringLiteral("choice %1 of «%2»")
+                           .arg(Combo->currentIndex())
+                           .arg(Items.join(QStringLiteral("», «")));
+            } else if (auto* Box = qobject_cast<QGroupBox*>(W))
+                Held = QStringLiteral("group «%1»").arg(Box->title());
+            else if (auto* Button = qobject_cast<QAbstractButton*>(W))
+                Held = QStringLiteral("button «%1»").arg(Button->text());
+            else
+                Held = QString::fromLatin1(W->metaObject()->className());
+            // The unit: a label beside the field in its row.
+            QString Unit;
+            if (W->parentWidget() && W->parentWidget()->layout() &&
+                qobject_cast<QHBoxLayout*>(W->parentWidget()->layout()))
+                for (QLabel* Beside : W->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                    Unit = Beside->text();
+            Seen << QStringLiteral("%1 | %2 | %3").arg(Label, Held, Unit);
+            QTest::keyClick(W, Qt::Key_Tab);
+        }
+        QFile Kept(QStringLiteral(VELMORA_SOURCE_DIR "/tests/data/ribset-form/window.txt"));
+        QVERIFY(Kept.open(QIODevice::ReadOnly | QIODevice::Text));
+        QCOMPARE(Seen, QString::fromUtf8(Kept.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    }
+
     void rootIsTheSectionShownEditsIncluded() {
         QAction* Flip = nullptr;
         for (QAction* A : F->Window->EditMenu()->actions())

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +86,25 @@ private:
                 if (C.red() > 200 && C.green() > 90 && C.green() < 160 && C.blue() < 60) return true;
             }
         return false;
+    }
+
+    // What is wrong with the message line on the field Key (empty: nothing): it must begin with Named (the
+    // field's label, or the table's and the row), hold Column's label where a table's cell is at fault, and
+    // name no key of the set file (Key, quoted as the language quotes).
+    static QString Misnamed(TRibSetDialog& D, const char* Key, const QString& Named, const QString& Column) {
+        const QString Message = D.Message()->text();
+        const QString Said = QStringLiteral("%1: «%2» ").arg(QLatin1String(Key), Message);
+        if (!D.Ribs().empty()) return Said + QStringLiteral("made ribs");
+        if (!Message.startsWith(Named)) return Said + QStringLiteral("does not begin with «%1»").arg(Named);
+        if (!Column.isEmpty() && !Message.contains(Column))
+            return Said + QStringLiteral("does not name «%1»").arg(Column);
+        for (const QString& Quoted :
+             {QStringLiteral("\"%1\""), QStringLiteral("« %1 »"), QStringLiteral("%1 =")})
+            if (Message.contains(Quoted.arg(QLatin1String(Key))))
+                return Said + QStringLiteral("names the key");
+        if (Message.contains(QRegularExpression(QStringLiteral("(?<![/\\w])[a-z]+_[a-z_]+"))))
+            return Said + QStringLiteral("names a key");
+        return {};
     }
 
 private slots:
@@ -223,6 +243,88 @@ private slots:
             for (size_t K = 0; K < Before.size(); ++K)
                 QCOMPARE(D.Planform()->Faulty(static_cast<int>(K)), Before[K].Panel == 0);
             QVERIFY(Warned(D.Planform(), D.Planform()->ToPixel(0, 60)));
+        });
+        QCOMPARE(F->Errors, QStringList());
+    }
+
+    // A wrong value typed into each kind of field (a length above 0, a length from 0, a percentage, an angle,
+    // a list, two numbers, a section's path, a G-code line; a count and an angle in the panels' table, a
+    // place in the notches') is named by the field's label in the language spoken, never by the file's key.
+    // The counts of the trapezoid and the choices are spin and combo boxes, which take no wrong value.
+    void aWrongValueInEachKindOfFieldNamesItsLabel() {
+        Run([&](TRibSetDialog& D) {
+            D.HolesBox()->setChecked(true);
+            D.TabsBox()->setChecked(true);
+            D.HotwireBox()->setChecked(true);
+            D.Update();
+            QVERIFY2(!D.Ribs().empty(), qPrintable(D.Message()->text()));
+            const struct {
+                const char* Key;
+                const char* Typed;
+                const char* Label;
+            } Cases[] = {
+                {"root_chord", "0", "Wurzeltiefe"},
+                {"half_span", "zwei", "Halbspannweite"},
+                {"holes_web", "-1", "Steg"},
+                {"pivot", "120", "Drehachse"},
+                {"sheeting_top_to", "150", "Beplankung oben bis"},
+                {"holes_to", "5", "Löcher bis"},
+                {"washout", "50", "Schränkung"},
+                {"stations", "0 300 200", "Stationen"},
+                {"tabs_at", "10 x", "Füße bei"},
+                {"tip", "fehlt.dat", "Endprofil"},
+                {"heat_on", "M3 (an)", "Heizung an"},
+                {"kerf", "-1", "Schnittfuge"},
+                {"tower_distance", "0", "Turmabstand"},
+                {"travel", "1000", "Verfahrweg"},
+            };
+            QStringList Faults;
+            for (const auto& C : Cases) {
+                QLineEdit* Field = D.Field(QString::fromLatin1(C.Key));
+                QVERIFY2(Field, C.Key);
+                const QString Before = Field->text();
+                Focus(Field);
+                QVERIFY(TypeAndWait(D, QString::fromLatin1(C.Typed)));
+                QCOMPARE(Field->text(), QString::fromLatin1(C.Typed));
+                if (const QString Fault = Misnamed(D, C.Key, Tr(C.Label) + QStringLiteral(": "), QString());
+                    !Fault.isEmpty())
+                    Faults << Fault;
+                Field->setText(Before);
+                D.Update();
+                QVERIFY2(!D.Ribs().empty(), qPrintable(D.Message()->text()));
+            }
+            // The tables: the row and the column by their labels.
+            QTest::mouseClick(Button(D, "Ausschnitt &hinzufügen"), Qt::LeftButton);
+            QTest::mouseClick(Button(D, "A&bschnitt hinzufügen"), Qt::LeftButton);
+            const struct {
+                QTableWidget* Table;
+                int Column;
+                const char* Key;
+                const char* Typed;
+                const char* Label;
+                const char* ColumnLabel;
+            } Cells[] = {
+                {D.Notches(), 0, "at", "abc", "Ausschnitte", "Lage"},
+                {D.Notches(), 2, "width", "0", "Ausschnitte", "Breite"},
+                {D.Panels(), TPanelTable::Ribs, "ribs", "1", "Abschnitte", "Rippen"},
+                {D.Panels(), TPanelTable::Dihedral, "dihedral", "95", "Abschnitte", "V-Form"},
+                {D.Panels(), TPanelTable::Span, "span", "-5", "Abschnitte", "Länge"},
+            };
+            for (const auto& C : Cells) {
+                const QString Before = C.Table->item(0, C.Column)->text();
+                QSignalSpy Done(&D, &TRibSetDialog::Recomputed);
+                TypeIntoCell(C.Table, 0, C.Column, QString::fromLatin1(C.Typed));
+                QVERIFY(Done.wait(GuiWait) || !Done.isEmpty());
+                if (const QString Fault = Misnamed(
+                        D, C.Key, Tr(C.Label) + QStringLiteral(": ") + Said(i18n::Say("Zeile {}: {}", 1, "")),
+                        Tr(C.ColumnLabel));
+                    !Fault.isEmpty())
+                    Faults << Fault;
+                C.Table->item(0, C.Column)->setText(Before);
+                D.Update();
+                QVERIFY2(!D.Ribs().empty(), qPrintable(D.Message()->text()));
+            }
+            QVERIFY2(Faults.isEmpty(), qPrintable(Faults.join(QLatin1Char('\n'))));
         });
         QCOMPARE(F->Errors, QStringList());
     }

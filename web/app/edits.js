@@ -1,13 +1,11 @@
 // "Bearbeiten": the edits of the section shown, undone bit for bit.
-import { $, M } from './shared.js';
+import { $, M, setCaption } from './shared.js';
 import { onLanguage, tr } from './language.js';
-import { current, setCaption, text } from './files.js';
+import { current, edited, onSection } from './state.js';
 import { paint, resetView } from './plot.js';
 import { showReadouts, workshop } from './readouts.js';
 
 // ---- "Bearbeiten": the edits of the section shown, undone bit for bit ----
-
-export const edited = () => M !== null && M.edited();
 
 // The notes under the plot: at most four lines high (the plot keeps its room), scrolled to the newest.
 export function showNotes(lines) {
@@ -28,6 +26,9 @@ export function showEditState(state) {
   $('undo').disabled = !state.undo;
   $('redo').disabled = !state.redo;
 }
+
+// A section shown: its edits' state (none yet), the caption and the notes; saved: the edits kept, saved.
+onSection(() => { if (current.points) showEditState(M.edits()); });
 
 // In another language: the notes on the file read again, the edits' state and readouts shown anew.
 onLanguage(() => {

@@ -1,27 +1,10 @@
 // The files: a section read (by its button, or dropped on the page) and shown; "Speichern unter" and the
 // downloads the page hands to the browser.
-import { $, M, ready } from './shared.js';
-import { onLanguage, tr } from './language.js';
-import { showListing } from './listing.js';
-import { paint, resetView } from './plot.js';
-import { showReadouts } from './readouts.js';
-import { edited, showEditState, showNotes } from './edits.js';
+import { $, M, number, ready, setCaption } from './shared.js';
+import { tr } from './language.js';
+import { current, edited, publish, published } from './state.js';
 
-export let current = null; // {name, bytes, starts, marks, errorLine, points}
-export let sectionFile = null; // {name, bytes}: the file that holds the section shown while no edit is unsaved
 // ---- reading ----
-
-export const utf8 = new TextDecoder('utf-8', { fatal: true });
-// A line's bytes as text: UTF-8 where valid, else Latin-1, as the window shows them.
-export function text(bytes) {
-  try {
-    return utf8.decode(bytes);
-  } catch {
-    let s = '';
-    for (let i = 0; i < bytes.length; i += 8192) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-    return s;
-  }
-}
 
 // How a dropped file is read: ".dat" and ".koo" as "Profil laden" reads them, others by their content.
 export const byExtension = name => /\.(dat|koo)$/i.test(name);
@@ -44,38 +27,25 @@ export function load(name, bytes, how) {
 // The section the module has read or made shown: R as M.load gives it, Bytes the lines for the listing
 // (where each starts: M.load gives them with the section, read from the bytes it was handed).
 // How: as M.load's, or -1 for a section made on the page (a NACA section), which no file holds yet.
+// Published to the views (the listing, the plot, the readouts, the edits); a file refused is said after.
 export function show(name, bytes, how, r) {
-  sectionFile = null;
-  current = { name, bytes, how, starts: r.starts || M.lines(bytes), marks: r.marks || [], errorLine: -1, points: null, before: null, notes: [], count: 0 };
+  const section = { name, bytes, how, starts: r.starts || M.lines(bytes), marks: r.marks || [], errorLine: -1, points: null, before: null, notes: [], count: 0 };
   $('notes').textContent = '';
   $('readouts').textContent = '';
-  if (r.error !== undefined) {
-    current.errorLine = r.line;
+  const refused = r.error !== undefined;
+  if (refused) {
+    section.errorLine = r.line;
     setCaption(`Velmora | ${name}${tr(' | nicht geladen')}`);
-    $('saveAs').disabled = true;
-    $('editButton').disabled = true;
-    showListing();
-    showError(r.error);
   } else {
-    if (how >= 0) sectionFile = { name, bytes };
-    current.points = r.points;
-    current.notes = r.notes;
-    current.count = r.count;
+    section.points = r.points;
+    section.notes = r.notes;
+    section.count = r.count;
     setCaption(`Velmora | ${name}${tr(' | Anzahl Koordinaten=')}${r.count}`);
-    showNotes(r.notes);
-    $('saveAs').disabled = r.count === 0;
-    $('editButton').disabled = r.count === 0;
-    showEditState(M.edits());
-    showListing();
-    showReadouts();
   }
-  resetView();
-  paint();
-}
-
-export function setCaption(s) {
-  $('caption').textContent = s;
-  document.title = s;
+  $('saveAs').disabled = refused || r.count === 0;
+  $('editButton').disabled = refused || r.count === 0;
+  publish(section, !refused && how >= 0 ? { name, bytes } : null);
+  if (refused) showError(r.error);
 }
 
 export function showError(message) {
@@ -95,14 +65,6 @@ export function download(name, bytes) {
   a.click();
   a.remove();
   setTimeout(() => URL.revokeObjectURL(url), 10000);
-}
-
-// A number typed into a field, read by the window's rule (the module's): "." and "," both the decimal
-// mark, the other mark than the language's before three digits asked about ("1.200" in German and
-// French, "1,200" in English). NaN where it is none.
-export function number(s) {
-  const r = M.typedNumber(s);
-  return r.error === undefined ? r.value : NaN;
 }
 
 export function showOptions() {
@@ -173,10 +135,9 @@ $('saveForm').addEventListener('submit', e => {
     return;
   }
   download(r.name, r.bytes);
-  if (['selig', 'konopka', 'wiechers'].includes(f)) sectionFile = { name: r.name, bytes: r.bytes };
   $('saveDialog').close();
-  showEditState(M.edits()); // saved in a coordinate format, the edits are kept
-  showReadouts();
+  // Saved in a coordinate format, the file holds the section; the edits are kept.
+  published(['selig', 'konopka', 'wiechers'].includes(f) ? { name: r.name, bytes: r.bytes } : null);
 });
 
 // ---- opening: the two buttons and a file dropped on the page ----

@@ -8,7 +8,7 @@
 import { $, M, ready } from './shared.js';
 import { tr } from './language.js';
 import { byExtension, load } from './files.js';
-import { edited } from './edits.js';
+import { edited } from './state.js';
 import { workshop } from './readouts.js';
 
 const COLOURS = ['#dc0000', '#005adc', '#009600', '#e68c00', '#9600aa', '#00aaaa', '#78501e', '#5a5a5a'];

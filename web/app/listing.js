@@ -1,6 +1,6 @@
 // The listing: the file's lines, only those in sight made.
-import { $ } from './shared.js';
-import { current, text } from './files.js';
+import { $, text } from './shared.js';
+import { current, onSection } from './state.js';
 
 export const ROW = 18; // pixels per line of the listing
 // ---- the listing: only the lines in sight are made ----
@@ -37,4 +37,5 @@ export function fillListing() {
   }
   rows.appendChild(fragment);
 }
+onSection(what => { if (what === 'shown') showListing(); });
 $('listing').addEventListener('scroll', () => requestAnimationFrame(fillListing));

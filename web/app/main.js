@@ -4,6 +4,7 @@
 // own, bundled into app.js by the build.
 import './shared.js';
 import './language.js';
+import './state.js';
 import './files.js';
 import './naca.js';
 import './library.js';

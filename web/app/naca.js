@@ -4,7 +4,7 @@
 import { $, M, ready } from './shared.js';
 import { tr } from './language.js';
 import { show } from './files.js';
-import { edited } from './edits.js';
+import { edited } from './state.js';
 
 $('nacaButton').addEventListener('click', async () => {
   await ready;

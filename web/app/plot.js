@@ -1,7 +1,7 @@
 // The plot: the section at one scale on both axes, zoomed and moved as in the window.
 import { $ } from './shared.js';
 import { decimal } from './language.js';
-import { current } from './files.js';
+import { current, onSection } from './state.js';
 
 export let view = null; // {cx, cy, s}: the plot's centre in the section's units, pixels per unit
 // ---- the plot: one scale on both axes ----
@@ -209,3 +209,9 @@ export function release(e) {
 }
 canvas.addEventListener('pointerup', release);
 canvas.addEventListener('pointercancel', release);
+// Another section: the view on all of it.
+onSection(what => {
+  if (what !== 'shown') return;
+  resetView();
+  paint();
+});

@@ -1,8 +1,7 @@
 // The readouts at the chord of the drawings, measured on a worker.
-import { $ } from './shared.js';
+import { $, number } from './shared.js';
 import { language } from './language.js';
-
-import { current, number, text } from './files.js';
+import { current, onSection } from './state.js';
 
 // ---- the readouts, at the chord of the drawings ----
 
@@ -44,3 +43,5 @@ export function showReadouts() {
   const w = workshop();
   worker().postMessage({ id: ++asked, points: current.points, scale: Number.isFinite(w.scale) ? w.scale : 200, unit: w.unit, language });
 }
+// Another section, or the one shown saved: its readouts.
+onSection(() => showReadouts());

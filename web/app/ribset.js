@@ -1,9 +1,9 @@
 // "Rippensatz …": the window's dialog: the set's entries, its panels, its pictures, its file and drawings.
 import { $, M, ready, script } from './shared.js';
-import { current, download, sectionFile, showOptions } from './files.js';
+import { download, showOptions } from './files.js';
 import { blank } from './plot.js';
-import { edited } from './edits.js';
-import { decimal, onLanguage, tr, trc } from './language.js';
+import { current, edited, sectionFile } from './state.js';
+import { decimal, onLanguage, tr, translate, trc } from './language.js';
 
 // ---- "Rippensatz …": the window's dialog: the set's entries, its pictures, its file and drawings ----
 
@@ -13,32 +13,83 @@ export let ribSetFile = ''; // the name of the set's file, once opened or saved
 export const ribGiven = new Map(); // the section files the set may name: name → bytes
 export let ribKept = ''; // the entries as opened, saved or first shown
 
-export const ribField = key => document.querySelector(`#ribFields [data-key="${key}"]`);
-// The set's text entries but [hotwire]'s, by the keys of the set file, and each field's start and range:
-// the core's keys (ribSetKeys), once the module is there.
-export const TEXT_KEYS = [];
-ready.then(() => {
-  for (const key of M.ribSetKeys()) {
-    if (key.table === 'panel' || key.table === 'notch') continue;
-    if (key.typed && key.table !== 'hotwire') TEXT_KEYS.push(key.entry);
-    const input = document.querySelector(`#ribFields [data-key="${key.entry}"], #ribFields [data-hot="${key.entry}"]`);
-    if (!input) continue;
-    if (key.kind === 'count') Object.assign(input, { min: key.min, max: key.max, value: key.start });
-    else if (key.typed && key.start !== '') input.value = key.start;
-  }
-});
+// ---- the fields, made from the rows of the set file's keys as the module hands them out ----
 
-// The entries as the dialog holds them, by the keys of the set file.
+// What the page says of a field beside its label, on pointing at it (translated where it stands, as the
+// page's own texts are).
+const N_ = german => german;
+const TITLES = {
+  rib_thickness: N_('das Material der Rippen: der Bauplan zeigt es ab 0,5 mm'),
+  sheeting_top_to: N_('ein Torsionskasten: dahinter endet die Beplankung'),
+  cap_top: N_('hinter der Beplankung: die Rippe um den Aufleimer tiefer'),
+  te_stock: N_('die Rippe endet so weit vor der Hinterkante, gerade abgeschnitten: dort sitzt die Endleiste'),
+  holes_web: N_('das Holz, das um jedes Loch stehen bleibt'),
+  holes_min_size: N_('kleinere Löcher fallen weg'),
+  tabs_at: N_('die Füße stehen alle auf einer Brettlinie'),
+  tabs_clearance: N_('der kürzeste Fuß'),
+};
+// The foam core's fields are many: hidden while it is not ticked.
+const folded = group => group.table === 'hotwire';
+const capital = table => table[0].toUpperCase() + table.slice(1); // "holes": its box "ribHolesOn"
+const element = (tag, attributes = {}, ...children) => {
+  const e = document.createElement(tag);
+  for (const [a, v] of Object.entries(attributes)) if (v !== undefined) e.setAttribute(a, v);
+  e.append(...children);
+  return e;
+};
+
+// A field of the dialog as its row makes it: a choice, a count, or a line of text with its unit beside it;
+// each holding what a new set has, or its hint.
+function rowField(f) {
+  if (f.kind === 'choice') {
+    const select = element('select', { 'data-key': f.name, translate: f.choices.every(c => c.word === c.label) ? 'no' : undefined });
+    f.choices.forEach((c, i) => select.add(new Option(c.label, String(i))));
+    return element('label', { title: TITLES[f.name] }, `${f.label} `, select);
+  }
+  if (f.kind === 'count')
+    return element('label', { title: TITLES[f.name] }, `${f.label} `,
+                   element('input', { 'data-key': f.name, type: 'number', min: f.min, max: f.max, value: f.start }));
+  const input = element('input', { 'data-key': f.name, value: f.start, placeholder: f.hint || undefined, inputmode: f.unit ? 'decimal' : undefined,
+                                   class: f.kind === 'list' && !f.unit ? 'wide' : undefined });
+  if (!f.unit) return element('label', { title: TITLES[f.name] }, `${f.label} `, input);
+  const unit = f.unit === 'Einheit' ? element('span', { class: 'unit', 'data-unit': '' }) : element('span', { class: 'unit' }, f.unit);
+  return element('label', { title: TITLES[f.name] }, `${f.label} `, element('span', { class: 'pair' }, input, unit));
+}
+
+// The set's own fields and its groups, made once the module is there: the groups before the foam core above
+// the tables of notches and panels, the foam core below them; a group that is a table of the set ticked where
+// the set has it. The sections' fields are the page's own (the root is the section shown).
+let made = null; // {groups, panelExcludes} as the module gives them
+export function ribFields() {
+  if (made) return made;
+  made = M.ribSetFields();
+  let into = $('ribRows');
+  for (const group of made.groups) {
+    if (group.table === 'hotwire') into = $('ribCoreRows');
+    const rows = group.fields.filter(f => f.kind !== 'path').map(rowField);
+    for (const f of group.fields.filter(f => f.kind === 'path'))
+      document.querySelector(`#ribFields [data-label="${f.name}"]`).prepend(f.label);
+    if (!group.title) { into.append(...rows); continue; }
+    const table = group.table ? capital(group.table) : '';
+    const legend = table ? element('legend', {}, element('label', {}, element('input', { type: 'checkbox', id: `rib${table}On` }), ` ${group.title}`))
+      : element('legend', {}, group.title);
+    const body = folded(group) ? [element('div', { id: `rib${table}Fields`, hidden: '' }, ...rows)] : rows;
+    into.append(element('fieldset', { id: folded(group) ? `rib${table}` : undefined }, legend, ...body));
+  }
+  translate($('ribFields'));
+  return made;
+}
+
+export const ribField = key => { ribFields(); return document.querySelector(`#ribFields [data-key="${key}"]`); };
+
+// The entries as the dialog holds them: each field's text by its name (a choice by its place in the list),
+// whether each group that is a table of the set is ticked, the sections, the notches and the panels.
 export function ribEntries() {
-  const e = { root: $('ribRoot').value, tip: $('ribTip').dataset.name || '', unit: Number(ribField('unit').value),
-              ribs: Number(ribField('ribs').value), points: Number(ribField('points').value), notches: [] };
-  for (const key of TEXT_KEYS) e[key] = ribField(key)?.value; // a key without a field keeps its start
-  e.leDiamond = $('ribLeShape').value === '1';
-  e.holes = $('ribHolesOn').checked;
-  e.fitted = $('ribHoleShape').value === '1';
-  e.tabs = $('ribTabsOn').checked;
-  e.hotwire = { given: $('ribHotwireOn').checked, inverseTime: $('ribFeedMode').value === '1', xyza: $('ribAxes').value === '1' };
-  for (const input of document.querySelectorAll('#ribFields [data-hot]')) e.hotwire[input.dataset.hot] = input.value;
+  const e = { root: $('ribRoot').value, tip: $('ribTip').dataset.name || '', fields: {}, tables: {}, notches: [] };
+  for (const group of ribFields().groups) {
+    if (group.table) e.tables[group.table] = $(`rib${capital(group.table)}On`).checked;
+    for (const f of group.fields) if (f.kind !== 'path') e.fields[f.name] = ribField(f.name).value;
+  }
   for (const row of $('ribNotches').tBodies[0].rows) {
     const [at, from, width, depth, side] = [...row.querySelectorAll('input, select')];
     e.notches.push({ at: at.value, width: width.value, depth: depth.value, fromNose: from.value === '1', top: side.value === '0' });
@@ -59,7 +110,14 @@ export function setTip(name) {
   $('ribTip').value = name || tr('wie die Wurzel');
 }
 
-export function addNotch(n = { at: '25', width: '6', depth: '6', fromNose: false, top: true }) {
+// A new notch's and a new panel's cells as their keys' rows start them (the core's rows, ribSetKeys).
+let starts = null;
+const start = (table, key) => {
+  starts ??= new Map(M.ribSetKeys().map(k => [`${k.table} ${k.key}`, k.start]));
+  return starts.get(`${table} ${key}`) ?? '';
+};
+
+export function addNotch(n = { at: start('notch', 'at'), width: start('notch', 'width'), depth: start('notch', 'depth'), fromNose: false, top: true }) {
   const row = $('ribNotches').tBodies[0].insertRow();
   const choice = (options, chosen) => `<select>${options.map((o, i) => `<option value="${i}"${i === chosen ? ' selected' : ''}>${o}</option>`).join('')}</select>`;
   const cells = [`<input inputmode="decimal" aria-label="${tr('Lage')}" value="${n.at}">`, choice([tr('% der Tiefe'), tr('von der Nase')], n.fromNose ? 1 : 0),
@@ -69,8 +127,9 @@ export function addNotch(n = { at: '25', width: '6', depth: '6', fromNose: false
 }
 
 // A panel of the wing as a row of the panel table: a tapered outer panel to type over.
-export function addPanel(p = { span: '300', ribs: '5', tip: '', tipChord: '', elliptic: false, sweep: '0', sweepLine: '0',
-                               dihedral: '0', washout: '0', square: false }) {
+export function addPanel(p = { span: start('panel', 'span'), ribs: start('panel', 'ribs'), tip: '', tipChord: '', elliptic: false,
+                               sweep: start('panel', 'sweep'), sweepLine: start('panel', 'sweep_line'),
+                               dihedral: start('panel', 'dihedral'), washout: start('panel', 'washout'), square: false }) {
   const row = $('ribPanels').tBodies[0].insertRow();
   const choice = (name, label, options, chosen) => `<select data-panel="${name}" aria-label="${label}">${options.map((o, i) => `<option value="${i}"${i === chosen ? ' selected' : ''}>${o}</option>`).join('')}</select>`;
   const field = (name, label, value) => `<input data-panel="${name}" inputmode="decimal" aria-label="${label}" value="${value}">`;
@@ -89,37 +148,31 @@ function setPanelTip(row, name) {
   out.dataset.name = name;
   out.value = name || tr('wie innen');
 }
-// The fields of a single trapezoid are off while the wing has panels.
+// The fields of a single trapezoid are off while the wing has panels: those a planform of panels excludes.
 function showPlanformFields() {
   const panels = $('ribPanels').tBodies[0].rows.length > 0;
-  for (const key of ['half_span', 'ribs', 'stations', 'tip_chord', 'chords', 'washout', 'sweep']) ribField(key).disabled = panels;
+  for (const key of ribFields().panelExcludes) if (ribField(key)) ribField(key).disabled = panels;
   $('ribTipChoose').classList.toggle('disabled', panels);
   $('ribTipFile').disabled = $('ribTipClear').disabled = panels;
 }
 
+// The entries of E (as ribEntries gives them) shown; a foam core the set has not keeps its fields as they
+// are.
 export function showRibEntries(e) {
   $('ribRoot').value = e.root;
   setTip(e.tip);
-  ribField('unit').value = String(e.unit);
-  ribField('ribs').value = String(e.ribs);
-  ribField('points').value = String(e.points);
-  for (const key of TEXT_KEYS) if (ribField(key)) ribField(key).value = e[key];
-  $('ribLeShape').value = e.leDiamond ? '1' : '0';
-  $('ribHolesOn').checked = e.holes;
-  $('ribHoleShape').value = e.fitted ? '1' : '0';
-  $('ribTabsOn').checked = e.tabs;
+  for (const group of ribFields().groups) {
+    const ticked = group.table ? e.tables[group.table] : true;
+    if (group.table) $(`rib${capital(group.table)}On`).checked = ticked;
+    if (folded(group)) $(`rib${capital(group.table)}Fields`).hidden = !ticked;
+    if (!folded(group) || ticked)
+      for (const f of group.fields) if (f.kind !== 'path') ribField(f.name).value = e.fields[f.name];
+  }
   $('ribNotches').tBodies[0].textContent = '';
   for (const n of e.notches) addNotch(n);
   $('ribPanels').tBodies[0].textContent = '';
   for (const p of e.panels || []) addPanel(p);
   showPlanformFields();
-  $('ribHotwireOn').checked = e.hotwire.given;
-  $('ribHotwireFields').hidden = !e.hotwire.given;
-  if (e.hotwire.given) {
-    for (const input of document.querySelectorAll('#ribFields [data-hot]')) input.value = e.hotwire[input.dataset.hot];
-    $('ribFeedMode').value = e.hotwire.inverseTime ? '1' : '0';
-    $('ribAxes').value = e.hotwire.xyza ? '1' : '0';
-  }
   showRibUnit();
 }
 
@@ -185,7 +238,9 @@ export const isEntry = target => target.type !== 'file' && !['ribPaper', 'ribFor
 $('ribFields').addEventListener('input', e => { if (isEntry(e.target)) ribEdited(); });
 $('ribFields').addEventListener('change', e => {
   if (e.target === ribField('unit')) showRibUnit();
-  if (e.target === $('ribHotwireOn')) $('ribHotwireFields').hidden = !e.target.checked;
+  // A group ticked: the foam core's fields shown.
+  for (const group of ribFields().groups.filter(folded))
+    if (e.target.id === `rib${capital(group.table)}On`) $(`rib${capital(group.table)}Fields`).hidden = !e.target.checked;
   if (isEntry(e.target)) ribEdited();
 });
 // Return in a field closes nothing (as in the window): it makes the ribs at once.

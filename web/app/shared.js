@@ -4,6 +4,32 @@
 export const $ = id => document.getElementById(id);
 export let M = null; // the module
 
+// A line's bytes as text: UTF-8 where valid, else Latin-1, as the window shows them.
+export const utf8 = new TextDecoder('utf-8', { fatal: true });
+export function text(bytes) {
+  try {
+    return utf8.decode(bytes);
+  } catch {
+    let s = '';
+    for (let i = 0; i < bytes.length; i += 8192) s += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+    return s;
+  }
+}
+
+// A number typed into a field, read by the window's rule (the module's): "." and "," both the decimal
+// mark, the other mark than the language's before three digits asked about ("1.200" in German and
+// French, "1,200" in English). NaN where it is none.
+export function number(s) {
+  const r = M.typedNumber(s);
+  return r.error === undefined ? r.value : NaN;
+}
+
+// The window's caption: the page's heading and title.
+export function setCaption(s) {
+  $('caption').textContent = s;
+  document.title = s;
+}
+
 // A script loaded once, when first needed.
 export const scripts = new Map();
 export function script(src) {
