@@ -61,7 +61,7 @@ constexpr double MaxCutLineWork = 3e6;
 // or the caps on both surfaces come near the rib's thickness (from 1 at half of it to 2.5 where they meet:
 // the two offsets then run close over much of the chord, and their overlay takes now and then twice as
 // long as a little thinner), and a fourth of a unit for each of the rib's points. `bench/ribs_bench.cpp`
-// (`BM_CutLineNearHalf`) measures it: up to 0.55 microseconds a unit on the desktop, the page some 2.75
+// (`BM_CutLineNearHalf`) measures it: up to 0.6 microseconds a unit on the desktop, the page some 2.75
 // times as long.
 double RibStepWork(const TRibSet& Set, double Chord, double Thickness);
 // The most one rib's cut line may take in a step of the page: a quarter of a second there, with a margin.
