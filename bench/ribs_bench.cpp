@@ -233,6 +233,31 @@ void BM_WorstSet(benchmark::State& State) {
     State.counters["work"] = ribs::CutLineWork(ribs::ReadRibSet(Path));
 }
 
+// One rib's cut line (a NACA 2412 of 12 %, 200 mm, 1,000 or 5,000 points) with the same sheeting on both
+// surfaces, from a tenth of half the rib's thickness (12 mm) to nearly all of it (range(1): per mille of
+// half the thickness): where the offsets nearly meet. The counters: the work a step of the page takes
+// it for (RibStepWork), and the time a unit of it took (the page takes some 2.75 times the desktop's).
+void BM_CutLineNearHalf(benchmark::State& State) {
+    const std::string Path = Files().Path("half.toml");
+    const double Sheeting = 12.0 * static_cast<double>(State.range(1)) / 1000;
+    std::ofstream(Path) << "root = \"root.dat\"\nhalf_span = 600\nribs = 2\nroot_chord = 200\npoints = "
+                        << State.range(0) << "\nsheeting_top = " << Sheeting
+                        << "\nsheeting_bottom = " << Sheeting << "\n";
+    const ribs::TRibSet Set = ribs::ReadRibSet(Path);
+    const ribs::TRibMaker Made(Set);
+    std::vector<std::string> Notes;
+    ribs::TRibSet Plain = Set;
+    Plain.SheetingTop = Plain.SheetingBottom = 0;
+    const TProf Section = ribs::MakeRibs(Plain, Notes, ribs::TMake::Sections).front().Section;
+    const ribs::TSheeting Sheet = ribs::SheetingOf(Set);
+    for (auto _ : State)
+        benchmark::DoNotOptimize(ribs::CutLine(Section, 200, Sheet, {}, ribs::ShortestSegment(Set.Unit)));
+    State.counters["work"] = Made.HeaviestRibWork();
+    State.counters["us_per_unit"] =
+        benchmark::Counter(Made.HeaviestRibWork() * static_cast<double>(State.iterations()) / 1e6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // A set file of 2,000 keys (the most one may have: a long stations and chords list and many notches),
 // read.
 void BM_SetFileKeys(benchmark::State& State) {
@@ -249,6 +274,9 @@ void BM_SetFileKeys(benchmark::State& State) {
 } // namespace
 
 BENCHMARK(BM_WorstSet)->DenseRange(0, 9)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CutLineNearHalf)
+    ->ArgsProduct({{1000, 5000}, {100, 500, 800, 900, 950, 990, 998}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetFileKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WingOfPanels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardRibs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

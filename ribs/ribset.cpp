@@ -5,6 +5,7 @@
 #include "language.h"
 #include "load.h"
 #include "numbers.h"
+#include "polygons.h"
 #include "portable.h"
 #include "readouts.h"
 
@@ -133,6 +134,56 @@ double CutLineWork(const TRibSet& Set) {
     return Work + NotchWork(Set);
 }
 
+namespace {
+
+// The largest thickness of Section (unit chord, nose at (0, 0), trailing edge at (1, 0)) square to its chord:
+// each point's distance from the other surface at its place along the chord.
+double ThicknessOf(const TProf& Section) {
+    const std::vector<Tkoordi>& P = Section.Points;
+    if (P.size() < 3) return 0;
+    size_t Nose = 0;
+    for (size_t I = 1; I < P.size(); ++I)
+        if (P[I].x < P[Nose].x) Nose = I;
+    // Of a section of many points, every Step-th of each surface: a pass over the other surface for each
+    // point would take the square of the points.
+    const size_t Step = std::max<size_t>(1, P.size() / 800);
+    // The distance from (X, Y) to the other surface where it passes X.
+    const auto Across = [&](size_t From, size_t To, double X, double Y) {
+        double Most = 0;
+        for (size_t I = From; I < To; I += Step) {
+            const Tkoordi &A = P[I], &B = P[std::min(I + Step, To)];
+            if ((A.x - X) * (B.x - X) > 0) continue;
+            const double T = A.x == B.x ? 0 : (X - A.x) / (B.x - A.x);
+            Most = std::max(Most, std::fabs(Y - (A.y + (B.y - A.y) * T)));
+        }
+        return Most;
+    };
+    double Thickest = 0;
+    for (size_t I = 0; I < Nose; I += Step)
+        Thickest = std::max(Thickest, Across(Nose, P.size() - 1, P[I].x, P[I].y));
+    return Thickest;
+}
+
+} // namespace
+
+double RibStepWork(const TRibSet& Set, double Chord, double Thickness) {
+    const TSheeting Sheeting = SheetingOf(Set);
+    if (!Sheeting.Any() || !(Set.SheetingTop + Set.SheetingBottom < Chord)) return 0;
+    const double Thickest = Sheeting.Thickest();
+    const double Kept = LinePoints(Set, Chord, true);
+    const double Units = Kept * (1 + Thickest * Kept / Chord);
+    const double Arc = ShortestSegment(Set.Unit) / 10;
+    const double Circle =
+        static_cast<double>(polygons::PointsPerCircle(Thickest, std::max(Arc, Thickest * 1e-5))) / 172;
+    // The share of the rib's thickness that sheeting or caps on both surfaces take: from half of it on, the
+    // offsets run close.
+    const double Both = std::max(Sheeting.Top + Sheeting.Bottom, Sheeting.CapTop + Sheeting.CapBottom);
+    const double Share = Thickness > 0 ? Both / (Thickness * Chord) : 1;
+    const double Near = 1 + 1.5 * std::clamp((Share - 0.5) / 0.5, 0.0, 1.0);
+    // And the rib's points blended, placed and cleaned: a fourth of a unit each.
+    return Units * std::max(1.0, Circle) * Near + static_cast<double>(Set.Points) / 4;
+}
+
 TRibMaker::TRibMaker(const TRibSet& Set, TMake What)
     : FSet(Set), FCut(What == TMake::Drawings && (SheetingOf(Set).Any() || !Set.Notches.empty() ||
                                                   Set.TeStock > 0 || Set.LeStock || Set.Holes || Set.Tabs)) {
@@ -212,6 +263,20 @@ TRibMaker::TRibMaker(const TRibSet& Set, TMake What)
         if (!Set.Panels.empty())
             for (const TPanelRibs& Ends : RibsOfPanels(Set.Panels))
                 FWanted[Ends.First] = FWanted[Ends.Last] = true;
+    }
+    if (FCut && SheetingOf(Set).Any()) {
+        // The thinner of the sections at the ends of each rib's panel: no blend between them is thinner.
+        std::vector<double> Thickness;
+        for (const TProf& End : FEnds) Thickness.push_back(ThicknessOf(End));
+        for (size_t I = 0; I < Set.Stations.size(); ++I) {
+            const size_t Panel = FPlaces.empty() ? 0 : FPlaces[I].Panel;
+            const double Work =
+                RibStepWork(Set, Set.Chords[I], std::min(Thickness[Panel], Thickness[Panel + 1]));
+            if (Work > FHeaviestWork) {
+                FHeaviestWork = Work;
+                FHeaviest = I + 1;
+            }
+        }
     }
     FRibs.reserve(Set.Stations.size());
 }

@@ -55,6 +55,18 @@ double NotchWork(const TRibSet& Set);
 // The most a set may ask of it: ten seconds at the most.
 constexpr double MaxCutLineWork = 3e6;
 
+// The work of one rib's cut line at Chord whose section is Thickness thick (a share of the chord), as a
+// step of the page weighs it: CutLineWork's units of the rib, times the round joins' points per circle
+// over those of 6 mm at a thousandth of a millimetre (172; at least 1), times the cost where the sheeting
+// or the caps on both surfaces come near the rib's thickness (from 1 at half of it to 2.5 where they meet:
+// the two offsets then run close over much of the chord, and their overlay takes now and then twice as
+// long as a little thinner), and a fourth of a unit for each of the rib's points. `bench/ribs_bench.cpp`
+// (`BM_CutLineNearHalf`) measures it: up to 0.6 microseconds a unit on the desktop, the page some 2.75
+// times as long.
+double RibStepWork(const TRibSet& Set, double Chord, double Thickness);
+// The most one rib's cut line may take in a step of the page: a quarter of a second there, with a margin.
+constexpr double MaxRibStepWork = 130000;
+
 // What MakeRibs makes: the ribs' drawings (their outlines or cut lines), or only their sections (all a plan
 // takes), or the sections of the ribs at the ends of the set and of each panel only, which is all the foam
 // cores take (their two faces make their cores themselves): the others keep their number, place, chord,
@@ -81,6 +93,10 @@ public:
     void Next();
     // The ribs made, and the notes added to Notes: how the sections were read and moved, tails joined.
     std::vector<TRib> Take(std::vector<std::string>& Notes);
+    // The rib (from 1) whose cut line is the most work of a step (RibStepWork, its section the thinnest
+    // of the ends it lies between), and that work; 0 and 0 where no cut line is made.
+    size_t HeaviestRib() const { return FHeaviest; }
+    double HeaviestRibWork() const { return FHeaviestWork; }
 
 private:
     // A rib at a break standing in the bisector plane must not reach its neighbours; an error names the
@@ -106,6 +122,8 @@ private:
     std::vector<size_t> FShortOfStock; // the ribs whose sheetings meet in front of the trailing-edge stock
     double FShortOfStockBy = 0;        // the farthest in front of it
     size_t FHolePoints = 0;            // the points of the holes made so far
+    size_t FHeaviest = 0;
+    double FHeaviestWork = 0;
 };
 
 // The ribs of Set. Notes says how the sections were read and edited. Errors name "root" or "tip" (of a

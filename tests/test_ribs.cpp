@@ -893,6 +893,60 @@ TEST_F(RibSet, NotchesAndTabsCountInTheWork) {
     }
 }
 
+// A rib is one step of the page, which no slice divides: the work of the heaviest, from the set's numbers
+// and the sections' thickness, keeps the sets a builder makes and finds those whose one rib would hold the
+// page beyond a quarter of a second (measured in bench/ribs_bench.cpp, BM_CutLineNearHalf and BM_WorstSet),
+// the sheeting near half the rib's thickness among them.
+TEST_F(RibSet, TheHeaviestRibIsWeighedForAStepOfThePage) {
+    const struct {
+        const char* Set;
+        size_t Heaviest;
+        bool Over;
+    } Cases[] = {
+        // A tapered wing of 161 points, 1.5 mm and 1 mm of sheeting: the tip rib the heaviest (its segments
+        // shorter, each offset overlaps more of them).
+        {"half_span = 600\nribs = 7\nroot_chord = 200\ntip_chord = 120\nsheeting_top = 1.5\n"
+         "sheeting_bottom = 1\n",
+         7, false},
+        // 5,000 points and 3 mm, or 6 mm (half of half the thickness): some 50 ms a rib in the page.
+        {"half_span = 600\nribs = 2\nroot_chord = 200\npoints = 5000\nsheeting_top = 3\nsheeting_bottom = "
+         "3\n",
+         1, false},
+        {"half_span = 600\nribs = 2\nroot_chord = 200\npoints = 5000\nsheeting_top = 6\nsheeting_bottom = "
+         "6\n",
+         1, false},
+        // Three ribs of 100,000 points at 100 m with 1.5 mm: some 90 ms a rib.
+        {"half_span = 1000\nribs = 3\nroot_chord = 100000\npoints = 100000\nsheeting_top = 1.5\n"
+         "sheeting_bottom = 1.5\n",
+         1, false},
+        // Near the thickness of the rib (11.9 mm each of 24): the offsets nearly meet, 0.25 s a rib on the
+        // desktop, some 0.7 s in the page, though it counts no more segments than 10 mm.
+        {"half_span = 600\nribs = 2\nroot_chord = 200\npoints = 5000\nsheeting_top = 11.9\n"
+         "sheeting_bottom = 11.9\n",
+         1, true},
+        // 3 m of sheeting on 100 m at 5,000 points (4.4 s a rib in the page), the narrower rib the heavier.
+        {"half_span = 600\nribs = 2\nroot_chord = 100000\ntip_chord = 75000\npoints = 5000\n"
+         "sheeting_top = 3000\nsheeting_bottom = 3000\n",
+         2, true},
+        // Cap strips alike behind a D-box.
+        {"half_span = 600\nribs = 2\nroot_chord = 200\npoints = 5000\nsheeting_top = 1.5\n"
+         "sheeting_bottom = 1.5\nsheeting_top_to = 30\nsheeting_bottom_to = 30\ncap_top = 11.9\ncap_bottom = "
+         "11.9\n",
+         1, true},
+    };
+    for (const auto& Case : Cases) {
+        SCOPED_TRACE(Case.Set);
+        const ribs::TRibMaker Maker(ribs::ReadRibSet(Set(std::string("root = \"root.dat\"\n") + Case.Set)));
+        EXPECT_EQ(Maker.HeaviestRib(), Case.Heaviest);
+        EXPECT_EQ(Maker.HeaviestRibWork() > ribs::MaxRibStepWork, Case.Over) << Maker.HeaviestRibWork();
+    }
+    // No cut line, no work of it.
+    const ribs::TRibMaker Plain(
+        ribs::ReadRibSet(Set("root = \"root.dat\"\nhalf_span = 600\nribs = 3\nroot_chord = 200\n")));
+    EXPECT_EQ(Plain.HeaviestRib(), 0u);
+    EXPECT_EQ(Plain.HeaviestRibWork(), 0);
+}
+
 TEST_F(RibSet, WholeSetPdfPacksTheRibsAtTrueSize) {
     std::vector<std::string> Notes;
     const std::vector<ribs::TRib> Ribs =

@@ -678,6 +678,14 @@ void StartSetRibs(val& Out) {
     try {
         const TClock::time_point Start = TClock::now();
         Maker.emplace(OpenSet);
+        // A rib is one step, which no slice divides: one whose cut line would hold the page longer than a
+        // quarter of a second is refused from its numbers (the desktop makes it, on a worker).
+        if (Maker->HeaviestRibWork() > ribs::MaxRibStepWork)
+            throw EProfileError(
+                Say("Rippe {}: ihre Schnittlinie wäre zu viel Arbeit für einen Schritt der Seite (geschätzt "
+                    "über eine Viertelsekunde): weniger Punkte (\"points\"), eine dünnere Beplankung oder "
+                    "dünnere Aufleimer, oder den Satz im Programm oder mit velmora-convert machen",
+                    Maker->HeaviestRib()));
         LastStep = StartStep = std::chrono::duration<double, std::milli>(TClock::now() - Start).count();
         MakeSetRibs(Out, 100, Start, true);
     } catch (...) {

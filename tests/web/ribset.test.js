@@ -133,6 +133,25 @@ require(path.resolve(moduleJs))({ wasmBinary }).then(M => {
     console.log(`${name}: ${slices.length} slices, the longest ${Math.max(...slices).toFixed(0)} ms ` +
       `(${slices.map(t => t.toFixed(0)).join(', ')})`);
   }
+  // A rib is one step, which no slice divides: one whose cut line would hold the page beyond a quarter of a
+  // second is refused from its numbers at once, in the first call, naming the rib and what to change (the
+  // three ribs of 5,000 points at 100 m with 3 m of sheeting, 4.4 s a rib; 11.9 mm of sheeting on a rib of
+  // 24 mm, where the offsets nearly meet). The converter makes them.
+  for (const [name, text, rib] of [
+    ['dick.toml', 'root = "root.dat"\nhalf_span = 600\nribs = 3\nroot_chord = 100000\npoints = 5000\n' +
+      'sheeting_top = 3000\nsheeting_bottom = 3000\n', 1],
+    ['eng.toml', 'root = "root.dat"\nhalf_span = 600\nribs = 2\nroot_chord = 200\npoints = 5000\n' +
+      'sheeting_top = 11.9\nsheeting_bottom = 11.9\n', 1],
+  ]) {
+    const t = performance.now();
+    const r = M.openRibSet(Buffer.from(text), name, given);
+    const took = performance.now() - t;
+    assert.equal(r.pending, undefined, name);
+    assert.equal(r.error, `Rippe ${rib}: ihre Schnittlinie wäre zu viel Arbeit für einen Schritt der Seite ` +
+      '(geschätzt über eine Viertelsekunde): weniger Punkte ("points"), eine dünnere Beplankung oder dünnere ' +
+      'Aufleimer, oder den Satz im Programm oder mit velmora-convert machen', name);
+    console.log(`${name}: refused in ${took.toFixed(0)} ms`);
+  }
   // With no time to spare, a slice makes one step: each rib, then each of the core's three (the root face's
   // path, the tip face's, the cut from them), so that no slice holds a whole core of many points.
   {
