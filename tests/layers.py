@@ -16,12 +16,13 @@ LAYERS = {
     "shape": ["drawing"],
     "ribs": ["shape"],
     "hotwire": ["ribs"],
+    "wing": ["ribs"],
     "naca": ["shape"],
     "startup": [],
     # The front ends: each stands on the core, none on another.
-    "cli": ["hotwire", "naca", "startup"],
-    "window": ["hotwire", "naca", "startup"],
-    "web": ["hotwire", "naca"],
+    "cli": ["hotwire", "wing", "naca", "startup"],
+    "window": ["hotwire", "wing", "naca", "startup"],
+    "web": ["hotwire", "wing", "naca"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
