@@ -425,8 +425,18 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             Tr("\"--te-thickness\" braucht \"--scale\" über 0: die Tiefe, bei der die Dicke gilt"))};
     if (O.Json && !O.Info) throw TUsageError{std::string(Tr("\"--json\" gilt nur mit \"--info\""))};
     if (!O.Ribs.empty()) {
+        // The wing's numbers: nothing is written.
+        if (O.Info) {
+            if (HaveTarget || O.Plan || !O.Output.empty() || !O.Directory.empty() || O.Edits.Any() ||
+                Placed || HaveUnits || HaveFrom || !O.Inputs.empty() || !Entities.empty() || HavePage ||
+                HaveMaxPages)
+                throw TUsageError{std::string(
+                    Tr("\"--ribs\" mit \"--info\" gibt die Zahlen des Flügels aus und schreibt nichts (ohne "
+                       "--to, --plan, -o, -d, weitere Eingabedateien und weitere Optionen)"))};
+            return O;
+        }
         if (!HaveTarget) throw TUsageError{std::string(Tr("\"--to\" fehlt"))};
-        if (O.Info || O.Edits.Any() || Placed || HaveUnits || HaveFrom)
+        if (O.Edits.Any() || Placed || HaveUnits || HaveFrom)
             throw TUsageError{
                 std::string(Tr("mit \"--ribs\" bestimmt der Rippensatz Tiefe, Lage, Einheit und Profile "
                                "(ohne --info, --scale, --offset, --units, --from und Bearbeitungen)"))};

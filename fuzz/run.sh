@@ -25,7 +25,7 @@ fi
 seconds=${1:-$((campaign ? 600 : 20))}
 shift || true
 targets=("$@")
-all=(selig konopka wiechers load numbers forceext roundtrip shape ribset cutline hotwire wing)
+all=(selig konopka wiechers load numbers forceext roundtrip shape ribset cutline hotwire wing wingnumbers)
 [[ ${#targets[@]} -gt 0 ]] || targets=("${all[@]}")
 workers=${FUZZ_WORKERS:-$(nproc)}
 
