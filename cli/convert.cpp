@@ -13,6 +13,7 @@
 #include "ribset.h"
 #include "safefile.h"
 #include "sheet.h"
+#include "wingreport.h"
 
 #include <algorithm>
 #include <atomic>
@@ -629,10 +630,10 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
     std::vector<std::string> Notes;
     try {
         const ribs::TRibSet Set = ribs::ReadRibSet(Options.Ribs);
-        // A core takes the ribs' sections only: its two faces make their own cores.
-        // A core and a plan take the ribs' sections only: a core's two faces make their own cores.
-        const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(
-            Set, Notes, Options.GCode || Options.Plan ? ribs::TMake::Sections : ribs::TMake::Drawings);
+        // A core takes the ribs' sections only: its two faces make their own cores. A plan takes their
+        // drawings, for the materials in its table.
+        const std::vector<ribs::TRib> Ribs =
+            ribs::MakeRibs(Set, Notes, Options.GCode ? ribs::TMake::Sections : ribs::TMake::Drawings);
         TDxfOptions At = Options.Dxf; // entity, paper and page limit as asked; the place is the rib's own
         At.Unit = Set.Unit;
         const std::string SetName = fs::path(Options.Ribs).filename().string();
@@ -672,8 +673,9 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
         }
         if (Options.Plan) {
             TResult R;
+            const ribs::TPlanMarks Marks = wing::PlanMarks(wing::Report(Set, Ribs));
             R.Path = ribs::SavePlan(Set, Ribs, Say("Bauplan {}", fs::path(Options.Ribs).stem().string()),
-                                    Options.Target, At, SaveName(Options.Target, Options.Output));
+                                    Options.Target, At, SaveName(Options.Target, Options.Output), {}, &Marks);
             R.Written = true;
             R.Notes = std::move(Notes);
             Results.push_back(std::move(R));

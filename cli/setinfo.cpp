@@ -15,7 +15,7 @@ TResult RibSetInfo(const TOptions& Options) {
         const ribs::TRibSet Set = ribs::ReadRibSet(Options.Ribs);
         // The materials as the set is drawn: its ribs' drawings.
         const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(Set, R.Notes, ribs::TMake::Drawings);
-        const wing::TWingReport Report = wing::Report(Set, Ribs, {}, {});
+        const wing::TWingReport Report = wing::Report(Set, Ribs);
         if (Options.Json) {
             R.Info = wing::ReportJson(Report) + "\n";
         } else {

@@ -19,6 +19,7 @@
 #include "readouts.h"
 #include "ribset.h"
 #include "sheet.h"
+#include "wingreport.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -824,9 +825,11 @@ val RibSetPlan(const std::string& Format, const val& Given) {
     std::filesystem::create_directories(Folder);
     try {
         const std::string Stem = std::filesystem::path(SetName).stem().string();
+        // The wing's numbers on it, as the converter marks them.
+        const ribs::TPlanMarks Marks = wing::PlanMarks(wing::Report(OpenSet, SetRibs));
         const std::string Path =
             ribs::SavePlan(OpenSet, SetRibs, Say("Bauplan {}", Stem), Info->Format, SetOptions(Given),
-                           SaveName(Info->Format, Folder + "/" + Stem + "-plan"));
+                           SaveName(Info->Format, Folder + "/" + Stem + "-plan"), {}, &Marks);
         Out.set("files", FilesOf({Path}));
     } catch (...) {
         Out.set("error", WriteError());

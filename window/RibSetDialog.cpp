@@ -12,6 +12,7 @@
 #include "plan.h"
 #include "safefile.h"
 #include "sheet.h"
+#include "wingreport.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -965,11 +966,15 @@ void TRibSetDialog::ExportPlan() {
     QEventLoop Loop;
     std::thread Worker([&] {
         try {
-            Saved = ribs::SavePlan(FSet, FRibs, Title, File->Format, Options, File->Path,
-                                   [&](size_t Drawn, size_t) {
-                                       Done = Drawn;
-                                       return !Stop;
-                                   });
+            // The wing's numbers on it, as the converter marks them.
+            const ribs::TPlanMarks Marks = wing::PlanMarks(wing::Report(FSet, FRibs));
+            Saved = ribs::SavePlan(
+                FSet, FRibs, Title, File->Format, Options, File->Path,
+                [&](size_t Drawn, size_t) {
+                    Done = Drawn;
+                    return !Stop;
+                },
+                &Marks);
         } catch (...) {
             Failed = std::current_exception();
         }

@@ -59,6 +59,10 @@ TWingReport Report(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Draw
     return R;
 }
 
+TWingReport Report(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Drawings) {
+    return Report(Set, Drawings, {}, {});
+}
+
 std::vector<std::string> ReportLines(const TWingReport& R) {
     const TPlanformNumbers& P = R.Planform;
     const TBalance& B = R.Balance;
@@ -158,6 +162,19 @@ std::string ReportJson(const TWingReport& R) {
            "], \"ribs_weighed\": " + (R.Materials.RibsWeighed ? "true" : "false") +
            ", \"weight_half\": " + Json(R.Materials.Weight) +
            ", \"weight\": " + Json(2 * R.Materials.Weight) + "}}";
+}
+
+ribs::TPlanMarks PlanMarks(const TWingReport& R) {
+    ribs::TPlanMarks M;
+    M.Station = R.Planform.MacPlanStation;
+    M.LeadingEdge = R.Planform.MacLeadingEdge;
+    M.Length = R.Planform.Mac;
+    M.QuarterPoint = R.Balance.QuarterMac;
+    M.BalancePoint = R.Balance.BalancePoint;
+    M.Label = Say("MAC {} · Schwerpunkt {} hinter der Nase der Wurzelrippe", Length(R, R.Planform.Mac),
+                  Length(R, R.Balance.BalancePoint));
+    M.Table = ReportLines(R);
+    return M;
 }
 
 } // namespace wing

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "materials.h"
+#include "plan.h"
 #include "wingnumbers.h"
 
 #include <string>
@@ -21,6 +22,8 @@ struct TWingReport {
 // from the keys given.
 TWingReport Report(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Drawings,
                    const ribs::TBalanceKeys& Balance, const ribs::TMaterialKeys& Materials);
+// The same with the set's own keys.
+TWingReport Report(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Drawings);
 
 // The report as lines of text in the language: the planform, the balance with every assumption named and
 // said to be an estimate for the first flight, the materials with their weights and the sum.
@@ -31,5 +34,10 @@ std::vector<std::string> ReportLines(const TWingReport& Report);
 // "aspect_ratio", "mac" ("length", "station" from the root, "leading_edge"), "neutral_point",
 // "balance_point", "static_margin" and more.
 std::string ReportJson(const TWingReport& Report);
+
+// What the plan marks of the report: the MAC at its station on the plan, its quarter point and the balance
+// point, labelled "MAC 188,6 mm · Schwerpunkt 35,8 mm hinter der Nase der Wurzelrippe", and the report's
+// lines as its table.
+ribs::TPlanMarks PlanMarks(const TWingReport& Report);
 
 } // namespace wing
