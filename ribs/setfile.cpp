@@ -8,6 +8,7 @@
 #include "numbers.h"
 #include "portable.h"
 #include "safefile.h"
+#include "setkeys.h"
 
 #include <toml.hpp>
 
@@ -967,110 +968,80 @@ std::string PathFrom(const std::string& Path, const std::string& Folder) {
 
 } // namespace
 
-// The keys every set has after its planform: points and sheeting; then its notches and [hotwire].
-std::string CutText(const TRibSet& Set) {
-    std::string Out = "points = " + IntToStr(static_cast<int64_t>(Set.Points)) +
-                      "\nsheeting_top = " + TomlNumber(Set.SheetingTop) +
-                      "\nsheeting_bottom = " + TomlNumber(Set.SheetingBottom) + "\n";
-    if (Set.SheetingTopTo < 1) Out += "sheeting_top_to = " + TomlNumber(Set.SheetingTopTo, 100) + "\n";
-    if (Set.CapTop > 0) Out += "cap_top = " + TomlNumber(Set.CapTop) + "\n";
-    if (Set.SheetingBottomTo < 1)
-        Out += "sheeting_bottom_to = " + TomlNumber(Set.SheetingBottomTo, 100) + "\n";
-    if (Set.CapBottom > 0) Out += "cap_bottom = " + TomlNumber(Set.CapBottom) + "\n";
-    if (Set.RibThickness > 0) Out += "rib_thickness = " + TomlNumber(Set.RibThickness) + "\n";
-    if (Set.TeStock > 0) Out += "te_stock = " + TomlNumber(Set.TeStock) + "\n";
-    if (const std::optional<TLeStock>& S = Set.LeStock)
-        Out += "le_stock = { width = " + TomlNumber(S->Width) + ", height = " + TomlNumber(S->Height) +
-               ", shape = \"" + (S->Diamond ? "diamond" : "square") + "\" }\n";
-    for (const TNotch& Notch : Set.Notches)
-        Out +=
-            "\n[[notch]]\n" +
-            (Notch.FromNose ? "from_nose = " + TomlNumber(Notch.At) : "at = " + TomlNumber(Notch.At, 100)) +
-            "\nwidth = " + TomlNumber(Notch.Width) + "\ndepth = " + TomlNumber(Notch.Depth) + "\nside = \"" +
-            (Notch.Top ? "top" : "bottom") + "\"\n";
-    if (const std::optional<THoles>& H = Set.Holes)
-        Out += "\n[holes]\nfrom = " + TomlNumber(H->From, 100) + "\nto = " + TomlNumber(H->To, 100) +
-               "\nweb = " + TomlNumber(H->Web) + "\nmin_size = " + TomlNumber(H->MinSize) + "\nshape = \"" +
-               (H->Fitted ? "fitted" : "round") + "\"\n";
-    if (const std::optional<TTabs>& T = Set.Tabs) {
-        Out += "\n[tabs]\nat = [";
-        for (size_t I = 0; I < T->At.size(); ++I) Out += (I ? ", " : "") + TomlNumber(T->At[I], 100);
-        Out += "]\nwidth = " + TomlNumber(T->Width) + "\nclearance = " + TomlNumber(T->Clearance) + "\n";
+namespace {
+
+// Whether the file of Set holds Key (of its Row-th panel or notch): as its row says, and not where a key
+// that excludes it is written.
+bool Written(const TSetKey& Key, const TRibSet& Set, size_t Row) {
+    bool Holds = true;
+    if (Key.Write == TWriteBack::WhenGiven) {
+        Holds = Key.Given(Set, Row);
+    } else if (Key.Write == TWriteBack::WhenNotDefault) {
+        const TKeyValue Value = Key.Member.Get(Set, Row);
+        if (const double* Number = std::get_if<double>(&Value))
+            Holds = *Number != DefaultIn(Key, Set.Unit) / Key.Per;
+        else
+            Holds = std::get<int64_t>(Value) != 0;
     }
-    if (const std::optional<THotwire>& H = Set.Hotwire) {
-        Out += "\n[hotwire]\ntower_distance = " + TomlNumber(H->TowerDistance) +
-               "\nblock_left = " + TomlNumber(H->BlockLeft) + "\nkerf = " + TomlNumber(H->Kerf) + "\n";
-        if (H->TipKerfGiven) Out += "tip_kerf = " + TomlNumber(H->TipKerf) + "\n";
-        Out += "feed = " + TomlNumber(H->Feed) + "\nfeed_mode = \"" +
-               (H->FeedMode == THotwire::TFeedMode::InverseTime ? "inverse_time" : "units_per_minute") +
-               "\"\naxes = \"" + (H->Axes == THotwire::TAxes::XYZA ? "XYZA" : "XYUV") + "\"\n";
-        if (H->LeadInGiven) Out += "lead_in = " + TomlNumber(H->LeadIn) + "\n";
-        if (H->TravelGiven)
-            Out += "travel = [" + TomlNumber(H->TravelX) + ", " + TomlNumber(H->TravelY) + "]\n";
-        Out += "heat_on = " + TomlString(H->HeatOn, "heat_on") +
-               "\nheat_off = " + TomlString(H->HeatOff, "heat_off") +
-               "\nheat_delay = " + TomlNumber(H->HeatDelay) + "\n";
-    }
-    return Out;
+    if (!Holds) return false;
+    for (const TKeyRule& Rule : KeyRules())
+        if (Rule.Table == Key.Table &&
+            std::find(Rule.Against.begin(), Rule.Against.end(), Key.Key) != Rule.Against.end())
+            if (const TSetKey* Other = FindSetKey(Rule.Table, Rule.Key); Other && Written(*Other, Set, Row))
+                return false;
+    return true;
 }
 
-// A set of panels after its root: the keys of the whole set, then each [[panel]].
-std::string PanelSetText(const TRibSet& Set, const std::string& Folder) {
-    std::string Out = std::string("unit = \"") + (Set.Unit == TUnit::Inch ? "in" : "mm") + "\"\n" +
-                      "root_chord = " + TomlNumber(Set.RootChord) +
-                      "\npivot = " + TomlNumber(Set.Pivot, 100) + "\n" + CutText(Set);
-    std::string Panels;
-    std::string Inner = Set.Root;
-    for (const TPanel& Panel : Set.Panels) {
-        Panels += "\n[[panel]]\nspan = " + TomlNumber(Panel.Span) + "\n";
-        if (Panel.Count > 0) {
-            Panels += "ribs = " + IntToStr(static_cast<int64_t>(Panel.Count)) + "\n";
-        } else {
-            Panels += "stations = [";
-            for (size_t I = 0; I < Panel.Stations.size(); ++I)
-                Panels += (I ? ", " : "") + TomlNumber(Panel.Stations[I]);
-            Panels += "]\n";
-        }
-        if (Panel.Tip != Inner) Panels += "tip = " + TomlString(PathFrom(Panel.Tip, Folder), "tip") + "\n";
-        Inner = Panel.Tip;
-        if (Panel.TipChordGiven) Panels += "tip_chord = " + TomlNumber(Panel.TipChord) + "\n";
-        if (Panel.ChordLaw == TChordLaw::Elliptic) Panels += "chord_law = \"elliptic\"\n";
-        Panels +=
-            "sweep = " + TomlNumber(Panel.Sweep) + "\nsweep_line = " + TomlNumber(Panel.SweepLine, 100) +
-            "\ndihedral = " + TomlNumber(Panel.Dihedral) + "\nwashout = " + TomlNumber(Panel.Washout) + "\n";
-        if (Panel.BreakRibGiven)
-            Panels += std::string("break_rib = \"") +
-                      (Panel.BreakRib == TBreakRib::Square ? "square" : "bisector") + "\"\n";
+// The value of Key (of the Row-th panel or notch) in Set as the file writes it.
+std::string ValueText(const TSetKey& Key, const TRibSet& Set, size_t Row, const std::string& Folder) {
+    const TKeyValue Value = Key.Member.Get(Set, Row);
+    switch (Key.Kind) {
+    case TKeyKind::Count:
+        return IntToStr(std::get<int64_t>(Value));
+    case TKeyKind::Choice:
+        return "\"" + std::string(Key.Choices[static_cast<size_t>(std::get<int64_t>(Value))]) + "\"";
+    case TKeyKind::Path:
+        return TomlString(PathFrom(std::get<std::string>(Value), Folder), std::string(Key.Key));
+    case TKeyKind::GCode:
+        return TomlString(std::get<std::string>(Value), std::string(Key.Key));
+    case TKeyKind::List: {
+        std::string Out = "[";
+        for (double Item : std::get<std::vector<double>>(Value))
+            Out += (Out.size() > 1 ? ", " : "") + TomlNumber(Item, Key.Per);
+        return Out + "]";
     }
-    // TOML's tables follow the keys of the whole: the panels before the notches and [hotwire].
-    const size_t Tables = Out.find("\n[");
-    if (Tables == std::string::npos) return Out + Panels;
-    return Out.substr(0, Tables) + Panels + Out.substr(Tables);
+    default:
+        return TomlNumber(std::get<double>(Value), Key.Per);
+    }
 }
+
+// The keys of Table (of its Row-th panel or notch) that Set's file holds, each on a line, or, Inline, as
+// one inline table's; then, of the top level, its tables, each under its heading.
+std::string TableText(std::string_view Table, const TRibSet& Set, size_t Row, const std::string& Folder,
+                      bool Inline = false) {
+    std::string Out, Tables;
+    for (const TSetKey* Key : KeysOf(Table)) {
+        if (!Written(*Key, Set, Row)) continue;
+        if (Key->Kind == TKeyKind::Tables) {
+            const auto Count = static_cast<size_t>(std::get<int64_t>(Key->Member.Get(Set, 0)));
+            for (size_t Item = 0; Item < Count; ++Item)
+                Tables += "\n[[" + std::string(Key->Key) + "]]\n" + TableText(Key->Key, Set, Item, Folder);
+        } else if (Key->Kind == TKeyKind::Table && Key->Inline) {
+            Out += std::string(Key->Key) + " = { " + TableText(Key->Key, Set, 0, Folder, true) + " }\n";
+        } else if (Key->Kind == TKeyKind::Table) {
+            Tables += "\n[" + std::string(Key->Key) + "]\n" + TableText(Key->Key, Set, 0, Folder);
+        } else {
+            Out += (Inline && !Out.empty() ? ", " : "") + std::string(Key->Key) + " = " +
+                   ValueText(*Key, Set, Row, Folder) + (Inline ? "" : "\n");
+        }
+    }
+    return Out + Tables;
+}
+
+} // namespace
 
 std::string RibSetText(const TRibSet& Set, const std::string& Folder) {
-    const auto List = [](const std::vector<double>& Values) {
-        std::string Out = "[";
-        for (size_t I = 0; I < Values.size(); ++I) Out += (I ? ", " : "") + TomlNumber(Values[I]);
-        return Out + "]";
-    };
-    std::string Out = "root = " + TomlString(PathFrom(Set.Root, Folder), "root") + "\n";
-    if (!Set.Panels.empty()) return Out + PanelSetText(Set, Folder);
-    if (Set.Tip != Set.Root) Out += "tip = " + TomlString(PathFrom(Set.Tip, Folder), "tip") + "\n";
-    Out += std::string("unit = \"") + (Set.Unit == TUnit::Inch ? "in" : "mm") + "\"\n";
-    Out += "half_span = " + TomlNumber(Set.HalfSpan) + "\n";
-    if (Set.Count > 0)
-        Out += "ribs = " + IntToStr(static_cast<int64_t>(Set.Count)) + "\n";
-    else
-        Out += "stations = " + List(Set.Stations) + "\n";
-    if (Set.RootChord > 0)
-        Out +=
-            "root_chord = " + TomlNumber(Set.RootChord) + "\ntip_chord = " + TomlNumber(Set.TipChord) + "\n";
-    else
-        Out += "chords = " + List(Set.Chords) + "\n";
-    Out += "washout = " + TomlNumber(Set.Washout) + "\npivot = " + TomlNumber(Set.Pivot, 100) +
-           "\nsweep = " + TomlNumber(Set.Sweep) + "\n";
-    return Out + CutText(Set);
+    return TableText(settables::Top, Set, 0, Folder);
 }
 
 void SaveRibSet(const TRibSet& Set, const std::string& Path) {

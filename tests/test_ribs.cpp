@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -1326,5 +1327,51 @@ TEST_F(RibSet, NonsenseIsRefusedWithItsKeyAndLine) {
           Head + "[[panel]]\nspan = 0.001\nribs = 2\n"}) {
         SCOPED_TRACE(Good);
         EXPECT_NO_THROW(ribs::ReadRibSet(Set(Good)));
+    }
+}
+
+namespace {
+
+// The sets the tests read and the dialogs typed (tests/data/ribsets/setNNN.toml), each with the file it is
+// written back as (.written) and the file its entries give, shown and read back (.entries: the text, or
+// "error: " and the message).
+std::vector<std::filesystem::path> SetCorpus() {
+    std::vector<std::filesystem::path> Files;
+    for (const auto& Entry : std::filesystem::directory_iterator(VELMORA_SOURCE_DIR "/tests/data/ribsets"))
+        if (Entry.path().extension() == ".toml") Files.push_back(Entry.path());
+    std::sort(Files.begin(), Files.end());
+    return Files;
+}
+
+std::string FileBytes(const std::filesystem::path& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
+}
+
+// What the corpus compares: the set written back, and its entries' set written.
+std::pair<std::string, std::string> WrittenAndEntries(const std::filesystem::path& File) {
+    const std::string Folder = "/work/velmora-sets";
+    const ribs::TRibSet Set = ribs::ParseRibSet(FileBytes(File), Folder, File.filename().string());
+    std::string Entries;
+    try {
+        Entries = ribs::RibSetText(ribs::SetFromEntries(ribs::EntriesFromSet(Set, ','), Folder), Folder);
+    } catch (const EProfileError& Error) {
+        Entries = "error: " + Error.Message() + "\n";
+    }
+    return {ribs::RibSetText(Set, Folder), Entries};
+}
+
+} // namespace
+
+// Every set of the corpus is written back, and its entries give a set written, to the bytes they had.
+TEST(SetCorpus, WrittenAsBefore) {
+    const std::vector<std::filesystem::path> Files = SetCorpus();
+    ASSERT_GE(Files.size(), 150u);
+    for (const std::filesystem::path& File : Files) {
+        SCOPED_TRACE(File.filename().string());
+        const auto [Written, Entries] = WrittenAndEntries(File);
+        std::filesystem::path Expected = File;
+        EXPECT_EQ(Written, FileBytes(Expected.replace_extension(".written")));
+        EXPECT_EQ(Entries, FileBytes(Expected.replace_extension(".entries")));
     }
 }
