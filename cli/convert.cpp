@@ -59,6 +59,7 @@ const char* const HelpText = i18n::N_(
     "       velmora-convert --ribs RIPPENSATZ.toml --plan --to svg|dxf|pdf [--page a4|a3|letter]\n"
     "                        [--max-pages N] -o AUSGABE\n"
     "       velmora-convert --ribs RIPPENSATZ.toml --to gcode -o AUSGABE | -d ORDNER\n"
+    "       velmora-convert --ribs RIPPENSATZ.toml --info [--json]\n"
     "\n"
     "Wandelt Profil-Koordinatendateien um. Jede Eingabe wird gelesen wie mit \"Profil laden\":\n"
     ".koo als Wiechers, .dat als Konopka, wenn ihre zweite Zeile ein Komma enthält, sonst als Selig.\n"
@@ -132,6 +133,10 @@ const char* const HelpText = i18n::N_(
     "                    Endleiste, jede Rippe als Linie mit ihrer Nummer, die Holme, an jedem Knick\n"
     "                    die V-Form mit der Höhe des Abschnittsendes; svg, dxf (R2000, Ebenen Kanten,\n"
     "                    Rippen, Holme, Beschriftung) oder pdf (auf --page gekachelt)\n"
+    "  --info            mit --ribs: statt Dateien die Zahlen des Flügels: Fläche, Spannweite,\n"
+    "                    Streckung, MAC und ihre Lage, Neutral- und Schwerpunkt (eine Schätzung\n"
+    "                    für den Erstflug), die Werkstoffe des Halbflügels und ihr Gewicht; mit\n"
+    "                    --json als ein JSON-Objekt\n"
     "\n"
     "  --help            diese Hilfe\n"
     "  --version         Programmversion\n"
@@ -631,9 +636,12 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
     try {
         const ribs::TRibSet Set = ribs::ReadRibSet(Options.Ribs);
         // A core takes the ribs' sections only: its two faces make their own cores. A plan takes their
-        // drawings, for the materials in its table.
+        // drawings where they can be made, for the materials in its table, else their sections.
+        const wing::TPlanRibs ForPlan = Options.Plan ? wing::RibsForPlan(Set, Notes) : wing::TPlanRibs{};
         const std::vector<ribs::TRib> Ribs =
-            ribs::MakeRibs(Set, Notes, Options.GCode ? ribs::TMake::Sections : ribs::TMake::Drawings);
+            Options.Plan
+                ? ForPlan.Ribs
+                : ribs::MakeRibs(Set, Notes, Options.GCode ? ribs::TMake::Sections : ribs::TMake::Drawings);
         TDxfOptions At = Options.Dxf; // entity, paper and page limit as asked; the place is the rib's own
         At.Unit = Set.Unit;
         const std::string SetName = fs::path(Options.Ribs).filename().string();
@@ -673,7 +681,7 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
         }
         if (Options.Plan) {
             TResult R;
-            const ribs::TPlanMarks Marks = wing::PlanMarks(wing::Report(Set, Ribs));
+            const ribs::TPlanMarks Marks = wing::PlanMarks(wing::Report(Set, ForPlan));
             R.Path = ribs::SavePlan(Set, Ribs, Say("Bauplan {}", fs::path(Options.Ribs).stem().string()),
                                     Options.Target, At, SaveName(Options.Target, Options.Output), {}, &Marks);
             R.Written = true;

@@ -13,9 +13,9 @@ TResult RibSetInfo(const TOptions& Options) {
     TResult R;
     try {
         const ribs::TRibSet Set = ribs::ReadRibSet(Options.Ribs);
-        // The materials as the set is drawn: its ribs' drawings.
-        const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(Set, R.Notes, ribs::TMake::Drawings);
-        const wing::TWingReport Report = wing::Report(Set, Ribs);
+        // The materials as the set is drawn: its ribs' drawings (where they cannot be made, the numbers
+        // without the materials, as the plan has them).
+        const wing::TWingReport Report = wing::Report(Set, wing::RibsForPlan(Set, R.Notes));
         if (Options.Json) {
             R.Info = wing::ReportJson(Report) + "\n";
         } else {

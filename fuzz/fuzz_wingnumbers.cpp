@@ -143,7 +143,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         fuzz::Fail("the MAC's leading edge is not the integral", N.MacLeadingEdge, Cx / Area);
     ribs::TBalanceKeys Keys;
     Keys.StaticMargin = In.In(0, 40);
-    if (In.Byte() & 1) Keys.Tail = ribs::TTail{In.In(1, 1e6), In.In(1, 5000), In.In(1, 2000), In.In(0.5, 1)};
+    if (In.Byte() & 1) {
+        Keys.TailArea = In.In(1, 1e6);
+        Keys.TailArm = In.In(1, 5000);
+        Keys.TailSpan = In.In(1, 2000);
+        Keys.TailEfficiency = In.In(0.5, 1);
+    }
     const wing::TBalance B = wing::Balance(N, Keys);
     if (!std::isfinite(B.NeutralPoint) || !std::isfinite(B.BalancePoint)) fuzz::Fail("a balance not finite");
     if (B.NeutralPoint < B.QuarterMac) fuzz::Fail("a tail moved the neutral point forward");

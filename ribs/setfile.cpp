@@ -447,6 +447,64 @@ THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
     return H;
 }
 
+// A table read by its rows ([balance], [materials]): every key its row's, a number within its row's range
+// (a length as lengths are), a choice one of its words; a key left out takes its row's default. The tail
+// of [balance] is given whole or not at all.
+void ReadRowTable(const TValue& Value, std::string_view Table, TRibSet& Set) {
+    const std::string Name = "[" + std::string(Table) + "]";
+    const std::vector<const TSetKey*> Rows = KeysOf(Table);
+    std::vector<std::string> Known;
+    for (const TSetKey* Row : Rows) Known.emplace_back(Row->Key);
+    const TTableReader T = TableOf(Value, std::string(Table), Name, Known, Set.Unit);
+    FindSetKey(settables::Top, Table)->Member.Put(Set, 0, int64_t{1});
+    for (const TSetKey* Row : Rows) {
+        const std::string Key(Row->Key);
+        const TValue* V = T.Find(Key);
+        if (!V) {
+            if (Row->Kind == TKeyKind::Choice)
+                Row->Member.Put(Set, 0, int64_t{0});
+            else
+                Row->Member.Put(Set, 0, DefaultIn(*Row, Set.Unit));
+            continue;
+        }
+        if (Row->Kind == TKeyKind::Choice) {
+            const std::string Word = Text(*V, Key);
+            const auto At = std::find(Row->Choices.begin(), Row->Choices.end(), Word);
+            if (Word.empty() || At == Row->Choices.end()) Fail(LineOf(*V), Tr(Row->Refusal));
+            Row->Member.Put(Set, 0, static_cast<int64_t>(At - Row->Choices.begin()));
+        } else if (Row->Kind == TKeyKind::Length) {
+            Row->Member.Put(Set, 0, T.Length(*V, Key, true));
+        } else {
+            Row->Member.Put(Set, 0,
+                            Number(
+                                *V, Key,
+                                [Row](double N) {
+                                    return (Row->MinOpen ? N > Row->Min : N >= Row->Min) &&
+                                           (Row->MaxOpen ? N < Row->Max : N <= Row->Max);
+                                },
+                                Row->Range));
+        }
+    }
+    if (Table == settables::Balance) {
+        Set.Balance->FileLine = LineOf(Value) - 1;
+        // The tail's area, arm and span go together: without one the neutral point has no tail.
+        const char* Tail[] = {"tail_area", "tail_arm", "tail_span"};
+        const bool Any =
+            std::any_of(std::begin(Tail), std::end(Tail), [&](const char* K) { return T.Find(K); });
+        for (const char* Key : Tail)
+            if (Any && !T.Find(Key))
+                Fail(LineOf(Value), Say("der Schlüssel \"{}\" fehlt in {}: das Höhenleitwerk braucht "
+                                        "\"tail_area\", \"tail_arm\" "
+                                        "und \"tail_span\"",
+                                        Key, Name));
+        if (!Any && T.Find("tail_efficiency"))
+            Fail(LineOf(*T.Find("tail_efficiency")), Tr("\"tail_efficiency\" gilt nur mit dem Höhenleitwerk "
+                                                        "(\"tail_area\", \"tail_arm\" und \"tail_span\")"));
+    } else {
+        Set.Materials->FileLine = LineOf(Value) - 1;
+    }
+}
+
 TLeStock ReadLeStock(const TValue& Value, TUnit Unit) {
     const TTableReader T = TableOf(Value, "le_stock", "le_stock = { width = …, height = … }",
                                    {"width", "height", "shape"}, Unit);
@@ -681,7 +739,7 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
         "pivot",    "sweep",      "points",    "sheeting_top",    "sheeting_bottom",
         "notch",    "hotwire",    "panel",     "rib_thickness",   "te_stock",
         "le_stock", "holes",      "tabs",      "sheeting_top_to", "sheeting_bottom_to",
-        "cap_top",  "cap_bottom"};
+        "cap_top",  "cap_bottom", "balance",   "materials"};
     const auto& Table = Data.as_table();
     RefuseUnknownKeys(Table, Known, "");
     const auto Find = [&](const std::string& Key) { return FindKey(Table, Key); };
@@ -895,6 +953,8 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
     if (const TValue* V = Find("holes")) Set.Holes = ReadHoles(*V, Set.Unit);
     if (const TValue* V = Find("tabs")) Set.Tabs = ReadTabs(*V, Set.Unit);
     if (const TValue* V = Find("hotwire")) Set.Hotwire = ReadHotwire(*V, Set);
+    if (const TValue* V = Find("balance")) ReadRowTable(*V, settables::Balance, Set);
+    if (const TValue* V = Find("materials")) ReadRowTable(*V, settables::Materials, Set);
     // Each limit alone is not enough: ten thousand ribs of a hundred thousand points would need 50 GB.
     const double Total = static_cast<double>(Set.Stations.size()) * static_cast<double>(Set.Points);
     if (Total > MaxSetPoints) {

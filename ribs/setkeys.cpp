@@ -24,6 +24,10 @@ template <typename TRecord> TRecord& RecordOf(TRibSet& Set, size_t Row) {
         return *Set.Tabs;
     else if constexpr (std::is_same_v<TRecord, TLeStock>)
         return *Set.LeStock;
+    else if constexpr (std::is_same_v<TRecord, TBalanceKeys>)
+        return *Set.Balance;
+    else if constexpr (std::is_same_v<TRecord, TMaterialKeys>)
+        return *Set.Materials;
     else if constexpr (std::is_same_v<TRecord, TPanel>)
         return Set.Panels[Row];
     else
@@ -95,6 +99,15 @@ constexpr TKeyMember Travel = {[](const TRibSet& Set, size_t) -> TKeyValue {
                                    Set.Hotwire->TravelGiven = true;
                                }};
 
+// The cap strips' width: 0 in the record stands for the default of the set's unit.
+constexpr TKeyMember CapWidthMember = {
+    [](const TRibSet& Set, size_t) -> TKeyValue {
+        const double Width = Set.Materials->CapWidth;
+        return Width > 0 ? Width
+                         : (Set.Unit == TUnit::Inch ? wingdefaults::InchCapWidth : wingdefaults::CapWidth);
+    },
+    [](TRibSet& Set, size_t, const TKeyValue& Value) { Set.Materials->CapWidth = std::get<double>(Value); }};
+
 // The sections' paths: a tip, a panel's tip, where it is not the section inside it.
 bool TipGiven(const TRibSet& Set, size_t) {
     return Set.Tip != Set.Root;
@@ -108,6 +121,9 @@ using W = TWriteBack;
 namespace T = settables;
 
 constexpr const char* Wing = "";
+constexpr const char* BalanceGroup = N_("Schwerpunkt und Leitwerk");
+constexpr const char* MaterialsGroup = N_("Werkstoffe");
+constexpr const char* Density = N_("eine Zahl über 0 bis 25000 (kg/m³)");
 constexpr const char* Sheeting = N_("Beplankung");
 constexpr const char* Stock = N_("Nasen-/Endleiste");
 constexpr const char* Holes = N_("Erleichterungslöcher");
@@ -381,6 +397,22 @@ const TSetKey Keys[] = {
      .Write = W::WhenGiven,
      .Member = Optional<&TRibSet::Hotwire>,
      .Given = [](const TRibSet& Set, size_t) { return Set.Hotwire.has_value(); }},
+    {.Table = T::Top,
+     .Key = "balance",
+     .Label = N_("Schwerpunkt und Leitwerk"),
+     .Kind = K::Table,
+     .Group = BalanceGroup,
+     .Write = W::WhenGiven,
+     .Member = Optional<&TRibSet::Balance>,
+     .Given = [](const TRibSet& Set, size_t) { return Set.Balance.has_value(); }},
+    {.Table = T::Top,
+     .Key = "materials",
+     .Label = N_("Werkstoffe"),
+     .Kind = K::Table,
+     .Group = MaterialsGroup,
+     .Write = W::WhenGiven,
+     .Member = Optional<&TRibSet::Materials>,
+     .Given = [](const TRibSet& Set, size_t) { return Set.Materials.has_value(); }},
 
     // le_stock = { width = …, height = …, shape = … }: the leading-edge stock.
     {.Table = T::LeStock,
@@ -815,6 +847,177 @@ const TSetKey Keys[] = {
      .InchDefault = setdefaults::HeatDelay,
      .Start = "2",
      .Member = Of<THotwire, &THotwire::HeatDelay>},
+
+    // [balance]: the balance point's margin and the horizontal tail, for the neutral point.
+    {.Table = T::Balance,
+     .Key = "static_margin",
+     .Label = N_("Stabilitätsmaß"),
+     .Kind = K::Number,
+     .Unit = N_("% der MAC"),
+     .Group = BalanceGroup,
+     .Min = 0,
+     .Max = 50,
+     .Range = N_("eine Zahl von 0 bis 50 (% der MAC)"),
+     .Default = wingdefaults::StaticMargin,
+     .InchDefault = wingdefaults::StaticMargin,
+     .Start = "10",
+     .Write = W::WhenNotDefault,
+     .Member = Of<TBalanceKeys, &TBalanceKeys::StaticMargin>},
+    {.Table = T::Balance,
+     .Key = "tail_area",
+     .Label = N_("Höhenleitwerk Fläche"),
+     .Kind = K::Number,
+     .Unit = N_("Einheit²"),
+     .Group = BalanceGroup,
+     .Min = 0,
+     .Max = MaxLength * MaxLength,
+     .MinOpen = true,
+     .Range = N_("eine Zahl über 0 (beide Hälften, in der Einheit zum Quadrat)"),
+     .Hint = N_("ohne Leitwerk leer"),
+     .Write = W::WhenNotDefault,
+     .Member = Of<TBalanceKeys, &TBalanceKeys::TailArea>},
+    {.Table = T::Balance,
+     .Key = "tail_arm",
+     .Label = N_("Höhenleitwerk Hebelarm"),
+     .Kind = K::Length,
+     .Unit = Unit,
+     .Group = BalanceGroup,
+     .Min = 0,
+     .MinOpen = true,
+     .Range = Above0,
+     .Hint = N_("vom Viertelpunkt der MAC bis zu dem des Leitwerks"),
+     .Write = W::WhenNotDefault,
+     .Member = Of<TBalanceKeys, &TBalanceKeys::TailArm>},
+    {.Table = T::Balance,
+     .Key = "tail_span",
+     .Label = N_("Höhenleitwerk Spannweite"),
+     .Kind = K::Length,
+     .Unit = Unit,
+     .Group = BalanceGroup,
+     .Min = 0,
+     .MinOpen = true,
+     .Range = Above0,
+     .Write = W::WhenNotDefault,
+     .Member = Of<TBalanceKeys, &TBalanceKeys::TailSpan>},
+    {.Table = T::Balance,
+     .Key = "tail_efficiency",
+     .Label = N_("Höhenleitwerk Wirkungsgrad"),
+     .Kind = K::Number,
+     .Group = BalanceGroup,
+     .Min = 0,
+     .Max = 1,
+     .MinOpen = true,
+     .Range = N_("eine Zahl über 0 bis 1"),
+     .Default = wingdefaults::TailEfficiency,
+     .InchDefault = wingdefaults::TailEfficiency,
+     .Start = "0.9",
+     .Write = W::WhenNotDefault,
+     .Member = Of<TBalanceKeys, &TBalanceKeys::TailEfficiency>},
+
+    // [materials]: the densities the materials are weighed with, what ribs and spars are made of.
+    {.Table = T::Materials,
+     .Key = "balsa",
+     .Label = N_("Balsa"),
+     .Kind = K::Number,
+     .Unit = "kg/m³",
+     .Group = MaterialsGroup,
+     .Min = 0,
+     .Max = 25000,
+     .MinOpen = true,
+     .Range = Density,
+     .Default = wingdefaults::Balsa,
+     .InchDefault = wingdefaults::Balsa,
+     .Write = W::WhenNotDefault,
+     .Member = Of<TMaterialKeys, &TMaterialKeys::Balsa>},
+    {.Table = T::Materials,
+     .Key = "plywood",
+     .Label = N_("Sperrholz"),
+     .Kind = K::Number,
+     .Unit = "kg/m³",
+     .Group = MaterialsGroup,
+     .Min = 0,
+     .Max = 25000,
+     .MinOpen = true,
+     .Range = Density,
+     .Default = wingdefaults::Plywood,
+     .InchDefault = wingdefaults::Plywood,
+     .Write = W::WhenNotDefault,
+     .Member = Of<TMaterialKeys, &TMaterialKeys::Plywood>},
+    {.Table = T::Materials,
+     .Key = "spruce",
+     .Label = N_("Fichte"),
+     .Kind = K::Number,
+     .Unit = "kg/m³",
+     .Group = MaterialsGroup,
+     .Min = 0,
+     .Max = 25000,
+     .MinOpen = true,
+     .Range = Density,
+     .Default = wingdefaults::Spruce,
+     .InchDefault = wingdefaults::Spruce,
+     .Write = W::WhenNotDefault,
+     .Member = Of<TMaterialKeys, &TMaterialKeys::Spruce>},
+    {.Table = T::Materials,
+     .Key = "carbon",
+     .Label = N_("Kohlefaser"),
+     .Kind = K::Number,
+     .Unit = "kg/m³",
+     .Group = MaterialsGroup,
+     .Min = 0,
+     .Max = 25000,
+     .MinOpen = true,
+     .Range = Density,
+     .Default = wingdefaults::Carbon,
+     .InchDefault = wingdefaults::Carbon,
+     .Write = W::WhenNotDefault,
+     .Member = Of<TMaterialKeys, &TMaterialKeys::Carbon>},
+    {.Table = T::Materials,
+     .Key = "foam",
+     .Label = N_("Schaum"),
+     .Kind = K::Number,
+     .Unit = "kg/m³",
+     .Group = MaterialsGroup,
+     .Min = 0,
+     .Max = 25000,
+     .MinOpen = true,
+     .Range = Density,
+     .Default = wingdefaults::Foam,
+     .InchDefault = wingdefaults::Foam,
+     .Write = W::WhenNotDefault,
+     .Member = Of<TMaterialKeys, &TMaterialKeys::Foam>},
+    {.Table = T::Materials,
+     .Key = "ribs",
+     .Label = N_("Rippen aus"),
+     .Kind = K::Choice,
+     .Group = MaterialsGroup,
+     .Refusal = N_("\"ribs\" in [materials] muss \"balsa\" oder \"plywood\" sein"),
+     .Choices = {"balsa", "plywood"},
+     .ChoiceLabels = {N_("Balsa"), N_("Sperrholz")},
+     .Write = W::WhenNotDefault,
+     .Member = Of<TMaterialKeys, &TMaterialKeys::Ribs>},
+    {.Table = T::Materials,
+     .Key = "spars",
+     .Label = N_("Holme aus"),
+     .Kind = K::Choice,
+     .Group = MaterialsGroup,
+     .Refusal = N_("\"spars\" in [materials] muss \"spruce\" oder \"carbon\" sein"),
+     .Choices = {"spruce", "carbon"},
+     .ChoiceLabels = {N_("Fichte"), N_("Kohlefaser")},
+     .Write = W::WhenNotDefault,
+     .Member = Of<TMaterialKeys, &TMaterialKeys::Spars>},
+    {.Table = T::Materials,
+     .Key = "cap_width",
+     .Label = N_("Aufleimer Breite"),
+     .Kind = K::Length,
+     .Unit = Unit,
+     .Group = MaterialsGroup,
+     .Min = 0,
+     .MinOpen = true,
+     .Range = Above0,
+     .Default = wingdefaults::CapWidth,
+     .InchDefault = wingdefaults::InchCapWidth,
+     .Write = W::WhenNotDefault,
+     .Member = CapWidthMember},
 };
 
 const TKeyRule Rules[] = {

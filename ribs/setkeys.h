@@ -20,7 +20,8 @@ namespace ribs {
 // The tables of the file by their names in it: the top level is "".
 namespace settables {
 inline constexpr std::string_view Top = "", Hotwire = "hotwire", Holes = "holes", Tabs = "tabs",
-                                  LeStock = "le_stock", Panel = "panel", Notch = "notch";
+                                  LeStock = "le_stock", Panel = "panel", Notch = "notch", Balance = "balance",
+                                  Materials = "materials";
 } // namespace settables
 
 enum class TKeyKind {

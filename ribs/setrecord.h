@@ -5,6 +5,7 @@
 #include "cutline.h"
 #include "options.h"
 #include "planform.h"
+#include "wingkeys.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -103,6 +104,9 @@ struct TRibSet {
     std::optional<THoles> Holes;
     std::optional<TTabs> Tabs;
     std::optional<THotwire> Hotwire; // where the file has a [hotwire] table
+    // Where the file has them: the balance the wing is first flown at, and its materials' densities.
+    std::optional<TBalanceKeys> Balance;
+    std::optional<TMaterialKeys> Materials;
 };
 
 } // namespace ribs

@@ -161,3 +161,26 @@ TEST_F(WingInfo, RefusesWhatItCannotDo) {
     EXPECT_NE(Bad.Err.find("root_chord"), std::string::npos) << Bad.Err;
     EXPECT_TRUE(Bad.Out.empty());
 }
+
+// A set whose ribs cannot be drawn (a spar from the nose that cuts the small tip ribs in two) still has its
+// numbers, as its plan does: the materials say why they are missing.
+TEST_F(WingInfo, NumbersWithoutMaterialsWhereTheRibsCannotBeDrawn) {
+    WriteBytes(Dir / "small.toml",
+               "root = \"root.dat\"\nroot_chord = 80\n[[notch]]\nfrom_nose = 50\nwidth = 6\n"
+               "depth = 6\nside = \"top\"\n[[panel]]\nspan = 100\nribs = 3\n[[panel]]\nspan = "
+               "150\ntip_chord = 50\nribs = 4\n");
+    const TRun Text = Run({"--ribs", "small.toml", "--info"});
+    ASSERT_EQ(Text.Status, 0) << Text.Err;
+    EXPECT_NE(Text.Out.find("Schwerpunkt "), std::string::npos) << Text.Out;
+    EXPECT_TRUE(
+        std::regex_search(Text.Out, std::regex("\nWerkstoffe nicht berechnet, die Rippen ließen sich nicht "
+                                               "zeichnen: Rippe [0-9]+: Ausschnitt 1 [^\n]*\n$")))
+        << Text.Out;
+    const TRun Json = Run({"--ribs", "small.toml", "--info", "--json"});
+    ASSERT_EQ(Json.Status, 0) << Json.Err;
+    EXPECT_NE(Json.Out.find("\"materials\": {\"error\": \"Rippe "), std::string::npos) << Json.Out;
+    // The plan is written as before, its table saying the same.
+    const TRun Plan = Run({"--ribs", "small.toml", "--plan", "--to", "svg", "-o", "plan"});
+    ASSERT_EQ(Plan.Status, 0) << Plan.Err;
+    EXPECT_NE(ReadBytes(Dir / "plan.SVG").find("Werkstoffe nicht berechnet"), std::string::npos);
+}

@@ -7,6 +7,7 @@
 #include "ribset.h"
 #include "testutil.h"
 #include "wingnumbers.h"
+#include "wingreport.h"
 
 #include <gtest/gtest.h>
 
@@ -259,7 +260,10 @@ TEST_F(WingNumbers, BalancePointByItsFormula) {
     EXPECT_EQ(Bits(Alone.BalancePoint), Bits(Alone.NeutralPoint - 0.1 * N.Mac));
     EXPECT_FALSE(Alone.WithTail);
     Keys.StaticMargin = 15;
-    Keys.Tail = ribs::TTail{60000, 800, 600, 0.85};
+    Keys.TailArea = 60000;
+    Keys.TailArm = 800;
+    Keys.TailSpan = 600;
+    Keys.TailEfficiency = 0.85;
     const wing::TBalance B = wing::Balance(N, Keys);
     const double A = N.Span * N.Span / N.Area, At = 600.0 * 600 / 60000;
     const double Aw = 2 * Pi * A / (2 + std::sqrt(A * A + 4)),
@@ -308,7 +312,7 @@ TEST_F(WingNumbers, MaterialsOfASet) {
                      "[[notch]]\nat = 25\nwidth = 6\ndepth = 8\nside = \"top\"\n");
     const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(Set, Notes);
     ribs::TMaterialKeys Keys;
-    Keys.Spars = ribs::TWood::Carbon;
+    Keys.Spars = ribs::TSparWood::Carbon;
     const wing::TMaterials M = wing::Materials(Set, Ribs, Keys);
     std::vector<std::string> Keyed;
     for (const wing::TMaterial& Item : M.Items) Keyed.push_back(Item.Key);
@@ -346,4 +350,91 @@ TEST_F(WingNumbers, MaterialsOfASet) {
     const std::vector<ribs::TRib> InchRibs = ribs::MakeRibs(Inch, Notes);
     const wing::TMaterials I = wing::Materials(Inch, InchRibs, {});
     EXPECT_NEAR(I.Weight, I.Items[0].Volume * 16.387064e-6 * 160 * 1000, 1e-9);
+}
+
+// [balance] and [materials] read into the set, their keys' defaults where left out, written back as given
+// (a default not written), and read again as the same.
+TEST_F(WingNumbers, BalanceAndMaterialsTablesReadAndWrittenBack) {
+    const std::string Plain = "root = \"root.dat\"\nhalf_span = 600\nribs = 5\nroot_chord = 200\n";
+    const ribs::TRibSet None = Read(Plain);
+    EXPECT_FALSE(None.Balance);
+    EXPECT_FALSE(None.Materials);
+    EXPECT_EQ(ribs::RibSetText(None, Dir.string()).find("[balance]"), std::string::npos);
+    const ribs::TRibSet Set =
+        Read(Plain + "[balance]\nstatic_margin = 12.5\ntail_area = 60000\ntail_arm = 800\n"
+                     "tail_span = 600\n[materials]\nbalsa = 120\nspars = \"carbon\"\n"
+                     "cap_width = 5\n");
+    ASSERT_TRUE(Set.Balance);
+    ASSERT_TRUE(Set.Materials);
+    EXPECT_EQ(Set.Balance->StaticMargin, 12.5);
+    EXPECT_EQ(Set.Balance->TailArea, 60000);
+    EXPECT_EQ(Set.Balance->TailEfficiency, 0.9);
+    EXPECT_EQ(Set.Balance->FileLine, 4);
+    EXPECT_EQ(Set.Materials->Balsa, 120);
+    EXPECT_EQ(Set.Materials->Spruce, 450);
+    EXPECT_EQ(Set.Materials->Spars, ribs::TSparWood::Carbon);
+    EXPECT_EQ(Set.Materials->Ribs, ribs::TRibWood::Balsa);
+    EXPECT_EQ(Set.Materials->CapWidth, 5);
+    const std::string Text = ribs::RibSetText(Set, Dir.string());
+    EXPECT_NE(
+        Text.find("\n[balance]\nstatic_margin = 12.5\ntail_area = 60000\ntail_arm = 800\ntail_span = 600\n"),
+        std::string::npos)
+        << Text;
+    EXPECT_NE(Text.find("\n[materials]\nbalsa = 120\nspars = \"carbon\"\ncap_width = 5\n"), std::string::npos)
+        << Text;
+    const ribs::TRibSet Again = ribs::ParseRibSet(Text, Dir.string(), "again.toml");
+    EXPECT_EQ(ribs::RibSetText(Again, Dir.string()), Text);
+    // An empty table is kept, its defaults not written; in inches the cap strips' default is a quarter inch.
+    const ribs::TRibSet Empty =
+        Read("root = \"root.dat\"\nunit = \"in\"\nhalf_span = 24\nribs = 5\nroot_chord = 8\n"
+             "[materials]\n");
+    ASSERT_TRUE(Empty.Materials);
+    EXPECT_EQ(wing::CapWidth(Empty, *Empty.Materials), 0.25);
+    EXPECT_NE(ribs::RibSetText(Empty, Dir.string()).find("\n[materials]\n"), std::string::npos);
+    EXPECT_EQ(ribs::RibSetText(Empty, Dir.string()).find("cap_width"), std::string::npos);
+    // The converter's report takes them: the balance point 12.5 % of the MAC in front of the neutral point.
+    const wing::TWingReport R = wing::Report(Set, std::vector<ribs::TRib>{});
+    EXPECT_TRUE(R.Balance.WithTail);
+    EXPECT_EQ(R.Balance.StaticMargin, 12.5);
+    EXPECT_EQ(Bits(R.Balance.BalancePoint), Bits(R.Balance.NeutralPoint - 12.5 / 100 * R.Planform.Mac));
+}
+
+// Bad values of both tables are refused with the line and the key.
+TEST_F(WingNumbers, BadBalanceAndMaterialsRefusedWithLineAndKey) {
+    const std::string Plain = "root = \"root.dat\"\nhalf_span = 600\nribs = 5\nroot_chord = 200\n";
+    const struct {
+        const char* Table;
+        int64_t Line; // from 1
+        const char* Says;
+    } Cases[] = {
+        {"[balance]\nstatic_margin = 60\n", 6,
+         "\"static_margin\" muss eine Zahl von 0 bis 50 (% der MAC) sein"},
+        {"[balance]\nstatic_margin = \"zehn\"\n", 6, "\"static_margin\" muss eine Zahl sein"},
+        {"[balance]\ntail_area = 60000\ntail_arm = 800\n", 5,
+         "der Schlüssel \"tail_span\" fehlt in [balance]: das Höhenleitwerk braucht"},
+        {"[balance]\ntail_area = -1\ntail_arm = 800\ntail_span = 600\n", 6,
+         "\"tail_area\" muss eine Zahl über 0"},
+        {"[balance]\ntail_area = 6e4\ntail_arm = 0\ntail_span = 600\n", 7,
+         "\"tail_arm\" muss eine Zahl über 0 sein"},
+        {"[balance]\ntail_area = 6e4\ntail_arm = 8e2\ntail_span = 6e2\ntail_efficiency = 1.5\n", 9,
+         "\"tail_efficiency\" muss eine Zahl über 0 bis 1 sein"},
+        {"[balance]\ntail_efficiency = 0.8\n", 6, "\"tail_efficiency\" gilt nur mit dem Höhenleitwerk"},
+        {"[balance]\nstatic_margn = 10\n", 6, "unbekannter Schlüssel \"static_margn\" in [balance]"},
+        {"[materials]\nbalsa = 0\n", 6, "\"balsa\" muss eine Zahl über 0 bis 25000 (kg/m³) sein"},
+        {"[materials]\nfoam = 1e9\n", 6, "\"foam\" muss eine Zahl über 0 bis 25000 (kg/m³) sein"},
+        {"[materials]\nribs = \"oak\"\n", 6, "\"ribs\" in [materials] muss \"balsa\" oder \"plywood\" sein"},
+        {"[materials]\nspars = 3\n", 6, "\"spars\""},
+        {"[materials]\ncap_width = -2\n", 6, "\"cap_width\" muss eine Zahl über 0 sein"},
+        {"balance = 3\n", 5, "\"balance\" muss eine Tabelle sein"},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Table);
+        try {
+            Read(Plain + C.Table);
+            ADD_FAILURE() << "read";
+        } catch (const EProfileError& Error) {
+            EXPECT_EQ(Error.FileLine + 1, C.Line) << Error.Message();
+            EXPECT_NE(Error.Message().find(C.Says), std::string::npos) << Error.Message();
+        }
+    }
 }

@@ -10,17 +10,11 @@ namespace {
 
 constexpr double Radians = std::numbers::pi / 180;
 
-double DensityOf(ribs::TWood Wood, const ribs::TMaterialKeys& Keys) {
-    switch (Wood) {
-    case ribs::TWood::Plywood:
-        return Keys.Plywood;
-    case ribs::TWood::Spruce:
-        return Keys.Spruce;
-    case ribs::TWood::Carbon:
-        return Keys.Carbon;
-    default:
-        return Keys.Balsa;
-    }
+double DensityOf(ribs::TRibWood Wood, const ribs::TMaterialKeys& Keys) {
+    return Wood == ribs::TRibWood::Plywood ? Keys.Plywood : Keys.Balsa;
+}
+double DensityOf(ribs::TSparWood Wood, const ribs::TMaterialKeys& Keys) {
+    return Wood == ribs::TSparWood::Carbon ? Keys.Carbon : Keys.Spruce;
 }
 
 // A cube of the set's unit in cubic metres.
@@ -112,7 +106,7 @@ double AreaOf(const std::vector<Tkoordi>& Line) {
 
 double CapWidth(const ribs::TRibSet& Set, const ribs::TMaterialKeys& Keys) {
     if (Keys.CapWidth > 0) return Keys.CapWidth;
-    return Set.Unit == TUnit::Inch ? 0.25 : 6;
+    return Set.Unit == TUnit::Inch ? ribs::wingdefaults::InchCapWidth : ribs::wingdefaults::CapWidth;
 }
 
 TMaterials Materials(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs,

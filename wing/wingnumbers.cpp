@@ -149,8 +149,8 @@ TBalance Balance(const TPlanformNumbers& Planform, const ribs::TBalanceKeys& Key
     B.QuarterMac = Planform.MacLeadingEdge + Mac / 4;
     B.NeutralPoint = B.QuarterMac;
     B.StaticMargin = Keys.StaticMargin;
-    if (Keys.Tail) {
-        const ribs::TTail& Tail = *Keys.Tail;
+    if (const std::optional<ribs::TTail> Given = ribs::TailOf(Keys)) {
+        const ribs::TTail& Tail = *Given;
         B.WithTail = true;
         B.WingLiftSlope = HelmboldSlope(Planform.AspectRatio);
         B.TailAspectRatio = Tail.Span * Tail.Span / Tail.Area;

@@ -1,9 +1,11 @@
 #include "wingreport.h"
 
+#include "errors.h"
 #include "language.h"
 #include "numbers.h"
 
 #include <cmath>
+#include <cstdio>
 
 using i18n::N_;
 using i18n::Say;
@@ -28,6 +30,24 @@ std::string Grams(double Value) {
 }
 std::string Plain(double Value, int Decimals) {
     return i18n::ShownNumber(Value, Decimals);
+}
+
+// Text as a JSON string (UTF-8 as it is, the control characters escaped).
+std::string JsonText(std::string_view Text) {
+    std::string Out = "\"";
+    for (const char C : Text) {
+        if (C == '"' || C == '\\') {
+            Out += '\\';
+            Out += C;
+        } else if (static_cast<unsigned char>(C) < 0x20) {
+            char Escape[8];
+            std::snprintf(Escape, sizeof Escape, "\\u%04x", static_cast<unsigned>(C));
+            Out += Escape;
+        } else {
+            Out += C;
+        }
+    }
+    return Out + "\"";
 }
 
 std::string Json(double Value) {
@@ -60,7 +80,30 @@ TWingReport Report(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Draw
 }
 
 TWingReport Report(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Drawings) {
-    return Report(Set, Drawings, {}, {});
+    return Report(Set, Drawings, Set.Balance.value_or(ribs::TBalanceKeys{}),
+                  Set.Materials.value_or(ribs::TMaterialKeys{}));
+}
+
+TPlanRibs RibsForPlan(const ribs::TRibSet& Set, std::vector<std::string>& Notes) {
+    TPlanRibs Out;
+    std::vector<std::string> Drawn;
+    try {
+        Out.Ribs = ribs::MakeRibs(Set, Drawn, ribs::TMake::Drawings);
+        Notes.insert(Notes.end(), Drawn.begin(), Drawn.end());
+        return Out;
+    } catch (const EProfileError& Error) {
+        Out.DrawingError = Error.Message();
+    }
+    // An error of the sections themselves is the set's: it goes to the caller.
+    Out.Ribs = ribs::MakeRibs(Set, Notes, ribs::TMake::Sections);
+    return Out;
+}
+
+TWingReport Report(const ribs::TRibSet& Set, const TPlanRibs& Ribs) {
+    if (Ribs.DrawingError.empty()) return Report(Set, Ribs.Ribs);
+    TWingReport R = Report(Set, std::vector<ribs::TRib>{});
+    R.MaterialsError = Ribs.DrawingError;
+    return R;
 }
 
 std::vector<std::string> ReportLines(const TWingReport& R) {
@@ -97,6 +140,11 @@ std::vector<std::string> ReportLines(const TWingReport& R) {
         Say("Schwerpunkt {} hinter der Nase der Wurzelrippe, {} % der MAC vor dem Neutralpunkt: eine "
             "Schätzung für den Erstflug",
             Length(R, B.BalancePoint), Plain(B.StaticMargin, 1)));
+    if (!R.MaterialsError.empty()) {
+        Lines.push_back(
+            Say("Werkstoffe nicht berechnet, die Rippen ließen sich nicht zeichnen: {}", R.MaterialsError));
+        return Lines;
+    }
     for (const TMaterial& Item : R.Materials.Items) {
         const std::string Name(Tr(ItemName(Item.Key)));
         const std::string Amount = Item.Length > 0 ? Length(R, Item.Length)
@@ -108,7 +156,7 @@ std::vector<std::string> ReportLines(const TWingReport& R) {
                                 Plain(Item.Volume * (R.Unit == TUnit::Inch ? 0.016387064 : 1e-6), 2),
                                 Weight));
         else if (Item.Key == "ribs" && !R.Materials.RibsWeighed)
-            Lines.push_back(Say("{}: {} Holz, ohne \"rib_thickness\" ungewogen", Name, Amount));
+            Lines.push_back(Say("{}: {} Holz, ungewogen (keine Rippendicke)", Name, Amount));
         else
             Lines.push_back(Say("{}: {}, {}", Name, Amount, Weight));
     }
@@ -157,8 +205,9 @@ std::string ReportJson(const TWingReport& R) {
            ", \"neutral_point\": " + Json(B.NeutralPoint) + ", \"balance_point\": " + Json(B.BalancePoint) +
            ", \"static_margin\": " + Json(B.StaticMargin) + ", \"tail\": " + Tail +
            ", \"assumptions\": " + Assumptions +
-           ", \"estimate\": \"for the first flight\", \"materials\": {\"items\": [" + Items +
-           "], \"spars\": [" + Spars +
+           ", \"estimate\": \"for the first flight\", \"materials\": {" +
+           (R.MaterialsError.empty() ? std::string() : "\"error\": " + JsonText(R.MaterialsError) + ", ") +
+           "\"items\": [" + Items + "], \"spars\": [" + Spars +
            "], \"ribs_weighed\": " + (R.Materials.RibsWeighed ? "true" : "false") +
            ", \"weight_half\": " + Json(R.Materials.Weight) +
            ", \"weight\": " + Json(2 * R.Materials.Weight) + "}}";

@@ -16,6 +16,8 @@ struct TWingReport {
     TPlanformNumbers Planform;
     TBalance Balance;
     TMaterials Materials;
+    // Where the ribs could not be drawn, why: then the materials are not known.
+    std::string MaterialsError;
 };
 
 // The report of Set from its ribs' drawings (MakeRibs with TMake::Drawings), the balance and the materials
@@ -24,6 +26,16 @@ TWingReport Report(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Draw
                    const ribs::TBalanceKeys& Balance, const ribs::TMaterialKeys& Materials);
 // The same with the set's own keys.
 TWingReport Report(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Drawings);
+
+// The ribs of Set for its plan and its report: their drawings, or where those cannot be made, their sections
+// (as the plan needs no more) and the report's materials error saying why; Notes as MakeRibs gives them.
+struct TPlanRibs {
+    std::vector<ribs::TRib> Ribs;
+    std::string DrawingError;
+};
+TPlanRibs RibsForPlan(const ribs::TRibSet& Set, std::vector<std::string>& Notes);
+// The report of Set from such ribs.
+TWingReport Report(const ribs::TRibSet& Set, const TPlanRibs& Ribs);
 
 // The report as lines of text in the language: the planform, the balance with every assumption named and
 // said to be an estimate for the first flight, the materials with their weights and the sum.

@@ -8,6 +8,7 @@
 #include "numbers.h"
 #include "plan.h"
 #include "sheet.h"
+#include "wingreport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -736,8 +737,10 @@ private slots:
         const ribs::TRibSet Saved = ribs::ReadRibSet(PathBytes(SetPath));
         std::vector<std::string> Notes;
         const std::string Reference = PathBytes(F->Dir.filePath(QStringLiteral("vergleich.svg")));
-        ribs::SavePlan(Saved, ribs::MakeRibs(Saved, Notes, ribs::TMake::Sections), "Bauplan gross",
-                       TFormat::Svg, TDxfOptions{}, Reference);
+        // With the wing's numbers, from the ribs' drawings as the converter marks them.
+        const std::vector<ribs::TRib> Made = ribs::MakeRibs(Saved, Notes, ribs::TMake::Drawings);
+        const ribs::TPlanMarks Marks = wing::PlanMarks(wing::Report(Saved, Made));
+        ribs::SavePlan(Saved, Made, "Bauplan gross", TFormat::Svg, TDxfOptions{}, Reference, {}, &Marks);
         QCOMPARE(TGuiFixture::Read(PathText(Written)), TGuiFixture::Read(PathText(Reference)));
     }
 
