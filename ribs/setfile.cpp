@@ -8,6 +8,7 @@
 #include "numbers.h"
 #include "portable.h"
 #include "safefile.h"
+#include "setcheck.h"
 #include "setkeys.h"
 
 #include <toml.hpp>
@@ -78,12 +79,6 @@ std::string TomlMistake(const std::string& What) {
                           "Anführungszeichen, true oder false"));
 }
 
-// Value in its shortest form, for messages.
-std::string Shortest(double Value) {
-    char Text[40];
-    return std::string(Text, WriteShortest(Text, Value));
-}
-
 int64_t LineOf(const TValue& Value) {
     return static_cast<int64_t>(Value.location().line());
 }
@@ -92,57 +87,6 @@ double Number(const TValue& Value, const std::string& Key) {
     if (Value.is_integer()) return static_cast<double>(Value.as_integer());
     if (Value.is_floating() && std::isfinite(Value.as_floating())) return Value.as_floating();
     Fail(LineOf(Value), Say("\"{}\" muss eine Zahl sein", Key));
-}
-
-// A number Check accepts; Range says which in the message ("über 0").
-template <typename TCheck>
-double Number(const TValue& Value, const std::string& Key, const TCheck& Check, std::string_view Range) {
-    const double N = Number(Value, Key);
-    if (!Check(N)) Fail(LineOf(Value), Say("\"{}\" muss {} sein", Key, Tr(Range)));
-    return N;
-}
-
-// Length, where it is at most MaxLength either way.
-double Bounded(double Length, const TValue& Value, const std::string& Key) {
-    if (std::fabs(Length) > MaxLength)
-        Fail(LineOf(Value), Say("\"{}\" darf höchstens {} sein", Key, static_cast<int64_t>(MaxLength)));
-    return Length;
-}
-
-// The shortest length the drawings' last decimal holds: a thousandth of a millimetre (in inches its
-// equivalent). Shorter, ribs fall on one place and outlines on one point.
-double ShortestLength(TUnit Unit) {
-    return Unit == TUnit::Inch ? 0.001 / 25.4 : 0.001;
-}
-
-// Length (over 0), where it is at least ShortestLength.
-double Drawable(double Length, const TValue& Value, const std::string& Key, TUnit Unit) {
-    if (Length < ShortestLength(Unit))
-        Fail(LineOf(Value), Say("\"{}\" muss mindestens {} sein: kürzer als 0,001 mm hält keine Zeichnung",
-                                Key, Unit == TUnit::Inch ? "0.0000394" : "0.001"));
-    return Length;
-}
-
-// A chord (over 0), where it is at least the cut line's shortest segment: a hundredth of a millimetre.
-double RibChord(double Chord, const TValue& Value, const std::string& Key, TUnit Unit) {
-    if (Chord < ShortestSegment(Unit))
-        Fail(LineOf(Value),
-             Say("\"{}\" muss mindestens {} sein: eine Rippe kürzer als 0,01 mm schneidet keine Maschine",
-                 Key, Unit == TUnit::Inch ? "0.000394" : "0.01"));
-    return Chord;
-}
-
-std::vector<double> Numbers(const TValue& Value, const std::string& Key) {
-    if (!Value.is_array()) Fail(LineOf(Value), Say("\"{}\" muss eine Liste von Zahlen sein", Key));
-    std::vector<double> List;
-    for (const TValue& Item : Value.as_array()) List.push_back(Number(Item, Key));
-    if (List.empty()) Fail(LineOf(Value), Say("\"{}\" ist leer", Key));
-    return List;
-}
-
-std::string Text(const TValue& Value, const std::string& Key) {
-    if (!Value.is_string()) Fail(LineOf(Value), Say("\"{}\" muss ein Text in Anführungszeichen sein", Key));
-    return Value.as_string().str;
 }
 
 // TOML is UTF-8 text without control characters but tab and line ends. Anything else is refused here,
@@ -217,13 +161,6 @@ void RefuseWhatTheParserCannotTake(std::string_view Text) {
     }
 }
 
-// "ribs": a count of ribs, both ends included.
-size_t RibCount(const TValue& Count) {
-    if (!Count.is_integer() || Count.as_integer() < 2 || Count.as_integer() > 10000)
-        Fail(LineOf(Count), Tr("\"ribs\" muss eine ganze Zahl von 2 bis 10000 sein"));
-    return static_cast<size_t>(Count.as_integer());
-}
-
 // The value of Key in Table, or null.
 const TValue* FindKey(const toml::table& Table, const std::string& Key) {
     const auto It = Table.find(Key);
@@ -250,458 +187,86 @@ void RefuseUnknownKeys(const toml::table& Table, const std::vector<std::string>&
     }
 }
 
-// Whether Line is G-code words only: a letter and a number each ("M3", "S1000", "P0.5"), blanks between
-// and around them, at least one.
-bool IsGCodeWords(const std::string& Line) {
-    size_t I = 0, Words = 0;
-    const auto Blanks = [&] {
-        while (I < Line.size() && (Line[I] == ' ' || Line[I] == '\t')) ++I;
-    };
-    const auto Digits = [&] {
-        const size_t From = I;
-        while (I < Line.size() && Line[I] >= '0' && Line[I] <= '9') ++I;
-        return I - From;
-    };
-    for (Blanks(); I < Line.size(); Blanks(), ++Words) {
-        const char C = Line[I];
-        if (!((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'))) return false;
-        ++I;
-        Blanks();
-        if (I < Line.size() && (Line[I] == '-' || Line[I] == '+')) ++I;
-        size_t Count = Digits();
-        if (I < Line.size() && Line[I] == '.') {
-            ++I;
-            Count += Digits();
-        }
-        if (Count == 0) return false;
-    }
-    return Words > 0;
-}
-
-// The first word of Line (G-code words, as IsGCodeWords reads them) that stops or pauses the program where
-// a controller reads it: M0 and M60 pause it, M1 where the optional stop is on, M2 and M30 end it, M99
-// returns from it (and starts the main program over). Empty where there is none.
-std::string StoppingWord(const std::string& Line) {
-    for (size_t I = 0; I < Line.size();) {
-        const char C = Line[I];
-        if (!((C >= 'A' && C <= 'Z') || (C >= 'a' && C <= 'z'))) {
-            ++I;
-            continue;
-        }
-        size_t End = I + 1;
-        std::string Number;
-        while (End < Line.size() &&
-               !((Line[End] >= 'A' && Line[End] <= 'Z') || (Line[End] >= 'a' && Line[End] <= 'z'))) {
-            if (Line[End] != ' ' && Line[End] != '\t') Number += Line[End];
-            ++End;
-        }
-        if (!Number.empty() && Number.front() == '+') Number.erase(0, 1);
-        double Value = -1;
-        const auto Read = ReadDouble(Number.data(), Number.data() + Number.size(), Value);
-        if ((C == 'M' || C == 'm') && Read.ec == std::errc() && Read.ptr == Number.data() + Number.size() &&
-            (Value == 0 || Value == 1 || Value == 2 || Value == 30 || Value == 60 || Value == 99)) {
-            std::string Word = Line.substr(I, End - I);
-            while (!Word.empty() && (Word.back() == ' ' || Word.back() == '\t')) Word.pop_back();
-            return Word;
-        }
-        I = End;
-    }
-    return {};
-}
-
-// A table's keys among Known, the Required ones there; Get finds a key (nullptr where absent).
-struct TTableReader {
-    const toml::table& Table;
-    const TValue& Value;
-    std::string Name; // as messages give it: "[holes]", "le_stock"
-    TUnit Unit;
-    const TValue* Find(const std::string& Key) const { return FindKey(Table, Key); }
-    const TValue& Need(const std::string& Key) const {
-        if (const TValue* V = Find(Key)) return *V;
-        Fail(LineOf(Value), Say("der Schlüssel \"{}\" fehlt in {}", Key, Name));
-    }
-    // A length in the set's unit, from 0 (or above 0): V, or the key's value.
-    double Length(const TValue& V, const std::string& Key, bool Positive) const {
-        const double L = Bounded(Number(
-                                     V, Key, [Positive](double N) { return Positive ? N > 0 : N >= 0; },
-                                     Positive ? N_("eine Zahl über 0") : N_("eine Zahl ab 0")),
-                                 V, Key);
-        return Positive ? Drawable(L, V, Key, Unit) : L;
-    }
-    double Length(const std::string& Key, bool Positive) const { return Length(Need(Key), Key, Positive); }
-    // A percentage of the chord, within 0 to 100, as a fraction.
-    double Percent(const TValue& V, const std::string& Key) const {
-        return Number(
-                   V, Key, [](double N) { return N >= 0 && N <= 100; }, N_("von 0 bis 100 (% der Tiefe)")) /
-               100;
-    }
-};
-
-TTableReader TableOf(const TValue& Value, const std::string& Key, const std::string& Name,
-                     const std::vector<std::string>& Known, TUnit Unit) {
-    if (!Value.is_table()) Fail(LineOf(Value), Say("\"{}\" muss eine Tabelle sein ({})", Key, Name));
-    RefuseUnknownKeys(Value.as_table(), Known, Name);
-    return {Value.as_table(), Value, Name, Unit};
-}
-
-// The [hotwire] table: every key known, each value checked against the set's span.
-THotwire ReadHotwire(const TValue& Value, const TRibSet& Set) {
-    const TTableReader T = TableOf(Value, "hotwire", "[hotwire]",
-                                   {"tower_distance", "block_left", "kerf", "tip_kerf", "feed", "feed_mode",
-                                    "axes", "lead_in", "heat_on", "heat_off", "heat_delay", "travel"},
-                                   Set.Unit);
-    const auto Find = [&](const std::string& Key) { return T.Find(Key); };
-    const auto Need = [&](const std::string& Key) -> const TValue& { return T.Need(Key); };
-    const auto Length = [&](const TValue& V, const std::string& Key, bool Positive) {
-        return T.Length(V, Key, Positive);
-    };
-    THotwire H;
-    H.TowerDistance = Length(Need("tower_distance"), "tower_distance", true);
-    H.BlockLeft = Length(Need("block_left"), "block_left", false);
-    // The block from its root face at block_left to its tip face at the last rib.
-    if (H.BlockLeft + CoreLength(Set) > H.TowerDistance)
-        Fail(LineOf(Need("block_left")),
-             Say("\"block_left\" + die Länge des Kerns von der ersten zur letzten Rippe ({}) reicht über "
-                 "\"tower_distance\" ({}) hinaus: der Block muss zwischen den Türmen liegen",
-                 Shortest(H.BlockLeft + CoreLength(Set)), Shortest(H.TowerDistance)));
-    H.Kerf = Length(Need("kerf"), "kerf", false);
-    H.TipKerf = H.Kerf;
-    if (const TValue* V = Find("tip_kerf")) {
-        H.TipKerf = Length(*V, "tip_kerf", false);
-        H.TipKerfGiven = true;
-    }
-    H.Feed = Number(
-        // Slower than a hundredth of the unit a minute no wire cuts: the machine would stand still.
-        Need("feed"), "feed", [](double N) { return N >= 0.01 && N <= MaxLength; },
-        Say("eine Zahl von 0.01 bis {} (je Minute)", static_cast<int64_t>(MaxLength)));
-    if (const TValue* V = Find("feed_mode")) {
-        const std::string Mode = Text(*V, "feed_mode");
-        if (Mode != "units_per_minute" && Mode != "inverse_time")
-            Fail(LineOf(*V), Tr("\"feed_mode\" muss \"units_per_minute\" oder \"inverse_time\" sein"));
-        H.FeedMode =
-            Mode == "inverse_time" ? THotwire::TFeedMode::InverseTime : THotwire::TFeedMode::UnitsPerMinute;
-    }
-    if (const TValue* V = Find("axes")) {
-        const std::string Axes = Text(*V, "axes");
-        if (Axes != "XYUV" && Axes != "XYZA")
-            Fail(LineOf(*V), Tr("\"axes\" muss \"XYUV\" oder \"XYZA\" sein"));
-        H.Axes = Axes == "XYZA" ? THotwire::TAxes::XYZA : THotwire::TAxes::XYUV;
-    }
-    H.LeadIn = Set.Unit == TUnit::Inch ? 0.4 : 10;
-    if (const TValue* V = Find("lead_in")) {
-        H.LeadIn = Length(*V, "lead_in", false);
-        H.LeadInGiven = true;
-    }
-    // The wire starts outside the gap it melts: behind the outline's trailing edge by more than half the
-    // kerf at either face.
-    if (!(H.LeadIn > std::max(H.Kerf, H.TipKerf) / 2)) {
-        const TValue* V = Find("lead_in");
-        Fail(LineOf(V ? *V : Need("kerf")),
-             Say("\"lead_in\" ({}) muss größer als die halbe Schnittfuge ({}) sein: sonst beginnt der Draht "
-                 "in "
-                 "seiner eigenen Schmelzspur",
-                 Shortest(H.LeadIn), Shortest(std::max(H.Kerf, H.TipKerf) / 2)));
-    }
-    if (Set.Unit == TUnit::Inch) {
-        H.TravelX = 40;
-        H.TravelY = 20;
-    }
-    if (const TValue* V = Find("travel")) {
-        const std::string_view Why =
-            Tr("\"travel\" muss eine Liste aus zwei Zahlen über 0 sein: der Verfahrweg der "
-               "Schlitten in der ersten und der zweiten Achse, [x, y]");
-        if (!V->is_array() || V->as_array().size() != 2) Fail(LineOf(*V), Why);
-        const auto Axis = [&](const TValue& A) {
-            return Drawable(Bounded(Number(
-                                        A, "travel", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
-                                    A, "travel"),
-                            A, "travel", Set.Unit);
+// Row's value as the file gives it (Value), by its kind: a number (an integer too), a count as the file's
+// integer, a text, a list of numbers (each one's line kept).
+TGiven GivenValue(const TSetKey& Row, const TValue& Value) {
+    const std::string Key(Row.Key);
+    TGiven Given;
+    Given.Line = LineOf(Value);
+    switch (Row.Kind) {
+    case TKeyKind::Count:
+        // Anything but an integer is no count: the check refuses it in the row's words.
+        if (Value.is_integer()) Given.Value = static_cast<int64_t>(Value.as_integer());
+        break;
+    case TKeyKind::Choice:
+    case TKeyKind::Path:
+    case TKeyKind::GCode:
+        if (!Value.is_string()) Fail(Given.Line, Say("\"{}\" muss ein Text in Anführungszeichen sein", Key));
+        Given.Value = Value.as_string().str;
+        break;
+    case TKeyKind::List: {
+        const auto Refused = [&](std::string_view Otherwise) {
+            Fail(Given.Line, *Row.Refusal ? std::string(Tr(Row.Refusal)) : Say(Otherwise, Key));
         };
-        H.TravelX = Axis(V->as_array()[0]);
-        H.TravelY = Axis(V->as_array()[1]);
-        H.TravelGiven = true;
-    }
-    // A switching line is one line of G-code as every controller reads it: words of a letter and a number
-    // ("M3", "M3 S1000", "M64 P0"), nothing else (no comment, no "%", no byte beyond ASCII).
-    const auto Line = [&](const char* Key, std::string& Into) {
-        if (const TValue* V = Find(Key)) {
-            Into = Text(*V, Key);
-            if (Into.size() > 200 || !IsGCodeWords(Into))
-                Fail(LineOf(*V),
-                     Say("\"{}\" muss eine G-Code-Zeile aus Wörtern wie \"M3\" oder \"M3 S1000\" sein (ein "
-                         "Buchstabe und eine Zahl je Wort, höchstens 200 Zeichen)",
-                         Key));
-            if (const std::string Word = StoppingWord(Into); !Word.empty())
-                Fail(LineOf(*V),
-                     Say("\"{}\": \"{}\" hält das Programm an oder beendet es, der Draht schnitte "
-                         "nichts mehr: nur Wörter, die den Draht schalten (\"M3\", \"M5\", \"M64 P0\")",
-                         Key, Word));
+        if (!Value.is_array()) Refused("\"{}\" muss eine Liste von Zahlen sein");
+        std::vector<double> List;
+        for (const TValue& Item : Value.as_array()) {
+            List.push_back(Number(Item, Key));
+            Given.ItemLines.push_back(LineOf(Item));
         }
-    };
-    Line("heat_on", H.HeatOn);
-    Line("heat_off", H.HeatOff);
-    if (const TValue* V = Find("heat_delay"))
-        H.HeatDelay = Number(
-            *V, "heat_delay", [](double N) { return N >= 0 && N <= 3600; },
-            N_("eine Zahl von 0 bis 3600 (Sekunden)"));
-    return H;
+        if (List.empty()) Refused("\"{}\" ist leer");
+        Given.Value = std::move(List);
+        break;
+    }
+    default:
+        Given.Value = Number(Value, Key);
+    }
+    return Given;
 }
 
-// A table read by its rows ([balance], [materials]): every key its row's, a number within its row's range
-// (a length as lengths are), a choice one of its words; a key left out takes its row's default. The tail
-// of [balance] is given whole or not at all.
-void ReadRowTable(const TValue& Value, std::string_view Table, TRibSet& Set) {
-    const std::string Name = "[" + std::string(Table) + "]";
-    const std::vector<const TSetKey*> Rows = KeysOf(Table);
+// The keys of Table (the file's table named Name at Line) as given, each read by its row; the first key
+// no row knows is an error, its message ending in Where.
+TGivenTable GivenTable(std::string_view Name, const toml::table& Table, int64_t Line,
+                       std::string_view Where) {
     std::vector<std::string> Known;
-    for (const TSetKey* Row : Rows) Known.emplace_back(Row->Key);
-    const TTableReader T = TableOf(Value, std::string(Table), Name, Known, Set.Unit);
-    FindSetKey(settables::Top, Table)->Member.Put(Set, 0, int64_t{1});
-    for (const TSetKey* Row : Rows) {
-        const std::string Key(Row->Key);
-        const TValue* V = T.Find(Key);
-        if (!V) {
-            if (Row->Kind == TKeyKind::Choice)
-                Row->Member.Put(Set, 0, int64_t{0});
-            else
-                Row->Member.Put(Set, 0, DefaultIn(*Row, Set.Unit));
+    for (const TSetKey* Row : KeysOf(Name)) Known.emplace_back(Row->Key);
+    RefuseUnknownKeys(Table, Known, Where);
+    TGivenTable Given;
+    Given.Line = Line;
+    // A table stands among the keys too (its own keys in its rows, GivenTables), so that the rules see it.
+    for (const TSetKey* Row : KeysOf(Name))
+        if (const TValue* Value = FindKey(Table, std::string(Row->Key)))
+            Given.Keys.emplace(std::string(Row->Key),
+                               Row->Kind == TKeyKind::Table || Row->Kind == TKeyKind::Tables
+                                   ? TGiven{int64_t{1}, LineOf(*Value), {}}
+                                   : GivenValue(*Row, *Value));
+    return Given;
+}
+
+// The file's tables as given: a table (le_stock, [holes], …) as one row, an array of tables ([[panel]])
+// as its rows.
+void GivenTables(const toml::table& File, TGivenSet& Given) {
+    for (const TSetKey* Row : KeysOf(settables::Top)) {
+        const TValue* Value = FindKey(File, std::string(Row->Key));
+        if (!Value || (Row->Kind != TKeyKind::Table && Row->Kind != TKeyKind::Tables)) continue;
+        const std::string Name(Row->Key);
+        std::vector<TGivenTable>& Rows = Given.Tables[Name];
+        if (Row->Kind == TKeyKind::Table) {
+            const std::string Where = Row->Inline ? "le_stock = { width = …, height = … }" : "[" + Name + "]";
+            if (!Value->is_table())
+                Fail(LineOf(*Value), Say("\"{}\" muss eine Tabelle sein ({})", Name, Where));
+            Rows.push_back(GivenTable(Name, Value->as_table(), LineOf(*Value), Where));
             continue;
         }
-        if (Row->Kind == TKeyKind::Choice) {
-            const std::string Word = Text(*V, Key);
-            const auto At = std::find(Row->Choices.begin(), Row->Choices.end(), Word);
-            if (Word.empty() || At == Row->Choices.end()) Fail(LineOf(*V), Tr(Row->Refusal));
-            Row->Member.Put(Set, 0, static_cast<int64_t>(At - Row->Choices.begin()));
-        } else if (Row->Kind == TKeyKind::Length) {
-            Row->Member.Put(Set, 0, T.Length(*V, Key, true));
-        } else {
-            Row->Member.Put(Set, 0,
-                            Number(
-                                *V, Key,
-                                [Row](double N) {
-                                    return (Row->MinOpen ? N > Row->Min : N >= Row->Min) &&
-                                           (Row->MaxOpen ? N < Row->Max : N <= Row->Max);
-                                },
-                                Row->Range));
+        if (!Value->is_array() || static_cast<double>(Value->as_array().size()) < Row->Min)
+            Fail(LineOf(*Value), Tr(Row->Refusal));
+        for (const TValue& Item : Value->as_array()) {
+            if (!Item.is_table()) Fail(LineOf(Item), Tr(Row->Refusal));
+            Rows.push_back(GivenTable(Name, Item.as_table(), LineOf(Item), "[[" + Name + "]]"));
         }
-    }
-    if (Table == settables::Balance) {
-        Set.Balance->FileLine = LineOf(Value) - 1;
-        // The tail's area, arm and span go together: without one the neutral point has no tail.
-        const char* Tail[] = {"tail_area", "tail_arm", "tail_span"};
-        const bool Any =
-            std::any_of(std::begin(Tail), std::end(Tail), [&](const char* K) { return T.Find(K); });
-        for (const char* Key : Tail)
-            if (Any && !T.Find(Key))
-                Fail(LineOf(Value), Say("der Schlüssel \"{}\" fehlt in {}: das Höhenleitwerk braucht "
-                                        "\"tail_area\", \"tail_arm\" "
-                                        "und \"tail_span\"",
-                                        Key, Name));
-        if (!Any && T.Find("tail_efficiency"))
-            Fail(LineOf(*T.Find("tail_efficiency")), Tr("\"tail_efficiency\" gilt nur mit dem Höhenleitwerk "
-                                                        "(\"tail_area\", \"tail_arm\" und \"tail_span\")"));
-    } else {
-        Set.Materials->FileLine = LineOf(Value) - 1;
     }
 }
 
-TLeStock ReadLeStock(const TValue& Value, TUnit Unit) {
-    const TTableReader T = TableOf(Value, "le_stock", "le_stock = { width = …, height = … }",
-                                   {"width", "height", "shape"}, Unit);
-    TLeStock Stock;
-    Stock.Width = T.Length("width", true);
-    Stock.Height = T.Length("height", true);
-    if (const TValue* V = T.Find("shape")) {
-        const std::string Shape = Text(*V, "shape");
-        if (Shape != "square" && Shape != "diamond")
-            Fail(LineOf(*V), Tr("\"shape\" muss \"square\" oder \"diamond\" sein"));
-        Stock.Diamond = Shape == "diamond";
-    }
-    Stock.FileLine = LineOf(Value) - 1;
-    return Stock;
-}
-
-THoles ReadHoles(const TValue& Value, TUnit Unit) {
-    const TTableReader T =
-        TableOf(Value, "holes", "[holes]", {"from", "to", "web", "min_size", "shape"}, Unit);
-    THoles Holes;
-    Holes.From = T.Percent(T.Need("from"), "from");
-    Holes.To = T.Percent(T.Need("to"), "to");
-    if (!(Holes.From < Holes.To)) Fail(LineOf(T.Need("to")), Tr("\"to\" muss hinter \"from\" liegen"));
-    Holes.Web = T.Length("web", false);
-    if (T.Find("min_size")) Holes.MinSize = T.Length("min_size", false);
-    if (const TValue* V = T.Find("shape")) {
-        const std::string Shape = Text(*V, "shape");
-        if (Shape != "round" && Shape != "fitted")
-            Fail(LineOf(*V), Tr("\"shape\" muss \"round\" oder \"fitted\" sein"));
-        Holes.Fitted = Shape == "fitted";
-    }
-    Holes.FileLine = LineOf(Value) - 1;
-    return Holes;
-}
-
-TTabs ReadTabs(const TValue& Value, TUnit Unit) {
-    const TTableReader T = TableOf(Value, "tabs", "[tabs]", {"at", "width", "clearance"}, Unit);
-    TTabs Tabs;
-    const TValue& At = T.Need("at");
-    if (!At.is_array() || At.as_array().empty())
-        Fail(LineOf(At), Tr("\"at\" muss eine Liste von Zahlen sein (% der Tiefe)"));
-    if (At.as_array().size() > 20) Fail(LineOf(At), Tr("\"at\": höchstens 20 Füße je Rippe"));
-    for (const TValue& Item : At.as_array()) {
-        Tabs.At.push_back(T.Percent(Item, "at"));
-        if (Tabs.At.size() > 1 && !(Tabs.At.back() > Tabs.At[Tabs.At.size() - 2]))
-            Fail(LineOf(Item), Tr("\"at\" muss von vorn nach hinten steigen"));
-    }
-    Tabs.Width = T.Length("width", true);
-    Tabs.Clearance = T.Length("clearance", true);
-    Tabs.FileLine = LineOf(Value) - 1;
-    return Tabs;
-}
-
-// A section's path as the set file gives it under Key: relative ones from Folder.
-std::string SectionPath(const TValue& V, const std::string& Key, const std::string& Folder) {
-    const std::string File = Text(V, Key);
-    if (File.empty()) Fail(LineOf(V), Say("\"{}\" nennt keine Datei", Key));
-    return SectionFile(File, Folder);
-}
-
-// The [[panel]] tables, from the root outwards, into Set (whose Root, Unit and RootChord are read): each
-// checked alone and against the panel inside it; then the ribs over all of them.
-void ReadPanels(const TValue& Tables, TRibSet& Set, const std::string& Folder) {
-    if (!Tables.is_array() || Tables.as_array().empty())
-        Fail(LineOf(Tables), Tr("\"panel\" muss als [[panel]] stehen"));
-    static const std::vector<std::string> Keys = {"span",      "ribs",      "stations", "tip",
-                                                  "tip_chord", "chord_law", "sweep",    "sweep_line",
-                                                  "dihedral",  "washout",   "break_rib"};
-    double InnerChord = Set.RootChord, Twist = 0, Dihedral = 0;
-    size_t Ribs = 1;
-    for (const TValue& Item : Tables.as_array()) {
-        if (!Item.is_table()) Fail(LineOf(Item), Tr("\"panel\" muss als [[panel]] stehen"));
-        const int64_t Line = LineOf(Item);
-        if (Set.Panels.size() == MaxPanels) Fail(Line, Say("mehr als {} Abschnitte ([[panel]])", MaxPanels));
-        const std::string Which = Say("Abschnitt {}", Set.Panels.size() + 1);
-        const auto& Table = Item.as_table();
-        RefuseUnknownKeys(Table, Keys, "[[panel]]");
-        const auto Find = [&](const std::string& Key) { return FindKey(Table, Key); };
-        TPanel Panel;
-        Panel.FileLine = Line - 1;
-        const TValue* Span = Find("span");
-        if (!Span) Fail(Line, Tr("[[panel]] ohne \"span\""));
-        Panel.Span =
-            Drawable(Bounded(Number(
-                                 *Span, "span", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
-                             *Span, "span"),
-                     *Span, "span", Set.Unit);
-        const TValue* Count = Find("ribs");
-        const TValue* Stations = Find("stations");
-        if (Count && Stations)
-            Fail(LineOf(*Stations), Tr("\"ribs\" und \"stations\" schließen einander aus"));
-        if (Count) {
-            Panel.Count = RibCount(*Count);
-        } else if (Stations) {
-            Panel.Stations = Numbers(*Stations, "stations");
-            const std::vector<double>& S = Panel.Stations;
-            if (S.size() < 2 || S.size() > 10000)
-                Fail(LineOf(*Stations), Say("\"stations\" braucht 2 bis 10000 Einträge (hier {})", S.size()));
-            // The panel's ends are ribs: its sections stand there, and a core is cut between them.
-            if (S.front() != 0 || S.back() != Panel.Span)
-                Fail(
-                    LineOf(*Stations),
-                    Say("\"stations\" eines Abschnitts beginnen bei 0 und enden bei \"span\" ({}): an beiden "
-                        "Enden steht eine Rippe",
-                        Shortest(Panel.Span)));
-            for (size_t I = 1; I < S.size(); ++I)
-                if (!(S[I] > S[I - 1]))
-                    Fail(LineOf(*Stations),
-                         Say("\"stations\" müssen von 0 bis \"span\" steigen (Eintrag {})", I + 1));
-        } else {
-            Fail(Line, Tr("[[panel]] ohne \"ribs\" oder \"stations\""));
-        }
-        Ribs += (Panel.Count > 0 ? Panel.Count : Panel.Stations.size()) - 1;
-        if (Ribs > 10000) Fail(Line, Tr("mehr als 10000 Rippen über alle Abschnitte"));
-        if (const TValue* V = Find("tip")) Panel.Tip = SectionPath(*V, "tip", Folder);
-        Panel.TipChord = InnerChord;
-        if (const TValue* V = Find("tip_chord")) {
-            Panel.TipChord =
-                RibChord(Bounded(Number(
-                                     *V, "tip_chord", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
-                                 *V, "tip_chord"),
-                         *V, "tip_chord", Set.Unit);
-            Panel.TipChordGiven = true;
-        }
-        if (const TValue* V = Find("chord_law")) {
-            const std::string Law = Text(*V, "chord_law");
-            if (Law != "linear" && Law != "elliptic")
-                Fail(LineOf(*V), Tr("\"chord_law\" muss \"linear\" oder \"elliptic\" sein"));
-            Panel.ChordLaw = Law == "elliptic" ? TChordLaw::Elliptic : TChordLaw::Linear;
-            // An ellipse falls from its inner chord: it meets only a smaller tip chord.
-            if (Panel.ChordLaw == TChordLaw::Elliptic && !(Panel.TipChord < InnerChord))
-                Fail(LineOf(*V), Say("{}: eine elliptische Tiefe fällt von {} am inneren Ende und erreicht "
-                                     "\"tip_chord\" ({}) nicht: eine kleinere Endtiefe oder \"linear\"",
-                                     Which, Shortest(InnerChord), Shortest(Panel.TipChord)));
-        }
-        if (const TValue* V = Find("sweep")) Panel.Sweep = Bounded(Number(*V, "sweep"), *V, "sweep");
-        if (const TValue* V = Find("sweep_line"))
-            Panel.SweepLine = Number(
-                                  *V, "sweep_line", [](double N) { return N >= 0 && N <= 100; },
-                                  N_("eine Zahl von 0 bis 100 (% der Tiefe)")) /
-                              100;
-        if (const TValue* V = Find("dihedral"))
-            Panel.Dihedral = Number(
-                *V, "dihedral", [](double N) { return std::fabs(N) <= 90; },
-                N_("ein Winkel von -90 bis 90 Grad"));
-        // So do the dihedrals: a wing's outer panel stands upright at most (a winglet), never beyond.
-        if (const TValue* V = Find("dihedral"); V && !(std::fabs(Dihedral + Panel.Dihedral) <= 90))
-            Fail(LineOf(*V), Say("{}: die V-Form wüchse bis hier auf {} Grad gegen das Brett, höchstens 90 "
-                                 "gehen (ein senkrechter Abschnitt)",
-                                 Which, Shortest(Dihedral + Panel.Dihedral)));
-        if (const TValue* V = Find("washout")) {
-            Panel.Washout = Number(
-                *V, "washout", [](double N) { return std::fabs(N) <= 45; },
-                N_("ein Winkel von -45 bis 45 Grad"));
-            // Twists add up over the panels; the whole stays within what one set may have.
-            if (!(std::fabs(Twist + Panel.Washout) <= 45))
-                Fail(LineOf(*V), Say("{}: die Schränkung wüchse am Ende auf {} Grad, höchstens 45 gehen",
-                                     Which, Shortest(Twist + Panel.Washout)));
-        }
-        if (const TValue* V = Find("break_rib")) {
-            const std::string How = Text(*V, "break_rib");
-            if (How != "bisector" && How != "square")
-                Fail(LineOf(*V), Tr("\"break_rib\" muss \"bisector\" oder \"square\" sein"));
-            Panel.BreakRib = How == "square" ? TBreakRib::Square : TBreakRib::Bisector;
-            Panel.BreakRibGiven = true;
-        }
-        InnerChord = Panel.TipChord;
-        Twist += Panel.Washout;
-        Dihedral += Panel.Dihedral;
-        Set.Panels.push_back(std::move(Panel));
-    }
-    // The panels' ends: the sections' paths where they change, and the ribs over all of them.
-    for (size_t P = 0; P < Set.Panels.size(); ++P)
-        if (Set.Panels[P].Tip.empty()) Set.Panels[P].Tip = P == 0 ? Set.Root : Set.Panels[P - 1].Tip;
-    Set.HalfSpan = 0;
-    for (const TRibPlace& Place : PlaceRibs(Set.Panels, Set.RootChord)) {
-        Set.Stations.push_back(Place.Station);
-        Set.Chords.push_back(Place.Chord);
-    }
-    // Numbers each within its range may still meet at a rounding: a panel too short beside a long one, a
-    // chord that underflows.
-    for (size_t I = 1; I < Set.Stations.size(); ++I)
-        if (!(Set.Stations[I] - Set.Stations[I - 1] >= ShortestLength(Set.Unit)) || !(Set.Chords[I] > 0)) {
-            const std::vector<TPanelRibs> Ends = RibsOfPanels(Set.Panels);
-            size_t P = 0;
-            while (Ends[P].Last < I) ++P;
-            Fail(Set.Panels[P].FileLine + 1,
-                 Set.Chords[I] > 0
-                     ? Say("Abschnitt {}: zwei Rippen fallen auf eine Stelle (der Abschnitt ist zu "
-                           "kurz für seine Rippen)",
-                           P + 1)
-                     : Say("Abschnitt {}: eine Rippe hätte keine Tiefe", P + 1));
-        }
-    Set.HalfSpan = Set.Stations.back();
-    Set.Tip = Set.Panels.back().Tip;
-    Set.TipChord = Set.Panels.back().TipChord;
-}
 } // namespace
 
 TRibSet ReadRibSet(const std::string& Path) {
@@ -731,239 +296,11 @@ TRibSet ParseRibSet(std::string_view Bytes, const std::string& Folder, const std
         Fail(1, Tr("kein gültiges TOML"));
     }
     if (!Data.is_table()) Fail(1, Tr("die Datei ist keine TOML-Tabelle"));
-
     // Every key known; an unknown one (a typo) is an error, the first in the file named.
-    static const std::vector<std::string> Known = {
-        "root",     "tip",        "unit",      "half_span",       "ribs",
-        "stations", "root_chord", "tip_chord", "chords",          "washout",
-        "pivot",    "sweep",      "points",    "sheeting_top",    "sheeting_bottom",
-        "notch",    "hotwire",    "panel",     "rib_thickness",   "te_stock",
-        "le_stock", "holes",      "tabs",      "sheeting_top_to", "sheeting_bottom_to",
-        "cap_top",  "cap_bottom", "balance",   "materials"};
-    const auto& Table = Data.as_table();
-    RefuseUnknownKeys(Table, Known, "");
-    const auto Find = [&](const std::string& Key) { return FindKey(Table, Key); };
-    const auto Need = [&](const std::string& Key) -> const TValue& {
-        if (const TValue* V = Find(Key)) return *V;
-        Fail(1, Say("der Schlüssel \"{}\" fehlt", Key));
-    };
-
-    TRibSet Set;
-    const auto Section = [&](const std::string& Key) {
-        const TValue& V = Need(Key);
-        const std::string File = Text(V, Key);
-        if (File.empty()) Fail(LineOf(V), Say("\"{}\" nennt keine Datei", Key));
-        return SectionFile(File, Folder);
-    };
-    Set.Root = Section("root");
-    Set.Tip = Find("tip") ? Section("tip") : Set.Root;
-    if (const TValue* V = Find("unit")) {
-        const std::string Unit = Text(*V, "unit");
-        if (Unit != "mm" && Unit != "in") Fail(LineOf(*V), Tr("\"unit\" muss \"mm\" oder \"in\" sein"));
-        Set.Unit = Unit == "in" ? TUnit::Inch : TUnit::Millimetre;
-    }
-    // The ribs' line for the messages about all of them.
-    int64_t RibsLine = 1;
-    if (const TValue* PanelTables = Find("panel")) {
-        // A planform of panels says span, ribs, chords, sweep and washout per panel.
-        for (const char* Key :
-             {"half_span", "ribs", "stations", "tip", "tip_chord", "chords", "washout", "sweep"})
-            if (const TValue* V = Find(Key))
-                Fail(LineOf(*V), Say("\"{}\" und [[panel]] schließen einander aus: die Abschnitte geben es "
-                                     "je Abschnitt an",
-                                     Key));
-        Set.RootChord = RibChord(Bounded(Number(
-                                             Need("root_chord"), "root_chord", [](double N) { return N > 0; },
-                                             N_("eine Zahl über 0")),
-                                         Need("root_chord"), "root_chord"),
-                                 Need("root_chord"), "root_chord", Set.Unit);
-        ReadPanels(*PanelTables, Set, Folder);
-        RibsLine = Set.Panels.front().FileLine + 1;
-    } else {
-        Set.HalfSpan = Drawable(Bounded(Number(
-                                            Need("half_span"), "half_span", [](double N) { return N > 0; },
-                                            N_("eine Zahl über 0")),
-                                        Need("half_span"), "half_span"),
-                                Need("half_span"), "half_span", Set.Unit);
-
-        const TValue* Count = Find("ribs");
-        const TValue* Stations = Find("stations");
-        if (Count && Stations)
-            Fail(LineOf(*Stations), Tr("\"ribs\" und \"stations\" schließen einander aus"));
-        if (Count) {
-            const size_t N = RibCount(*Count);
-            Set.Count = N;
-            for (size_t I = 0; I < N; ++I)
-                Set.Stations.push_back(I + 1 == N ? Set.HalfSpan
-                                                  : Set.HalfSpan * static_cast<double>(I) /
-                                                        static_cast<double>(N - 1));
-        } else if (Stations) {
-            Set.Stations = Numbers(*Stations, "stations");
-            if (Set.Stations.size() < 2 || Set.Stations.size() > 10000)
-                Fail(LineOf(*Stations),
-                     Say("\"stations\" braucht 2 bis 10000 Einträge (hier {})", Set.Stations.size()));
-            for (size_t I = 0; I < Set.Stations.size(); ++I)
-                if (Set.Stations[I] < 0 || Set.Stations[I] > Set.HalfSpan ||
-                    (I > 0 && Set.Stations[I] <= Set.Stations[I - 1]))
-                    Fail(LineOf(*Stations),
-                         Say("\"stations\" müssen von 0 bis half_span steigen (Eintrag {})", I + 1));
-        } else {
-            Fail(1, Tr("der Schlüssel \"ribs\" oder \"stations\" fehlt"));
-        }
-
-        const TValue* Chords = Find("chords");
-        const TValue* RootChord = Find("root_chord");
-        const TValue* TipChord = Find("tip_chord");
-        const auto Positive = [](double N) { return N > 0; };
-        if (Chords && (RootChord || TipChord))
-            Fail(LineOf(*Chords), Tr("\"chords\" und \"root_chord\"/\"tip_chord\" schließen einander aus"));
-        if (Chords) {
-            Set.Chords = Numbers(*Chords, "chords");
-            if (Set.Chords.size() != Set.Stations.size())
-                Fail(LineOf(*Chords), Say("\"chords\" braucht eine Tiefe je Rippe ({}, nicht {})",
-                                          Set.Stations.size(), Set.Chords.size()));
-            for (double C : Set.Chords) {
-                if (!(C > 0)) Fail(LineOf(*Chords), Tr("\"chords\" müssen Zahlen über 0 sein"));
-                RibChord(Bounded(C, *Chords, "chords"), *Chords, "chords", Set.Unit);
-            }
-        } else {
-            const double Root =
-                RibChord(Bounded(Number(Need("root_chord"), "root_chord", Positive, N_("eine Zahl über 0")),
-                                 Need("root_chord"), "root_chord"),
-                         Need("root_chord"), "root_chord", Set.Unit);
-            const double Tip =
-                TipChord ? RibChord(Bounded(Number(*TipChord, "tip_chord", Positive, N_("eine Zahl über 0")),
-                                            *TipChord, "tip_chord"),
-                                    *TipChord, "tip_chord", Set.Unit)
-                         : Root;
-            Set.RootChord = Root;
-            Set.TipChord = Tip;
-            for (double S : Set.Stations) Set.Chords.push_back(Root + (Tip - Root) * (S / Set.HalfSpan));
-        }
-        if (const TValue* V = Find("washout"))
-            Set.Washout = Number(
-                *V, "washout", [](double N) { return std::fabs(N) <= 45; },
-                N_("ein Winkel von -45 bis 45 Grad"));
-        if (const TValue* V = Find("sweep")) Set.Sweep = Bounded(Number(*V, "sweep"), *V, "sweep");
-        RibsLine = LineOf(Count ? *Count : *Stations);
-        // Ribs nearer than the drawings' last decimal would be drawn at one place.
-        for (size_t I = 1; I < Set.Stations.size(); ++I)
-            if (!(Set.Stations[I] - Set.Stations[I - 1] >= ShortestLength(Set.Unit)))
-                Fail(RibsLine,
-                     Say("\"{}\": die Rippen {} und {} lägen näher als 0,001 mm beieinander, an einer "
-                         "Stelle der Zeichnung",
-                         Count ? "ribs" : "stations", I, I + 1));
-    }
-    if (const TValue* V = Find("pivot"))
-        Set.Pivot = Number(
-                        *V, "pivot", [](double N) { return N >= 0 && N <= 100; },
-                        N_("eine Zahl von 0 bis 100 (% der Tiefe)")) /
-                    100;
-    if (const TValue* V = Find("points")) {
-        if (!V->is_integer() || V->as_integer() < static_cast<int64_t>(shape::MinRepanel) ||
-            V->as_integer() > 100000)
-            Fail(LineOf(*V),
-                 Say("\"points\" muss eine ganze Zahl von {} bis 100000 sein", shape::MinRepanel));
-        Set.Points = static_cast<size_t>(V->as_integer());
-    }
-    // No sheeting, or one the cut line can show: thinner than its shortest segment it would only leave
-    // slivers of the rib.
-    const double Thinnest = ShortestSegment(Set.Unit);
-    const auto Sheeting = [Thinnest](double N) { return N == 0 || N >= Thinnest; };
-    const std::string SheetingRange =
-        Say("0 oder mindestens {} (dünner als 0,01 mm schneidet keine Maschine)",
-            Set.Unit == TUnit::Inch ? "0.000394" : "0.01");
-    if (const TValue* V = Find("sheeting_top"))
-        Set.SheetingTop = Bounded(Number(*V, "sheeting_top", Sheeting, SheetingRange), *V, "sheeting_top");
-    if (const TValue* V = Find("sheeting_bottom"))
-        Set.SheetingBottom =
-            Bounded(Number(*V, "sheeting_bottom", Sheeting, SheetingRange), *V, "sheeting_bottom");
-    // A D-box: the sheeting ends at a share of the chord, cap strips behind.
-    for (const auto& [Key, Into] : {std::pair{"sheeting_top_to", &Set.SheetingTopTo},
-                                    std::pair{"sheeting_bottom_to", &Set.SheetingBottomTo}})
-        if (const TValue* V = Find(Key))
-            *Into = Number(
-                        *V, Key, [](double N) { return N > 0 && N <= 100; },
-                        N_("über 0 und höchstens 100 (% der Tiefe)")) /
-                    100;
-    for (const auto& [Key, Into] :
-         {std::pair{"cap_top", &Set.CapTop}, std::pair{"cap_bottom", &Set.CapBottom}})
-        if (const TValue* V = Find(Key)) *Into = Bounded(Number(*V, Key, Sheeting, SheetingRange), *V, Key);
-    if (const TValue* V = Find("rib_thickness"))
-        Set.RibThickness =
-            Bounded(Number(
-                        *V, "rib_thickness", [](double N) { return N >= 0; }, N_("eine Zahl ab 0")),
-                    *V, "rib_thickness");
-    if (const TValue* V = Find("te_stock")) {
-        Set.TeStock = Bounded(Number(
-                                  *V, "te_stock", [](double N) { return N >= 0; }, N_("eine Zahl ab 0")),
-                              *V, "te_stock");
-        Set.TeStockLine = LineOf(*V) - 1;
-    }
-    if (const TValue* V = Find("notch")) {
-        if (!V->is_array()) Fail(LineOf(*V), Tr("\"notch\" muss als [[notch]] stehen"));
-        for (const TValue& Item : V->as_array()) {
-            if (!Item.is_table()) Fail(LineOf(Item), Tr("\"notch\" muss als [[notch]] stehen"));
-            if (Set.Notches.size() == static_cast<size_t>(MaxNotches))
-                Fail(LineOf(Item), Say("mehr als {} Ausschnitte ([[notch]])", MaxNotches));
-            static const std::vector<std::string> Keys = {"at", "from_nose", "width", "depth", "side"};
-            RefuseUnknownKeys(Item.as_table(), Keys, "[[notch]]");
-            const auto Get = [&](const std::string& Key) -> const TValue& {
-                const auto It = Item.as_table().find(Key);
-                if (It == Item.as_table().end()) Fail(LineOf(Item), Say("[[notch]] ohne \"{}\"", Key));
-                return It->second;
-            };
-            TNotch Notch;
-            const auto At = Item.as_table().find("at"), FromNose = Item.as_table().find("from_nose");
-            if (At != Item.as_table().end() && FromNose != Item.as_table().end())
-                Fail(LineOf(FromNose->second),
-                     Tr("[[notch]] mit \"at\" und \"from_nose\": nur eins von beiden"));
-            if (FromNose != Item.as_table().end()) {
-                Notch.At = Drawable(Bounded(Number(
-                                                FromNose->second, "from_nose", [](double N) { return N > 0; },
-                                                N_("eine Zahl über 0")),
-                                            FromNose->second, "from_nose"),
-                                    FromNose->second, "from_nose", Set.Unit);
-                Notch.FromNose = true;
-            } else {
-                Notch.At = Number(
-                               Get("at"), "at", [](double N) { return N > 0 && N < 100; },
-                               N_("über 0 und unter 100 (% der Tiefe)")) /
-                           100;
-            }
-            Notch.Width = Drawable(
-                Bounded(Number(
-                            Get("width"), "width", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
-                        Get("width"), "width"),
-                Get("width"), "width", Set.Unit);
-            Notch.Depth = Drawable(
-                Bounded(Number(
-                            Get("depth"), "depth", [](double N) { return N > 0; }, N_("eine Zahl über 0")),
-                        Get("depth"), "depth"),
-                Get("depth"), "depth", Set.Unit);
-            const std::string Side = Text(Get("side"), "side");
-            if (Side != "top" && Side != "bottom")
-                Fail(LineOf(Get("side")), Tr("\"side\" muss \"top\" oder \"bottom\" sein"));
-            Notch.Top = Side == "top";
-            Notch.FileLine = LineOf(Item) - 1;
-            Set.Notches.push_back(Notch);
-        }
-    }
-    if (const TValue* V = Find("le_stock")) Set.LeStock = ReadLeStock(*V, Set.Unit);
-    if (const TValue* V = Find("holes")) Set.Holes = ReadHoles(*V, Set.Unit);
-    if (const TValue* V = Find("tabs")) Set.Tabs = ReadTabs(*V, Set.Unit);
-    if (const TValue* V = Find("hotwire")) Set.Hotwire = ReadHotwire(*V, Set);
-    if (const TValue* V = Find("balance")) ReadRowTable(*V, settables::Balance, Set);
-    if (const TValue* V = Find("materials")) ReadRowTable(*V, settables::Materials, Set);
-    // Each limit alone is not enough: ten thousand ribs of a hundred thousand points would need 50 GB.
-    const double Total = static_cast<double>(Set.Stations.size()) * static_cast<double>(Set.Points);
-    if (Total > MaxSetPoints) {
-        const TValue* Points = Find("points");
-        Fail(Points ? LineOf(*Points) : RibsLine,
-             Say("die Rippen hätten zusammen {} Punkte, höchstens {} gehen (\"points\" mal Zahl der Rippen)",
-                 static_cast<int64_t>(Total), MaxSetPoints));
-    }
-    return Set;
+    TGivenSet Given;
+    Given.Tables[""].push_back(GivenTable(settables::Top, Data.as_table(), 1, ""));
+    GivenTables(Data.as_table(), Given);
+    return CheckRibSet(Given, Folder);
 }
 
 namespace {

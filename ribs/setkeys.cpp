@@ -363,6 +363,8 @@ const TSetKey Keys[] = {
      .Key = "panel",
      .Label = N_("Abschnitte"),
      .Kind = K::Tables,
+     .Min = 1,
+     .Refusal = N_("\"panel\" muss als [[panel]] stehen"),
      .Write = W::WhenGiven,
      .Member = Rows<&TRibSet::Panels>,
      .Given = [](const TRibSet& Set, size_t) { return !Set.Panels.empty(); }},
@@ -370,6 +372,7 @@ const TSetKey Keys[] = {
      .Key = "notch",
      .Label = N_("Ausschnitte"),
      .Kind = K::Tables,
+     .Refusal = N_("\"notch\" muss als [[notch]] stehen"),
      .Write = W::WhenGiven,
      .Member = Rows<&TRibSet::Notches>,
      .Given = [](const TRibSet& Set, size_t) { return !Set.Notches.empty(); }},
@@ -675,6 +678,7 @@ const TSetKey Keys[] = {
      .Key = "at",
      .Label = N_("Füße bei"),
      .Kind = K::List,
+     .Items = K::Percent,
      .Unit = Chord,
      .Group = Tabs,
      .Min = 0,
@@ -806,6 +810,7 @@ const TSetKey Keys[] = {
      .Key = "travel",
      .Label = N_("Verfahrweg"),
      .Kind = K::List,
+     .Items = K::Length,
      .Unit = Unit,
      .Group = Core,
      .Min = 0,
@@ -1069,8 +1074,8 @@ std::string_view ShownLabel(const TSetKey& Row) {
     return *Row.Context ? i18n::TrC(Row.Context, Row.Label) : i18n::Tr(Row.Label);
 }
 
-double DefaultIn(const TSetKey& Row, TUnit Unit) {
-    return Unit == TUnit::Inch ? Row.InchDefault : Row.Default;
+double DefaultIn(const TSetKey& Row, TUnit SetUnit) {
+    return SetUnit == TUnit::Inch ? Row.InchDefault : Row.Default;
 }
 
 } // namespace ribs

@@ -68,6 +68,7 @@ struct TSetKey {
     const char* Label = "";   // German, marked N_ (ShownLabel shows it): "Halbspannweite"
     const char* Context = ""; // the label's context (TrC) where one German word means two things
     TKeyKind Kind = TKeyKind::Number;
+    TKeyKind Items = TKeyKind::Number; // a list's: the kind of each of its numbers, within the range
     // The unit its field shows, marked N_: N_("Einheit") the set's unit, N_("% der Tiefe"), N_("Grad"),
     // "s", or "".
     const char* Unit = "";
