@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "language.h"
 #include "numbers.h"
+#include "setcheck.h"
 
 #include <algorithm>
 #include <array>
@@ -19,64 +20,31 @@ namespace ribs {
 
 namespace {
 
-constexpr std::array<std::pair<const char*, const char*>, 46> Labels = {{
-    {"root", N_("Wurzelprofil")},
-    {"tip", N_("Endprofil")},
-    {"half_span", N_("Halbspannweite")},
-    {"ribs", N_("Rippen")},
-    {"stations", N_("Stationen")},
-    {"root_chord", N_("Wurzeltiefe")},
-    {"tip_chord", N_("Endtiefe")},
-    {"chords", N_("Tiefen")},
-    {"washout", N_("Schränkung")},
-    {"pivot", N_("Drehachse")},
-    {"sweep", N_("Pfeilung")},
-    {"points", N_("Punkte je Rippe")},
-    {"sheeting_top", N_("Beplankung oben")},
-    {"sheeting_bottom", N_("Beplankung unten")},
-    {"sheeting_top_to", N_("Beplankung oben bis")},
-    {"sheeting_bottom_to", N_("Beplankung unten bis")},
-    {"cap_top", N_("Aufleimer oben")},
-    {"cap_bottom", N_("Aufleimer unten")},
-    {"rib_thickness", N_("Rippendicke")},
-    {"te_stock", N_("Endleiste")},
-    {"le_stock_width", N_("Nasenleiste Breite")},
-    {"le_stock_height", N_("Nasenleiste Höhe")},
-    {"le_stock", N_("Nasenleiste")},
-    {"holes_from", N_("Löcher ab")},
-    {"holes_to", N_("Löcher bis")},
-    {"holes_web", N_("Steg")},
-    {"holes_min_size", N_("Mindestgröße")},
-    {"holes", N_("Erleichterungslöcher")},
-    {"tabs_at", N_("Füße bei")},
-    {"tabs_width", N_("Fußbreite")},
-    {"tabs_clearance", N_("Bodenfreiheit")},
-    {"tabs", N_("Helling")},
-    {"notch", N_("Ausschnitte")},
-    {"panel", N_("Abschnitte")},
-    {"block_left", N_("Block ab Turm X/Y")},
-    {"tower_distance", N_("Turmabstand")},
-    {"tip_kerf", N_("Schnittfuge am Ende")},
-    {"kerf", N_("Schnittfuge")},
-    {"feed_mode", N_("Vorschub als")},
-    {"feed", N_("Vorschub")},
-    {"axes", N_("Achsen")},
-    {"lead_in", N_("Einlauf")},
-    {"heat_on", N_("Heizung an")},
-    {"heat_off", N_("Heizung aus")},
-    {"heat_delay", N_("Wartezeit")},
-    {"travel", N_("Verfahrweg")},
-}};
+// The entries' names by their labels (marked N_): the set's keys and those of its tables but the unit and
+// [hotwire] itself, as the dialogs name them in messages.
+std::vector<std::pair<std::string, const char*>> MakeLabels() {
+    std::vector<std::pair<std::string, const char*>> Labels;
+    for (const TSetKey& Row : SetKeys())
+        if (Row.Table != settables::Panel && Row.Table != settables::Notch && Row.Key != "unit" &&
+            Row.Key != settables::Hotwire)
+            Labels.emplace_back(EntryName(Row), Row.Label);
+    return Labels;
+}
+const std::vector<std::pair<std::string, const char*>>& Labels() {
+    static const std::vector<std::pair<std::string, const char*>> Made = MakeLabels();
+    return Made;
+}
 
-// The keys of the tables of notches and of panels, by the labels of their columns.
-constexpr std::array<std::pair<const char*, const char*>, 6> ColumnLabels = {{
-    {"span", N_("Länge")},
-    {"sweep_line", N_("Pfeillinie")},
-    {"dihedral", N_("V-Form")},
-    {"break_rib", N_("Knickrippe")},
-    {"chord_law", N_("Tiefe")},
-    {"from_nose", N_("Lage")},
-}};
+// The keys of the tables of notches and of panels a message names by the labels of their columns.
+std::vector<std::pair<std::string, const char*>> ColumnLabels() {
+    std::vector<std::pair<std::string, const char*>> Columns;
+    for (const auto& [Table, Key] :
+         {std::pair{settables::Panel, "span"}, std::pair{settables::Panel, "sweep_line"},
+          std::pair{settables::Panel, "dihedral"}, std::pair{settables::Panel, "break_rib"},
+          std::pair{settables::Panel, "chord_law"}, std::pair{settables::Notch, "from_nose"}})
+        Columns.emplace_back(Key, FindSetKey(Table, Key)->Label);
+    return Columns;
+}
 
 void ReplaceAll(std::string& Text, const std::string& From, const std::string& To) {
     for (size_t At = Text.find(From); At != std::string::npos; At = Text.find(From, At + To.size()))
@@ -141,46 +109,24 @@ std::string Number(double V, char Decimal) {
 
 } // namespace
 
+std::vector<std::string> SetTextKeys() {
+    std::vector<std::string> Keys;
+    for (const TSetKey& Row : SetKeys())
+        if (TypedAsText(Row) && Row.Table != settables::Hotwire) Keys.push_back(EntryName(Row));
+    return Keys;
+}
+
+std::vector<std::string> HotwireTextKeys() {
+    std::vector<std::string> Keys;
+    for (const TSetKey* Row : KeysOf(settables::Hotwire))
+        if (TypedAsText(*Row)) Keys.push_back(EntryName(*Row));
+    return Keys;
+}
+
 std::string& EntryText(TRibEntries& E, std::string_view Key) {
-    THotwireEntries& H = E.Hotwire;
-    const std::pair<const char*, std::string*> Texts[] = {{"half_span", &E.HalfSpan},
-                                                          {"stations", &E.Stations},
-                                                          {"root_chord", &E.RootChord},
-                                                          {"tip_chord", &E.TipChord},
-                                                          {"chords", &E.Chords},
-                                                          {"washout", &E.Washout},
-                                                          {"pivot", &E.Pivot},
-                                                          {"sweep", &E.Sweep},
-                                                          {"sheeting_top", &E.SheetingTop},
-                                                          {"sheeting_bottom", &E.SheetingBottom},
-                                                          {"sheeting_top_to", &E.SheetingTopTo},
-                                                          {"sheeting_bottom_to", &E.SheetingBottomTo},
-                                                          {"cap_top", &E.CapTop},
-                                                          {"cap_bottom", &E.CapBottom},
-                                                          {"rib_thickness", &E.RibThickness},
-                                                          {"te_stock", &E.TeStock},
-                                                          {"le_stock_width", &E.LeStockWidth},
-                                                          {"le_stock_height", &E.LeStockHeight},
-                                                          {"holes_from", &E.Holes.From},
-                                                          {"holes_to", &E.Holes.To},
-                                                          {"holes_web", &E.Holes.Web},
-                                                          {"holes_min_size", &E.Holes.MinSize},
-                                                          {"tabs_at", &E.Tabs.At},
-                                                          {"tabs_width", &E.Tabs.Width},
-                                                          {"tabs_clearance", &E.Tabs.Clearance},
-                                                          {"tower_distance", &H.TowerDistance},
-                                                          {"block_left", &H.BlockLeft},
-                                                          {"kerf", &H.Kerf},
-                                                          {"tip_kerf", &H.TipKerf},
-                                                          {"feed", &H.Feed},
-                                                          {"lead_in", &H.LeadIn},
-                                                          {"heat_on", &H.HeatOn},
-                                                          {"heat_off", &H.HeatOff},
-                                                          {"heat_delay", &H.HeatDelay},
-                                                          {"travel", &H.Travel}};
-    for (const auto& [K, Text] : Texts)
-        if (Key == K) return *Text;
-    throw EProfileError(Say("kein Eintrag \"{}\"", Key));
+    const auto It = E.Texts.find(Key);
+    if (It == E.Texts.end()) throw EProfileError(Say("kein Eintrag \"{}\"", Key));
+    return It->second;
 }
 
 std::string InEntryWords(std::string_view Message) {
@@ -196,7 +142,7 @@ std::string InEntryWords(std::string_view Message) {
                std::string(Tr("Knickrippe")) + (French ? " « " : " \"") + std::string(Tr("rechtwinklig")) +
                    (French ? " »" : "\""));
     // "min_size" in [holes]: the entry "holes_min_size".
-    for (const auto& [Key, Label] : Labels) {
+    for (const auto& [Key, Label] : Labels()) {
         const std::string_view Entry(Key);
         for (const char* Table : {"holes", "tabs", "le_stock"}) {
             const std::string Prefix = std::string(Table) + "_";
@@ -230,237 +176,251 @@ std::string InEntryWords(std::string_view Message) {
                 (At + Key.size() == Said.size() || Apart(Said[At + Key.size()])))
                 Said.replace(At, Key.size(), Quoted);
     };
-    for (const auto& [Key, Label] : Labels) Named(Key, Tr(Label));
-    for (const auto& [Key, Label] : ColumnLabels) Named(Key, Tr(Label));
+    for (const auto& [Key, Label] : Labels()) Named(Key, Tr(Label));
+    for (const auto& [Key, Label] : ColumnLabels()) Named(Key, Tr(Label));
     return Said;
 }
 
 std::string EntryLabel(const std::string& Key) {
-    for (const auto& [K, Label] : Labels)
+    for (const auto& [K, Label] : Labels())
         if (Key == K) return std::string(Tr(Label));
     return {};
 }
 
-TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
-    TRibSet Set;
-    // A section typed by name is the file of that name in Folder, as the set file would have it.
-    Set.Root = Trimmed(E.Root);
-    if (Set.Root.empty()) Fail("root", std::string(Tr("kein Profil gewählt")));
-    Set.Root = SectionFile(Set.Root, Folder);
-    const std::string Tip = Trimmed(E.Tip);
-    Set.Tip = Tip.empty() ? Set.Root : SectionFile(Tip, Folder);
-    Set.Unit = E.Unit;
-    if (!E.Panels.empty()) {
-        // A planform of panels: its root chord here, the rest in the panels.
-        Set.RootChord = Value("root_chord", E.RootChord);
-        if (!(Set.RootChord > 0)) Fail("root_chord", Say("\"{}\" muss eine Zahl über 0 sein", "root_chord"));
-    } else {
-        Set.HalfSpan = Value("half_span", E.HalfSpan);
-        Set.Stations = List("stations", E.Stations);
-        if (Set.Stations.empty()) Set.Count = E.Count;
-        Set.Chords = List("chords", E.Chords);
-        if (Set.Chords.empty()) {
-            Set.RootChord = Value("root_chord", E.RootChord);
-            Set.TipChord = Value("tip_chord", E.TipChord);
-            // Zero or less is no chord given: the reader would take the chords from a list that is not there.
-            for (const auto& [Key, Chord] :
-                 {std::pair{"root_chord", Set.RootChord}, std::pair{"tip_chord", Set.TipChord}})
-                if (!(Chord > 0)) Fail(Key, Say("\"{}\" muss eine Zahl über 0 sein", Key));
-        }
-        Set.Washout = Value("washout", E.Washout);
-        Set.Sweep = Value("sweep", E.Sweep);
+namespace {
+
+TGiven Typed(const std::string& Name, const std::string& Text) {
+    return TGiven{Value(Name, Text), 0, {}};
+}
+TGiven Word(std::string_view Word) {
+    return TGiven{std::string(Word), 0, {}};
+}
+TGiven Whole(size_t N) {
+    return TGiven{static_cast<int64_t>(N), 0, {}};
+}
+
+// Whether the entries give Row's key: a typed key where its text is not empty, a table of rows where it
+// has one.
+bool Typed(const TRibEntries& E, std::string_view Table, std::string_view Key) {
+    if (Table == settables::Top && Key == settables::Panel) return !E.Panels.empty();
+    const TSetKey* Row = FindSetKey(Table, Key);
+    if (!Row || !TypedAsText(*Row)) return false;
+    const auto It = E.Texts.find(EntryName(*Row));
+    return It != E.Texts.end() && !Trimmed(It->second).empty();
+}
+
+// Whether a key the entries give excludes Key of Table ("chords" typed: "root_chord" and "tip_chord").
+bool Excluded(const TRibEntries& E, std::string_view Table, std::string_view Key) {
+    for (const TKeyRule& Rule : KeyRules())
+        if (Rule.Table == Table &&
+            std::find(Rule.Against.begin(), Rule.Against.end(), Key) != Rule.Against.end() &&
+            Typed(E, Table, Rule.Key))
+            return true;
+    return false;
+}
+
+// The typed keys of Table into Keys, each read from its text by its row's kind: a number, a list, a G-code
+// line. An empty text of a key whose field says what empty means (its hint) is not given; nor is a key
+// another given key excludes.
+void TypedKeys(const TRibEntries& E, std::string_view Table, TGivenTable& Keys) {
+    for (const TSetKey* Row : KeysOf(Table)) {
+        if (!TypedAsText(*Row) || Excluded(E, Table, Row->Key)) continue;
+        const std::string Name = EntryName(*Row);
+        const auto It = E.Texts.find(Name);
+        const std::string Text = It == E.Texts.end() ? std::string() : It->second;
+        if (*Row->Hint && Trimmed(Text).empty()) continue;
+        const std::string Key(Row->Key);
+        if (Row->Kind == TKeyKind::GCode)
+            Keys.Keys[Key] = Word(Trimmed(Text));
+        else if (Row->Kind == TKeyKind::List)
+            Keys.Keys[Key] = TGiven{List(Name, Text), 0, {}};
+        else
+            Keys.Keys[Key] = Typed(Name, Text);
     }
-    Set.Pivot = Value("pivot", E.Pivot) / 100;
-    Set.Points = E.Points;
-    Set.SheetingTop = Value("sheeting_top", E.SheetingTop);
-    Set.SheetingBottom = Value("sheeting_bottom", E.SheetingBottom);
-    Set.SheetingTopTo = Value("sheeting_top_to", E.SheetingTopTo) / 100;
-    Set.SheetingBottomTo = Value("sheeting_bottom_to", E.SheetingBottomTo) / 100;
-    Set.CapTop = Value("cap_top", E.CapTop);
-    Set.CapBottom = Value("cap_bottom", E.CapBottom);
-    Set.RibThickness = Value("rib_thickness", E.RibThickness);
-    Set.TeStock = Value("te_stock", E.TeStock);
-    const double LeWidth = Value("le_stock_width", E.LeStockWidth),
-                 LeHeight = Value("le_stock_height", E.LeStockHeight);
-    if (LeWidth != 0 || LeHeight != 0) Set.LeStock = TLeStock{LeWidth, LeHeight, E.LeDiamond, -1};
-    if (E.Holes.Given)
-        Set.Holes = THoles{Value("holes_from", E.Holes.From) / 100,
-                           Value("holes_to", E.Holes.To) / 100,
-                           Value("holes_web", E.Holes.Web),
-                           Value("holes_min_size", E.Holes.MinSize),
-                           E.Holes.Fitted,
-                           -1};
-    if (E.Tabs.Given) {
-        TTabs Tabs{List("tabs_at", E.Tabs.At), Value("tabs_width", E.Tabs.Width),
-                   Value("tabs_clearance", E.Tabs.Clearance), -1};
-        for (double& At : Tabs.At) At /= 100;
-        Set.Tabs = std::move(Tabs);
+}
+
+// A table of the set as typed, among the top level's keys as well.
+TGivenTable& AddTable(TGivenSet& Given, std::string_view Name) {
+    Given.Tables[""].front().Keys[std::string(Name)] = Whole(1);
+    std::vector<TGivenTable>& Rows = Given.Tables[std::string(Name)];
+    Rows.emplace_back();
+    return Rows.back();
+}
+
+// The set's own keys as typed: its sections, its unit, its planform's and its cut's numbers.
+void TypedTop(const TRibEntries& E, TGivenTable& Top) {
+    const std::string Root = Trimmed(E.Root);
+    if (Root.empty()) Fail("root", std::string(Tr("kein Profil gewählt")));
+    Top.Keys["root"] = Word(Root);
+    if (const std::string Tip = Trimmed(E.Tip); !Tip.empty() && !Excluded(E, settables::Top, "tip"))
+        Top.Keys["tip"] = Word(Tip);
+    Top.Keys["unit"] = Word(E.Unit == TUnit::Inch ? "in" : "mm");
+    TypedKeys(E, settables::Top, Top);
+    if (!Excluded(E, settables::Top, "ribs") && !Top.Find("stations")) Top.Keys["ribs"] = Whole(E.Count);
+    Top.Keys["points"] = Whole(E.Points);
+}
+
+// The tables of the details as typed: le_stock where it has a width or a height, and those ticked.
+void TypedTables(const TRibEntries& E, TGivenSet& Given) {
+    TGivenTable Stock;
+    TypedKeys(E, settables::LeStock, Stock);
+    if (std::get<double>(Stock.Keys["width"].Value) != 0 ||
+        std::get<double>(Stock.Keys["height"].Value) != 0) {
+        Stock.Keys["shape"] = Word(E.LeDiamond ? "diamond" : "square");
+        AddTable(Given, settables::LeStock) = Stock;
     }
+    if (E.Holes.Given) {
+        TGivenTable& Holes = AddTable(Given, settables::Holes);
+        TypedKeys(E, settables::Holes, Holes);
+        Holes.Keys["shape"] = Word(E.Holes.Fitted ? "fitted" : "round");
+    }
+    if (E.Tabs.Given) TypedKeys(E, settables::Tabs, AddTable(Given, settables::Tabs));
+}
+
+void TypedNotches(const TRibEntries& E, TGivenSet& Given) {
     for (size_t Row = 0; Row < E.Notches.size(); ++Row) {
         const TNotchEntries& N = E.Notches[Row];
         const auto Cell = [&](const std::string& Text) {
             const std::string T = Trimmed(Text);
             try {
-                return TypedNumber(T);
+                return TGiven{TypedNumber(T), 0, {}};
             } catch (const EAmbiguousNumber& Error) {
                 Fail("notch", Say("Zeile {}: {}", Row + 1, Error.Message()));
             } catch (const EConvertError&) {
                 Fail("notch", Say("Zeile {}: \"{}\" ist keine Zahl", Row + 1, T));
             }
         };
-        TNotch Notch;
-        Notch.FromNose = N.FromNose;
-        Notch.At = N.FromNose ? Cell(N.At) : Cell(N.At) / 100;
-        Notch.Width = Cell(N.Width);
-        Notch.Depth = Cell(N.Depth);
-        Notch.Top = N.Top;
-        Set.Notches.push_back(Notch);
+        Given.Tables[""].front().Keys["notch"] = Whole(1);
+        TGivenTable Notch;
+        Notch.Keys[N.FromNose ? "from_nose" : "at"] = Cell(N.At);
+        Notch.Keys["width"] = Cell(N.Width);
+        Notch.Keys["depth"] = Cell(N.Depth);
+        Notch.Keys["side"] = Word(N.Top ? "top" : "bottom");
+        Given.Tables["notch"].push_back(std::move(Notch));
     }
-    if (E.Hotwire.Given) {
-        const THotwireEntries& H = E.Hotwire;
-        THotwire Hw;
-        Hw.TowerDistance = Value("tower_distance", H.TowerDistance);
-        Hw.BlockLeft = Value("block_left", H.BlockLeft);
-        Hw.Kerf = Value("kerf", H.Kerf);
-        Hw.TipKerfGiven = !Trimmed(H.TipKerf).empty();
-        Hw.TipKerf = Hw.TipKerfGiven ? Value("tip_kerf", H.TipKerf) : Hw.Kerf;
-        Hw.Feed = Value("feed", H.Feed);
-        Hw.FeedMode = H.InverseTime ? THotwire::TFeedMode::InverseTime : THotwire::TFeedMode::UnitsPerMinute;
-        Hw.Axes = H.Xyza ? THotwire::TAxes::XYZA : THotwire::TAxes::XYUV;
-        Hw.LeadInGiven = !Trimmed(H.LeadIn).empty();
-        Hw.LeadIn = Hw.LeadInGiven ? Value("lead_in", H.LeadIn) : Set.Unit == TUnit::Inch ? 0.4 : 10;
-        Hw.HeatOn = Trimmed(H.HeatOn);
-        Hw.HeatOff = Trimmed(H.HeatOff);
-        Hw.HeatDelay = Value("heat_delay", H.HeatDelay);
-        const std::vector<double> Travel = List("travel", H.Travel);
-        Hw.TravelGiven = !Travel.empty();
-        if (Hw.TravelGiven && Travel.size() != 2)
-            Fail("travel",
-                 std::string(
-                     Tr("zwei Zahlen, die erste und die zweite Achse (durch Leerzeichen oder ; getrennt)")));
-        if (Hw.TravelGiven) {
-            Hw.TravelX = Travel[0];
-            Hw.TravelY = Travel[1];
+}
+
+void TypedHotwire(const TRibEntries& E, TGivenSet& Given) {
+    if (!E.Hotwire.Given) return;
+    TGivenTable& Hot = AddTable(Given, settables::Hotwire);
+    TypedKeys(E, settables::Hotwire, Hot);
+    Hot.Keys["feed_mode"] = Word(E.Hotwire.InverseTime ? "inverse_time" : "units_per_minute");
+    Hot.Keys["axes"] = Word(E.Hotwire.Xyza ? "XYZA" : "XYUV");
+    if (const TGiven* Travel = Hot.Find("travel");
+        Travel && std::get<std::vector<double>>(Travel->Value).size() != 2)
+        Fail("travel",
+             std::string(
+                 Tr("zwei Zahlen, die erste und die zweite Achse (durch Leerzeichen oder ; getrennt)")));
+}
+
+// A panel as typed: its cells' numbers, its ribs as a count or the stations within it.
+TGivenTable TypedPanel(const TPanelEntries& P, size_t Row) {
+    const auto Cell = [&](const char* Key, const std::string& Text) {
+        const std::string_view Name = FindSetKey(settables::Panel, Key)->Label;
+        const std::string T = Trimmed(Text);
+        try {
+            return TypedNumber(T);
+        } catch (const EAmbiguousNumber& Error) {
+            Fail("panel", Say("Zeile {}: {}: {}", Row + 1, Tr(Name), Error.Message()));
+        } catch (const EConvertError&) {
+            Fail("panel", Say("Zeile {}: {}: \"{}\" ist keine Zahl", Row + 1, Tr(Name), T));
         }
-        Set.Hotwire = Hw;
+    };
+    TGivenTable Panel;
+    Panel.Keys["span"] = TGiven{Cell("span", P.Span), 0, {}};
+    const std::vector<std::string> Ribs = SplitTokens(P.Ribs, " \t\r\n;");
+    if (Ribs.size() == 1) {
+        const double Count = Cell("ribs", Ribs.front());
+        if (!(Count >= 2 && Count <= 10000 && Count == std::floor(Count)))
+            Fail("panel",
+                 Say("Zeile {}: Rippen: eine ganze Zahl von 2 bis 10000 oder die Stationen im Abschnitt",
+                     Row + 1));
+        Panel.Keys["ribs"] = Whole(static_cast<size_t>(Count));
+    } else {
+        std::vector<double> Stations;
+        for (const std::string& Item : Ribs) Stations.push_back(Cell("ribs", Item));
+        Panel.Keys["stations"] = TGiven{Stations, 0, {}};
     }
+    if (const std::string Tip = Trimmed(P.Tip); !Tip.empty()) Panel.Keys["tip"] = Word(Tip);
+    if (!Trimmed(P.TipChord).empty()) Panel.Keys["tip_chord"] = TGiven{Cell("tip_chord", P.TipChord), 0, {}};
+    if (P.Elliptic) Panel.Keys["chord_law"] = Word("elliptic");
+    for (const auto& [Key, Text] : {std::pair{"sweep", &P.Sweep}, std::pair{"sweep_line", &P.SweepLine},
+                                    std::pair{"dihedral", &P.Dihedral}, std::pair{"washout", &P.Washout}})
+        Panel.Keys[Key] = TGiven{Cell(Key, *Text), 0, {}};
+    if (P.Square) Panel.Keys["break_rib"] = Word("square");
+    return Panel;
+}
+
+// An error of the check in the entries' words: the entry at fault by its label, a panel's or a notch's by
+// its table's row.
+[[noreturn]] void InEntries(const ESetError& Error) {
+    const std::string& Message = Error.Message();
+    if (Error.Table == settables::Panel && Error.Row >= 0)
+        Fail("panel", Say("Zeile {}: {}", Error.Row + 1, Message));
+    if (Error.Table == settables::Notch && Error.Row >= 0) {
+        // Its keys by the table's columns.
+        std::string Said = Message;
+        for (const TSetKey* Row : KeysOf(settables::Notch)) ByLabel(Said, Row->Key, ShownLabel(*Row));
+        Fail("notch", Say("Zeile {}: {}", Error.Row + 1, Said));
+    }
+    const TSetKey* Row = FindSetKey(Error.Table, Error.Key);
+    const std::string Name = Row ? EntryName(*Row) : Error.Table;
+    if (EntryLabel(Name).empty()) throw EProfileError(Message);
+    // A key of a table of the details ("web" of [holes]) by the entry's label as well.
+    std::string Said = Message;
+    if (Row && Name != Error.Key) ByLabel(Said, Error.Key, EntryLabel(Name));
+    Fail(Name, Said);
+}
+
+} // namespace
+
+TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
+    TGivenSet Given;
+    TGivenTable& Top = Given.Tables[""].emplace_back();
+    TypedTop(E, Top);
+    TypedTables(E, Given);
+    TypedNotches(E, Given);
+    TypedHotwire(E, Given);
     for (size_t Row = 0; Row < E.Panels.size(); ++Row) {
-        const TPanelEntries& P = E.Panels[Row];
-        const auto Cell = [&](const char* Name, const std::string& Text) {
-            const std::string T = Trimmed(Text);
-            try {
-                return TypedNumber(T);
-            } catch (const EAmbiguousNumber& Error) {
-                Fail("panel", Say("Zeile {}: {}: {}", Row + 1, Tr(Name), Error.Message()));
-            } catch (const EConvertError&) {
-                Fail("panel", Say("Zeile {}: {}: \"{}\" ist keine Zahl", Row + 1, Tr(Name), T));
-            }
-        };
-        TPanel Panel;
-        Panel.Span = Cell(N_("Länge"), P.Span);
-        const std::vector<std::string> Ribs = SplitTokens(P.Ribs, " \t\r\n;");
-        if (Ribs.size() == 1) {
-            const double Count = Cell(N_("Rippen"), Ribs.front());
-            if (!(Count >= 2 && Count <= 10000 && Count == std::floor(Count)))
-                Fail("panel",
-                     Say("Zeile {}: Rippen: eine ganze Zahl von 2 bis 10000 oder die Stationen im Abschnitt",
-                         Row + 1));
-            Panel.Count = static_cast<size_t>(Count);
-        } else {
-            for (const std::string& Item : Ribs) Panel.Stations.push_back(Cell(N_("Rippen"), Item));
-        }
-        Panel.Tip = Trimmed(P.Tip);
-        Panel.Tip =
-            Panel.Tip.empty() ? Row == 0 ? Set.Root : Set.Panels.back().Tip : SectionFile(Panel.Tip, Folder);
-        Panel.TipChordGiven = !Trimmed(P.TipChord).empty();
-        Panel.TipChord = Panel.TipChordGiven ? Cell(N_("Endtiefe"), P.TipChord)
-                         : Row == 0          ? Set.RootChord
-                                             : Set.Panels.back().TipChord;
-        Panel.ChordLaw = P.Elliptic ? TChordLaw::Elliptic : TChordLaw::Linear;
-        Panel.Sweep = Cell(N_("Pfeilung"), P.Sweep);
-        Panel.SweepLine = Cell(N_("Pfeillinie"), P.SweepLine) / 100;
-        Panel.Dihedral = Cell(N_("V-Form"), P.Dihedral);
-        Panel.Washout = Cell(N_("Schränkung"), P.Washout);
-        Panel.BreakRib = P.Square ? TBreakRib::Square : TBreakRib::Bisector;
-        Panel.BreakRibGiven = P.Square;
-        Set.Panels.push_back(std::move(Panel));
+        Top.Keys["panel"] = Whole(1);
+        Given.Tables["panel"].push_back(TypedPanel(E.Panels[Row], Row));
     }
-    // Checked as the file is: the set as its file would have it, read back. An error names its key, the
-    // message the entry as well; one in a panel's table the panel's row.
-    const std::string Text = RibSetText(Set, Folder);
     try {
-        return ParseRibSet(Text, Folder, std::string(Tr("Rippensatz")));
-    } catch (const EProfileError& Error) {
-        const std::string Message = Error.Message();
-        // The row whose [[panel]] or [[notch]] table holds the line (-1: another table, or none).
-        const auto RowOf = [&](std::string_view Heading) {
-            int64_t Line = 0, Row = -1, Rows = -1;
-            for (size_t At = 0; At < Text.size() && Line <= Error.FileLine;
-                 At = Text.find('\n', At) + 1, ++Line) {
-                if (Text[At] == '[') Row = Text.compare(At, Heading.size(), Heading) == 0 ? ++Rows : -1;
-                if (Text.find('\n', At) == std::string::npos) break;
-            }
-            return Row;
-        };
-        if (!Set.Panels.empty() && Error.FileLine >= 0)
-            if (const int64_t Row = RowOf("[[panel]]\n"); Row >= 0)
-                Fail("panel", Say("Zeile {}: {}", Row + 1, Message));
-        if (!Set.Notches.empty() && Error.FileLine >= 0)
-            if (const int64_t Row = RowOf("[[notch]]\n"); Row >= 0) {
-                // Its keys by the table's columns.
-                std::string Said = Message;
-                for (const auto& [Key, Label] :
-                     {std::pair{"at", Tr("Lage")}, std::pair{"width", Tr("Breite")},
-                      std::pair{"depth", TrC("Ausschnitt", "Tiefe")}, std::pair{"side", Tr("Seite")}})
-                    ByLabel(Said, Key, Label);
-                Fail("notch", Say("Zeile {}: {}", Row + 1, Said));
-            }
-        // One in a table of the details: the entry its key names ("web" of [holes]: "holes_web").
-        if (Error.FileLine >= 0) {
-            std::string Table;
-            int64_t Line = 0;
-            for (size_t At = 0; At < Text.size() && Line <= Error.FileLine; ++Line) {
-                const size_t End = std::min(Text.find('\n', At), Text.size());
-                const std::string_view Row(Text.data() + At, End - At);
-                if (Row.starts_with("[")) Table = Row == "[holes]" ? "holes" : Row == "[tabs]" ? "tabs" : "";
-                if (Line == Error.FileLine && Row.starts_with("le_stock")) Table = "le_stock";
-                At = End + 1;
-            }
-            if (!Table.empty()) {
-                // The key named first: "\"to\" muss hinter \"from\" liegen" is about "to".
-                const char* First = nullptr;
-                size_t FirstAt = std::string::npos;
-                for (const auto& [Key, Label] : Labels) {
-                    const std::string_view Entry(Key);
-                    if (!Entry.starts_with(Table + "_")) continue;
-                    const size_t At = Message.find("\"" + std::string(Entry.substr(Table.size() + 1)) + "\"");
-                    if (At < FirstAt) First = Key, FirstAt = At;
-                }
-                // Its key in the table ("web" of [holes]) by the entry's label as well.
-                std::string Said = Message;
-                if (First) ByLabel(Said, std::string_view(First).substr(Table.size() + 1), EntryLabel(First));
-                Fail(First ? First : Table.c_str(), Said);
-            }
-        }
-        for (const auto& [Key, Label] : Labels)
-            if (Message.find("\"" + std::string(Key) + "\"") != std::string::npos) Fail(Key, Message);
-        throw EProfileError(Message);
+        return CheckRibSet(Given, Folder);
+    } catch (const ESetError& Error) {
+        InEntries(Error);
     }
 }
 
 TRibEntries EntriesFromSet(const TRibSet& Set, char Decimal) {
     const auto Num = [Decimal](double V) { return Number(V, Decimal); };
-    const auto Joined = [&](const std::vector<double>& Values) {
+    const auto Joined = [&](const std::vector<double>& Values, double Per) {
         std::string S;
-        for (double V : Values) S += (S.empty() ? "" : " ") + Num(V);
+        for (double V : Values) S += (S.empty() ? "" : " ") + Num(V * Per);
         return S;
     };
     TRibEntries E;
+    // The typed keys by their rows: where the set has their table, those it gives, empty where it does not.
+    for (const TSetKey& Row : SetKeys()) {
+        if (!TypedAsText(Row)) continue;
+        if (const TSetKey* Table = FindSetKey(settables::Top, Row.Table);
+            Table && std::get<int64_t>(Table->Member.Get(Set, 0)) == 0)
+            continue;
+        std::string& Text = E.Texts[EntryName(Row)];
+        if (Row.Write == TWriteBack::WhenGiven && !Row.Given(Set, 0)) {
+            Text.clear();
+            continue;
+        }
+        const TKeyValue Value = Row.Member.Get(Set, 0);
+        if (const auto* N = std::get_if<double>(&Value)) Text = Num(*N * Row.Per);
+        if (const auto* List = std::get_if<std::vector<double>>(&Value)) Text = Joined(*List, Row.Per);
+        if (const auto* Line = std::get_if<std::string>(&Value)) Text = *Line;
+    }
     std::string Inner = Set.Root;
     for (const TPanel& P : Set.Panels) {
         TPanelEntries Row;
         Row.Span = Num(P.Span);
-        Row.Ribs = P.Count > 0 ? std::to_string(P.Count) : Joined(P.Stations);
+        Row.Ribs = P.Count > 0 ? std::to_string(P.Count) : Joined(P.Stations, 1);
         Row.Tip = P.Tip == Inner ? std::string() : P.Tip;
         Inner = P.Tip;
         Row.TipChord = P.TipChordGiven ? Num(P.TipChord) : std::string();
@@ -475,55 +435,16 @@ TRibEntries EntriesFromSet(const TRibSet& Set, char Decimal) {
     E.Root = Set.Root;
     E.Tip = Set.Tip == Set.Root ? std::string() : Set.Tip;
     E.Unit = Set.Unit;
-    E.HalfSpan = Num(Set.HalfSpan);
     E.Count = Set.Count > 0 ? Set.Count : Set.Stations.size();
-    E.Stations = Set.Count > 0 ? std::string() : Joined(Set.Stations);
-    E.RootChord = Set.RootChord > 0 ? Num(Set.RootChord) : std::string();
-    E.TipChord = Set.RootChord > 0 ? Num(Set.TipChord) : std::string();
-    E.Chords = Set.RootChord > 0 ? std::string() : Joined(Set.Chords);
-    E.Washout = Num(Set.Washout);
-    E.Pivot = Num(Set.Pivot * 100);
-    E.Sweep = Num(Set.Sweep);
     E.Points = Set.Points;
-    E.SheetingTop = Num(Set.SheetingTop);
-    E.SheetingBottom = Num(Set.SheetingBottom);
-    E.SheetingTopTo = Num(Set.SheetingTopTo * 100);
-    E.SheetingBottomTo = Num(Set.SheetingBottomTo * 100);
-    E.CapTop = Num(Set.CapTop);
-    E.CapBottom = Num(Set.CapBottom);
-    E.RibThickness = Num(Set.RibThickness);
-    E.TeStock = Num(Set.TeStock);
-    if (const std::optional<TLeStock>& S = Set.LeStock) {
-        E.LeStockWidth = Num(S->Width);
-        E.LeStockHeight = Num(S->Height);
-        E.LeDiamond = S->Diamond;
-    }
-    if (const std::optional<THoles>& H = Set.Holes)
-        E.Holes = {true, Num(H->From * 100), Num(H->To * 100), Num(H->Web), Num(H->MinSize), H->Fitted};
-    if (const std::optional<TTabs>& T = Set.Tabs) {
-        std::vector<double> At = T->At;
-        for (double& A : At) A *= 100;
-        E.Tabs = {true, Joined(At), Num(T->Width), Num(T->Clearance)};
-    }
+    if (const std::optional<TLeStock>& S = Set.LeStock) E.LeDiamond = S->Diamond;
+    if (const std::optional<THoles>& H = Set.Holes) E.Holes = {true, H->Fitted};
+    E.Tabs.Given = Set.Tabs.has_value();
     for (const TNotch& N : Set.Notches)
         E.Notches.push_back(
             {Num(N.FromNose ? N.At : N.At * 100), Num(N.Width), Num(N.Depth), N.FromNose, N.Top});
-    if (const std::optional<THotwire>& H = Set.Hotwire) {
-        THotwireEntries& Hw = E.Hotwire;
-        Hw.Given = true;
-        Hw.TowerDistance = Num(H->TowerDistance);
-        Hw.BlockLeft = Num(H->BlockLeft);
-        Hw.Kerf = Num(H->Kerf);
-        Hw.TipKerf = H->TipKerfGiven ? Num(H->TipKerf) : std::string();
-        Hw.Feed = Num(H->Feed);
-        Hw.InverseTime = H->FeedMode == THotwire::TFeedMode::InverseTime;
-        Hw.Xyza = H->Axes == THotwire::TAxes::XYZA;
-        Hw.LeadIn = H->LeadInGiven ? Num(H->LeadIn) : std::string();
-        Hw.HeatOn = H->HeatOn;
-        Hw.HeatOff = H->HeatOff;
-        Hw.HeatDelay = Num(H->HeatDelay);
-        Hw.Travel = H->TravelGiven ? Num(H->TravelX) + " " + Num(H->TravelY) : std::string();
-    }
+    if (const std::optional<THotwire>& H = Set.Hotwire)
+        E.Hotwire = {true, H->FeedMode == THotwire::TFeedMode::InverseTime, H->Axes == THotwire::TAxes::XYZA};
     return E;
 }
 

@@ -5,8 +5,9 @@
 #pragma once
 
 #include "ribset.h"
+#include "setkeys.h"
 
-#include <array>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,95 +20,59 @@ struct TNotchEntries {
     bool Top = true;
 };
 
-// The [hotwire] table as typed; Given false: the set has none.
-struct THotwireEntries {
-    bool Given = false;
-    std::string TowerDistance = "1000", BlockLeft = "200", Kerf = "1", TipKerf, Feed = "300";
-    std::string LeadIn; // empty: the default (10 mm, 0.4 in)
-    std::string
-        Travel; // two numbers, "1000 500" or "1000; 500"; empty: the default (1000 x 500 mm, 40 x 20 in)
-    bool InverseTime = false, Xyza = false;
-    std::string HeatOn = "M3", HeatOff = "M5", HeatDelay = "2";
-};
-
 // A panel of a wing as typed (a row of the dialogs' panel table). Ribs: a count, or the stations within the
-// panel as a list ("0 50 120 250"); Tip and TipChord empty: as at the panel's inner end.
+// panel as a list ("0 50 120 250"); Tip and TipChord empty: as at the panel's inner end. A new row's texts
+// are its keys' starts (setkeys.h).
 struct TPanelEntries {
-    std::string Span = "300", Ribs = "5", Tip, TipChord;
+    std::string Span = StartText(settables::Panel, "span"), Ribs = StartText(settables::Panel, "ribs"), Tip,
+                TipChord;
     bool Elliptic = false;
-    std::string Sweep = "0", SweepLine = "0", Dihedral = "0", Washout = "0"; // SweepLine: % of the chord
+    std::string Sweep = StartText(settables::Panel, "sweep"),
+                SweepLine = StartText(settables::Panel, "sweep_line"),
+                Dihedral = StartText(settables::Panel, "dihedral"),
+                Washout = StartText(settables::Panel, "washout"); // SweepLine: % of the chord
     bool Square = false; // the rib at the inner end square to the inner panel, not in the bisector plane
 };
 
-// Lightening holes and jig tabs as typed; Given false: the set has none. Holes' From and To, and the tabs'
-// At (a list, "10 90"), in % of the chord.
+// Whether the set has lightening holes, jig tabs, a [hotwire] table, and their choices.
 struct THoleEntries {
     bool Given = false;
-    std::string From = "12", To = "75", Web = "3", MinSize = "4";
     bool Fitted = false;
 };
 struct TTabEntries {
     bool Given = false;
-    std::string At = "10 90", Width = "6", Clearance = "3";
 };
+struct THotwireEntries {
+    bool Given = false;
+    bool InverseTime = false, Xyza = false;
+};
+
+// The names of the entries typed as text: the keys of the set file's rows that are typed (numbers, lists,
+// G-code lines), each by its EntryName ("half_span", "holes_web", "kerf"), of the set and its tables but
+// [hotwire], and of [hotwire].
+std::vector<std::string> SetTextKeys();
+std::vector<std::string> HotwireTextKeys();
 
 struct TRibEntries {
     std::string Root, Tip; // Tip empty: as the root
     TUnit Unit = TUnit::Millimetre;
-    std::string HalfSpan = "600";
-    size_t Count = 9;
-    std::string Stations; // empty: Count ribs equally spaced
-    std::string RootChord = "200", TipChord = "120";
-    std::string Chords;                                   // empty: from RootChord to TipChord
-    std::string Washout = "0", Pivot = "25", Sweep = "0"; // Pivot: % of the chord
-    size_t Points = 161;
-    std::string SheetingTop = "0", SheetingBottom = "0";
-    std::string SheetingTopTo = "100", SheetingBottomTo = "100"; // % of the chord
-    std::string CapTop = "0", CapBottom = "0";
-    std::string RibThickness = "0";
-    std::string TeStock = "0";
-    std::string LeStockWidth = "0", LeStockHeight = "0"; // both 0: no leading-edge stock
+    size_t Count = static_cast<size_t>(std::stoul(StartText(settables::Top, "ribs")));
+    size_t Points = setdefaults::Points;
     bool LeDiamond = false;
     THoleEntries Holes;
     TTabEntries Tabs;
     std::vector<TNotchEntries> Notches;
     THotwireEntries Hotwire;
-    // A planform of panels: then HalfSpan, Count, Stations, Tip, TipChord, Chords, Washout and Sweep are not
-    // the set's.
+    // A planform of panels: then the keys that [[panel]] excludes are not the set's.
     std::vector<TPanelEntries> Panels;
+    // Every text entry by its name (SetTextKeys, HotwireTextKeys), a new set's as its key's row starts it:
+    // empty where the set takes its default or another key ("stations" empty: Count ribs equally spaced;
+    // "chords" empty: from root_chord to tip_chord; "tip_kerf", "lead_in", "travel" empty: their defaults);
+    // "le_stock_width" and "le_stock_height" both 0: no leading-edge stock.
+    std::map<std::string, std::string, std::less<>> Texts = StartTexts();
 };
 
-// The entries typed as text, by the keys of the set file: those of the set (a key of an inline table or a
-// table prefixed with its name: "le_stock_width", "holes_web"), and those of its [hotwire] table.
-inline constexpr std::array<const char*, 25> SetTextKeys = {"half_span",
-                                                            "stations",
-                                                            "root_chord",
-                                                            "tip_chord",
-                                                            "chords",
-                                                            "washout",
-                                                            "pivot",
-                                                            "sweep",
-                                                            "sheeting_top",
-                                                            "sheeting_bottom",
-                                                            "sheeting_top_to",
-                                                            "cap_top",
-                                                            "sheeting_bottom_to",
-                                                            "cap_bottom",
-                                                            "rib_thickness",
-                                                            "te_stock",
-                                                            "le_stock_width",
-                                                            "le_stock_height",
-                                                            "holes_from",
-                                                            "holes_to",
-                                                            "holes_web",
-                                                            "holes_min_size",
-                                                            "tabs_at",
-                                                            "tabs_width",
-                                                            "tabs_clearance"};
-inline constexpr std::array<const char*, 10> HotwireTextKeys = {
-    "tower_distance", "block_left", "kerf",     "tip_kerf",   "feed",
-    "lead_in",        "heat_on",    "heat_off", "heat_delay", "travel"};
-// The text entry of E by one of those keys.
+// The text entry of E by its name.
 std::string& EntryText(TRibEntries& E, std::string_view Key);
 
 // The label an entry has in the dialogs, by the key the rib-set file gives its value ("half_span":
@@ -120,8 +85,9 @@ std::string EntryLabel(const std::string& Key);
 // keys stay.
 std::string InEntryWords(std::string_view Message);
 
-// The set the entries describe, checked as a rib-set file in Folder is (relative sections taken from it).
-// An error (EProfileError) begins with the label of the entry at fault: "Endtiefe: …".
+// The set the entries describe, each read by its key's kind and checked as a rib-set file in Folder is
+// (relative sections taken from it), by CheckRibSet. An error (EProfileError) begins with the label of the
+// entry at fault in the language of the texts: "Endtiefe: …", "Abschnitte: Zeile 2: …".
 TRibSet SetFromEntries(const TRibEntries& Entries, const std::string& Folder);
 
 // The entries that show Set: numbers with up to six decimals, without trailing zeros, with Decimal as the

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 
+using i18n::N_;
 using i18n::Say;
 using i18n::Tr;
 
@@ -518,13 +519,14 @@ void CheckTable(const TSetKey& Row, const TGivenSet& Given, TRibSet& Set, const 
 }
 
 // No more tables of an array than a set may have.
-void CheckRowCounts(const TAt& Top, const TGivenSet& Given) {
+void CheckRowCounts(const TGivenSet& Given) {
     const std::pair<std::string_view, std::pair<size_t, const char*>> Limits[] = {
-        {settables::Panel, {MaxPanels, "mehr als {} Abschnitte ([[panel]])"}},
-        {settables::Notch, {static_cast<size_t>(MaxNotches), "mehr als {} Ausschnitte ([[notch]])"}}};
+        {settables::Panel, {MaxPanels, N_("mehr als {} Abschnitte ([[panel]])")}},
+        {settables::Notch, {static_cast<size_t>(MaxNotches), N_("mehr als {} Ausschnitte ([[notch]])")}}};
     for (const auto& [Table, Limit] : Limits)
         if (Given.Rows(Table).size() > Limit.first)
-            Fail(Top, Table, Given.Rows(Table)[Limit.first].Line, Say(Limit.second, Limit.first));
+            Fail(TAt{Table, Given.Rows(Table)[Limit.first], static_cast<int64_t>(Limit.first)}, "",
+                 Given.Rows(Table)[Limit.first].Line, Say(Limit.second, Limit.first));
 }
 
 } // namespace
@@ -533,7 +535,7 @@ TRibSet CheckRibSet(const TGivenSet& Given, const std::string& Folder) {
     const TAt Top{settables::Top, Given.Top(), -1};
     TRibSet Set;
     CheckRules(Top);
-    CheckRowCounts(Top, Given);
+    CheckRowCounts(Given);
     PutKeys(Top, Set, 0, Folder, {"half_span", "ribs", "stations", "root_chord", "tip_chord", "chords"});
     if (!Top.Keys.Find("tip")) Set.Tip = Set.Root;
     if (const TGiven* Line = Top.Keys.Find("te_stock")) Set.TeStockLine = Line->Line - 1;

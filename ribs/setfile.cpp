@@ -208,13 +208,13 @@ TGiven GivenValue(const TSetKey& Row, const TValue& Value) {
         const auto Refused = [&](std::string_view Otherwise) {
             Fail(Given.Line, *Row.Refusal ? std::string(Tr(Row.Refusal)) : Say(Otherwise, Key));
         };
-        if (!Value.is_array()) Refused("\"{}\" muss eine Liste von Zahlen sein");
+        if (!Value.is_array()) Refused(N_("\"{}\" muss eine Liste von Zahlen sein"));
         std::vector<double> List;
         for (const TValue& Item : Value.as_array()) {
             List.push_back(Number(Item, Key));
             Given.ItemLines.push_back(LineOf(Item));
         }
-        if (List.empty()) Refused("\"{}\" ist leer");
+        if (List.empty()) Refused(N_("\"{}\" ist leer"));
         Given.Value = std::move(List);
         break;
     }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -257,7 +258,7 @@ TEST_F(RibSet, DialogMessagesNameTheEntriesByTheirLabels) {
     using i18n::Say;
     const std::function<std::string()> Messages[] = {
         [] { return Say("{} (Abschnitt {})", "tip", 2) + ": x"; },
-        [] { return Say("\"{}\" muss eine Zahl über 0 sein", "root_chord"); },
+        [] { return Say("\"{}\" muss {} sein", "root_chord", i18n::Tr("eine Zahl über 0")); },
         [] { return Say("\"stations\" müssen von 0 bis half_span steigen (Eintrag {})", 3); },
         [] {
             return Say(
@@ -310,14 +311,14 @@ TEST_F(RibSet, DialogMessagesNameTheEntriesByTheirLabels) {
     // From the entries: the field's label once, the panel's column by its own.
     ribs::TRibEntries E;
     E.Root = PathOf("root.dat");
-    E.RootChord = "-1";
+    ribs::EntryText(E, "root_chord") = "-1";
     try {
         ribs::SetFromEntries(E, Dir.string());
         ADD_FAILURE();
     } catch (const EProfileError& Error) {
         EXPECT_EQ(Error.Message(), "Wurzeltiefe: muss eine Zahl über 0 sein");
     }
-    E.RootChord = "200";
+    ribs::EntryText(E, "root_chord") = "200";
     E.Panels.resize(2);
     E.Panels[1].Dihedral = "120";
     try {
@@ -334,6 +335,73 @@ TEST_F(RibSet, DialogMessagesNameTheEntriesByTheirLabels) {
     ASSERT_FALSE(Notes.empty());
     EXPECT_EQ(ribs::InEntryWords(Notes.front()).rfind("Wurzelprofil: auf 161 Punkte verteilt", 0), 0u)
         << Notes.front();
+}
+
+// A wrong value typed into each kind of field names the field by its label in the language shown, never
+// by the file's key: under French too, whose catalogue quotes keys with « » (read back from a set file's
+// text, the field was lost there: the message came without it).
+TEST_F(RibSet, EntryErrorsNameTheFieldByItsLabelInEveryLanguage) {
+    ASSERT_NE(std::setlocale(LC_ALL, "fr_FR.UTF-8"), nullptr) << "the locale fr_FR.UTF-8 cannot be set here";
+    struct TCase {
+        std::string Entry, Text, Table, Key; // Entry: a text entry's name, or "notch"/"panel" (a cell)
+    };
+    const TCase Cases[] = {
+        {"half_span", "-5", "", "half_span"},          // a length above 0
+        {"rib_thickness", "-1", "", "rib_thickness"},  // a length from 0
+        {"sheeting_top", "0,001", "", "sheeting_top"}, // a sheeting
+        {"pivot", "120", "", "pivot"},                 // a percentage
+        {"washout", "50", "", "washout"},              // an angle
+        {"stations", "0 x", "", "stations"},           // a list
+        {"holes_web", "-1", "holes", "web"},           // a table's length
+        {"tabs_at", "90 10", "tabs", "at"},            // a table's list
+        {"feed", "0", "hotwire", "feed"},              // a number
+        {"travel", "0 5", "hotwire", "travel"},        // a list of lengths
+        {"heat_on", "M30", "hotwire", "heat_on"},      // a G-code line
+        {"root", " ", "", "root"},                     // a path
+        {"notch", "0", "notch", "width"},              // a notch's cell
+        {"panel", "120", "panel", "dihedral"},         // a panel's cell
+    };
+    for (const i18n::TLanguage Language :
+         {i18n::TLanguage::German, i18n::TLanguage::English, i18n::TLanguage::French}) {
+        i18n::SetLanguage(Language);
+        for (const TCase& C : Cases) {
+            SCOPED_TRACE(C.Entry + " " + std::to_string(static_cast<int>(Language)));
+            ribs::TRibEntries E;
+            E.Root = PathOf("root.dat");
+            E.Holes.Given = E.Tabs.Given = E.Hotwire.Given = true;
+            ribs::EntryText(E, "tower_distance") = "2000";
+            if (C.Entry == "notch")
+                E.Notches.push_back({"30", C.Text, "3", false, true});
+            else if (C.Entry == "panel")
+                E.Panels.resize(1), E.Panels[0].Dihedral = C.Text;
+            else
+                (C.Entry == "root" ? E.Root : ribs::EntryText(E, C.Entry)) = C.Text;
+            const ribs::TSetKey* Row = ribs::FindSetKey(C.Table, C.Key);
+            ASSERT_NE(Row, nullptr);
+            // The field: a table's rows by the table's label and the row, their column by its label.
+            const std::string Field = C.Table == "notch" || C.Table == "panel"
+                                          ? std::string(i18n::Tr(ribs::FindSetKey("", C.Table)->Label)) +
+                                                ": " + i18n::Say("Zeile {}: {}", 1, "")
+                                          : std::string(ribs::ShownLabel(*Row)) + ": ";
+            try {
+                ribs::SetFromEntries(E, Dir.string());
+                ADD_FAILURE() << "accepted";
+            } catch (const EProfileError& Error) {
+                const std::string& Said = Error.Message();
+                EXPECT_EQ(Said.rfind(Field, 0), 0u) << Said;
+                for (const std::string& Key : {"\"" + C.Key + "\"", "« " + C.Key + " »"})
+                    EXPECT_EQ(Said.find(Key), std::string::npos) << Said;
+                if (C.Key.find('_') != std::string::npos) {
+                    EXPECT_EQ(Said.find(C.Key), std::string::npos) << Said;
+                }
+                if (C.Table == "notch" || C.Table == "panel") {
+                    EXPECT_NE(Said.find(ribs::ShownLabel(*Row)), std::string::npos) << Said;
+                }
+            }
+        }
+    }
+    i18n::SetLanguage(i18n::TLanguage::German);
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST_F(RibSet, RibsAreWhatTheNumbersAsk) {
@@ -989,27 +1057,25 @@ TEST_F(RibSet, EntriesShowAndReadTheSet) {
         Example + "sheeting_top = 1.25\n[[notch]]\nat = 12.5\nwidth = 6.35\ndepth = 3\nside = \"bottom\"\n"));
     for (const char Decimal : {'.', ','}) {
         const ribs::TRibEntries E = ribs::EntriesFromSet(Want, Decimal);
-        EXPECT_EQ(E.SheetingTop, Decimal == ',' ? "1,25" : "1.25");
+        EXPECT_EQ(E.Texts.at("sheeting_top"), Decimal == ',' ? "1,25" : "1.25");
         EXPECT_EQ(E.Notches.at(0).Width, Decimal == ',' ? "6,35" : "6.35");
-        EXPECT_EQ(E.Pivot, "25");
+        EXPECT_EQ(E.Texts.at("pivot"), "25");
         const ribs::TRibSet Got = ribs::SetFromEntries(E, Dir.string());
         EXPECT_EQ(ribs::RibSetText(Got, Dir.string()), ribs::RibSetText(Want, Dir.string()));
     }
     ribs::TRibEntries E = ribs::EntriesFromSet(Want, ',');
     const struct {
-        std::string ribs::TRibEntries::*Entry;
-        std::string Text, Message;
+        std::string Entry, Text, Message;
     } Cases[] = {
-        {&ribs::TRibEntries::HalfSpan, "zwei", "Halbspannweite: \"zwei\" ist keine Zahl"},
-        {&ribs::TRibEntries::TipChord, "-1", "Endtiefe: muss eine Zahl über 0 sein"},
-        {&ribs::TRibEntries::Stations, "0 1e9", "Stationen: "},
-        {&ribs::TRibEntries::Chords, "200;x",
-         "Tiefen: \"x\" ist keine Zahl (Zahlen durch Leerzeichen oder ; trennen)"},
-        {&ribs::TRibEntries::Root, " ", "Wurzelprofil: kein Profil gewählt"},
+        {"half_span", "zwei", "Halbspannweite: \"zwei\" ist keine Zahl"},
+        {"tip_chord", "-1", "Endtiefe: muss eine Zahl über 0 sein"},
+        {"stations", "0 1e9", "Stationen: "},
+        {"chords", "200;x", "Tiefen: \"x\" ist keine Zahl (Zahlen durch Leerzeichen oder ; trennen)"},
+        {"root", " ", "Wurzelprofil: kein Profil gewählt"},
     };
     for (const auto& C : Cases) {
         ribs::TRibEntries Wrong = E;
-        Wrong.*C.Entry = C.Text;
+        (C.Entry == "root" ? Wrong.Root : ribs::EntryText(Wrong, C.Entry)) = C.Text;
         try {
             ribs::SetFromEntries(Wrong, Dir.string());
             ADD_FAILURE() << C.Text;
@@ -1071,11 +1137,11 @@ TEST_F(RibSet, HotwireTableIsReadAndKept) {
     EXPECT_NE(ribs::RibSetText(Machine, Dir.string()).find("\ntravel = [1300.5, 0.1]\n"), std::string::npos);
     // In the dialogs' entry, either decimal mark; two numbers or none.
     ribs::TRibEntries Entries = ribs::EntriesFromSet(Machine, ',');
-    EXPECT_EQ(Entries.Hotwire.Travel, "1300,5 0,1");
-    Entries.Hotwire.Travel = "1300,5; 0,1";
+    EXPECT_EQ(ribs::EntryText(Entries, "travel"), "1300,5 0,1");
+    ribs::EntryText(Entries, "travel") = "1300,5; 0,1";
     EXPECT_EQ(ribs::RibSetText(ribs::SetFromEntries(Entries, Dir.string()), Dir.string()),
               ribs::RibSetText(Machine, Dir.string()));
-    Entries.Hotwire.Travel = "1300";
+    ribs::EntryText(Entries, "travel") = "1300";
     try {
         ribs::SetFromEntries(Entries, Dir.string());
         ADD_FAILURE();

@@ -18,6 +18,7 @@
 #include "plan.h"
 #include "readouts.h"
 #include "ribset.h"
+#include "setkeys.h"
 #include "sheet.h"
 #include "wingreport.h"
 
@@ -498,7 +499,7 @@ val EntriesOf(const ribs::TRibSet& Set) {
     Out.set("unit", E.Unit == TUnit::Inch ? 1 : 0);
     Out.set("ribs", static_cast<double>(E.Count));
     Out.set("points", static_cast<double>(E.Points));
-    for (const char* Key : ribs::SetTextKeys) Out.set(Key, ribs::EntryText(E, Key));
+    for (const std::string& Key : ribs::SetTextKeys()) Out.set(Key, ribs::EntryText(E, Key));
     Out.set("leDiamond", E.LeDiamond);
     Out.set("holes", E.Holes.Given);
     Out.set("fitted", E.Holes.Fitted);
@@ -534,8 +535,41 @@ val EntriesOf(const ribs::TRibSet& Set) {
     Hot.set("given", E.Hotwire.Given);
     Hot.set("inverseTime", E.Hotwire.InverseTime);
     Hot.set("xyza", E.Hotwire.Xyza);
-    for (const char* Key : ribs::HotwireTextKeys) Hot.set(Key, ribs::EntryText(E, Key));
+    for (const std::string& Key : ribs::HotwireTextKeys()) Hot.set(Key, ribs::EntryText(E, Key));
     Out.set("hotwire", Hot);
+    return Out;
+}
+
+// The keys of the rib-set file as the page's fields take them, one object a key in the file's order:
+// its table ("" the set's own) and key, its entry's name, its label, the unit its field shows (setUnit:
+// the set's), the text a new set's field holds, the hint an empty one shows, its group, its kind, its
+// range and its default (in millimetres and in inches); the texts in the language shown.
+val RibSetKeys() {
+    static const char* const Kinds[] = {"length",  "chord", "lengthFrom0", "offset", "sheeting",
+                                        "percent", "angle", "number",      "count",  "choice",
+                                        "list",    "path",  "gcode",       "table",  "tables"};
+    const auto InLanguage = [](const char* Text) { return *Text ? std::string(Tr(Text)) : std::string(); };
+    val Out = val::array();
+    for (const ribs::TSetKey& Row : ribs::SetKeys()) {
+        val Key = val::object();
+        Key.set("table", std::string(Row.Table));
+        Key.set("key", std::string(Row.Key));
+        Key.set("entry", ribs::EntryName(Row));
+        Key.set("label", std::string(ribs::ShownLabel(Row)));
+        Key.set("caption", *Row.Caption ? InLanguage(Row.Caption) : std::string(ribs::ShownLabel(Row)));
+        Key.set("unit", InLanguage(Row.Unit));
+        Key.set("setUnit", std::string_view(Row.Unit) == "Einheit");
+        Key.set("start", ribs::StartText(Row.Table, Row.Key));
+        Key.set("hint", InLanguage(Row.Hint));
+        Key.set("group", InLanguage(Row.Group));
+        Key.set("kind", std::string(Kinds[static_cast<size_t>(Row.Kind)]));
+        Key.set("typed", ribs::TypedAsText(Row));
+        Key.set("min", Row.Min);
+        Key.set("max", Row.Max);
+        Key.set("default", Row.Default);
+        Key.set("inchDefault", Row.InchDefault);
+        Out.call<void>("push", Key);
+    }
     return Out;
 }
 
@@ -656,13 +690,13 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
     try {
         PutFiles(Files);
         ribs::TRibEntries E;
-        const auto Text = [&](const char* Key) { return Given[Key].as<std::string>(); };
+        const auto Text = [&](const std::string& Key) { return Given[Key].as<std::string>(); };
         E.Root = Text("root").empty() ? std::string() : SetFolder + "/" + Text("root");
         E.Tip = Text("tip").empty() ? std::string() : SetFolder + "/" + Text("tip");
         E.Unit = Given["unit"].as<int>() == 1 ? TUnit::Inch : TUnit::Millimetre;
         E.Count = static_cast<size_t>(std::max(0.0, Given["ribs"].as<double>()));
         E.Points = static_cast<size_t>(std::max(0.0, Given["points"].as<double>()));
-        for (const char* Key : ribs::SetTextKeys) ribs::EntryText(E, Key) = Text(Key);
+        for (const std::string& Key : ribs::SetTextKeys()) ribs::EntryText(E, Key) = Text(Key);
         E.LeDiamond = Given["leDiamond"].as<bool>();
         E.Holes.Given = Given["holes"].as<bool>();
         E.Holes.Fitted = Given["fitted"].as<bool>();
@@ -695,7 +729,8 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
         E.Hotwire.Given = Hot["given"].as<bool>();
         E.Hotwire.InverseTime = Hot["inverseTime"].as<bool>();
         E.Hotwire.Xyza = Hot["xyza"].as<bool>();
-        for (const char* Key : ribs::HotwireTextKeys) ribs::EntryText(E, Key) = Hot[Key].as<std::string>();
+        for (const std::string& Key : ribs::HotwireTextKeys())
+            ribs::EntryText(E, Key) = Hot[Key].as<std::string>();
         OpenSet = ribs::SetFromEntries(E, SetFolder);
         SetFromDialog = true;
         SetName = SetFile.empty() ? std::filesystem::path(Text("root")).filename().string() : SetFile;
@@ -920,6 +955,7 @@ EMSCRIPTEN_BINDINGS(velmora) {
     emscripten::function("typedNumber", &TypedNumberOf);
     emscripten::function("ribSetRibs", &RibSetRibs);
     emscripten::function("ribSetFromEntries", &RibSetFromEntries);
+    emscripten::function("ribSetKeys", &RibSetKeys);
     emscripten::function("ribSetFile", &RibSetFile);
     emscripten::function("ribSetCut", &RibSetCut);
     emscripten::function("ribSetGCode", &RibSetGCode);

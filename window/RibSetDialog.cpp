@@ -416,12 +416,13 @@ void TRibSetDialog::SetNote(const QString& Note) {
 QStringList TRibSetDialog::Entries() const {
     QStringList All;
     All << FFields["root"]->text() << FFields["tip"]->text();
-    for (const char* Key : ribs::SetTextKeys) All << FFields[QLatin1String(Key)]->text();
+    for (const std::string& Key : ribs::SetTextKeys()) All << FFields[QString::fromStdString(Key)]->text();
     All << QString::number(FLeShape->currentIndex()) << QString::number(FHoles->isChecked())
         << QString::number(FHoleShape->currentIndex()) << QString::number(FTabs->isChecked());
     All << QString::number(FHotwire->isChecked());
     if (FHotwire->isChecked()) {
-        for (const char* Key : ribs::HotwireTextKeys) All << FFields[QLatin1String(Key)]->text();
+        for (const std::string& Key : ribs::HotwireTextKeys())
+            All << FFields[QString::fromStdString(Key)]->text();
         All << QString::number(FFeedMode->currentIndex()) << QString::number(FAxes->currentIndex());
     }
     All << QString::number(FUnit->currentIndex()) << QString::number(FCount->value())
@@ -502,8 +503,10 @@ ribs::TRibSet TRibSetDialog::FieldSet() const {
     E.Root = PathBytes(FFields["root"]->text());
     E.Tip = PathBytes(FFields["tip"]->text());
     E.Unit = FieldUnit();
-    const auto Text = [this](const char* Key) { return FFields[QLatin1String(Key)]->text().toStdString(); };
-    for (const char* Key : ribs::SetTextKeys) ribs::EntryText(E, Key) = Text(Key);
+    const auto Text = [this](const std::string& Key) {
+        return FFields[QString::fromStdString(Key)]->text().toStdString();
+    };
+    for (const std::string& Key : ribs::SetTextKeys()) ribs::EntryText(E, Key) = Text(Key);
     E.LeDiamond = FLeShape->currentIndex() == 1;
     E.Holes.Given = FHoles->isChecked();
     E.Holes.Fitted = FHoleShape->currentIndex() == 1;
@@ -522,7 +525,7 @@ ribs::TRibSet TRibSetDialog::FieldSet() const {
     E.Panels = FPanels->Entries();
     ribs::THotwireEntries& H = E.Hotwire;
     H.Given = FHotwire->isChecked();
-    for (const char* Key : ribs::HotwireTextKeys) ribs::EntryText(E, Key) = Text(Key);
+    for (const std::string& Key : ribs::HotwireTextKeys()) ribs::EntryText(E, Key) = Text(Key);
     H.InverseTime = FFeedMode->currentIndex() == 1;
     H.Xyza = FAxes->currentIndex() == 1;
     // A name typed is looked up in the folder: with none known, that is said with the entry.
@@ -773,16 +776,16 @@ void TRibSetDialog::ShowSet(const ribs::TRibSet& Set) {
     FFields["root"]->setText(PathText(E.Root));
     FFields["tip"]->setText(PathText(E.Tip));
     FUnit->setCurrentIndex(E.Unit == TUnit::Inch ? 1 : 0);
-    for (const char* Key : ribs::SetTextKeys)
-        FFields[QLatin1String(Key)]->setText(QString::fromStdString(ribs::EntryText(E, Key)));
+    for (const std::string& Key : ribs::SetTextKeys())
+        FFields[QString::fromStdString(Key)]->setText(QString::fromStdString(ribs::EntryText(E, Key)));
     FLeShape->setCurrentIndex(E.LeDiamond ? 1 : 0);
     FHoles->setChecked(E.Holes.Given);
     FHoleShape->setCurrentIndex(E.Holes.Fitted ? 1 : 0);
     FTabs->setChecked(E.Tabs.Given);
     FHotwire->setChecked(E.Hotwire.Given);
     if (E.Hotwire.Given) {
-        for (const char* Key : ribs::HotwireTextKeys)
-            FFields[QLatin1String(Key)]->setText(QString::fromStdString(ribs::EntryText(E, Key)));
+        for (const std::string& Key : ribs::HotwireTextKeys())
+            FFields[QString::fromStdString(Key)]->setText(QString::fromStdString(ribs::EntryText(E, Key)));
         FFeedMode->setCurrentIndex(E.Hotwire.InverseTime ? 1 : 0);
         FAxes->setCurrentIndex(E.Hotwire.Xyza ? 1 : 0);
     }
