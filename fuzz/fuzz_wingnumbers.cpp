@@ -4,7 +4,8 @@
 // has a planform whose area, MAC, its station and leading edge equal the integrals taken numerically from
 // the planform's own chord and nose (Simpson's rule; an elliptic panel over its angle, where the integrand
 // is smooth), a MAC between the shortest and the longest chord, a balance point by its formula, and
-// materials that are finite and not below 0.
+// materials that are finite and not below 0; its [balance] and [materials] within their ranges or refused,
+// and the set written back as it was read.
 #include "fuzz_common.h"
 #include "materials.h"
 #include "wingnumbers.h"
@@ -73,6 +74,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
                "\nsweep_line = " + Value(0, 100) + "\ndihedral = " + Value(-20, 30) + "\n";
         if (Flags & 0x10) Set += "chord_law = \"elliptic\"\n";
     }
+    // The set's own [balance] and [materials], read by their rows: within their ranges or refused.
+    const uint8_t Tables = In.Byte();
+    if (Tables & 1) {
+        Set += "[balance]\nstatic_margin = " + Value(-5, 60) + "\n";
+        if (Tables & 2)
+            Set += "tail_area = " + Value(0, 2e5) + "\ntail_arm = " + Value(0, 2000) +
+                   "\ntail_span = " + Value(0, 1500) + "\ntail_efficiency = " + Value(0, 1.2) + "\n";
+    }
+    if (Tables & 4)
+        Set += "[materials]\nbalsa = " + Value(-10, 30000) + "\nspruce = " + Value(1, 1000) +
+               "\ncap_width = " + Value(-1, 20) + (Tables & 8 ? "\nspars = \"carbon\"\n" : "\n");
     std::ofstream(fuzz::ScratchPath() + "-wingnumbers.toml", std::ios::binary | std::ios::trunc) << Set;
     const std::filesystem::path Folder = std::filesystem::path(fuzz::ScratchPath()).parent_path();
     {
@@ -98,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     for (size_t P = 0; P < Rs.Panels.size(); ++P) {
         const ribs::TPanel& Panel = Rs.Panels[P];
         if (P > 0) Angle += Panel.Dihedral;
-        const double Cos = Angle == 0 ? 1 : std::cos(Angle * std::numbers::pi / 180);
+        const double Cos = Angle == 0 ? 1 : std::fabs(std::cos(Angle * std::numbers::pi / 180));
         const bool Elliptic = Panel.ChordLaw == ribs::TChordLaw::Elliptic;
         const double R = Panel.TipChord / Inner.Chord, K = std::sqrt((1 - R) * (1 + R));
         const double Top = Elliptic ? std::asin(K) : Panel.Span;
@@ -141,6 +153,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     for (const ribs::TPanel& Panel : Rs.Panels) Reach += std::fabs(Panel.Sweep) + Longest;
     if (!Near(N.MacLeadingEdge, Cx / Area, Reach))
         fuzz::Fail("the MAC's leading edge is not the integral", N.MacLeadingEdge, Cx / Area);
+    if (Rs.Balance) {
+        const ribs::TBalanceKeys& K = *Rs.Balance;
+        if (!(K.StaticMargin >= 0 && K.StaticMargin <= 50))
+            fuzz::Fail("a static margin out of range", K.StaticMargin);
+        if ((K.TailArea > 0) != (K.TailSpan > 0) || (K.TailArea > 0) != (K.TailArm > 0))
+            fuzz::Fail("a tail given in part", K.TailArea, K.TailSpan);
+        if (!(K.TailEfficiency > 0 && K.TailEfficiency <= 1)) fuzz::Fail("an efficiency out of range");
+    }
+    if (Rs.Materials &&
+        !(Rs.Materials->Balsa > 0 && Rs.Materials->Balsa <= 25000 && Rs.Materials->CapWidth > 0))
+        fuzz::Fail("a density or width out of range", Rs.Materials->Balsa, Rs.Materials->CapWidth);
+    // Written back, the set reads as the same.
+    {
+        const std::string Text = ribs::RibSetText(Rs, Folder.string());
+        const ribs::TRibSet Again = ribs::ParseRibSet(Text, Folder.string(), "again.toml");
+        if (ribs::RibSetText(Again, Folder.string()) != Text)
+            fuzz::Fail("the set is not written back as read");
+    }
     ribs::TBalanceKeys Keys;
     Keys.StaticMargin = In.In(0, 40);
     if (In.Byte() & 1) {

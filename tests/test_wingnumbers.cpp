@@ -241,6 +241,15 @@ TEST_F(WingNumbers, MacStationOnThePlan) {
     EXPECT_NEAR(N.HalfArea, Area, 1e-7);
     EXPECT_NEAR(N.MacStation, Station, 1e-9);
     EXPECT_NEAR(N.MacPlanStation, 100 + (Station - 100) / Cos, 1e-9);
+    // A panel turned past upright against the root rib's plane (the first panel's dihedral counts for
+    // nothing, the others add up to 120 degrees) reaches outward by its cosine's size: every station within
+    // the half span.
+    const wing::TPlanformNumbers Past = wing::PlanformNumbers(Read(
+        "root = \"root.dat\"\nroot_chord = 200\n[[panel]]\nspan = 100\nribs = 3\ndihedral = 30\n[[panel]]\n"
+        "span = 100\ndihedral = -60\nribs = 3\n[[panel]]\nspan = 1000\ndihedral = -60\nribs = 5\n"));
+    EXPECT_NEAR(Past.HalfSpan, 100 + 50 + 500, 1e-9);
+    EXPECT_NEAR(Past.HalfArea, 200 * (100 + 50 + 500), 1e-7);
+    EXPECT_NEAR(Past.MacStation, (100 * 50 + 50 * 125 + 500 * 400) / 650.0, 1e-9);
     // The first panel's dihedral is against nothing: it changes no number.
     const wing::TPlanformNumbers F = wing::PlanformNumbers(Read(
         "root = \"root.dat\"\nroot_chord = 200\n[[panel]]\nspan = 100\nribs = 3\ndihedral = 8\n[[panel]]\n"
@@ -406,7 +415,7 @@ TEST_F(WingNumbers, BadBalanceAndMaterialsRefusedWithLineAndKey) {
         const char* Table;
         int64_t Line; // from 1
         const char* Says;
-    } Cases[] = {
+    } Bad[] = {
         {"[balance]\nstatic_margin = 60\n", 6,
          "\"static_margin\" muss eine Zahl von 0 bis 50 (% der MAC) sein"},
         {"[balance]\nstatic_margin = \"zehn\"\n", 6, "\"static_margin\" muss eine Zahl sein"},
@@ -427,7 +436,7 @@ TEST_F(WingNumbers, BadBalanceAndMaterialsRefusedWithLineAndKey) {
         {"[materials]\ncap_width = -2\n", 6, "\"cap_width\" muss eine Zahl über 0 sein"},
         {"balance = 3\n", 5, "\"balance\" muss eine Tabelle sein"},
     };
-    for (const auto& C : Cases) {
+    for (const auto& C : Bad) {
         SCOPED_TRACE(C.Table);
         try {
             Read(Plain + C.Table);

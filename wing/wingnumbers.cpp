@@ -50,7 +50,9 @@ std::vector<TStretch> Stretches(const ribs::TRibSet& Set) {
             if (P > 0) Angle += Panel.Dihedral;
             TStretch S;
             S.Span = Panel.Span;
-            S.Cos = Angle == 0 ? 1 : std::cos(Angle * Radians);
+            // Seen from above, a panel turned past upright (the first panel's dihedral, which counts for
+            // nothing, let the others add up beyond 90 degrees) reaches as far as its cosine's size.
+            S.Cos = Angle == 0 ? 1 : std::fabs(std::cos(Angle * Radians));
             S.Station = Station;
             S.PlanStation = Inner.Station;
             S.Chord = Inner.Chord;
