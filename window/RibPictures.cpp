@@ -107,6 +107,24 @@ void TPlanformView::paintEvent(QPaintEvent*) {
         P.setPen(QPen(Colour, I == FSelected || Faulty(I) ? 2.5 : 1));
         P.drawLine(Leading[I], Trailing[I]);
     }
+    if (FMarks) {
+        const ribs::TPlanMarks& M = *FMarks;
+        P.setPen(QPen(QColor(200, 0, 200), 2));
+        const QPointF Front = F.Map(M.Station, M.LeadingEdge),
+                      Back = F.Map(M.Station, M.LeadingEdge + M.Length);
+        P.drawLine(Front, Back);
+        for (const auto& [At, Half] :
+             {std::pair{Front, 6.0}, std::pair{Back, 6.0}, std::pair{F.Map(M.Station, M.QuarterPoint), 4.0}})
+            P.drawLine(At - QPointF(Half, 0), At + QPointF(Half, 0));
+        const QPointF Balance = F.Map(M.Station, M.BalancePoint);
+        P.drawLine(Balance - QPointF(5, 5), Balance + QPointF(5, 5));
+        P.drawLine(Balance - QPointF(5, -5), Balance + QPointF(5, -5));
+    }
+}
+
+void TPlanformView::SetMarks(std::optional<ribs::TPlanMarks> Marks) {
+    FMarks = std::move(Marks);
+    update();
 }
 
 void TPlanformView::mousePressEvent(QMouseEvent* Event) {

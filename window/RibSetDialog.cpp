@@ -304,6 +304,18 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     PlanRow->addWidget(Plan);
     Pictures->addLayout(PlanRow);
     Pictures->addWidget(FPlanform, 3);
+    // The wing's numbers under it, a few lines shown, the rest scrolled: the dialog fits small screens.
+    FNumbers = new QLabel(this);
+    FNumbers->setWordWrap(true);
+    FNumbers->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    FNumbers->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* NumbersScroll = new QScrollArea(this);
+    NumbersScroll->setWidget(FNumbers);
+    NumbersScroll->setWidgetResizable(true);
+    NumbersScroll->setFrameShape(QFrame::NoFrame);
+    NumbersScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    NumbersScroll->setMaximumHeight(3 * fontMetrics().lineSpacing() + 6);
+    Pictures->addWidget(NumbersScroll);
     auto* Chosen = new QHBoxLayout;
     Chosen->addWidget(new QLabel(Tr("Rippe"), this));
     Chosen->addWidget(FShown);
@@ -704,6 +716,12 @@ void TRibSetDialog::ShowMade(TJob& Job) {
         FMessage->setText(Tr("%1 Rippen").arg(FRibs.size()));
         FCuts = std::move(Job.Cuts);
         FSet = Job.Set;
+        // The wing's numbers under the half wing, the MAC and the balance point on it.
+        const wing::TWingReport Report = wing::Report(FSet, FRibs);
+        FPlanform->SetMarks(wing::PlanMarks(Report));
+        QStringList Lines;
+        for (const std::string& Line : wing::ReportLines(Report)) Lines << QString::fromStdString(Line);
+        FNumbers->setText(Lines.join(QLatin1Char('\n')));
         if (FCuts.size() == 1)
             FMessage->setText(FMessage->text() +
                               Tr("; Schaumkern: %1 Schnitte").arg(FCuts.front().Root.size() - 1));

@@ -48,6 +48,8 @@ public:
     // A line above the pictures (hidden where empty).
     void SetNote(const QString& Note);
     QLabel* Note() const { return FNote; }
+    // Under the half wing: the wing's numbers, its balance point and materials, as the converter's --info.
+    QLabel* Numbers() const { return FNumbers; }
     // Whether the entries differ from the set as opened, saved or first shown.
     bool SetChanged() const;
     // Whether the set has a file of its own (opened or saved).
@@ -176,6 +178,7 @@ private:
     QLabel* FRibText;
     QLabel* FMessage;
     QLabel* FNote;
+    QLabel* FNumbers;
     QGroupBox* FHotwire;
     QGroupBox *FHoles, *FTabs;
     QComboBox *FLeShape, *FHoleShape;

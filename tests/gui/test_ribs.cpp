@@ -3,6 +3,8 @@
 // rib with the bytes the rib-set module writes, and wrong values name their field.
 #include "guitest.h"
 
+#include <QRegularExpression>
+
 #include "RibSetDialog.h"
 #include "gcode.h"
 #include "numbers.h"
@@ -143,6 +145,45 @@ private slots:
             QTRY_VERIFY2_WITH_TIMEOUT(!D.Ribs().empty() && D.Ribs().front().Chord == 240.0,
                                       qPrintable(D.Message()->text()), GuiWait);
             CheckPictures(D);
+        });
+    }
+
+    // Under the half wing the wing's numbers as the converter gives them, and on it the MAC at its station
+    // and the balance point, where the closed forms of a trapezoid put them.
+    void theNumbersAndTheBalancePointUnderTheHalfWing() {
+        Run([&](TRibSetDialog& D) {
+            Fill(D, {{"half_span", "600"}, {"root_chord", "200"}, {"tip_chord", "100"}, {"sweep", "60"}});
+            D.RibCount()->setValue(5);
+            D.Update();
+            QCOMPARE(D.Ribs().size(), size_t(5));
+            // λ = 0.5: MAC = 2/3 · 200 · 1.75 / 1.5 at 1200/6 · 2 / 1.5 from the root, its leading edge on
+            // the swept line there, the balance point 10 % of the MAC in front of its quarter point.
+            const double Mac = 1400.0 / 9, Station = 800.0 / 3, Leading = Station / 10;
+            const QString Text = D.Numbers()->text();
+            QVERIFY2(Text.contains(QRegularExpression(QStringLiteral(
+                         "Mittlere aerodynamische Tiefe \\(MAC\\) 155[.,]6 mm bei 266[.,]7 mm"))),
+                     qPrintable(Text));
+            QVERIFY2(Text.contains(QStringLiteral("eine Schätzung für den Erstflug")), qPrintable(Text));
+            QVERIFY2(Text.contains(QStringLiteral("Gewicht ")), qPrintable(Text));
+            QVERIFY(D.Planform()->Marks());
+            const ribs::TPlanMarks& M = *D.Planform()->Marks();
+            QVERIFY(std::fabs(M.Station - Station) < 1e-9);
+            QVERIFY(std::fabs(M.Length - Mac) < 1e-9);
+            QVERIFY(std::fabs(M.LeadingEdge - Leading) < 1e-9);
+            QVERIFY(std::fabs(M.BalancePoint - (Leading + Mac / 4 - Mac / 10)) < 1e-9);
+            // Drawn in magenta: along the MAC, and at the balance point's cross.
+            const QImage Plan = D.Planform()->grab().toImage().scaled(D.Planform()->size());
+            const auto Magenta = [&](QPointF P) {
+                for (int Dy = -2; Dy <= 2; ++Dy)
+                    for (int Dx = -2; Dx <= 2; ++Dx) {
+                        const QColor C = Plan.pixelColor(qRound(P.x()) + Dx, qRound(P.y()) + Dy);
+                        if (C.red() > 150 && C.blue() > 150 && C.green() < 100) return true;
+                    }
+                return false;
+            };
+            QVERIFY(Magenta(D.Planform()->ToPixel(Station, Leading + Mac * 0.6)));
+            QVERIFY(Magenta(D.Planform()->ToPixel(Station, M.BalancePoint)));
+            QVERIFY(!Magenta(D.Planform()->ToPixel(Station / 2, Leading + Mac * 0.6)));
         });
     }
 
