@@ -629,6 +629,20 @@ void MakeSetRibs(val& Out, double Milliseconds, TClock::time_point Start, bool S
     Out.set("notes", NoteList);
     Out.set("ribs", static_cast<double>(SetRibs.size()));
     Out.set("unit", OpenSet.Unit == TUnit::Inch ? 1 : 0);
+    // The wing's numbers under the half wing, and the MAC and the balance point on it, as the window shows
+    // them.
+    const wing::TWingReport Report = wing::Report(OpenSet, SetRibs);
+    val Numbers = val::array();
+    for (const std::string& Line : wing::ReportLines(Report)) Numbers.call<void>("push", Line);
+    Out.set("numbers", Numbers);
+    const ribs::TPlanMarks Marks = wing::PlanMarks(Report);
+    val Mac = val::object();
+    Mac.set("station", Marks.Station);
+    Mac.set("leadingEdge", Marks.LeadingEdge);
+    Mac.set("length", Marks.Length);
+    Mac.set("quarterPoint", Marks.QuarterPoint);
+    Mac.set("balancePoint", Marks.BalancePoint);
+    Out.set("mac", Mac);
 }
 
 // Starts making the ribs of the set now open, for a first slice of a tenth of a second.

@@ -100,13 +100,7 @@ void TPlanformView::paintEvent(QPaintEvent*) {
     for (int I = 0; I + 1 < static_cast<int>(FRibs->size()); ++I)
         if ((*FRibs)[static_cast<size_t>(I) + 1].Panel > (*FRibs)[static_cast<size_t>(I)].Panel)
             P.drawLine(Leading[I] - QPointF(0, 8), Trailing[I] + QPointF(0, 8));
-    for (int I = 0; I < static_cast<int>(FRibs->size()); ++I) {
-        const QColor Colour = Faulty(I)        ? WarningColour()
-                              : I == FSelected ? QColor(Qt::red)
-                                               : QColor(Qt::black);
-        P.setPen(QPen(Colour, I == FSelected || Faulty(I) ? 2.5 : 1));
-        P.drawLine(Leading[I], Trailing[I]);
-    }
+    // The MAC and the balance point under the ribs' lines.
     if (FMarks) {
         const ribs::TPlanMarks& M = *FMarks;
         P.setPen(QPen(QColor(200, 0, 200), 2));
@@ -119,6 +113,13 @@ void TPlanformView::paintEvent(QPaintEvent*) {
         const QPointF Balance = F.Map(M.Station, M.BalancePoint);
         P.drawLine(Balance - QPointF(5, 5), Balance + QPointF(5, 5));
         P.drawLine(Balance - QPointF(5, -5), Balance + QPointF(5, -5));
+    }
+    for (int I = 0; I < static_cast<int>(FRibs->size()); ++I) {
+        const QColor Colour = Faulty(I)        ? WarningColour()
+                              : I == FSelected ? QColor(Qt::red)
+                                               : QColor(Qt::black);
+        P.setPen(QPen(Colour, I == FSelected || Faulty(I) ? 2.5 : 1));
+        P.drawLine(Leading[I], Trailing[I]);
     }
 }
 
