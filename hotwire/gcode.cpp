@@ -124,6 +124,7 @@ std::string GCode(const TCut& Cut, const ribs::TRibSet& Set, const std::string& 
             Path = shape::Length(Dx, Dy) > 0 ? shape::Length(Dx, Dy) : shape::Length(Du, Dv);
         Line("G1 " + B.Text + " F" + FeedText(Path / Minutes));
     }
+    if (H.EndDelay > 0) Line("G4 P" + Plain(H.EndDelay));
     Line(H.HeatOff);
     if (Inverse) Line("G94");
     Line("M2");

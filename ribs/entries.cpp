@@ -97,14 +97,9 @@ std::vector<double> List(const std::string& Key, const std::string& Text) {
     return Values;
 }
 
+// A number as the entries show it: up to six decimals, without trailing zeros, with Decimal as the mark.
 std::string Number(double V, char Decimal) {
-    std::string S = drawing::PlainNumber(V, 6);
-    if (S.find('.') != std::string::npos) {
-        while (S.back() == '0') S.pop_back();
-        if (S.back() == '.') S.pop_back();
-    }
-    std::replace(S.begin(), S.end(), '.', Decimal);
-    return S;
+    return ShownNumber(V, 6, i18n::TZeros::Dropped, Decimal);
 }
 
 } // namespace
@@ -206,7 +201,10 @@ bool Typed(const TRibEntries& E, std::string_view Table, std::string_view Key) {
     const TSetKey* Row = FindSetKey(Table, Key);
     if (!Row || !TypedAsText(*Row)) return false;
     const auto It = E.Texts.find(EntryName(*Row));
-    return It != E.Texts.end() && !Trimmed(It->second).empty();
+    if (It == E.Texts.end()) return false;
+    // A list of no numbers (";") is none.
+    return Row->Kind == TKeyKind::List ? !SplitTokens(It->second, " \t\r\n;").empty()
+                                       : !Trimmed(It->second).empty();
 }
 
 // Whether a key the entries give excludes Key of Table ("chords" typed: "root_chord" and "tip_chord").
@@ -228,7 +226,7 @@ void TypedKeys(const TRibEntries& E, std::string_view Table, TGivenTable& Keys) 
         const std::string Name = EntryName(*Row);
         const auto It = E.Texts.find(Name);
         const std::string Text = It == E.Texts.end() ? std::string() : It->second;
-        if (*Row->Hint && Trimmed(Text).empty()) continue;
+        if (*Row->Hint && !Typed(E, Table, Row->Key)) continue;
         const std::string Key(Row->Key);
         if (Row->Kind == TKeyKind::GCode)
             Keys.Keys[Key] = Word(Trimmed(Text));
@@ -331,7 +329,8 @@ TGivenTable TypedPanel(const TPanelEntries& P, size_t Row) {
     const std::vector<std::string> Ribs = SplitTokens(P.Ribs, " \t\r\n;");
     if (Ribs.size() == 1) {
         const double Count = Cell("ribs", Ribs.front());
-        if (!(Count >= 2 && Count <= 10000 && Count == std::floor(Count)))
+        const TSetKey& Counted = *FindSetKey(settables::Panel, "ribs");
+        if (!(Count >= Counted.Min && Count <= Counted.Max && Count == std::floor(Count)))
             Fail("panel",
                  Say("Zeile {}: Rippen: eine ganze Zahl von 2 bis 10000 oder die Stationen im Abschnitt",
                      Row + 1));

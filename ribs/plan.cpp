@@ -24,12 +24,6 @@ TChordEnds ChordEnds(double Pivot, double Chord, double Shift, double Twist) {
     return {Shift + PivotX - PivotX * Cos, Shift + PivotX + (Chord - PivotX) * Cos};
 }
 
-// A number as the plan's labels write it: up to Decimals decimals, no trailing zeros, the decimal mark of
-// the language.
-std::string Comma(double Value, int Decimals) {
-    return drawing::ShownNumber(Value, Decimals, drawing::TZeros::Dropped);
-}
-
 // Where Y lies along the segment from A to B at X (A.X != B.X).
 double YAt(const drawing::TPoint& A, const drawing::TPoint& B, double X) {
     return A.Y + (B.Y - A.Y) * (X - A.X) / (B.X - A.X);
@@ -147,8 +141,11 @@ void StandClear(drawing::TLayerText& Text, const TSegments& Lines, double Mm, bo
 
 std::string DihedralText(const TPanel& Panel, TUnit Unit) {
     const bool Inch = Unit == TUnit::Inch;
-    return i18n::Say("V-Form {}°: Ende {} hoch", Comma(Panel.Dihedral, 2),
-                     Comma(Panel.Span * std::sin(Panel.Dihedral * Radians), Inch ? 3 : 1) +
+    const auto Shown = [](double Value, int Decimals) {
+        return drawing::ShownNumber(Value, Decimals, drawing::TZeros::Dropped);
+    };
+    return i18n::Say("V-Form {}°: Ende {} hoch", Shown(Panel.Dihedral, 2),
+                     Shown(Panel.Span * std::sin(Panel.Dihedral * Radians), Inch ? 3 : 1) +
                          (Inch ? " in" : " mm"));
 }
 

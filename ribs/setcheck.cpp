@@ -66,6 +66,12 @@ const TGiven& Need(const TAt& At, std::string_view Key) {
     Missing(At, Key);
 }
 
+// Whether N ribs are as many as a set may have: the range of "ribs", whether counted or listed.
+bool RibsInRange(size_t N) {
+    const TSetKey& Ribs = *FindSetKey(settables::Top, "ribs");
+    return static_cast<double>(N) >= Ribs.Min && static_cast<double>(N) <= Ribs.Max;
+}
+
 // Value in its shortest form, for messages.
 std::string Shortest(double Value) {
     char Text[40];
@@ -280,7 +286,7 @@ int64_t CheckTrapezoid(const TAt& Top, TRibSet& Set, const std::string& Folder) 
                                        : Set.HalfSpan * static_cast<double>(I) / static_cast<double>(N - 1));
     } else if (Stations) {
         PutKey(Top, *FindSetKey("", "stations"), *Stations, Set, 0, Folder);
-        if (Set.Stations.size() < 2 || Set.Stations.size() > 10000)
+        if (!RibsInRange(Set.Stations.size()))
             FailAt(Top, "stations",
                    Say("\"stations\" braucht 2 bis 10000 Einträge (hier {})", Set.Stations.size()));
         for (size_t I = 0; I < Set.Stations.size(); ++I)
@@ -323,7 +329,7 @@ int64_t CheckTrapezoid(const TAt& Top, TRibSet& Set, const std::string& Folder) 
 // A panel's ribs given as its stations: from 0 to its span, rising.
 void CheckPanelStations(const TAt& At, const TPanel& Panel) {
     const std::vector<double>& S = Panel.Stations;
-    if (S.size() < 2 || S.size() > 10000)
+    if (!RibsInRange(S.size()))
         FailAt(At, "stations", Say("\"stations\" braucht 2 bis 10000 Einträge (hier {})", S.size()));
     // The panel's ends are ribs: its sections stand there, and a core is cut between them.
     if (S.front() != 0 || S.back() != Panel.Span)
@@ -347,7 +353,7 @@ void CheckPanel(const TAt& At, const TPanel& Panel, double Inner, double Twist, 
         CheckPanelStations(At, Panel);
     }
     Ribs += (Panel.Count > 0 ? Panel.Count : Panel.Stations.size()) - 1;
-    if (Ribs > 10000) Fail(At, "", At.Keys.Line, Tr("mehr als 10000 Rippen über alle Abschnitte"));
+    if (!RibsInRange(Ribs)) Fail(At, "", At.Keys.Line, Tr("mehr als 10000 Rippen über alle Abschnitte"));
     // An ellipse falls from its inner chord: it meets only a smaller tip chord.
     if (Panel.ChordLaw == TChordLaw::Elliptic && !(Panel.TipChord < Inner))
         FailAt(At, "chord_law",

@@ -45,6 +45,9 @@ struct THotwire {
     std::string HeatOn = setdefaults::HeatOn,
                 HeatOff = setdefaults::HeatOff; // the lines that switch the wire
     double HeatDelay = setdefaults::HeatDelay;  // seconds of dwell after switching on
+    // Seconds of dwell at the end of the cut before switching off: the wire, trailing behind the carriages
+    // in the foam, catches up with them and cuts through.
+    double EndDelay = 0;
     // The machine's travel, each tower's carriage along its first and its second axis.
     double TravelX = setdefaults::TravelX, TravelY = setdefaults::TravelY;
     bool TipKerfGiven = false; // whether the file gave tip_kerf (written back only then)

@@ -1,7 +1,9 @@
 // Rib sets: the file's keys and its errors (each naming the line and the key), and the ribs made from it
 // measured against what the numbers ask for.
+#include "cut.h"
 #include "edits.h"
 #include "entries.h"
+#include "gcode.h"
 #include "language.h"
 #include "load.h"
 #include "readouts.h"
@@ -1107,6 +1109,38 @@ TEST_F(RibSet, SectionsTypedByNameAreTheFilesInTheSetsFolder) {
     EXPECT_EQ(Here.Panels[0].Tip, "tip.dat");
     EXPECT_EQ(ribs::SectionFile("/a/b.dat", Dir.string()), "/a/b.dat");
     EXPECT_EQ(ribs::SectionFile("b.dat", ""), "b.dat");
+}
+
+// A dwell at the end of the cut, where the file asks for one: the wire, trailing behind the carriages,
+// catches up before it is switched off. Without it the program is as before; written back where given; a
+// wrong value names its line and key.
+TEST_F(RibSet, EndDelayDwellsBeforeTheWireIsSwitchedOff) {
+    const std::string Table =
+        "\n[hotwire]\ntower_distance = 1000\nblock_left = 200\nkerf = 1.2\nfeed = 300\n";
+    const auto Program = [&](const std::string& Extra) {
+        const ribs::TRibSet S = ribs::ReadRibSet(Set(Example + Table + Extra));
+        std::vector<std::string> Notes;
+        return hotwire::GCode(hotwire::PlanCuts(S, ribs::MakeRibs(S, Notes, ribs::TMake::Sections)).front(),
+                              S, "set");
+    };
+    const std::string Without = Program(""), With = Program("end_delay = 1.5\n");
+    EXPECT_EQ(Without.find("G4 P1.5"), std::string::npos);
+    const size_t Dwell = With.find("G4 P1.5\nM5\n");
+    ASSERT_NE(Dwell, std::string::npos) << With;
+    EXPECT_EQ(With.substr(0, Dwell) + With.substr(Dwell + 8), Without);
+    EXPECT_EQ(Program("end_delay = 0\n"), Without);
+    const std::string Written =
+        ribs::RibSetText(ribs::ReadRibSet(Set(Example + Table + "end_delay = 1.5\n")), "");
+    EXPECT_NE(Written.find("heat_delay = 2\nend_delay = 1.5\n"), std::string::npos) << Written;
+    EXPECT_EQ(ribs::RibSetText(ribs::ReadRibSet(Set(Example + Table)), "").find("end_delay"),
+              std::string::npos);
+    try {
+        ribs::ReadRibSet(Set(Example + Table + "end_delay = -1\n"));
+        ADD_FAILURE();
+    } catch (const EProfileError& Error) {
+        EXPECT_EQ(Error.Message(), "\"end_delay\" muss eine Zahl von 0 bis 3600 (Sekunden) sein");
+        EXPECT_EQ(Error.FileLine, 16);
+    }
 }
 
 // The [hotwire] table: read with its defaults, written back as read, and no change to the ribs; a wrong

@@ -33,8 +33,11 @@ char DecimalMark() {
 }
 
 std::string ShownNumber(double Value, int Decimals, TZeros Zeros) {
+    return ShownNumber(Value, Decimals, Zeros, DecimalMark());
+}
+
+std::string ShownNumber(double Value, int Decimals, TZeros Zeros, char Mark) {
     if (!std::isfinite(Value)) return Value > 0 ? std::string(Tr("unendlich")) : "–";
-    const char Mark = DecimalMark();
     std::string Text;
     AppendFixed(Text, Value, Decimals, Mark);
     const bool Decimal = Text.find(Mark) != std::string::npos;

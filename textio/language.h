@@ -27,6 +27,8 @@ enum class TZeros { Kept, Dropped };
 // A number as the texts people read write it (messages, notes, readouts, the labels in the drawings): with
 // Decimals decimals and the current language's DecimalMark; "unendlich" or "–" where it is not finite.
 std::string ShownNumber(double Value, int Decimals, TZeros Zeros = TZeros::Kept);
+// The same with Mark as the decimal mark: the dialogs' fields, which take their system's mark.
+std::string ShownNumber(double Value, int Decimals, TZeros Zeros, char Mark);
 
 // German in the current language, and in Language.
 std::string_view Tr(std::string_view German);

@@ -710,7 +710,9 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
         E.Unit = Given["unit"].as<int>() == 1 ? TUnit::Inch : TUnit::Millimetre;
         E.Count = static_cast<size_t>(std::max(0.0, Given["ribs"].as<double>()));
         E.Points = static_cast<size_t>(std::max(0.0, Given["points"].as<double>()));
-        for (const std::string& Key : ribs::SetTextKeys()) ribs::EntryText(E, Key) = Text(Key);
+        // A key without a field on the page keeps its start.
+        for (const std::string& Key : ribs::SetTextKeys())
+            if (!Given[Key].isUndefined()) ribs::EntryText(E, Key) = Text(Key);
         E.LeDiamond = Given["leDiamond"].as<bool>();
         E.Holes.Given = Given["holes"].as<bool>();
         E.Holes.Fitted = Given["fitted"].as<bool>();
@@ -744,7 +746,7 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
         E.Hotwire.InverseTime = Hot["inverseTime"].as<bool>();
         E.Hotwire.Xyza = Hot["xyza"].as<bool>();
         for (const std::string& Key : ribs::HotwireTextKeys())
-            ribs::EntryText(E, Key) = Hot[Key].as<std::string>();
+            if (!Hot[Key].isUndefined()) ribs::EntryText(E, Key) = Hot[Key].as<std::string>();
         OpenSet = ribs::SetFromEntries(E, SetFolder);
         SetFromDialog = true;
         SetName = SetFile.empty() ? std::filesystem::path(Text("root")).filename().string() : SetFile;

@@ -29,7 +29,6 @@
 #include <QPainterPath>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -52,9 +51,17 @@ namespace {
 // A number as the fields show it: up to six decimals, without trailing zeros, with the window's decimal
 // mark, its language's (the fields read "." and "," alike).
 QString Number(double Value) {
-    return QString::fromStdString(drawing::PlainNumber(Value, 6))
-        .remove(QRegularExpression("\\.?0+$"))
-        .replace(QLatin1Char('.'), QLatin1Char(LocaleDecimalSeparator()));
+    return QString::fromStdString(
+        i18n::ShownNumber(Value, 6, i18n::TZeros::Dropped, LocaleDecimalSeparator()));
+}
+
+// The text a new set's field of the entry Name holds: its key's start.
+QString Start(const char* Name) {
+    for (const ribs::TSetKey& Row : ribs::SetKeys())
+        if (Row.Table != ribs::settables::Panel && Row.Table != ribs::settables::Notch &&
+            ribs::EntryName(Row) == Name)
+            return QString::fromStdString(ribs::StartText(Row.Table, Row.Key));
+    return {};
 }
 
 } // namespace
@@ -112,25 +119,27 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     FUnit->addItems({QStringLiteral("mm"), QStringLiteral("in")});
     Form->addRow(Tr("Einheit"), FUnit);
     connect(FUnit, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
-    AddField(Form, "half_span", N_("Halbspannweite"), N_("Einheit"))->setText(QStringLiteral("600"));
+    AddField(Form, "half_span", N_("Halbspannweite"), N_("Einheit"))->setText(Start("half_span"));
     FCount = new QSpinBox(this);
-    FCount->setRange(2, 10000);
-    FCount->setValue(9);
+    const ribs::TSetKey& Ribs = *ribs::FindSetKey(ribs::settables::Top, "ribs");
+    FCount->setRange(static_cast<int>(Ribs.Min), static_cast<int>(Ribs.Max));
+    FCount->setValue(Start("ribs").toInt());
     Form->addRow(Tr("Rippen"), FCount);
     connect(FCount, &QSpinBox::valueChanged, this, &TRibSetDialog::Changed);
     AddField(Form, "stations", N_("Stationen"), "")->setPlaceholderText(Tr("gleichmäßig verteilt"));
-    AddField(Form, "root_chord", N_("Wurzeltiefe"), N_("Einheit"))->setText(QStringLiteral("200"));
-    AddField(Form, "tip_chord", N_("Endtiefe"), N_("Einheit"))->setText(QStringLiteral("120"));
+    AddField(Form, "root_chord", N_("Wurzeltiefe"), N_("Einheit"))->setText(Start("root_chord"));
+    AddField(Form, "tip_chord", N_("Endtiefe"), N_("Einheit"))->setText(Start("tip_chord"));
     AddField(Form, "chords", N_("Tiefen"), "")->setPlaceholderText(Tr("linear von der Wurzel zum Ende"));
-    AddField(Form, "washout", N_("Schränkung"), N_("Grad"))->setText(QStringLiteral("0"));
-    AddField(Form, "pivot", N_("Drehachse"), N_("% der Tiefe"))->setText(QStringLiteral("25"));
-    AddField(Form, "sweep", N_("Pfeilung"), N_("Einheit"))->setText(QStringLiteral("0"));
+    AddField(Form, "washout", N_("Schränkung"), N_("Grad"))->setText(Start("washout"));
+    AddField(Form, "pivot", N_("Drehachse"), N_("% der Tiefe"))->setText(Start("pivot"));
+    AddField(Form, "sweep", N_("Pfeilung"), N_("Einheit"))->setText(Start("sweep"));
     FPoints = new QSpinBox(this);
-    FPoints->setRange(10, 100000);
-    FPoints->setValue(161);
+    const ribs::TSetKey& Points = *ribs::FindSetKey(ribs::settables::Top, "points");
+    FPoints->setRange(static_cast<int>(Points.Min), static_cast<int>(Points.Max));
+    FPoints->setValue(Start("points").toInt());
     Form->addRow(Tr("Punkte je Rippe"), FPoints);
     connect(FPoints, &QSpinBox::valueChanged, this, &TRibSetDialog::Changed);
-    AddField(Form, "rib_thickness", N_("Rippendicke"), N_("Einheit"))->setText(QStringLiteral("0"));
+    AddField(Form, "rib_thickness", N_("Rippendicke"), N_("Einheit"))->setText(Start("rib_thickness"));
     // What the ribs give up to the sheeting, the stock at the nose and the tail, the holes and the jig.
     const auto Group = [&](const char* Title, bool Checkable) {
         auto* Box = new QGroupBox(Tr(Title), this);
@@ -152,33 +161,35 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
         return Box;
     };
     QFormLayout* Sheeting = Group(N_("Beplankung"), false).second;
-    AddField(Sheeting, "sheeting_top", N_("Beplankung oben"), N_("Einheit"))->setText(QStringLiteral("0"));
+    AddField(Sheeting, "sheeting_top", N_("Beplankung oben"), N_("Einheit"))->setText(Start("sheeting_top"));
     AddField(Sheeting, "sheeting_bottom", N_("Beplankung unten"), N_("Einheit"))
-        ->setText(QStringLiteral("0"));
+        ->setText(Start("sheeting_bottom"));
     AddField(Sheeting, "sheeting_top_to", N_("Beplankung oben bis"), N_("% der Tiefe"))
-        ->setText(QStringLiteral("100"));
+        ->setText(Start("sheeting_top_to"));
     AddField(Sheeting, "sheeting_bottom_to", N_("Beplankung unten bis"), N_("% der Tiefe"))
-        ->setText(QStringLiteral("100"));
-    AddField(Sheeting, "cap_top", N_("Aufleimer oben"), N_("Einheit"))->setText(QStringLiteral("0"));
-    AddField(Sheeting, "cap_bottom", N_("Aufleimer unten"), N_("Einheit"))->setText(QStringLiteral("0"));
+        ->setText(Start("sheeting_bottom_to"));
+    AddField(Sheeting, "cap_top", N_("Aufleimer oben"), N_("Einheit"))->setText(Start("cap_top"));
+    AddField(Sheeting, "cap_bottom", N_("Aufleimer unten"), N_("Einheit"))->setText(Start("cap_bottom"));
     QFormLayout* Stock = Group(N_("Nasen-/Endleiste"), false).second;
-    AddField(Stock, "te_stock", N_("Endleiste"), N_("Einheit"))->setText(QStringLiteral("0"));
-    AddField(Stock, "le_stock_width", N_("Nasenleiste Breite"), N_("Einheit"))->setText(QStringLiteral("0"));
-    AddField(Stock, "le_stock_height", N_("Nasenleiste Höhe"), N_("Einheit"))->setText(QStringLiteral("0"));
+    AddField(Stock, "te_stock", N_("Endleiste"), N_("Einheit"))->setText(Start("te_stock"));
+    AddField(Stock, "le_stock_width", N_("Nasenleiste Breite"), N_("Einheit"))
+        ->setText(Start("le_stock_width"));
+    AddField(Stock, "le_stock_height", N_("Nasenleiste Höhe"), N_("Einheit"))
+        ->setText(Start("le_stock_height"));
     FLeShape = Chooser(Stock, N_("Nasenleiste Form"),
                        {Tr("quadratisch"), Tr("Raute (Diagonale auf der Profilsehne)")});
     QFormLayout* Holes = nullptr;
     std::tie(FHoles, Holes) = Group(N_("Erleichterungslöcher"), true);
-    AddField(Holes, "holes_from", N_("Löcher ab"), N_("% der Tiefe"))->setText(QStringLiteral("12"));
-    AddField(Holes, "holes_to", N_("Löcher bis"), N_("% der Tiefe"))->setText(QStringLiteral("75"));
-    AddField(Holes, "holes_web", N_("Steg"), N_("Einheit"))->setText(QStringLiteral("3"));
-    AddField(Holes, "holes_min_size", N_("Mindestgröße"), N_("Einheit"))->setText(QStringLiteral("4"));
+    AddField(Holes, "holes_from", N_("Löcher ab"), N_("% der Tiefe"))->setText(Start("holes_from"));
+    AddField(Holes, "holes_to", N_("Löcher bis"), N_("% der Tiefe"))->setText(Start("holes_to"));
+    AddField(Holes, "holes_web", N_("Steg"), N_("Einheit"))->setText(Start("holes_web"));
+    AddField(Holes, "holes_min_size", N_("Mindestgröße"), N_("Einheit"))->setText(Start("holes_min_size"));
     FHoleShape = Chooser(Holes, N_("Form"), {Tr("rund"), Tr("angepasst")});
     QFormLayout* Tabs = nullptr;
     std::tie(FTabs, Tabs) = Group(N_("Helling"), true);
-    AddField(Tabs, "tabs_at", N_("Füße bei"), N_("% der Tiefe"))->setText(QStringLiteral("10 90"));
-    AddField(Tabs, "tabs_width", N_("Fußbreite"), N_("Einheit"))->setText(QStringLiteral("6"));
-    AddField(Tabs, "tabs_clearance", N_("Bodenfreiheit"), N_("Einheit"))->setText(QStringLiteral("3"));
+    AddField(Tabs, "tabs_at", N_("Füße bei"), N_("% der Tiefe"))->setText(Start("tabs_at"));
+    AddField(Tabs, "tabs_width", N_("Fußbreite"), N_("Einheit"))->setText(Start("tabs_width"));
+    AddField(Tabs, "tabs_clearance", N_("Bodenfreiheit"), N_("Einheit"))->setText(Start("tabs_clearance"));
 
     FNotches = new QTableWidget(0, 5, this);
     FNotches->setHorizontalHeaderLabels(
@@ -239,13 +250,13 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     FHotwire->setChecked(false);
     auto* Hot = new QFormLayout(FHotwire);
     Hot->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    AddField(Hot, "tower_distance", N_("Turmabstand"), N_("Einheit"))->setText(QStringLiteral("1000"));
+    AddField(Hot, "tower_distance", N_("Turmabstand"), N_("Einheit"))->setText(Start("tower_distance"));
     AddField(Hot, "travel", N_("Verfahrweg"), N_("Einheit"))->setPlaceholderText(Tr("1000 500 mm, 40 20 in"));
-    AddField(Hot, "block_left", N_("Block ab Turm X/Y"), N_("Einheit"))->setText(QStringLiteral("200"));
-    AddField(Hot, "kerf", N_("Schnittfuge"), N_("Einheit"))->setText(QStringLiteral("1"));
+    AddField(Hot, "block_left", N_("Block ab Turm X/Y"), N_("Einheit"))->setText(Start("block_left"));
+    AddField(Hot, "kerf", N_("Schnittfuge"), N_("Einheit"))->setText(Start("kerf"));
     AddField(Hot, "tip_kerf", N_("Schnittfuge am Ende"), N_("Einheit"))
         ->setPlaceholderText(Tr("wie an der Wurzel"));
-    AddField(Hot, "feed", N_("Vorschub je Minute"), N_("Einheit"))->setText(QStringLiteral("300"));
+    AddField(Hot, "feed", N_("Vorschub je Minute"), N_("Einheit"))->setText(Start("feed"));
     FFeedMode = new QComboBox(this);
     FFeedMode->addItems({Tr("Einheit je Minute (G94)"), Tr("inverse Zeit (G93)")});
     Hot->addRow(Tr("Vorschub als"), FFeedMode);
@@ -253,9 +264,9 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     FAxes->addItems({Tr("XYUV (LinuxCNC)"), Tr("XYZA (GRBL)")});
     Hot->addRow(Tr("Achsen"), FAxes);
     AddField(Hot, "lead_in", N_("Einlauf"), N_("Einheit"))->setPlaceholderText(Tr("10 mm, 0,4 in"));
-    AddField(Hot, "heat_on", N_("Heizung an"), "")->setText(QStringLiteral("M3"));
-    AddField(Hot, "heat_off", N_("Heizung aus"), "")->setText(QStringLiteral("M5"));
-    AddField(Hot, "heat_delay", N_("Wartezeit"), "s")->setText(QStringLiteral("2"));
+    AddField(Hot, "heat_on", N_("Heizung an"), "")->setText(Start("heat_on"));
+    AddField(Hot, "heat_off", N_("Heizung aus"), "")->setText(Start("heat_off"));
+    AddField(Hot, "heat_delay", N_("Wartezeit"), "s")->setText(Start("heat_delay"));
     Form->addRow(FHotwire);
     connect(FHotwire, &QGroupBox::toggled, this, &TRibSetDialog::Changed);
     connect(FFeedMode, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
@@ -428,13 +439,16 @@ void TRibSetDialog::SetNote(const QString& Note) {
 QStringList TRibSetDialog::Entries() const {
     QStringList All;
     All << FFields["root"]->text() << FFields["tip"]->text();
-    for (const std::string& Key : ribs::SetTextKeys()) All << FFields[QString::fromStdString(Key)]->text();
+    // A key without a field of its own keeps its start.
+    const auto Field = [this](const std::string& Key) { return FFields.value(QString::fromStdString(Key)); };
+    for (const std::string& Key : ribs::SetTextKeys())
+        if (const QLineEdit* Edit = Field(Key)) All << Edit->text();
     All << QString::number(FLeShape->currentIndex()) << QString::number(FHoles->isChecked())
         << QString::number(FHoleShape->currentIndex()) << QString::number(FTabs->isChecked());
     All << QString::number(FHotwire->isChecked());
     if (FHotwire->isChecked()) {
         for (const std::string& Key : ribs::HotwireTextKeys())
-            All << FFields[QString::fromStdString(Key)]->text();
+            if (const QLineEdit* Edit = Field(Key)) All << Edit->text();
         All << QString::number(FFeedMode->currentIndex()) << QString::number(FAxes->currentIndex());
     }
     All << QString::number(FUnit->currentIndex()) << QString::number(FCount->value())
@@ -479,8 +493,10 @@ void TRibSetDialog::AddNotch() {
     const int Row = FNotches->rowCount();
     FNotches->insertRow(Row);
     const QSignalBlocker Quiet(FNotches);
-    for (const auto& [Column, Text] : {std::pair{0, "25"}, std::pair{2, "6"}, std::pair{3, "6"}})
-        FNotches->setItem(Row, Column, new QTableWidgetItem(QString::fromLatin1(Text)));
+    for (const auto& [Column, Key] : {std::pair{0, "at"}, std::pair{2, "width"}, std::pair{3, "depth"}})
+        FNotches->setItem(
+            Row, Column,
+            new QTableWidgetItem(QString::fromStdString(ribs::StartText(ribs::settables::Notch, Key))));
     auto* From = new QComboBox;
     From->addItems({Tr("% der Tiefe"), Tr("von der Nase")});
     auto* Side = new QComboBox;
@@ -515,10 +531,12 @@ ribs::TRibSet TRibSetDialog::FieldSet() const {
     E.Root = PathBytes(FFields["root"]->text());
     E.Tip = PathBytes(FFields["tip"]->text());
     E.Unit = FieldUnit();
-    const auto Text = [this](const std::string& Key) {
-        return FFields[QString::fromStdString(Key)]->text().toStdString();
+    // A key without a field of its own keeps its start.
+    const auto Take = [&](const std::string& Key) {
+        if (const QLineEdit* Edit = FFields.value(QString::fromStdString(Key)))
+            ribs::EntryText(E, Key) = Edit->text().toStdString();
     };
-    for (const std::string& Key : ribs::SetTextKeys()) ribs::EntryText(E, Key) = Text(Key);
+    for (const std::string& Key : ribs::SetTextKeys()) Take(Key);
     E.LeDiamond = FLeShape->currentIndex() == 1;
     E.Holes.Given = FHoles->isChecked();
     E.Holes.Fitted = FHoleShape->currentIndex() == 1;
@@ -537,7 +555,7 @@ ribs::TRibSet TRibSetDialog::FieldSet() const {
     E.Panels = FPanels->Entries();
     ribs::THotwireEntries& H = E.Hotwire;
     H.Given = FHotwire->isChecked();
-    for (const std::string& Key : ribs::HotwireTextKeys()) ribs::EntryText(E, Key) = Text(Key);
+    for (const std::string& Key : ribs::HotwireTextKeys()) Take(Key);
     H.InverseTime = FFeedMode->currentIndex() == 1;
     H.Xyza = FAxes->currentIndex() == 1;
     // A name typed is looked up in the folder: with none known, that is said with the entry.
@@ -794,16 +812,18 @@ void TRibSetDialog::ShowSet(const ribs::TRibSet& Set) {
     FFields["root"]->setText(PathText(E.Root));
     FFields["tip"]->setText(PathText(E.Tip));
     FUnit->setCurrentIndex(E.Unit == TUnit::Inch ? 1 : 0);
-    for (const std::string& Key : ribs::SetTextKeys())
-        FFields[QString::fromStdString(Key)]->setText(QString::fromStdString(ribs::EntryText(E, Key)));
+    const auto Show = [&](const std::string& Key) {
+        if (QLineEdit* Edit = FFields.value(QString::fromStdString(Key)))
+            Edit->setText(QString::fromStdString(ribs::EntryText(E, Key)));
+    };
+    for (const std::string& Key : ribs::SetTextKeys()) Show(Key);
     FLeShape->setCurrentIndex(E.LeDiamond ? 1 : 0);
     FHoles->setChecked(E.Holes.Given);
     FHoleShape->setCurrentIndex(E.Holes.Fitted ? 1 : 0);
     FTabs->setChecked(E.Tabs.Given);
     FHotwire->setChecked(E.Hotwire.Given);
     if (E.Hotwire.Given) {
-        for (const std::string& Key : ribs::HotwireTextKeys())
-            FFields[QString::fromStdString(Key)]->setText(QString::fromStdString(ribs::EntryText(E, Key)));
+        for (const std::string& Key : ribs::HotwireTextKeys()) Show(Key);
         FFeedMode->setCurrentIndex(E.Hotwire.InverseTime ? 1 : 0);
         FAxes->setCurrentIndex(E.Hotwire.Xyza ? 1 : 0);
     }

@@ -15,15 +15,25 @@ export const ribGiven = new Map(); // the section files the set may name: name â
 export let ribKept = ''; // the entries as opened, saved or first shown
 
 export const ribField = key => document.querySelector(`#ribFields [data-key="${key}"]`);
-export const TEXT_KEYS = ['half_span', 'stations', 'root_chord', 'tip_chord', 'chords', 'washout', 'pivot', 'sweep',
-                   'sheeting_top', 'sheeting_bottom', 'sheeting_top_to', 'cap_top', 'sheeting_bottom_to', 'cap_bottom', 'rib_thickness', 'te_stock', 'le_stock_width', 'le_stock_height',
-                   'holes_from', 'holes_to', 'holes_web', 'holes_min_size', 'tabs_at', 'tabs_width', 'tabs_clearance'];
+// The set's text entries but [hotwire]'s, by the keys of the set file, and each field's start and range:
+// the core's keys (ribSetKeys), once the module is there.
+export const TEXT_KEYS = [];
+ready.then(() => {
+  for (const key of M.ribSetKeys()) {
+    if (key.table === 'panel' || key.table === 'notch') continue;
+    if (key.typed && key.table !== 'hotwire') TEXT_KEYS.push(key.entry);
+    const input = document.querySelector(`#ribFields [data-key="${key.entry}"], #ribFields [data-hot="${key.entry}"]`);
+    if (!input) continue;
+    if (key.kind === 'count') Object.assign(input, { min: key.min, max: key.max, value: key.start });
+    else if (key.typed && key.start !== '') input.value = key.start;
+  }
+});
 
 // The entries as the dialog holds them, by the keys of the set file.
 export function ribEntries() {
   const e = { root: $('ribRoot').value, tip: $('ribTip').dataset.name || '', unit: Number(ribField('unit').value),
               ribs: Number(ribField('ribs').value), points: Number(ribField('points').value), notches: [] };
-  for (const key of TEXT_KEYS) e[key] = ribField(key).value;
+  for (const key of TEXT_KEYS) e[key] = ribField(key)?.value; // a key without a field keeps its start
   e.leDiamond = $('ribLeShape').value === '1';
   e.holes = $('ribHolesOn').checked;
   e.fitted = $('ribHoleShape').value === '1';
@@ -94,7 +104,7 @@ export function showRibEntries(e) {
   ribField('unit').value = String(e.unit);
   ribField('ribs').value = String(e.ribs);
   ribField('points').value = String(e.points);
-  for (const key of TEXT_KEYS) ribField(key).value = e[key];
+  for (const key of TEXT_KEYS) if (ribField(key)) ribField(key).value = e[key];
   $('ribLeShape').value = e.leDiamond ? '1' : '0';
   $('ribHolesOn').checked = e.holes;
   $('ribHoleShape').value = e.fitted ? '1' : '0';
