@@ -2,6 +2,7 @@
 // and leading edge against the textbook closed forms (a rectangle, trapezoids, an elliptic panel, three
 // panels of mixed laws, in inches too), the balance point by its formula, and the materials of a set
 // against lengths and areas measured here on their own.
+#include "entries.h"
 #include "materials.h"
 #include "readouts.h"
 #include "ribset.h"
@@ -446,4 +447,14 @@ TEST_F(WingNumbers, BadBalanceAndMaterialsRefusedWithLineAndKey) {
             EXPECT_NE(Error.Message().find(C.Says), std::string::npos) << Error.Message();
         }
     }
+}
+
+// The dialogs' entries keep [balance] and [materials] as the set has them: the set their entries give is
+// written back with the same tables.
+TEST_F(WingNumbers, DialogEntriesKeepBalanceAndMaterials) {
+    const ribs::TRibSet Set = Read(
+        "root = \"root.dat\"\nhalf_span = 600\nribs = 5\nroot_chord = 200\n[balance]\nstatic_margin = 12.5\n"
+        "tail_area = 60000\ntail_arm = 800\ntail_span = 600\n[materials]\nbalsa = 120\nspars = \"carbon\"\n");
+    const ribs::TRibSet Again = ribs::SetFromEntries(ribs::EntriesFromSet(Set, ','), Dir.string());
+    EXPECT_EQ(ribs::RibSetText(Again, Dir.string()), ribs::RibSetText(Set, Dir.string()));
 }

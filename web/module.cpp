@@ -488,8 +488,14 @@ void PutFiles(const val& Files) {
 
 // The set's entries as the page's dialog shows them: numbers with the language's decimal mark, the
 // sections by their file names.
+// The [balance] and [materials] of the set shown, which have no entries: carried along unchanged.
+std::optional<ribs::TBalanceKeys> ShownBalance;
+std::optional<ribs::TMaterialKeys> ShownMaterials;
+
 val EntriesOf(const ribs::TRibSet& Set) {
     ribs::TRibEntries E = ribs::EntriesFromSet(Set, LocaleDecimalSeparator());
+    ShownBalance = E.Balance;
+    ShownMaterials = E.Materials;
     val Out = val::object();
     const auto Name = [](const std::string& Path) {
         return Path.empty() ? Path : std::filesystem::path(Path).filename().string();
@@ -704,6 +710,8 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
     try {
         PutFiles(Files);
         ribs::TRibEntries E;
+        E.Balance = ShownBalance;
+        E.Materials = ShownMaterials;
         const auto Text = [&](const std::string& Key) { return Given[Key].as<std::string>(); };
         E.Root = Text("root").empty() ? std::string() : SetFolder + "/" + Text("root");
         E.Tip = Text("tip").empty() ? std::string() : SetFolder + "/" + Text("tip");

@@ -528,6 +528,8 @@ std::string TRibSetDialog::Folder() const {
 
 ribs::TRibSet TRibSetDialog::FieldSet() const {
     ribs::TRibEntries E;
+    E.Balance = FBalance;
+    E.Materials = FMaterials;
     E.Root = PathBytes(FFields["root"]->text());
     E.Tip = PathBytes(FFields["tip"]->text());
     E.Unit = FieldUnit();
@@ -809,6 +811,8 @@ void TRibSetDialog::ShowRib(int Number) {
 void TRibSetDialog::ShowSet(const ribs::TRibSet& Set) {
     QSignalBlocker Quiet(this);
     ribs::TRibEntries E = ribs::EntriesFromSet(Set, LocaleDecimalSeparator());
+    FBalance = E.Balance;
+    FMaterials = E.Materials;
     FFields["root"]->setText(PathText(E.Root));
     FFields["tip"]->setText(PathText(E.Tip));
     FUnit->setCurrentIndex(E.Unit == TUnit::Inch ? 1 : 0);

@@ -194,7 +194,10 @@ private:
     QComboBox* FEachFormat;
     QTimer* FUpdate;
     QFileDialog FSetDialog, FExportDialog, FFolderDialog, FSectionDialog, FGCodeDialog, FPlanDialog;
-    QString FSetPath;        // the set file opened or saved last
+    QString FSetPath; // the set file opened or saved last
+    // The [balance] and [materials] of the set shown, which have no fields: carried along unchanged.
+    std::optional<ribs::TBalanceKeys> FBalance;
+    std::optional<ribs::TMaterialKeys> FMaterials;
     std::string FRootFolder; // the folder of the root section as last given with one
     std::vector<ribs::TRib> FRibs;
     std::vector<ribs::TRib> FDrawn;         // while the fields hold a mistake, the ribs made last, drawn on

@@ -187,6 +187,39 @@ private slots:
         });
     }
 
+    // A set file's [balance] and [materials], which have no fields, opened, changed and saved: kept as the
+    // file has them, the numbers under the half wing taking them.
+    void balanceAndMaterialsKeptThroughTheDialog() {
+        const QString SetPath = F->Dir.filePath(QStringLiteral("balance.toml"));
+        const QString SavedPath = F->Dir.filePath(QStringLiteral("saved.toml"));
+        {
+            QFile File(SetPath);
+            QVERIFY(File.open(QIODevice::WriteOnly));
+            File.write(("root = \"" + PathBytes(QFileInfo(Source).absoluteFilePath()) +
+                        "\"\nhalf_span = 600\nribs = 5\nroot_chord = 200\n[balance]\nstatic_margin = 15\n"
+                        "tail_area = 60000\ntail_arm = 700\ntail_span = 500\n[materials]\nbalsa = 120\n")
+                           .c_str());
+        }
+        Run([&](TRibSetDialog& D) {
+            F->FileAnswers.push_back({true, SetPath, 0});
+            D.OpenSet();
+            QTRY_VERIFY_WITH_TIMEOUT(D.Ribs().size() == 5, GuiWait);
+            QVERIFY2(D.Numbers()->text().contains(QStringLiteral("15,0 % der MAC vor dem Neutralpunkt")) ||
+                         D.Numbers()->text().contains(QStringLiteral("15.0 % der MAC vor dem Neutralpunkt")),
+                     qPrintable(D.Numbers()->text()));
+            QVERIFY(D.Numbers()->text().contains(QStringLiteral("Höhenleitwerk")));
+            Fill(D, {{"root_chord", "220"}});
+            F->FileAnswers.push_back({true, SavedPath, 0});
+            D.SaveSet();
+        });
+        const ribs::TRibSet Saved = ribs::ReadRibSet(PathBytes(SavedPath));
+        QCOMPARE(Saved.RootChord, 220.0);
+        QVERIFY(Saved.Balance && Saved.Materials);
+        QCOMPARE(Saved.Balance->StaticMargin, 15.0);
+        QCOMPARE(Saved.Balance->TailArm, 700.0);
+        QCOMPARE(Saved.Materials->Balsa, 120.0);
+    }
+
     void wrongValuesNameTheirField() {
         Run([&](TRibSetDialog& D) {
             const struct {
