@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <functional>
 #include <numbers>
+#include <set>
 #include <sstream>
 
 using testutil::WriteBytes;
@@ -1109,6 +1110,49 @@ TEST_F(RibSet, SectionsTypedByNameAreTheFilesInTheSetsFolder) {
     EXPECT_EQ(Here.Panels[0].Tip, "tip.dat");
     EXPECT_EQ(ribs::SectionFile("/a/b.dat", Dir.string()), "/a/b.dat");
     EXPECT_EQ(ribs::SectionFile("b.dat", ""), "b.dat");
+}
+
+// The keys' rows as the reader, the writer and the dialogs take them: a key once in its table; a table's
+// keys under a row of the top level; a row written when given says when; a choice has its words and its
+// refusal; a count its range; the rules name keys there are.
+TEST(SetKeys, EveryRowIsComplete) {
+    std::set<std::pair<std::string, std::string>> Seen;
+    for (const ribs::TSetKey& Row : ribs::SetKeys()) {
+        const std::string Name = std::string(Row.Table) + "." + std::string(Row.Key);
+        SCOPED_TRACE(Name);
+        EXPECT_TRUE(Seen.emplace(Row.Table, Row.Key).second);
+        EXPECT_NE(std::string(Row.Label), "");
+        ASSERT_TRUE(Row.Member.Get && Row.Member.Put);
+        if (!Row.Table.empty()) {
+            const ribs::TSetKey* Table = ribs::FindSetKey("", Row.Table);
+            ASSERT_NE(Table, nullptr);
+            EXPECT_TRUE(Table->Kind == ribs::TKeyKind::Table || Table->Kind == ribs::TKeyKind::Tables);
+        }
+        EXPECT_TRUE(Row.Write != ribs::TWriteBack::WhenGiven || Row.Given);
+        if (Row.Kind == ribs::TKeyKind::Choice) {
+            EXPECT_FALSE(Row.Choices[0].empty() || Row.Choices[1].empty());
+            EXPECT_NE(std::string(Row.Refusal), "");
+        }
+        if (Row.Kind == ribs::TKeyKind::Count) {
+            EXPECT_LE(Row.Min, Row.Max);
+            EXPECT_NE(std::string(Row.Refusal), "");
+        }
+        const bool Ranged = Row.Kind == ribs::TKeyKind::Length || Row.Kind == ribs::TKeyKind::Chord ||
+                            Row.Kind == ribs::TKeyKind::LengthFrom0 || Row.Kind == ribs::TKeyKind::Percent ||
+                            Row.Kind == ribs::TKeyKind::Angle || Row.Kind == ribs::TKeyKind::Number;
+        EXPECT_TRUE(!Ranged || *Row.Range);
+        EXPECT_TRUE(Row.Kind != ribs::TKeyKind::Percent || Row.Per == 100);
+    }
+    for (const ribs::TKeyRule& Rule : ribs::KeyRules()) {
+        EXPECT_NE(ribs::FindSetKey(Rule.Table, Rule.Key), nullptr) << Rule.Key;
+        for (std::string_view Other : Rule.Against)
+            EXPECT_TRUE(Other.empty() || ribs::FindSetKey(Rule.Table, Other)) << Other;
+    }
+    // Every text entry a new set starts with reads as its key's kind.
+    ribs::TRibEntries E;
+    EXPECT_EQ(E.Texts.size(), ribs::SetTextKeys().size() + ribs::HotwireTextKeys().size());
+    EXPECT_EQ(E.Points, 161u);
+    EXPECT_EQ(E.Count, 9u);
 }
 
 // A dwell at the end of the cut, where the file asks for one: the wire, trailing behind the carriages,
