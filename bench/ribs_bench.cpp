@@ -8,6 +8,7 @@
 #include "plan.h"
 #include "ribset.h"
 #include "sheet.h"
+#include "wingreport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -273,10 +274,43 @@ void BM_SetFileKeys(benchmark::State& State) {
 
 } // namespace
 
+// The wing's numbers of 20 panels (linear and elliptic by turns) and, from the 40 ribs of the three-panel
+// wing above with sheeting and a spar, its whole report: planform, balance and the materials measured on
+// its ribs' drawings (made once, outside the loop), as --info and the plan's table take it.
+void BM_WingNumbers(benchmark::State& State) {
+    const std::string Path = Files().Path("numbers.toml");
+    std::string Text = "root = \"root.dat\"\nroot_chord = 300\n";
+    for (int P = 0; P < 20; ++P)
+        Text += "[[panel]]\nspan = 100\nribs = 2\ntip_chord = " + std::to_string(290 - 10 * P) +
+                "\nsweep = 5\n" + (P % 2 ? "chord_law = \"elliptic\"\n" : "");
+    std::ofstream(Path) << Text;
+    const ribs::TRibSet Many = ribs::ReadRibSet(Path);
+    const std::string Wing = Files().Path("report.toml");
+    std::ofstream(Wing)
+        << "root = \"root.dat\"\nroot_chord = 220\nrib_thickness = 2\nsheeting_top = 1.5\n"
+           "sheeting_top_to = 30\ncap_top = 1.5\n[[notch]]\nfrom_nose = 40\nwidth = 6\ndepth = 4\n"
+           "side = \"top\"\n[[panel]]\nspan = 300\nribs = 14\n[[panel]]\nspan = 400\ntip_chord = 160\n"
+           "sweep = 20\ndihedral = 5\nribs = 14\n[[panel]]\nspan = 250\ntip_chord = 100\n"
+           "chord_law = \"elliptic\"\nsweep = 30\nribs = 14\n";
+    const ribs::TRibSet Set = ribs::ReadRibSet(Wing);
+    std::vector<std::string> Notes;
+    const std::vector<ribs::TRib> Made = ribs::MakeRibs(Set, Notes);
+    double Weight = 0;
+    for (auto _ : State) {
+        benchmark::DoNotOptimize(wing::PlanformNumbers(Many).Mac);
+        const wing::TWingReport Report = wing::Report(Set, Made);
+        benchmark::DoNotOptimize(wing::PlanMarks(Report).Table.size());
+        Weight = Report.Materials.Weight;
+    }
+    State.counters["grams"] = Weight;
+}
+
 BENCHMARK(BM_WorstSet)->DenseRange(0, 9)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CutLineNearHalf)
     ->ArgsProduct({{1000, 5000}, {100, 500, 800, 900, 950, 990, 998}})
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_WingNumbers)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SetFileKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WingOfPanels)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardRibs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -17,6 +17,7 @@
 #include "safefile.h"
 #include "sheet.h"
 #include "sheets.h"
+#include "wingreport.h"
 
 #include <algorithm>
 #include <atomic>
@@ -63,6 +64,7 @@ const char* const HelpText = i18n::N_(
     "                        [--max-pages N] -o AUSGABE\n"
     "       velmora-convert --ribs RIPPENSATZ.toml --to gcode -o AUSGABE | -d ORDNER\n"
     "       velmora-convert --ribs RIPPENSATZ.toml --nest --to svg|dxf|pdf -o AUSGABE | -d ORDNER\n"
+    "       velmora-convert --ribs RIPPENSATZ.toml --info [--json]\n"
     "\n"
     "Wandelt Profil-Koordinatendateien um. Jede Eingabe wird gelesen wie mit \"Profil laden\":\n"
     ".koo als Wiechers, .dat als Konopka, wenn ihre zweite Zeile ein Komma enthält, sonst als Selig.\n"
@@ -144,6 +146,10 @@ const char* const HelpText = i18n::N_(
     "                    und zum Rand geprüft; mit -d eine Datei je Platte (sheet1, sheet2, ...), mit\n"
     "                    -o alle nebeneinander; svg, dxf (R2000, Ebenen Platte, Schnitt,\n"
     "                    Beschriftung, Hinweis) oder pdf\n"
+    "  --info            mit --ribs: statt Dateien die Zahlen des Flügels: Fläche, Spannweite,\n"
+    "                    Streckung, MAC und ihre Lage, Neutral- und Schwerpunkt (eine Schätzung\n"
+    "                    für den Erstflug), die Werkstoffe des Halbflügels und ihr Gewicht; mit\n"
+    "                    --json als ein JSON-Objekt\n"
     "\n"
     "  --help            diese Hilfe\n"
     "  --version         Programmversion\n"
@@ -438,8 +444,18 @@ TOptions ParseArguments(const std::vector<std::string>& Args) {
             Tr("\"--te-thickness\" braucht \"--scale\" über 0: die Tiefe, bei der die Dicke gilt"))};
     if (O.Json && !O.Info) throw TUsageError{std::string(Tr("\"--json\" gilt nur mit \"--info\""))};
     if (!O.Ribs.empty()) {
+        // The wing's numbers: nothing is written.
+        if (O.Info) {
+            if (HaveTarget || O.Plan || !O.Output.empty() || !O.Directory.empty() || O.Edits.Any() ||
+                Placed || HaveUnits || HaveFrom || !O.Inputs.empty() || !Entities.empty() || HavePage ||
+                HaveMaxPages)
+                throw TUsageError{std::string(
+                    Tr("\"--ribs\" mit \"--info\" gibt die Zahlen des Flügels aus und schreibt nichts (ohne "
+                       "--to, --plan, -o, -d, weitere Eingabedateien und weitere Optionen)"))};
+            return O;
+        }
         if (!HaveTarget) throw TUsageError{std::string(Tr("\"--to\" fehlt"))};
-        if (O.Info || O.Edits.Any() || Placed || HaveUnits || HaveFrom)
+        if (O.Edits.Any() || Placed || HaveUnits || HaveFrom)
             throw TUsageError{
                 std::string(Tr("mit \"--ribs\" bestimmt der Rippensatz Tiefe, Lage, Einheit und Profile "
                                "(ohne --info, --scale, --offset, --units, --from und Bearbeitungen)"))};
@@ -639,12 +655,14 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
     std::vector<std::string> Notes;
     try {
         const ribs::TRibSet Set = ribs::ReadRibSet(Options.Ribs);
-        // A plan takes the ribs' sections only, the cores only those of the ribs they are cut between: a
-        // core's two faces make their own cores.
-        const std::vector<ribs::TRib> Ribs = ribs::MakeRibs(Set, Notes,
-                                                            Options.GCode  ? ribs::TMake::Ends
-                                                            : Options.Plan ? ribs::TMake::Sections
-                                                                           : ribs::TMake::Drawings);
+        // A plan takes the ribs' drawings where they can be made, for the materials in its table, else their
+        // sections; the cores only the sections of the ribs they are cut between: a core's two faces make
+        // their own cores.
+        const wing::TPlanRibs ForPlan = Options.Plan ? wing::RibsForPlan(Set, Notes) : wing::TPlanRibs{};
+        const std::vector<ribs::TRib> Ribs =
+            Options.Plan
+                ? ForPlan.Ribs
+                : ribs::MakeRibs(Set, Notes, Options.GCode ? ribs::TMake::Ends : ribs::TMake::Drawings);
         TDrawingOptions At = Options.Dxf; // entity, paper and page limit as asked; the place is the rib's own
         At.Unit = Set.Unit;
         const std::string Stem = fs::path(Options.Ribs).stem().string();
@@ -709,6 +727,7 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
                                              : hotwire::PanelGCodeName(Options.Output, P + 1));
         } else if (Options.Plan) {
             Request.What = hotwire::TSetOutput::Plan;
+            Request.Marks = wing::PlanMarks(wing::Report(Set, ForPlan));
             Request.Title = Say("Bauplan {}", Stem);
             Request.Path = SaveName(Options.Target, Options.Output);
         } else if (!Options.Output.empty()) {

@@ -1,5 +1,6 @@
 // velmora-convert: batch conversion of airfoil coordinate files on the command line.
 #include "convert.h"
+#include "setinfo.h"
 
 #include "Startup.h"
 #include "errors.h"
@@ -69,6 +70,18 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    if (!Options.Ribs.empty() && Options.Info) {
+        const TResult R = RibSetInfo(Options);
+        Write(ReportLines(Options.Ribs, R), stderr);
+        if (!R.Written) return 1;
+        if (!Write(R.Info, stdout) || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            Write(i18n::Say("velmora-convert: die Standardausgabe ließ sich nicht schreiben ({})\n",
+                            ErrnoCause(errno)),
+                  stderr);
+            return 1;
+        }
+        return 0;
+    }
     if (!Options.Ribs.empty()) {
         bool Failed = false;
         int LostError = 0; // the cause of the first write to standard output that failed

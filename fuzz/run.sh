@@ -27,7 +27,7 @@ fi
 seconds=${1:-$((campaign ? 600 : 20))}
 shift || true
 targets=("$@")
-all=(selig konopka wiechers load numbers forceext roundtrip shape ribset cutline hotwire wing zip nest)
+all=(selig konopka wiechers load numbers forceext roundtrip shape ribset cutline hotwire wing zip nest wingnumbers)
 # Every target of fuzz/ is in the list: one left out would never run.
 for source in "$root"/fuzz/fuzz_*.cpp; do
     name=$(basename "$source" .cpp)

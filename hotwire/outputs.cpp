@@ -13,8 +13,8 @@ void Tell(const ribs::TProgress& Progress, size_t Done, size_t Of) {
     if (Progress && !Progress(Done, Of)) throw ribs::ECancelled();
 }
 
-TSetWritten EachRib(const std::vector<ribs::TRib>& Ribs, const TSetRequest& Request, const TDrawingOptions& At,
-                    const ribs::TProgress& Progress) {
+TSetWritten EachRib(const std::vector<ribs::TRib>& Ribs, const TSetRequest& Request,
+                    const TDrawingOptions& At, const ribs::TProgress& Progress) {
     TSetWritten Out;
     // Put in place together once every rib is written: an error or a full disk leaves the folder as it was.
     TSafeFileSet Together;
@@ -61,8 +61,8 @@ TSetWritten WriteSet(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ri
     case TSetOutput::EachRib:
         return EachRib(Ribs, Request, At, Progress);
     case TSetOutput::Plan:
-        Out.Paths.push_back(
-            ribs::SavePlan(Set, Ribs, Request.Title, Request.Format, At, Request.Path, Progress));
+        Out.Paths.push_back(ribs::SavePlan(Set, Ribs, Request.Title, Request.Format, At, Request.Path,
+                                           Progress, Request.Marks ? &*Request.Marks : nullptr));
         return Out;
     case TSetOutput::Cores: {
         const std::vector<TCut> Planned = Cuts.empty() ? PlanCuts(Set, Ribs) : std::vector<TCut>();

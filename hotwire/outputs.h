@@ -5,11 +5,13 @@
 
 #include "cut.h"
 #include "format.h"
+#include "plan.h"
 #include "ribset.h"
 
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@ struct TSetRequest {
     std::vector<std::string> CorePaths;
     std::string Title;   // of the whole set's drawing and of the plan
     std::string SetName; // the set file's name, for the cores' header (empty: a set not saved yet)
+    std::optional<ribs::TPlanMarks> Marks; // the wing's numbers drawn on the plan, where given
 };
 
 // A rib that could not be written (its error as thrown: EProfileError, or EPageLimit).

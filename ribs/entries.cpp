@@ -388,7 +388,10 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
         Given.Tables["panel"].push_back(TypedPanel(E.Panels[Row], Row));
     }
     try {
-        return CheckRibSet(Given, Folder);
+        TRibSet Set = CheckRibSet(Given, Folder);
+        Set.Balance = E.Balance;
+        Set.Materials = E.Materials;
+        return Set;
     } catch (const ESetError& Error) {
         InEntries(Error);
     }
@@ -447,6 +450,8 @@ TRibEntries EntriesFromSet(const TRibSet& Set, char Decimal) {
             {Num(N.FromNose ? N.At : N.At * 100), Num(N.Width), Num(N.Depth), N.FromNose, N.Top});
     if (const std::optional<THotwire>& H = Set.Hotwire)
         E.Hotwire = {true, H->FeedMode == THotwire::TFeedMode::InverseTime, H->Axes == THotwire::TAxes::XYZA};
+    E.Balance = Set.Balance;
+    E.Materials = Set.Materials;
     return E;
 }
 

@@ -8,6 +8,7 @@
 #include "setkeys.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,9 @@ struct TRibEntries {
     // "chords" empty: from root_chord to tip_chord; "tip_kerf", "lead_in", "travel" empty: their defaults);
     // "le_stock_width" and "le_stock_height" both 0: no leading-edge stock.
     std::map<std::string, std::string, std::less<>> Texts = StartTexts();
+    // The set's [balance] and [materials] as its file has them, which the dialogs carry along unchanged.
+    std::optional<TBalanceKeys> Balance;
+    std::optional<TMaterialKeys> Materials;
 };
 
 // The text entry of E by its name.

@@ -155,7 +155,7 @@ double PlanStep(const TPanel& Panel, TUnit Unit) {
 }
 
 std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TRib>& Ribs,
-                                        const TProgress& Progress) {
+                                        const TProgress& Progress, const TPlanMarks* Marks) {
     const double Mm = Set.Unit == TUnit::Inch ? 1 / 25.4 : 1.0; // a millimetre in the set's unit
     // Told after each rib, twice over: its ends, then the edges up to it.
     const auto Told = [&](size_t Done) {
@@ -315,17 +315,42 @@ std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TR
         }
         Edges.Add(std::move(Face));
     }
+    drawing::TLayer Mac{"MAC", 6, {}, {}, {}};
+    if (Marks) {
+        // The MAC along the chord at its station, strokes across at its ends and its quarter point, a cross
+        // at the balance point.
+        const double X = Marks->Station, Front = Marks->LeadingEdge,
+                     Back = Marks->LeadingEdge + Marks->Length;
+        Mac.Add({{X, -Front, 0}, {X, -Back, 0}});
+        for (const auto& [At, Half] :
+             {std::pair{Front, 3 * Mm}, std::pair{Back, 3 * Mm}, std::pair{Marks->QuarterPoint, 2 * Mm}})
+            Mac.Add({{X - Half, -At, 0}, {X + Half, -At, 0}});
+        const double Y = -Marks->BalancePoint, Arm = 2 * Mm;
+        Mac.Add({{X - Arm, Y - Arm, 0}, {X + Arm, Y + Arm, 0}});
+        Mac.Add({{X - Arm, Y + Arm, 0}, {X + Arm, Y - Arm, 0}});
+    }
     // Every label clear of every line: a rib's number above the lines at its station (the break line
     // reaches past the leading edge), a dihedral below the trailing edge and the ribs beside it.
-    const TSegments Lines({&Edges, &RibLines, &Spars});
+    const TSegments Lines({&Edges, &RibLines, &Spars, &Mac});
     for (size_t K = 0; K < Labels.Texts.size(); ++K) StandClear(Labels.Texts[K], Lines, Mm, K < Ribs.size());
-    return {std::move(Edges), std::move(RibLines), std::move(Spars), std::move(Labels)};
+    if (!Marks) return {std::move(Edges), std::move(RibLines), std::move(Spars), std::move(Labels)};
+    // Under everything: the MAC's label at its station, then the table from the root.
+    double Lowest = INFINITY;
+    for (const drawing::TLayer* Layer : {&Edges, &RibLines, &Spars, &Mac})
+        for (const std::vector<drawing::TPoint>& Line : Layer->Lines)
+            for (const drawing::TPoint& P : Line) Lowest = std::min(Lowest, P.Y);
+    for (const drawing::TLayerText& T : Labels.Texts) Lowest = std::min(Lowest, T.Y - 0.4 * T.Height);
+    Labels.Texts.push_back({Marks->Station, Lowest - 6 * Mm, TextHeight, Marks->Label});
+    for (size_t K = 0; K < Marks->Table.size(); ++K)
+        Labels.Texts.push_back({0, Lowest - 6 * Mm - 1.6 * TextHeight * static_cast<double>(K + 2),
+                                TextHeight, Marks->Table[K]});
+    return {std::move(Edges), std::move(RibLines), std::move(Spars), std::move(Labels), std::move(Mac)};
 }
 
 std::string SavePlan(const TRibSet& Set, const std::vector<TRib>& Ribs, const std::string& Title,
                      TFormat Format, const TDrawingOptions& Options, const std::string& Final,
-                     const TProgress& Progress) {
-    const std::vector<drawing::TLayer> Layers = PlanLayers(Set, Ribs, Progress);
+                     const TProgress& Progress, const TPlanMarks* Marks) {
+    const std::vector<drawing::TLayer> Layers = PlanLayers(Set, Ribs, Progress, Marks);
     switch (Format) {
     case TFormat::Dxf:
         return drawing::SaveLayersDxf2000(Layers, Set.Unit, Final);

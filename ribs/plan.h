@@ -19,9 +19,24 @@ namespace ribs {
 // dihedral with the height its panel's end stands above the board, every label clear of every line). Ribs
 // are the set's (their sections are enough: TMake::Sections). The layer names are the same in every
 // language.
-// Progress is told how far it got (false stops it: ECancelled).
+// What the plan marks of the wing's numbers (the wing layer computes them): the mean aerodynamic chord at its
+// station on the plan, from its leading edge to its trailing edge, its quarter point and the balance point
+// on it (positions along the chord from the root rib's nose backwards); the label of the two and a table
+// of the numbers and the materials, a line each.
+struct TPlanMarks {
+    double Station = 0;
+    double LeadingEdge = 0, Length = 0;
+    double QuarterPoint = 0, BalancePoint = 0;
+    std::string Label;
+    std::vector<std::string> Table;
+};
+
+// Progress is told how far it got (false stops it: ECancelled). With Marks, a fifth layer "MAC" holds the
+// mean aerodynamic chord as a line across the wing's chord at its station with short strokes across at its
+// ends and its quarter point and a cross at the balance point; in "Beschriftung", under the whole plan, its
+// label at its station and the table from the root.
 std::vector<drawing::TLayer> PlanLayers(const TRibSet& Set, const std::vector<TRib>& Ribs,
-                                        const TProgress& Progress = {});
+                                        const TProgress& Progress = {}, const TPlanMarks* Marks = nullptr);
 
 // The step along the span of an elliptic panel's edges: a millimetre (in the set's unit), or where the
 // panel is longer than MaxPlanSteps millimetres, its span over MaxPlanSteps, so that 20 panels of the
@@ -37,6 +52,6 @@ std::string DihedralText(const TPanel& Panel, TUnit Unit);
 // Writes the plan as Format (svg, dxf or pdf; the PDF on Options.Page, tiled) to Final and returns it.
 std::string SavePlan(const TRibSet& Set, const std::vector<TRib>& Ribs, const std::string& Title,
                      TFormat Format, const TDrawingOptions& Options, const std::string& Final,
-                     const TProgress& Progress = {});
+                     const TProgress& Progress = {}, const TPlanMarks* Marks = nullptr);
 
 } // namespace ribs

@@ -484,6 +484,26 @@ void CheckSheet(const TAt& At, TRibSet& Set) {
     S.FileLine = At.Keys.Line - 1;
 }
 
+// The horizontal tail of [balance]: its area, arm and span together or not at all (without one the neutral
+// point has no tail), its efficiency only with them.
+void CheckBalance(const TAt& At, TRibSet& Set) {
+    const char* Tail[] = {"tail_area", "tail_arm", "tail_span"};
+    const bool Any =
+        std::any_of(std::begin(Tail), std::end(Tail), [&](const char* Key) { return At.Keys.Find(Key); });
+    for (const char* Key : Tail)
+        if (Any && !At.Keys.Find(Key))
+            Fail(At, Key, At.Keys.Line,
+                 Say("der Schlüssel \"{}\" fehlt in {}: das Höhenleitwerk braucht \"tail_area\", "
+                     "\"tail_arm\" und "
+                     "\"tail_span\"",
+                     Key, TableName(At.Table)));
+    if (!Any && At.Keys.Find("tail_efficiency"))
+        FailAt(At, "tail_efficiency",
+               Tr("\"tail_efficiency\" gilt nur mit dem Höhenleitwerk (\"tail_area\", \"tail_arm\" und "
+                  "\"tail_span\")"));
+    Set.Balance->FileLine = At.Keys.Line - 1;
+}
+
 // The defaults a table takes in the set's unit before its keys are read.
 void TableDefaults(std::string_view Table, TRibSet& Set) {
     if (Table != settables::Hotwire) return;
@@ -515,6 +535,8 @@ void CheckTable(const TSetKey& Row, const TGivenSet& Given, TRibSet& Set, const 
     if (Row.Key == settables::Tabs) CheckTabs(At, Set);
     if (Row.Key == settables::Hotwire) CheckHotwire(At, Set);
     if (Row.Key == settables::Sheet) CheckSheet(At, Set);
+    if (Row.Key == settables::Balance) CheckBalance(At, Set);
+    if (Row.Key == settables::Materials) Set.Materials->FileLine = Keys->Line - 1;
 }
 
 // No more tables of an array than a set may have.

@@ -26,6 +26,10 @@ template <typename TRecord> TRecord& RecordOf(TRibSet& Set, size_t Row) {
         return *Set.LeStock;
     else if constexpr (std::is_same_v<TRecord, TSheetStock>)
         return *Set.Sheet;
+    else if constexpr (std::is_same_v<TRecord, TBalanceKeys>)
+        return *Set.Balance;
+    else if constexpr (std::is_same_v<TRecord, TMaterialKeys>)
+        return *Set.Materials;
     else if constexpr (std::is_same_v<TRecord, TPanel>)
         return Set.Panels[Row];
     else
@@ -107,6 +111,15 @@ constexpr TKeyMember SheetSize = {[](const TRibSet& Set, size_t) -> TKeyValue {
                                       Set.Sheet->Length = Size.at(1);
                                   }};
 
+// The cap strips' width: 0 in the record stands for the default of the set's unit.
+constexpr TKeyMember CapWidthMember = {
+    [](const TRibSet& Set, size_t) -> TKeyValue {
+        const double Width = Set.Materials->CapWidth;
+        return Width > 0 ? Width
+                         : (Set.Unit == TUnit::Inch ? wingdefaults::InchCapWidth : wingdefaults::CapWidth);
+    },
+    [](TRibSet& Set, size_t, const TKeyValue& Value) { Set.Materials->CapWidth = std::get<double>(Value); }};
+
 // The sections' paths: a tip, a panel's tip, where it is not the section inside it.
 bool TipGiven(const TRibSet& Set, size_t) {
     return Set.Tip != Set.Root;
@@ -119,6 +132,9 @@ using K = TKeyKind;
 using W = TWriteBack;
 namespace T = settables;
 
+constexpr const char* BalanceGroup = N_("Schwerpunkt und Leitwerk");
+constexpr const char* MaterialsGroup = N_("Werkstoffe");
+constexpr const char* Density = N_("eine Zahl über 0 bis 25000 (kg/m³)");
 constexpr const char* Sheeting = N_("Beplankung");
 constexpr const char* Stock = N_("Nasen-/Endleiste");
 constexpr const char* Holes = N_("Erleichterungslöcher");
@@ -131,6 +147,24 @@ constexpr const char* Degrees = N_("Grad");
 constexpr const char* Above0 = N_("eine Zahl über 0");
 constexpr const char* From0 = N_("eine Zahl ab 0");
 constexpr const char* Ribs = N_("\"ribs\" muss eine ganze Zahl von 2 bis 10000 sein");
+
+// A density of [materials] in kg/m³, written where it is not its default.
+template <auto F> constexpr TSetKey DensityRow(std::string_view Key, const char* Label, double Default) {
+    return {.Table = T::Materials,
+            .Key = Key,
+            .Label = Label,
+            .Kind = K::Number,
+            .Unit = "kg/m³",
+            .Group = MaterialsGroup,
+            .Min = 0,
+            .Max = 25000,
+            .MinOpen = true,
+            .Range = Density,
+            .Default = Default,
+            .InchDefault = Default,
+            .Write = W::WhenNotDefault,
+            .Member = Of<TMaterialKeys, F>};
+}
 
 // A row a key, as the file has them.
 // clang-format off
@@ -225,6 +259,12 @@ const TSetKey Keys[] = {
     {.Table = T::Top, .Key = "sheet", .Label = N_("Platten"), .Kind = K::Table, .Group = Sheets,
      .Write = W::WhenGiven, .Member = Optional<&TRibSet::Sheet>,
      .Given = [](const TRibSet& Set, size_t) { return Set.Sheet.has_value(); }},
+    {.Table = T::Top, .Key = "balance", .Label = N_("Schwerpunkt und Leitwerk"), .Kind = K::Table,
+     .Group = BalanceGroup, .Write = W::WhenGiven, .Member = Optional<&TRibSet::Balance>,
+     .Given = [](const TRibSet& Set, size_t) { return Set.Balance.has_value(); }},
+    {.Table = T::Top, .Key = "materials", .Label = N_("Werkstoffe"), .Kind = K::Table, .Group = MaterialsGroup,
+     .Write = W::WhenGiven, .Member = Optional<&TRibSet::Materials>,
+     .Given = [](const TRibSet& Set, size_t) { return Set.Materials.has_value(); }},
 
     // le_stock = { width = …, height = …, shape = … }: the leading-edge stock.
     {.Table = T::LeStock, .Key = "width", .Label = N_("Nasenleiste Breite"), .Kind = K::Length,
@@ -399,6 +439,49 @@ const TSetKey Keys[] = {
     {.Table = T::Sheet, .Key = "kerf", .Label = N_("Schnittfuge"), .Kind = K::LengthFrom0, .Unit = InUnit,
      .Group = Sheets, .Min = 0, .Range = From0, .Hint = N_("0: keine"), .Write = W::WhenNotDefault,
      .Member = Of<TSheetStock, &TSheetStock::Kerf>},
+
+    // [balance]: the balance point's margin and the horizontal tail, for the neutral point.
+    {.Table = T::Balance, .Key = "static_margin", .Label = N_("Stabilitätsmaß"), .Kind = K::Number,
+     .Unit = N_("% der MAC"), .Group = BalanceGroup, .Min = 0, .Max = 50,
+     .Range = N_("eine Zahl von 0 bis 50 (% der MAC)"), .Default = wingdefaults::StaticMargin,
+     .InchDefault = wingdefaults::StaticMargin, .Start = "10", .Write = W::WhenNotDefault,
+     .Member = Of<TBalanceKeys, &TBalanceKeys::StaticMargin>},
+    {.Table = T::Balance, .Key = "tail_area", .Label = N_("Höhenleitwerk Fläche"), .Kind = K::Number,
+     .Unit = N_("Einheit²"), .Group = BalanceGroup, .Min = 0, .Max = MaxLength * MaxLength, .MinOpen = true,
+     .Range = N_("eine Zahl über 0 (beide Hälften, in der Einheit zum Quadrat)"),
+     .Hint = N_("ohne Leitwerk leer"), .Write = W::WhenNotDefault,
+     .Member = Of<TBalanceKeys, &TBalanceKeys::TailArea>},
+    {.Table = T::Balance, .Key = "tail_arm", .Label = N_("Höhenleitwerk Hebelarm"), .Kind = K::Length,
+     .Unit = InUnit, .Group = BalanceGroup, .Min = 0, .MinOpen = true, .Range = Above0,
+     .Hint = N_("vom Viertelpunkt der MAC bis zu dem des Leitwerks"), .Write = W::WhenNotDefault,
+     .Member = Of<TBalanceKeys, &TBalanceKeys::TailArm>},
+    {.Table = T::Balance, .Key = "tail_span", .Label = N_("Höhenleitwerk Spannweite"), .Kind = K::Length,
+     .Unit = InUnit, .Group = BalanceGroup, .Min = 0, .MinOpen = true, .Range = Above0,
+     .Write = W::WhenNotDefault, .Member = Of<TBalanceKeys, &TBalanceKeys::TailSpan>},
+    {.Table = T::Balance, .Key = "tail_efficiency", .Label = N_("Höhenleitwerk Wirkungsgrad"),
+     .Kind = K::Number, .Group = BalanceGroup, .Min = 0, .Max = 1, .MinOpen = true,
+     .Range = N_("eine Zahl über 0 bis 1"), .Default = wingdefaults::TailEfficiency,
+     .InchDefault = wingdefaults::TailEfficiency, .Start = "0.9", .Write = W::WhenNotDefault,
+     .Member = Of<TBalanceKeys, &TBalanceKeys::TailEfficiency>},
+
+    // [materials]: the densities the materials are weighed with, what ribs and spars are made of.
+    DensityRow<&TMaterialKeys::Balsa>("balsa", N_("Balsa"), wingdefaults::Balsa),
+    DensityRow<&TMaterialKeys::Plywood>("plywood", N_("Sperrholz"), wingdefaults::Plywood),
+    DensityRow<&TMaterialKeys::Spruce>("spruce", N_("Fichte"), wingdefaults::Spruce),
+    DensityRow<&TMaterialKeys::Carbon>("carbon", N_("Kohlefaser"), wingdefaults::Carbon),
+    DensityRow<&TMaterialKeys::Foam>("foam", N_("Schaum"), wingdefaults::Foam),
+    {.Table = T::Materials, .Key = "ribs", .Label = N_("Rippen aus"), .Kind = K::Choice,
+     .Group = MaterialsGroup, .Refusal = N_("\"ribs\" in [materials] muss \"balsa\" oder \"plywood\" sein"),
+     .Choices = {"balsa", "plywood"}, .ChoiceLabels = {N_("Balsa"), N_("Sperrholz")},
+     .Write = W::WhenNotDefault, .Member = Of<TMaterialKeys, &TMaterialKeys::Ribs>},
+    {.Table = T::Materials, .Key = "spars", .Label = N_("Holme aus"), .Kind = K::Choice,
+     .Group = MaterialsGroup, .Refusal = N_("\"spars\" in [materials] muss \"spruce\" oder \"carbon\" sein"),
+     .Choices = {"spruce", "carbon"}, .ChoiceLabels = {N_("Fichte"), N_("Kohlefaser")},
+     .Write = W::WhenNotDefault, .Member = Of<TMaterialKeys, &TMaterialKeys::Spars>},
+    {.Table = T::Materials, .Key = "cap_width", .Label = N_("Aufleimer Breite"), .Kind = K::Length,
+     .Unit = InUnit, .Group = MaterialsGroup, .Min = 0, .MinOpen = true, .Range = Above0,
+     .Default = wingdefaults::CapWidth, .InchDefault = wingdefaults::InchCapWidth, .Write = W::WhenNotDefault,
+     .Member = CapWidthMember},
 };
 // clang-format on
 

@@ -21,7 +21,8 @@ namespace ribs {
 // The tables of the file by their names in it: the top level is "".
 namespace settables {
 inline constexpr std::string_view Top = "", Hotwire = "hotwire", Holes = "holes", Tabs = "tabs",
-                                  LeStock = "le_stock", Panel = "panel", Notch = "notch", Sheet = "sheet";
+                                  LeStock = "le_stock", Panel = "panel", Notch = "notch", Sheet = "sheet",
+                                  Balance = "balance", Materials = "materials";
 } // namespace settables
 
 enum class TKeyKind {

@@ -5,6 +5,7 @@
 #include "cutline.h"
 #include "options.h"
 #include "planform.h"
+#include "wingkeys.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -120,6 +121,9 @@ struct TRibSet {
     std::optional<TTabs> Tabs;
     std::optional<THotwire> Hotwire;  // where the file has a [hotwire] table
     std::optional<TSheetStock> Sheet; // where the file has a [sheet] table
+    // Where the file has them: the balance the wing is first flown at, and its materials' densities.
+    std::optional<TBalanceKeys> Balance;
+    std::optional<TMaterialKeys> Materials;
 };
 
 } // namespace ribs

@@ -25,7 +25,8 @@ bool WholeSetFormat(TFormat Format);
 // are made, a rib at a time, never held whole. Progress is told how far it got (false stops it, nothing
 // written: ECancelled).
 std::string SaveRibs(const std::vector<TRib>& Ribs, const std::string& Title, TFormat Format,
-                     const TDrawingOptions& Options, const std::string& Final, const TProgress& Progress = {});
+                     const TDrawingOptions& Options, const std::string& Final,
+                     const TProgress& Progress = {});
 
 // Writes Rib, one of Count, into Folder as RibName's file with Format's extension and returns its name:
 // a drawing holds the rib (or its cut line) at its chord, turned and moved as in the wing, labelled with

@@ -33,7 +33,7 @@ def literal(source):
 def texts(root):
     """The texts of the calls in the sources: adjacent literals joined, C escapes resolved."""
     found = {}
-    for folder in ("textio", "profile", "drawing", "shape", "ribs", "hotwire", "nest", "cli", "naca", "library", "window", "startup", "web",
+    for folder in ("textio", "profile", "drawing", "shape", "ribs", "hotwire", "nest", "wing", "cli", "naca", "library", "window", "startup", "web",
                    os.path.join("web", "app")):
         path = os.path.join(root, folder)
         if not os.path.isdir(path):

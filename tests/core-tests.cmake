@@ -3,7 +3,7 @@
 # line. tests/CMakeLists.txt makes each list a program of its own that links only that layer and those it
 # stands on (textio_tests, profile_tests, ...), so that a test cannot lean on a layer above the code it
 # tests; the WebAssembly build (tests/web-core) makes one program of all the lists. Both read this file.
-set(velmora_test_layers textio profile drawing shape ribs hotwire naca nest)
+set(velmora_test_layers textio profile drawing shape ribs hotwire naca nest wing)
 set(velmora_tests_textio
     test_numbers.cpp
     test_filenames.cpp
@@ -36,6 +36,9 @@ set(velmora_tests_naca
 )
 set(velmora_tests_nest
     test_nest.cpp
+)
+set(velmora_tests_wing
+    test_wingnumbers.cpp
 )
 # Layers whose tests need what only the native build has: the library's tests make their zip archives with
 # zlib, which the page's build lacks (the page's own test reads the archives there).

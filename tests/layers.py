@@ -18,13 +18,14 @@ LAYERS = {
     "ribs": ["shape", "drawing"],
     "hotwire": ["ribs"],
     "nest": ["ribs"],
+    "wing": ["ribs"],
     "naca": ["shape"],
     "library": ["shape"],
     "startup": [],
     # The front ends: each stands on the core, none on another.
-    "cli": ["hotwire", "naca", "library", "nest", "startup"],
-    "window": ["hotwire", "naca", "library", "nest", "startup"],
-    "web": ["hotwire", "naca", "library", "nest"],
+    "cli": ["hotwire", "naca", "library", "nest", "wing", "startup"],
+    "window": ["hotwire", "naca", "library", "nest", "wing", "startup"],
+    "web": ["hotwire", "naca", "library", "nest", "wing"],
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 LAYER = re.compile(r"^velmora_layer\(([^)]*)\)", re.M)

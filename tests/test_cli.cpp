@@ -1474,7 +1474,8 @@ TEST_F(Cli, NacaRefusedInTheUsersLanguage) {
 // place: the whole set in each drawing format, a file per rib in every format, the plan, the cores (one,
 // and one per panel); a set with every detail for the board, one of panels, and a whole set too long for
 // librsvg in one piece. Each case's files by their names and a 64-bit FNV-1a digest of their bytes. The
-// cores' since the path keeps the corner before the nose and the trailing edge's lower corner.
+// cores' since the path keeps the corner before the nose and the trailing edge's lower corner, the plans'
+// since they carry the wing's numbers.
 TEST_F(Cli, SetOutputsKeepTheirBytes) {
     fs::copy_file(fs::path(VELMORA_SOURCE_DIR) / "tests/data/naca2412.dat", Dir / "root.dat");
     WriteBytes(Dir / "tip.dat", testutil::SymmetricTip());
@@ -1563,11 +1564,11 @@ TEST_F(Cli, SetOutputsKeepTheirBytes) {
          "out/rib03.PDF 99658930724fac4d\n"
          "out/rib04.PDF 29978c6ed39fd6b1\n"},
         {{"--ribs", "board.toml", "--plan", "--to", "svg", "-o", "out/plan"},
-         "out/plan.SVG 5e2694e519158760\n"},
+         "out/plan.SVG b21391eb7a54865f\n"},
         {{"--ribs", "board.toml", "--plan", "--to", "dxf", "-o", "out/plan"},
-         "out/plan.DXF 172533de7ea8587b\n"},
+         "out/plan.DXF e8bbb51a2eae036f\n"},
         {{"--ribs", "board.toml", "--plan", "--to", "pdf", "-o", "out/plan"},
-         "out/plan.PDF bd00bff2c64ca5e6\n"},
+         "out/plan.PDF 243752de60006208\n"},
         {{"--ribs", "board.toml", "--to", "gcode", "-o", "out/core"}, "out/core.gcode 16b85652d929b935\n"},
         {{"--ribs", "panels.toml", "--to", "svg", "-o", "out/all"}, "out/all.SVG 35cf2b5fb1933c67\n"},
         {{"--ribs", "panels.toml", "--to", "dxf", "-o", "out/all"}, "out/all.DXF a279ee16add01f88\n"},
@@ -1636,11 +1637,11 @@ TEST_F(Cli, SetOutputsKeepTheirBytes) {
          "out/rib05.CSV ef3abdb457e1ab10\n"
          "out/rib06.CSV 24d2a9a88fdb5b59\n"},
         {{"--ribs", "panels.toml", "--plan", "--to", "svg", "-o", "out/plan"},
-         "out/plan.SVG 31a722724406568b\n"},
+         "out/plan.SVG e7fa2fcb7a77af9b\n"},
         {{"--ribs", "panels.toml", "--plan", "--to", "dxf", "-o", "out/plan"},
-         "out/plan.DXF d0f5d29bc21a07e7\n"},
+         "out/plan.DXF 4182b970c930c454\n"},
         {{"--ribs", "panels.toml", "--plan", "--to", "pdf", "-o", "out/plan"},
-         "out/plan.PDF 0178e09759eaf9df\n"},
+         "out/plan.PDF 8f1f67d953826da8\n"},
         {{"--ribs", "panels.toml", "--to", "gcode", "-o", "out/core"},
          "out/core-panel1.gcode 7f07196401361ba6\n"
          "out/core-panel2.gcode b308b20097847cf8\n"},

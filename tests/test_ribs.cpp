@@ -1570,7 +1570,9 @@ TEST(SetFields, EveryKeyOnceInItsGroup) {
     for (const ribs::TSetKey& Row : ribs::SetKeys()) {
         const bool Field = Row.Kind != ribs::TKeyKind::Table && Row.Kind != ribs::TKeyKind::Tables &&
                            Row.Table != ribs::settables::Panel && Row.Table != ribs::settables::Notch;
-        if (Field) {
+        // The wing's balance and materials are kept as the file has them, without fields.
+        const bool Kept = Row.Table == ribs::settables::Balance || Row.Table == ribs::settables::Materials;
+        if (Field && !Kept) {
             EXPECT_EQ(Shown.count(ribs::EntryName(Row)), 1u) << ribs::EntryName(Row);
         }
     }

@@ -23,6 +23,7 @@
 #include "setfields.h"
 #include "setkeys.h"
 #include "sheet.h"
+#include "wingreport.h"
 
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
@@ -513,8 +514,14 @@ void PutFiles(const val& Files) {
 
 // The set's entries as the page's dialog shows them: numbers with the language's decimal mark, the
 // sections by their file names.
+// The [balance] and [materials] of the set shown, which have no entries: carried along unchanged.
+std::optional<ribs::TBalanceKeys> ShownBalance;
+std::optional<ribs::TMaterialKeys> ShownMaterials;
+
 val EntriesOf(const ribs::TRibSet& Set) {
     ribs::TRibEntries E = ribs::EntriesFromSet(Set, LocaleDecimalSeparator());
+    ShownBalance = E.Balance;
+    ShownMaterials = E.Materials;
     val Out = val::object();
     const auto Name = [](const std::string& Path) {
         return Path.empty() ? Path : std::filesystem::path(Path).filename().string();
@@ -666,6 +673,20 @@ void MakeSetRibs(val& Out, double Milliseconds, TClock::time_point Start, bool S
     Out.set("notes", NoteList);
     Out.set("ribs", static_cast<double>(SetRibs.size()));
     Out.set("unit", OpenSet.Unit == TUnit::Inch ? 1 : 0);
+    // The wing's numbers under the half wing, and the MAC and the balance point on it, as the window shows
+    // them.
+    const wing::TWingReport Report = wing::Report(OpenSet, SetRibs);
+    val Numbers = val::array();
+    for (const std::string& Line : wing::ReportLines(Report)) Numbers.call<void>("push", Line);
+    Out.set("numbers", Numbers);
+    const ribs::TPlanMarks Marks = wing::PlanMarks(Report);
+    val Mac = val::object();
+    Mac.set("station", Marks.Station);
+    Mac.set("leadingEdge", Marks.LeadingEdge);
+    Mac.set("length", Marks.Length);
+    Mac.set("quarterPoint", Marks.QuarterPoint);
+    Mac.set("balancePoint", Marks.BalancePoint);
+    Out.set("mac", Mac);
 }
 
 // Starts making the ribs of the set now open, for a first slice of a tenth of a second.
@@ -739,6 +760,8 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
     try {
         PutFiles(Files);
         ribs::TRibEntries E;
+        E.Balance = ShownBalance;
+        E.Materials = ShownMaterials;
         const auto Text = [&](const std::string& Key) { return Given[Key].as<std::string>(); };
         E.Root = Text("root").empty() ? std::string() : SetFolder + "/" + Text("root");
         E.Tip = Text("tip").empty() ? std::string() : SetFolder + "/" + Text("tip");
@@ -971,6 +994,8 @@ val RibSetPlan(const std::string& Format, const val& Given) {
     Request.Options = SetOptions(Given);
     Request.Title = Say("Bauplan {}", Stem);
     Request.Path = SaveName(Info->Format, Folder + "/" + Stem + "-plan");
+    // The wing's numbers on it, as the converter marks them.
+    Request.Marks = wing::PlanMarks(wing::Report(OpenSet, SetRibs));
     WriteInto(Out, Folder, Request);
     return Out;
 }

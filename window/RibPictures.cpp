@@ -100,6 +100,20 @@ void TPlanformView::paintEvent(QPaintEvent*) {
     for (int I = 0; I + 1 < static_cast<int>(FRibs->size()); ++I)
         if ((*FRibs)[static_cast<size_t>(I) + 1].Panel > (*FRibs)[static_cast<size_t>(I)].Panel)
             P.drawLine(Leading[I] - QPointF(0, 8), Trailing[I] + QPointF(0, 8));
+    // The MAC and the balance point under the ribs' lines.
+    if (FMarks) {
+        const ribs::TPlanMarks& M = *FMarks;
+        P.setPen(QPen(QColor(200, 0, 200), 2));
+        const QPointF Front = F.Map(M.Station, M.LeadingEdge),
+                      Back = F.Map(M.Station, M.LeadingEdge + M.Length);
+        P.drawLine(Front, Back);
+        for (const auto& [At, Half] :
+             {std::pair{Front, 6.0}, std::pair{Back, 6.0}, std::pair{F.Map(M.Station, M.QuarterPoint), 4.0}})
+            P.drawLine(At - QPointF(Half, 0), At + QPointF(Half, 0));
+        const QPointF Balance = F.Map(M.Station, M.BalancePoint);
+        P.drawLine(Balance - QPointF(5, 5), Balance + QPointF(5, 5));
+        P.drawLine(Balance - QPointF(5, -5), Balance + QPointF(5, -5));
+    }
     for (int I = 0; I < static_cast<int>(FRibs->size()); ++I) {
         const QColor Colour = Faulty(I)        ? WarningColour()
                               : I == FSelected ? QColor(Qt::red)
@@ -107,6 +121,11 @@ void TPlanformView::paintEvent(QPaintEvent*) {
         P.setPen(QPen(Colour, I == FSelected || Faulty(I) ? 2.5 : 1));
         P.drawLine(Leading[I], Trailing[I]);
     }
+}
+
+void TPlanformView::SetMarks(std::optional<ribs::TPlanMarks> Marks) {
+    FMarks = std::move(Marks);
+    update();
 }
 
 void TPlanformView::mousePressEvent(QMouseEvent* Event) {

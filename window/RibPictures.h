@@ -2,12 +2,14 @@
 #pragma once
 
 #include "cut.h"
+#include "plan.h"
 #include "ribset.h"
 
 #include <QColor>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,8 +26,8 @@ public:
 
 // The half wing from above: the root at the left, the leading edge at the top, a line per rib from its
 // nose to its trailing edge at its station, the one chosen in red, the breaks between panels dashed in blue
-// beyond the edges, the ribs in error in the warning colour; one scale on both axes. A click picks the rib
-// nearest to it.
+// beyond the edges, the ribs in error in the warning colour, the mean aerodynamic chord and the balance
+// point in magenta; one scale on both axes. A click picks the rib nearest to it.
 class TPlanformView : public TPicture {
     Q_OBJECT
 
@@ -38,6 +40,10 @@ public:
     QPointF ToPixel(double Station, double X) const;
     // The rib's nose and trailing edge along the chord, as drawn.
     static std::pair<double, double> NoseAndTail(const ribs::TRib& Rib);
+    // The mean aerodynamic chord drawn across the wing at its station (its line in magenta, strokes at its
+    // ends and its quarter point) and the balance point as a cross on it; none where not given.
+    void SetMarks(std::optional<ribs::TPlanMarks> Marks);
+    const std::optional<ribs::TPlanMarks>& Marks() const { return FMarks; }
 
 signals:
     void Picked(int Index);
@@ -50,6 +56,7 @@ private:
     const std::vector<ribs::TRib>* FRibs = nullptr;
     int FSelected = 0;
     std::function<bool(int)> FFaulty;
+    std::optional<ribs::TPlanMarks> FMarks;
 };
 
 // One rib true to its shape: its outline in grey and the line to cut in black (in the warning colour where

@@ -14,6 +14,7 @@
 #include "safefile.h"
 #include "setfields.h"
 #include "sheet.h"
+#include "wingreport.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -296,6 +297,18 @@ QVBoxLayout* TRibSetDialog::PicturesColumn() {
     PlanRow->addWidget(Plan);
     Pictures->addLayout(PlanRow);
     Pictures->addWidget(FPlanform, 3);
+    // The wing's numbers under it, a few lines shown, the rest scrolled: the dialog fits small screens.
+    FNumbers = new QLabel(this);
+    FNumbers->setWordWrap(true);
+    FNumbers->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    FNumbers->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* NumbersScroll = new QScrollArea(this);
+    NumbersScroll->setWidget(FNumbers);
+    NumbersScroll->setWidgetResizable(true);
+    NumbersScroll->setFrameShape(QFrame::NoFrame);
+    NumbersScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    NumbersScroll->setMaximumHeight(3 * fontMetrics().lineSpacing() + 6);
+    Pictures->addWidget(NumbersScroll);
     auto* Chosen = new QHBoxLayout;
     Chosen->addWidget(new QLabel(Tr("Rippe"), this));
     Chosen->addWidget(FShown);
@@ -489,6 +502,8 @@ std::string TRibSetDialog::Folder() const {
 
 ribs::TRibSet TRibSetDialog::FieldSet() const {
     ribs::TRibEntries E;
+    E.Balance = FBalance;
+    E.Materials = FMaterials;
     E.Root = PathBytes(FFields["root"]->text());
     E.Tip = PathBytes(FFields["tip"]->text());
     E.Unit = FieldUnit();
@@ -710,6 +725,12 @@ void TRibSetDialog::ShowMade(TJob& Job) {
         FMessage->setText(Tr("%1 Rippen").arg(FRibs.size()));
         FCuts = std::move(Job.Cuts);
         FSet = Job.Set;
+        // The wing's numbers under the half wing, the MAC and the balance point on it.
+        const wing::TWingReport Report = wing::Report(FSet, FRibs);
+        FPlanform->SetMarks(wing::PlanMarks(Report));
+        QStringList Lines;
+        for (const std::string& Line : wing::ReportLines(Report)) Lines << QString::fromStdString(Line);
+        FNumbers->setText(Lines.join(QLatin1Char('\n')));
         if (FCuts.size() == 1)
             FMessage->setText(FMessage->text() +
                               Tr("; Schaumkern: %1 Schnitte").arg(FCuts.front().Root.size() - 1));
@@ -785,6 +806,8 @@ void TRibSetDialog::ShowRib(int Number) {
 void TRibSetDialog::ShowSet(const ribs::TRibSet& Set) {
     QSignalBlocker Quiet(this);
     ribs::TRibEntries E = ribs::EntriesFromSet(Set, LocaleDecimalSeparator());
+    FBalance = E.Balance;
+    FMaterials = E.Materials;
     FFields["root"]->setText(PathText(E.Root));
     FFields["tip"]->setText(PathText(E.Tip));
     FUnit->setCurrentIndex(E.Unit == TUnit::Inch ? 1 : 0);
@@ -969,6 +992,8 @@ void TRibSetDialog::ExportDrawing(hotwire::TSetOutput What, QFileDialog& Dialog,
     Request.Options.Page = static_cast<TPage>(FPaper->currentIndex());
     Request.Path = File->Path;
     Request.Title = DrawingTitle(Named);
+    // The plan with the wing's numbers on it, as the converter marks them.
+    if (What == hotwire::TSetOutput::Plan) Request.Marks = wing::PlanMarks(wing::Report(FSet, FRibs));
     QString Cancelled;
     const hotwire::TSetWritten Written =
         WriteOnWorker(this, Title, Label, FSet, FRibs, FCuts, Request, Cancelled);

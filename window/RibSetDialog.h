@@ -52,6 +52,8 @@ public:
     // A line above the pictures (hidden where empty).
     void SetNote(const QString& Note);
     QLabel* Note() const { return FNote; }
+    // Under the half wing: the wing's numbers, its balance point and materials, as the converter's --info.
+    QLabel* Numbers() const { return FNumbers; }
     // Whether the entries differ from the set as opened, saved or first shown.
     bool SetChanged() const;
     // Whether the set has a file of its own (opened or saved).
@@ -204,6 +206,7 @@ private:
     QLabel* FRibText;
     QLabel* FMessage;
     QLabel* FNote;
+    QLabel* FNumbers;
     QGroupBox* FHotwire;
     QGroupBox *FHoles, *FTabs;
     QComboBox *FLeShape, *FHoleShape;
@@ -218,7 +221,10 @@ private:
     QComboBox* FEachFormat;
     QTimer* FUpdate;
     QFileDialog FSetDialog, FExportDialog, FFolderDialog, FSectionDialog, FGCodeDialog, FPlanDialog;
-    QString FSetPath;        // the set file opened or saved last
+    QString FSetPath; // the set file opened or saved last
+    // The [balance] and [materials] of the set shown, which have no fields: carried along unchanged.
+    std::optional<ribs::TBalanceKeys> FBalance;
+    std::optional<ribs::TMaterialKeys> FMaterials;
     std::string FRootFolder; // the folder of the root section as last given with one
     std::vector<ribs::TRib> FRibs;
     std::vector<ribs::TRib> FDrawn;         // while the fields hold a mistake, the ribs made last, drawn on

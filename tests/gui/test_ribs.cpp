@@ -3,11 +3,14 @@
 // rib with the bytes the rib-set module writes, and wrong values name their field.
 #include "guitest.h"
 
+#include <QRegularExpression>
+
 #include "RibSetDialog.h"
 #include "gcode.h"
 #include "numbers.h"
 #include "plan.h"
 #include "sheet.h"
+#include "wingreport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -164,6 +167,78 @@ private slots:
                                       qPrintable(D.Message()->text()), GuiWait);
             CheckPictures(D);
         });
+    }
+
+    // Under the half wing the wing's numbers as the converter gives them, and on it the MAC at its station
+    // and the balance point, where the closed forms of a trapezoid put them.
+    void theNumbersAndTheBalancePointUnderTheHalfWing() {
+        Run([&](TRibSetDialog& D) {
+            Fill(D, {{"half_span", "600"}, {"root_chord", "200"}, {"tip_chord", "100"}, {"sweep", "60"}});
+            D.RibCount()->setValue(5);
+            D.Update();
+            QCOMPARE(D.Ribs().size(), size_t(5));
+            // λ = 0.5: MAC = 2/3 · 200 · 1.75 / 1.5 at 1200/6 · 2 / 1.5 from the root, its leading edge on
+            // the swept line there, the balance point 10 % of the MAC in front of its quarter point.
+            const double Mac = 1400.0 / 9, Station = 800.0 / 3, Leading = Station / 10;
+            const QString Text = D.Numbers()->text();
+            QVERIFY2(Text.contains(QRegularExpression(QStringLiteral(
+                         "Mittlere aerodynamische Tiefe \\(MAC\\) 155[.,]6 mm bei 266[.,]7 mm"))),
+                     qPrintable(Text));
+            QVERIFY2(Text.contains(QStringLiteral("eine Schätzung für den Erstflug")), qPrintable(Text));
+            QVERIFY2(Text.contains(QStringLiteral("Gewicht ")), qPrintable(Text));
+            QVERIFY(D.Planform()->Marks());
+            const ribs::TPlanMarks& M = *D.Planform()->Marks();
+            QVERIFY(std::fabs(M.Station - Station) < 1e-9);
+            QVERIFY(std::fabs(M.Length - Mac) < 1e-9);
+            QVERIFY(std::fabs(M.LeadingEdge - Leading) < 1e-9);
+            QVERIFY(std::fabs(M.BalancePoint - (Leading + Mac / 4 - Mac / 10)) < 1e-9);
+            // Drawn in magenta: along the MAC, and at the balance point's cross.
+            const QImage Plan = D.Planform()->grab().toImage().scaled(D.Planform()->size());
+            const auto Magenta = [&](QPointF P) {
+                for (int Dy = -2; Dy <= 2; ++Dy)
+                    for (int Dx = -2; Dx <= 2; ++Dx) {
+                        const QColor C = Plan.pixelColor(qRound(P.x()) + Dx, qRound(P.y()) + Dy);
+                        if (C.red() > 150 && C.blue() > 150 && C.green() < 100) return true;
+                    }
+                return false;
+            };
+            QVERIFY(Magenta(D.Planform()->ToPixel(Station, Leading + Mac * 0.6)));
+            QVERIFY(Magenta(D.Planform()->ToPixel(Station, M.BalancePoint)));
+            QVERIFY(!Magenta(D.Planform()->ToPixel(Station / 2, Leading + Mac * 0.6)));
+        });
+    }
+
+    // A set file's [balance] and [materials], which have no fields, opened, changed and saved: kept as the
+    // file has them, the numbers under the half wing taking them.
+    void balanceAndMaterialsKeptThroughTheDialog() {
+        const QString SetPath = F->Dir.filePath(QStringLiteral("balance.toml"));
+        const QString SavedPath = F->Dir.filePath(QStringLiteral("saved.toml"));
+        {
+            QFile File(SetPath);
+            QVERIFY(File.open(QIODevice::WriteOnly));
+            File.write(("root = \"" + PathBytes(QFileInfo(Source).absoluteFilePath()) +
+                        "\"\nhalf_span = 600\nribs = 5\nroot_chord = 200\n[balance]\nstatic_margin = 15\n"
+                        "tail_area = 60000\ntail_arm = 700\ntail_span = 500\n[materials]\nbalsa = 120\n")
+                           .c_str());
+        }
+        Run([&](TRibSetDialog& D) {
+            F->FileAnswers.push_back({true, SetPath, 0});
+            D.OpenSet();
+            QTRY_VERIFY_WITH_TIMEOUT(D.Ribs().size() == 5, GuiWait);
+            QVERIFY2(D.Numbers()->text().contains(QStringLiteral("15,0 % der MAC vor dem Neutralpunkt")) ||
+                         D.Numbers()->text().contains(QStringLiteral("15.0 % der MAC vor dem Neutralpunkt")),
+                     qPrintable(D.Numbers()->text()));
+            QVERIFY(D.Numbers()->text().contains(QStringLiteral("Höhenleitwerk")));
+            Fill(D, {{"root_chord", "220"}});
+            F->FileAnswers.push_back({true, SavedPath, 0});
+            D.SaveSet();
+        });
+        const ribs::TRibSet Saved = ribs::ReadRibSet(PathBytes(SavedPath));
+        QCOMPARE(Saved.RootChord, 220.0);
+        QVERIFY(Saved.Balance && Saved.Materials);
+        QCOMPARE(Saved.Balance->StaticMargin, 15.0);
+        QCOMPARE(Saved.Balance->TailArm, 700.0);
+        QCOMPARE(Saved.Materials->Balsa, 120.0);
     }
 
     void wrongValuesNameTheirField() {
@@ -882,8 +957,10 @@ private slots:
         const ribs::TRibSet Saved = ribs::ReadRibSet(PathBytes(SetPath));
         std::vector<std::string> Notes;
         const std::string Reference = PathBytes(F->Dir.filePath(QStringLiteral("vergleich.svg")));
-        ribs::SavePlan(Saved, ribs::MakeRibs(Saved, Notes, ribs::TMake::Sections), "Bauplan gross",
-                       TFormat::Svg, TDrawingOptions{}, Reference);
+        // With the wing's numbers, from the ribs' drawings as the converter marks them.
+        const std::vector<ribs::TRib> Made = ribs::MakeRibs(Saved, Notes, ribs::TMake::Drawings);
+        const ribs::TPlanMarks Marks = wing::PlanMarks(wing::Report(Saved, Made));
+        ribs::SavePlan(Saved, Made, "Bauplan gross", TFormat::Svg, TDrawingOptions{}, Reference, {}, &Marks);
         QCOMPARE(TGuiFixture::Read(PathText(Written)), TGuiFixture::Read(PathText(Reference)));
     }
 

@@ -1778,7 +1778,11 @@ class WingPlan(Tool):
                 points = [tuple(p) for p in e.get_points("xy")]
                 lines.append(points + points[:1] if e.closed else points)
         texts = list(msp.query("TEXT"))
-        self.assertEqual(len(texts), 16 + 2)  # the ribs' numbers, the two breaks' dihedrals
+        # The ribs' numbers, the two breaks' dihedrals, the MAC's label and the table of the wing's numbers
+        # (the lines --info prints).
+        table = convert("--ribs", self.path("three.toml"), "--info").stdout.splitlines()
+        self.assertGreater(len(table), 8)
+        self.assertEqual(len(texts), 16 + 2 + 1 + len(table))
         for text in texts:
             box = ezdxf.bbox.extents([text], fontless=False)
             rect = shapely.geometry.box(box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y)
@@ -1798,7 +1802,7 @@ class WingPlan(Tool):
             paths.append(points + points[:1] if "Z" in words else points)
         ids = [t.get("id") for t in tree.getroot().iter("{http://www.w3.org/2000/svg}text")]
         boxes = [tuple(map(float, l.split(",")[1:])) for l in out.splitlines() if l.startswith("text")]
-        self.assertEqual(len(boxes), 18, out[:400])
+        self.assertEqual(len(boxes), 16 + 2 + 1 + len(table), out[:400])
         for x, y, w, h in boxes:
             rect = shapely.geometry.box(x, y, x + w, y + h)
             for line in paths:
@@ -1823,6 +1827,78 @@ class WingPlan(Tool):
             self.assertAlmostEqual(end - tail, 12, delta=0.05, msg=f"rib at {x}")
             self.assertTrue(any(at(f, x) is not None and abs(at(f, x) - end) < 0.05 for f in faces), f"rib at {x}")
             self.assertTrue(any(at(f, x) is not None and abs(nose - at(f, x) - 4) < 0.05 for f in faces), f"rib at {x}")
+
+    def test_mac_and_balance_point_read_back(self):
+        """A swept trapezoid of 200 and 100 over 600 mm, 60 mm of sweep, in millimetres and in inches: ezdxf finds
+        the plan's MAC (its line from its leading to its trailing edge) where the closed forms put it, MAC =
+        2/3 c_r (1 + λ + λ²)/(1 + λ) at b/6 (1 + 2λ)/(1 + λ) of the whole span b from the root, its leading
+        edge on the swept line there, and the balance point's cross 15 % of the MAC in front of its quarter
+        point, each within 0.01 mm; the MAC's label says its length and the balance point."""
+        for unit in ("mm", "in"):
+            with self.subTest(unit):
+                k = 25.4 if unit == "in" else 1.0
+                with open(self.path("trap.toml"), "w") as f:
+                    f.write(f'root = "clarky.dat"\nunit = "{unit}"\nhalf_span = {600 / k!r}\nribs = 7\n'
+                            f"root_chord = {200 / k!r}\ntip_chord = {100 / k!r}\nsweep = {60 / k!r}\n"
+                            "[balance]\nstatic_margin = 15\n")
+                lam = 0.5
+                mac = 2 / 3 * 200 * (1 + lam + lam * lam) / (1 + lam)
+                station = 1200 / 6 * (1 + 2 * lam) / (1 + lam)
+                leading = 60 * station / 600
+                balance = leading + mac / 4 - 0.15 * mac
+                doc = ezdxf.readfile(self.plan(self.path("trap.toml"), "dxf"))
+                lines = [e for e in doc.modelspace().query("LINE") if e.dxf.layer == "MAC"]
+                along = [e for e in lines if abs(e.dxf.start.x - e.dxf.end.x) < 1e-9]
+                self.assertEqual(len(along), 1)
+                self.assertAlmostEqual(along[0].dxf.start.x * k, station, delta=0.01)
+                self.assertAlmostEqual(-along[0].dxf.start.y * k, leading, delta=0.01)
+                self.assertAlmostEqual(-along[0].dxf.end.y * k, leading + mac, delta=0.01)
+                # The cross: two diagonals, meeting at the balance point.
+                diagonals = [e for e in lines if abs(e.dxf.start.x - e.dxf.end.x) > 1e-9 and
+                             abs(e.dxf.start.y - e.dxf.end.y) > 1e-9]
+                self.assertEqual(len(diagonals), 2)
+                a, b = (shapely.geometry.LineString([tuple(e.dxf.start)[:2], tuple(e.dxf.end)[:2]]) for e in diagonals)
+                meet = a.intersection(b)
+                self.assertAlmostEqual(meet.x * k, station, delta=0.01)
+                self.assertAlmostEqual(-meet.y * k, balance, delta=0.01)
+                shown = "mm" if unit == "mm" else "in"
+                decimals = 1 if unit == "mm" else 3
+                label = (f"MAC {mac / k:.{decimals}f} {shown} \\U+00B7 Schwerpunkt {balance / k:.{decimals}f} {shown} "
+                         "hinter der Nase der Wurzelrippe").replace(".", ",")
+                self.assertIn(label, [e.dxf.text for e in doc.modelspace().query("TEXT")])
+
+    def test_materials_measured_on_the_drawings(self):
+        """The three-panel wing's materials as --info --json gives them against its written drawings: the
+        ribs' wood the sum of the areas Shapely finds in the ribs' DXF, the spar as long as its two edges on
+        the plan (their mean), the leading-edge stock as long as the ribs' noses' line, within 0.1 %."""
+        with open(self.path("three.toml"), "w") as f:
+            f.write(self.THREE)
+        r = convert("--ribs", self.path("three.toml"), "--info", "--json")
+        self.assertEqual(r.returncode, 0, r.stderr)
+        info = json.loads(r.stdout)
+        items = {i["item"]: i for i in info["materials"]["items"]}
+        r = convert("--ribs", self.path("three.toml"), "--to", "dxf", "-o", self.path("ribs"))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        doc = ezdxf.readfile(r.stdout.strip())
+        area = 0
+        for e in doc.modelspace().query("LWPOLYLINE"):
+            if e.dxf.layer.startswith("rib"):
+                area += shapely.geometry.Polygon([tuple(p) for p in e.get_points("xy")]).area
+        self.assertAlmostEqual(items["ribs"]["area"], area, delta=area * 0.001)
+        self.assertAlmostEqual(items["ribs"]["volume"], 3 * items["ribs"]["area"], delta=1e-6 * area)
+        plan = ezdxf.readfile(self.plan(self.path("three.toml"), "dxf")).modelspace()
+        edges = [shapely.geometry.LineString([tuple(p) for p in e.get_points("xy")])
+                 for e in plan.query("LWPOLYLINE") if e.dxf.layer == "Holme"]
+        self.assertEqual(len(edges), 2)
+        spar = (edges[0].length + edges[1].length) / 2
+        self.assertAlmostEqual(info["materials"]["spars"][0], spar, delta=spar * 0.001)
+        ribs = sorted((e for e in plan.query("LINE") if e.dxf.layer == "Rippen"), key=lambda e: e.dxf.start.x)
+        noses = shapely.geometry.LineString([(e.dxf.start.x, e.dxf.start.y) for e in ribs])
+        self.assertAlmostEqual(items["le_stock"]["length"], noses.length, delta=noses.length * 0.001)
+        # The weights from the stated densities: kg/m³ times mm³, in grams.
+        for item in items.values():
+            self.assertAlmostEqual(item["weight"], item["volume"] * 1e-9 * item["density"] * 1000, delta=1e-9)
+        self.assertAlmostEqual(info["materials"]["weight_half"], sum(i["weight"] for i in items.values()), delta=1e-9)
 
     def test_layer_names_are_the_same_in_every_language(self):
         """The layers of every drawing (a single section, a rib set, the plan; DXF and SVG) have the same names
@@ -1888,6 +1964,12 @@ class WingPlan(Tool):
             else:
                 groups.append([x])
         middles = [(g[0] + g[-1]) / 2 / 10 for g in groups]
+        # The MAC's line is a column of its own, at its station on the plan, where no rib stands.
+        mac = json.loads(convert("--ribs", set_file, "--info", "--json").stdout)["mac"]["plan_station"]
+        self.assertGreater(min(abs(mac - s) for s in stations), 0.3)
+        at = min(middles[1:], key=lambda m: abs(m - middles[0] - mac))
+        self.assertAlmostEqual(at - middles[0], mac, delta=0.15)
+        middles.remove(at)
         # The rib at the break and the break line lie on one column.
         self.assertEqual(len(middles), len(stations), middles)
         # Within a pixel and a half: the raster's own resolution (the DXF and the SVG hold 0.01 mm).

@@ -470,6 +470,28 @@ async function german(browser) {
     const before = await planform();
     assert.deepEqual(before.ribs, ['red', 'dark', 'dark', 'dark', 'dark']);
     assert.deepEqual(before.edges, ['dark', 'dark', 'dark', 'dark'], 'no leading or trailing edge');
+    // Under the half wing the wing's numbers as the converter gives them; on it the MAC (200 at 300 from the
+    // root) and the balance point's cross (30 behind the nose) in magenta, under the ribs' lines.
+    const numbers = await page.$eval('#ribNumbers', p => p.textContent);
+    assert.match(numbers, /Mittlere aerodynamische Tiefe \(MAC\) 200,0 mm bei 300,0 mm von der Wurzel/);
+    assert.match(numbers, /\nSchwerpunkt 30,0 mm hinter der Nase der Wurzelrippe, 10,0 % der MAC vor dem Neutralpunkt: eine Schätzung für den Erstflug\n/);
+    const magenta = await page.evaluate(() => {
+      const c = document.getElementById('ribPlanform');
+      const r = c.width / c.clientWidth, w = c.clientWidth, h = c.clientHeight;
+      const s = Math.min((w - 24) / 600, (h - 24) / 200), ox = (w - 600 * s) / 2, oy = (h - 200 * s) / 2;
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      const count = (z, x) => {
+        let n = 0;
+        for (let dy = -6; dy <= 6; ++dy)
+          for (let dx = -6; dx <= 6; ++dx) {
+            const i = 4 * (Math.round((oy + x * s + dy) * r) * c.width + Math.round((ox + z * s + dx) * r));
+            if (d[i] > 150 && d[i + 2] > 150 && d[i + 1] < 100) ++n;
+          }
+        return n;
+      };
+      return [count(300, 30), count(150, 30)];
+    });
+    assert.ok(magenta[0] > 8 && magenta[1] === 0, `magenta pixels ${magenta}`);
     const box = await page.$eval('#ribPlanform', c => { const b = c.getBoundingClientRect(); return [b.left, b.top]; });
     await page.mouse.click(box[0] + before.at[0], box[1] + before.at[1]);
     assert.equal(await page.$eval('#ribPick', p => p.value), '3');

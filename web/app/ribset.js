@@ -8,6 +8,7 @@ import { decimal, onLanguage, tr, translate, trc } from './language.js';
 // ---- "Rippensatz …": the window's dialog: the set's entries, its pictures, its file and drawings ----
 
 export let ribs = []; // the set's ribs as the entries make them, for the pictures
+let mac = null; // the mean aerodynamic chord and the balance point on the half wing
 export let ribCut = null; // the set's foam core, where it has a [hotwire] table
 export let ribSetFile = ''; // the name of the set's file, once opened or saved
 export const ribGiven = new Map(); // the section files the set may name: name → bytes
@@ -203,6 +204,8 @@ export function ribResult(r, title) {
   }
   ribs = r.error === undefined ? M.ribSetRibs() : [];
   ribCut = r.error === undefined ? M.ribSetCut(0) : null;
+  mac = r.error === undefined ? r.mac : null;
+  $('ribNumbers').textContent = r.error === undefined ? r.numbers.join('\n') : '';
   $('ribExport').disabled = $('ribExportEach').disabled = $('ribExportPlan').disabled = ribs.length === 0;
   $('ribExportGCode').disabled = !ribCut;
   const picked = Math.min(Number($('ribPick').value) || 0, Math.max(ribs.length - 1, 0));
@@ -307,8 +310,8 @@ export function boxOf(arrays) {
 
 // The half wing from above, as the window draws it: the root at the left, the leading edge at the top,
 // a line per rib from its nose to its trailing edge at its station (the picked one in red, thicker), the
-// leading and the trailing edge through their ends, the breaks between panels dashed in blue; one scale on
-// both axes. The nose and the trailing
+// leading and the trailing edge through their ends, the breaks between panels dashed in blue, the MAC and
+// the balance point in magenta; one scale on both axes. The nose and the trailing
 // edge of a rib are the ends of its cut line where it has one, else of its outline.
 export function noseAndTail(r) {
   const p = r.border.length ? r.border : r.outline;
@@ -339,6 +342,19 @@ export function showPlanform(picked) {
     g.beginPath(); g.moveTo(x0, y0 - 8); g.lineTo(x1, y1 + 8); g.stroke();
   });
   g.setLineDash([]);
+  // The mean aerodynamic chord in magenta (strokes at its ends and its quarter point), a cross at the
+  // balance point, as the window draws them, under the ribs' lines.
+  if (mac) {
+    g.strokeStyle = 'rgb(200, 0, 200)'; g.lineWidth = 2;
+    const line = (a, b) => { g.beginPath(); g.moveTo(...a); g.lineTo(...b); g.stroke(); };
+    const front = at(mac.station, mac.leadingEdge), back = at(mac.station, mac.leadingEdge + mac.length);
+    line(front, back);
+    for (const [p, half] of [[front, 6], [back, 6], [at(mac.station, mac.quarterPoint), 4]])
+      line([p[0] - half, p[1]], [p[0] + half, p[1]]);
+    const [bx, by] = at(mac.station, mac.balancePoint);
+    line([bx - 5, by - 5], [bx + 5, by + 5]);
+    line([bx - 5, by + 5], [bx + 5, by - 5]);
+  }
   ribs.forEach((r, i) => {
     g.strokeStyle = i === picked ? '#ff0000' : '#000';
     g.lineWidth = i === picked ? 2.5 : 1;
