@@ -276,30 +276,24 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     connect(FAxes, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
 
     // The sheets of wood the ribs are nested on: the [sheet] table of the set, where it is ticked.
-    FSheetBox = new QGroupBox(Tr("Platten"), this);
-    FSheetBox->setCheckable(true);
-    FSheetBox->setChecked(false);
-    auto* Wood = new QFormLayout(FSheetBox);
-    Wood->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    QFormLayout* Wood = nullptr;
+    std::tie(FSheetBox, Wood) = Group(N_("Platten"), true);
     AddField(Wood, "sheet_size", N_("Plattengröße"), N_("Einheit"))->setText(Start("sheet_size"));
     AddField(Wood, "sheet_gap", N_("Abstand"), N_("Einheit"))->setText(Start("sheet_gap"));
-    FGrain = new QComboBox(this);
+    QStringList Grains;
     for (const char* Choice : ribs::FindSetKey(ribs::settables::Sheet, "grain")->ChoiceLabels)
-        if (Choice && *Choice) FGrain->addItem(Tr(Choice));
-    Wood->addRow(Tr("Faser"), FGrain);
+        if (Choice && *Choice) Grains << Tr(Choice);
+    FGrain = Chooser(Wood, N_("Faser"), Grains);
     FCopies = new QSpinBox(this);
     FCopies->setRange(1, 2);
     Wood->addRow(Tr("Stück je Rippe"), FCopies);
+    connect(FCopies, &QSpinBox::valueChanged, this, &TRibSetDialog::Changed);
     AddField(Wood, "sheet_kerf", N_("Schnittfuge"), N_("Einheit"))->setPlaceholderText(Tr("0: keine"));
     // Written as the group has them: the button is off while the group is.
     auto* Sheets = new QPushButton(Tr("P&latten exportieren …"), this);
     Sheets->setAutoDefault(false);
     connect(Sheets, &QPushButton::clicked, this, [this] { Guarded([&] { ExportSheets(); }); });
     Wood->addRow(Sheets);
-    Form->addRow(FSheetBox);
-    connect(FSheetBox, &QGroupBox::toggled, this, &TRibSetDialog::Changed);
-    connect(FGrain, &QComboBox::currentIndexChanged, this, &TRibSetDialog::Changed);
-    connect(FCopies, &QSpinBox::valueChanged, this, &TRibSetDialog::Changed);
 
     FPaper = new QComboBox(this);
     FPaper->addItems({QStringLiteral("A4"), QStringLiteral("A3"), QStringLiteral("Letter")});
