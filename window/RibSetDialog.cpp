@@ -393,30 +393,27 @@ TRibSetDialog::TRibSetDialog(const QString& RootPath, QWidget* Parent) : QDialog
     }
     FSetDialog.setNameFilters({Tr("Rippensatz (*.toml)"), Tr("Alle Dateien (*)")});
     FSetDialog.setDefaultSuffix(QStringLiteral("toml"));
-    FExportDialog.setWindowTitle(Tr("Rippensatz exportieren"));
-    FExportDialog.setAcceptMode(QFileDialog::AcceptSave);
-    FExportDialog.setFileMode(QFileDialog::AnyFile);
-    FExportDialog.setNameFilters({Tr("SVG, eine Ebene je Rippe (*.svg)"),
-                                  Tr("DXF R2000, eine Ebene je Rippe (*.dxf)"), Tr("PDF-Schablone (*.pdf)")});
+    // The drawings' and the cores' files: a name to save under, of the formats the filters name.
+    const auto SaveDialog = [](QFileDialog& Dialog, const QString& Title, const QStringList& Filters) {
+        Dialog.setWindowTitle(Title);
+        Dialog.setAcceptMode(QFileDialog::AcceptSave);
+        Dialog.setFileMode(QFileDialog::AnyFile);
+        Dialog.setNameFilters(Filters);
+    };
+    SaveDialog(FExportDialog, Tr("Rippensatz exportieren"),
+               {Tr("SVG, eine Ebene je Rippe (*.svg)"), Tr("DXF R2000, eine Ebene je Rippe (*.dxf)"),
+                Tr("PDF-Schablone (*.pdf)")});
     FFolderDialog.setWindowTitle(Tr("Ordner für die Rippen"));
     FFolderDialog.setFileMode(QFileDialog::Directory);
     FFolderDialog.setOption(QFileDialog::ShowDirsOnly);
-    FGCodeDialog.setWindowTitle(Tr("G-Code exportieren"));
-    FGCodeDialog.setAcceptMode(QFileDialog::AcceptSave);
-    FGCodeDialog.setFileMode(QFileDialog::AnyFile);
-    FGCodeDialog.setNameFilters({Tr("G-Code (*.gcode)")});
-    FPlanDialog.setWindowTitle(Tr("Bauplan exportieren"));
-    FPlanDialog.setAcceptMode(QFileDialog::AcceptSave);
-    FPlanDialog.setFileMode(QFileDialog::AnyFile);
-    FPlanDialog.setNameFilters({Tr("SVG, eine Ebene je Art (*.svg)"),
-                                Tr("DXF R2000 mit Ebenen Kanten, Rippen, Holme, Beschriftung (*.dxf)"),
-                                Tr("PDF 1:1, gekachelt (*.pdf)")});
-    FSheetsDialog.setWindowTitle(Tr("Platten exportieren"));
-    FSheetsDialog.setAcceptMode(QFileDialog::AcceptSave);
-    FSheetsDialog.setFileMode(QFileDialog::AnyFile);
-    FSheetsDialog.setNameFilters({Tr("SVG, eine Gruppe je Platte (*.svg)"),
-                                  Tr("DXF R2000, die Platten nebeneinander (*.dxf)"),
-                                  Tr("PDF 1:1, gekachelt (*.pdf)")});
+    SaveDialog(FGCodeDialog, Tr("G-Code exportieren"), {Tr("G-Code (*.gcode)")});
+    SaveDialog(FPlanDialog, Tr("Bauplan exportieren"),
+               {Tr("SVG, eine Ebene je Art (*.svg)"),
+                Tr("DXF R2000 mit Ebenen Kanten, Rippen, Holme, Beschriftung (*.dxf)"),
+                Tr("PDF 1:1, gekachelt (*.pdf)")});
+    SaveDialog(FSheetsDialog, Tr("Platten exportieren"),
+               {Tr("SVG, eine Gruppe je Platte (*.svg)"), Tr("DXF R2000, die Platten nebeneinander (*.dxf)"),
+                Tr("PDF 1:1, gekachelt (*.pdf)")});
     FSectionDialog.setWindowTitle(Tr("Profil wählen"));
     FSectionDialog.setFileMode(QFileDialog::ExistingFile);
 
