@@ -670,26 +670,14 @@ std::vector<TResult> ConvertRibs(const TOptions& Options) {
             const nest::TNestedSet Nested = nest::NestRibSet(Set, Ribs);
             const std::string Title = Say("Platten {}", Stem);
             const nest::TLayout& L = Nested.Layout;
-            if (!Options.Output.empty()) {
+            for (std::string& Path : nest::WriteSheets(
+                     Nested, Options.Target, Title, At,
+                     Options.Output.empty() ? std::string() : SaveName(Options.Target, Options.Output),
+                     Options.Directory)) {
                 TResult R;
-                R.Path =
-                    nest::SaveSheets(Nested.Parts, Nested.Sheet, L, static_cast<size_t>(-1), Options.Target,
-                                     Title, At, SaveName(Options.Target, Options.Output));
+                R.Path = std::move(Path);
                 R.Written = true;
                 Results.push_back(std::move(R));
-            } else {
-                // One file per sheet, put in place together.
-                TSafeFileSet Together;
-                for (size_t S = 0; S < L.Sheets; ++S) {
-                    TResult R;
-                    R.Path = nest::SaveSheets(
-                        Nested.Parts, Nested.Sheet, L, S, Options.Target, Title, At,
-                        ForceExtension((fs::path(Options.Directory) / nest::SheetName(S, L.Sheets)).string(),
-                                       FormatInfo(Options.Target).Extension));
-                    R.Written = true;
-                    Results.push_back(std::move(R));
-                }
-                Together.Commit();
             }
             for (size_t S = 0; S < L.Sheets; ++S) Notes.push_back(nest::SheetNote(Nested.Parts, L, S));
             double Cover = 0;

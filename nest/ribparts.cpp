@@ -1,9 +1,13 @@
 #include "ribparts.h"
 
+#include "filenames.h"
 #include "language.h"
 #include "portable.h"
+#include "safefile.h"
+#include "sheets.h"
 
 #include <cmath>
+#include <filesystem>
 
 using i18n::Say;
 using i18n::Tr;
@@ -89,6 +93,32 @@ TNestedSet NestRibSet(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& R
     if (const std::vector<std::string> Found = Faults(Out.Parts, Out.Sheet, Out.Layout); !Found.empty())
         throw EProfileError(Say("die Verschachtelung hält ihre Prüfung nicht: {}", Found.front()));
     return Out;
+}
+
+std::vector<std::string> WriteSheets(const TNestedSet& Nested, TFormat Format, const std::string& Title,
+                                     const TDrawingOptions& Options, const std::string& File,
+                                     const std::string& Folder, const ribs::TProgress& Progress) {
+    const TLayout& L = Nested.Layout;
+    const auto Tell = [&](size_t Done, size_t Of) {
+        if (Progress && !Progress(Done, Of)) throw ribs::ECancelled();
+    };
+    std::vector<std::string> Paths;
+    TSafeFileSet Together;
+    if (!File.empty()) {
+        Paths.push_back(
+            SaveSheets(Nested.Parts, Nested.Sheet, L, static_cast<size_t>(-1), Format, Title, Options, File));
+        Tell(1, 1);
+    } else {
+        for (size_t S = 0; S < L.Sheets; ++S) {
+            Paths.push_back(
+                SaveSheets(Nested.Parts, Nested.Sheet, L, S, Format, Title, Options,
+                           ForceExtension((std::filesystem::path(Folder) / SheetName(S, L.Sheets)).string(),
+                                          FormatInfo(Format).Extension)));
+            Tell(S + 1, L.Sheets);
+        }
+    }
+    Together.Commit();
+    return Paths;
 }
 
 } // namespace nest

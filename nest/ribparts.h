@@ -2,9 +2,11 @@
 // lines as marks), turned so that its chord runs along +x, labelled as the rib drawings label it.
 #pragma once
 
+#include "format.h"
 #include "nest.h"
 #include "ribset.h"
 
+#include <string>
 #include <vector>
 
 namespace nest {
@@ -28,5 +30,14 @@ struct TNestedSet {
 };
 TSheet SheetOf(const ribs::TRibSet& Set);
 TNestedSet NestRibSet(const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs);
+
+// Writes Nested's sheets as Format (svg, dxf or pdf), for the converter, the window and the page alike, and
+// returns the files written: with File not empty all sheets side by side in it (its extension forced
+// already), else a file a sheet into Folder, named SheetName ("sheet1.dxf", …). The files go in place
+// together, or none does. Progress is told after each sheet (false stops it before anything is put in
+// place: ribs::ECancelled).
+std::vector<std::string> WriteSheets(const TNestedSet& Nested, TFormat Format, const std::string& Title,
+                                     const TDrawingOptions& Options, const std::string& File,
+                                     const std::string& Folder, const ribs::TProgress& Progress = {});
 
 } // namespace nest

@@ -139,7 +139,7 @@ std::string InEntryWords(std::string_view Message) {
     // "min_size" in [holes]: the entry "holes_min_size".
     for (const auto& [Key, Label] : Labels()) {
         const std::string_view Entry(Key);
-        for (const char* Table : {"holes", "tabs", "le_stock"}) {
+        for (const char* Table : {"holes", "tabs", "le_stock", "sheet"}) {
             const std::string Prefix = std::string(Table) + "_";
             if (!Entry.starts_with(Prefix)) continue;
             const std::string Sub(Entry.substr(Prefix.size()));
@@ -314,6 +314,15 @@ void TypedHotwire(const TRibEntries& E, TGivenSet& Given) {
                  Tr("zwei Zahlen, die erste und die zweite Achse (durch Leerzeichen oder ; getrennt)")));
 }
 
+void TypedSheet(const TRibEntries& E, TGivenSet& Given) {
+    if (!E.Sheet.Given) return;
+    TGivenTable& Sheet = AddTable(Given, settables::Sheet);
+    TypedKeys(E, settables::Sheet, Sheet);
+    const TSetKey& Grain = *FindSetKey(settables::Sheet, "grain");
+    Sheet.Keys["grain"] = Word(Grain.Choices.at(static_cast<size_t>(std::clamp(E.Sheet.Grain, 0, 2))));
+    Sheet.Keys["copies"] = Whole(E.Sheet.Copies);
+}
+
 // A panel as typed: its cells' numbers, its ribs as a count or the stations within it.
 TGivenTable TypedPanel(const TPanelEntries& P, size_t Row) {
     const auto Cell = [&](const char* Key, const std::string& Text) {
@@ -383,6 +392,7 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
     TypedTables(E, Given);
     TypedNotches(E, Given);
     TypedHotwire(E, Given);
+    TypedSheet(E, Given);
     for (size_t Row = 0; Row < E.Panels.size(); ++Row) {
         Top.Keys["panel"] = Whole(1);
         Given.Tables["panel"].push_back(TypedPanel(E.Panels[Row], Row));
@@ -452,6 +462,8 @@ TRibEntries EntriesFromSet(const TRibSet& Set, char Decimal) {
         E.Hotwire = {true, H->FeedMode == THotwire::TFeedMode::InverseTime, H->Axes == THotwire::TAxes::XYZA};
     E.Balance = Set.Balance;
     E.Materials = Set.Materials;
+    if (const std::optional<TSheetStock>& S = Set.Sheet)
+        E.Sheet = {true, static_cast<int>(S->Grain), static_cast<size_t>(S->Copies)};
     return E;
 }
 

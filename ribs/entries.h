@@ -47,10 +47,16 @@ struct THotwireEntries {
     bool Given = false;
     bool InverseTime = false, Xyza = false;
 };
+// The [sheet] table: the grain by its choice's index (0 "length", 1 "width", 2 "none"), the copies a rib.
+struct TSheetEntries {
+    bool Given = false;
+    int Grain = 0;
+    size_t Copies = 1;
+};
 
 // The names of the entries typed as text: the keys of the set file's rows that are typed (numbers, lists,
 // G-code lines), each by its EntryName ("half_span", "holes_web", "kerf"), of the set and its tables but
-// [hotwire], and of [hotwire].
+// [hotwire] ([sheet]'s too: "sheet_size", "sheet_gap", "sheet_kerf"), and of [hotwire].
 std::vector<std::string> SetTextKeys();
 std::vector<std::string> HotwireTextKeys();
 
@@ -64,6 +70,7 @@ struct TRibEntries {
     TTabEntries Tabs;
     std::vector<TNotchEntries> Notches;
     THotwireEntries Hotwire;
+    TSheetEntries Sheet;
     // A planform of panels: then the keys that [[panel]] excludes are not the set's.
     std::vector<TPanelEntries> Panels;
     // Every text entry by its name (SetTextKeys, HotwireTextKeys), a new set's as its key's row starts it:

@@ -544,7 +544,7 @@ std::string StartText(std::string_view Table, std::string_view Key) {
 
 bool TypedAsText(const TSetKey& Row) {
     const bool Own = Row.Table == T::Top || Row.Table == T::LeStock || Row.Table == T::Holes ||
-                     Row.Table == T::Tabs || Row.Table == T::Hotwire;
+                     Row.Table == T::Tabs || Row.Table == T::Hotwire || Row.Table == T::Sheet;
     return Own && Row.Kind != TKeyKind::Path && Row.Kind != TKeyKind::Choice && Row.Kind != TKeyKind::Count &&
            Row.Kind != TKeyKind::Table && Row.Kind != TKeyKind::Tables;
 }

@@ -127,7 +127,7 @@ std::string_view ShownLabel(const TSetKey& Row);
 // The text a new set's entry of the key holds: its Start, a count's default where it has none.
 std::string StartText(std::string_view Table, std::string_view Key);
 // Every typed entry's start by its EntryName (the keys of the set and of le_stock, [holes], [tabs] and
-// [hotwire] that are numbers, lists or G-code lines).
+// [hotwire] and [sheet] that are numbers, lists or G-code lines).
 std::map<std::string, std::string, std::less<>> StartTexts();
 // Whether the dialogs type Row's value as a text (a number, a list, a G-code line).
 bool TypedAsText(const TSetKey& Row);

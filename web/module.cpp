@@ -19,6 +19,7 @@
 #include "outputs.h"
 #include "plan.h"
 #include "readouts.h"
+#include "ribparts.h"
 #include "ribset.h"
 #include "setfields.h"
 #include "setkeys.h"
@@ -486,6 +487,9 @@ ribs::TRibSet OpenSet;
 std::vector<ribs::TRib> SetRibs;
 std::vector<hotwire::TCut>
     SetCuts; // the open set's foam cores (one per panel), where it has a [hotwire] table
+// The open set's ribs nested on its sheets, once asked for (RibSetSheets), or why they cannot be.
+std::optional<nest::TNestedSet> SetNested;
+std::string NestError;
 
 // Where the set names a section by a path that is not among the files given (a folder on another
 // computer), the file of the same name given beside the set.
@@ -539,11 +543,14 @@ val EntriesOf(const ribs::TRibSet& Set) {
     Fields.set("holes_shape", Choice(E.Holes.Fitted));
     Fields.set("feed_mode", Choice(E.Hotwire.InverseTime));
     Fields.set("axes", Choice(E.Hotwire.Xyza));
+    Fields.set("sheet_grain", std::to_string(E.Sheet.Grain));
+    Fields.set("sheet_copies", std::to_string(E.Sheet.Copies));
     Out.set("fields", Fields);
     val Tables = val::object();
     Tables.set("holes", E.Holes.Given);
     Tables.set("tabs", E.Tabs.Given);
     Tables.set("hotwire", E.Hotwire.Given);
+    Tables.set("sheet", E.Sheet.Given);
     Out.set("tables", Tables);
     val Notches = val::array();
     for (const ribs::TNotchEntries& N : E.Notches) {
@@ -691,6 +698,8 @@ void MakeSetRibs(val& Out, double Milliseconds, TClock::time_point Start, bool S
 
 // Starts making the ribs of the set now open, for a first slice of a tenth of a second.
 void StartSetRibs(val& Out) {
+    SetNested.reset();
+    NestError.clear();
     Maker.reset();
     CutMaker.reset();
     RibsTaken = false;
@@ -717,6 +726,8 @@ void StartSetRibs(val& Out) {
 
 // No ribs of the open set, none in the making: Out says why.
 void NoRibs(val& Out, const std::string& Why) {
+    SetNested.reset();
+    NestError.clear();
     Maker.reset();
     CutMaker.reset();
     RibsTaken = false;
@@ -807,6 +818,11 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
         E.Hotwire.Given = Tables["hotwire"].as<bool>();
         E.Hotwire.InverseTime = Field("feed_mode") == "1";
         E.Hotwire.Xyza = Field("axes") == "1";
+        if (!Tables["sheet"].isUndefined()) {
+            E.Sheet.Given = Tables["sheet"].as<bool>();
+            E.Sheet.Grain = static_cast<int>(Count("sheet_grain"));
+            E.Sheet.Copies = Count("sheet_copies");
+        }
         OpenSet = ribs::SetFromEntries(E, SetFolder);
         SetFromDialog = true;
         SetName = SetFile.empty() ? std::filesystem::path(Text("root")).filename().string() : SetFile;
@@ -1048,6 +1064,86 @@ val RibSetGCode() {
     return Out;
 }
 
+// The open set's ribs nested on the sheets of its [sheet] table, nested once its ribs are made (taking up to
+// some seconds, as the converter): {sheets, width, length, cover: [per sheet], parts: [{sheet, rings: [the
+// outline, then the holes, as x, y, …]}]} in the set's unit where they are placed; {error} where the ribs
+// cannot be nested; null without the table or ribs.
+val RibSetSheets() {
+    if (!OpenSet.Sheet || SetRibs.empty() || Maker) return val::null();
+    val Out = val::object();
+    if (!SetNested && NestError.empty()) try {
+            SetNested = nest::NestRibSet(OpenSet, SetRibs);
+        } catch (const EProfileError& Error) {
+            NestError = PageMessage(SetFromDialog ? ribs::InEntryWords(Error.Message()) : Error.Message());
+        } catch (const std::bad_alloc&) {
+            NestError = std::string(Tr("nicht genug Speicher"));
+        }
+    if (!SetNested) {
+        Out.set("error", NestError);
+        return Out;
+    }
+    const nest::TNestedSet& N = *SetNested;
+    Out.set("sheets", static_cast<double>(N.Layout.Sheets));
+    Out.set("width", N.Sheet.Width);
+    Out.set("length", N.Sheet.Length);
+    val Cover = val::array();
+    for (const double C : N.Layout.Cover) Cover.call<void>("push", C);
+    Out.set("cover", Cover);
+    val Parts = val::array();
+    for (const nest::TPlaced& P : N.Layout.Placed) {
+        const nest::TPart& Part = N.Parts[P.Part];
+        val Rings = val::array();
+        const auto Ring = [&](const nest::TRing& R) {
+            std::vector<double> Flat;
+            Flat.reserve(2 * R.size());
+            for (const nest::TXY& A : R) {
+                const nest::TXY Q = nest::Apply(P.Pose, A);
+                Flat.push_back(Q.X);
+                Flat.push_back(Q.Y);
+            }
+            Rings.call<void>(
+                "push",
+                val::global("Float64Array").new_(emscripten::typed_memory_view(Flat.size(), Flat.data())));
+        };
+        Ring(Part.Outline);
+        for (const nest::TRing& Hole : Part.Holes) Ring(Hole);
+        val One = val::object();
+        One.set("sheet", static_cast<double>(P.Sheet));
+        One.set("rings", Rings);
+        Parts.call<void>("push", One);
+    }
+    Out.set("parts", Parts);
+    return Out;
+}
+
+// The open set's sheets ("svg", "dxf" or "pdf") as velmora-convert --nest -o writes them, all in one file
+// named after the set ("-sheets"): {files: [{name, bytes}]}; or the error.
+val RibSetNest(const std::string& Format, const val& Given) {
+    val Out = val::object();
+    const TFormatInfo* Info = FindFormat(Format);
+    const val Sheets = RibSetSheets();
+    if (!Info || !ribs::WholeSetFormat(Info->Format) || Sheets.isNull()) {
+        Out.set("error",
+                std::string(Tr("keine Platten: \"Platten\" ankreuzen und Größe und Abstand angeben")));
+        return Out;
+    }
+    if (!SetNested) return Sheets;
+    const std::string Folder = "/velmora-sheets";
+    const std::string Stem = std::filesystem::path(SetName).stem().string();
+    std::error_code Ec;
+    std::filesystem::remove_all(Folder, Ec);
+    std::filesystem::create_directories(Folder);
+    try {
+        Out.set("files", FilesOf(nest::WriteSheets(
+                             *SetNested, Info->Format, Say("Platten {}", Stem), SetOptions(Given),
+                             SaveName(Info->Format, Folder + "/" + Stem + "-sheets"), {})));
+    } catch (...) {
+        Out.set("error", WriteError());
+    }
+    std::filesystem::remove_all(Folder, Ec);
+    return Out;
+}
+
 // The ribs of the open set for the pictures: each {number, station, chord, outline, border} (points as x,
 // y, ...; border empty where the outline is the rib's own), in the set's unit as the drawings place them.
 val RibSetRibs() {
@@ -1259,6 +1355,8 @@ EMSCRIPTEN_BINDINGS(velmora) {
     emscripten::function("ribSetCut", &RibSetCut);
     emscripten::function("ribSetGCode", &RibSetGCode);
     emscripten::function("ribSetPlan", &RibSetPlan);
+    emscripten::function("ribSetSheets", &RibSetSheets);
+    emscripten::function("ribSetNest", &RibSetNest);
     emscripten::function("continueRibSet", &ContinueRibSet);
     emscripten::function("cancelRibSet", &CancelRibSet);
 }

@@ -228,3 +228,41 @@ void THotwireView::paintEvent(QPaintEvent*) {
     Draw(C.Root, QPen(QColor(220, 0, 0), 1.5));
     Draw(C.Tip, QPen(QColor(0, 70, 200), 1.5));
 }
+
+TSheetsView::TSheetsView(QWidget* Parent) : TPicture({320, 120}, Parent) {}
+
+void TSheetsView::SetNested(const nest::TNestedSet* Nested) {
+    FNested = Nested && Nested->Layout.Sheets > 0 ? Nested : nullptr;
+    update();
+}
+
+void TSheetsView::paintEvent(QPaintEvent*) {
+    if (!FNested) return;
+    QPainter P(this);
+    P.setRenderHint(QPainter::Antialiasing);
+    const nest::TSheet& Sheet = FNested->Sheet;
+    // Sheet S from y = S (width + a tenth of it) down; the sheet's y up within it, as the files draw it.
+    const double Step = Sheet.Width * 1.1;
+    const auto Sheets = static_cast<double>(FNested->Layout.Sheets);
+    const TFit F = Fit(size(), 0, 0, Sheet.Length, Sheets * Step - Sheet.Width / 10, true);
+    const auto Map = [&](size_t S, const nest::TXY& A) {
+        return F.Map(A.X, static_cast<double>(S) * Step + Sheet.Width - A.Y);
+    };
+    P.setPen(QPen(QColor(160, 160, 160), 1));
+    P.setBrush(QColor(250, 240, 215));
+    for (size_t S = 0; S < FNested->Layout.Sheets; ++S)
+        P.drawPolygon(QPolygonF({Map(S, {0, 0}), Map(S, {Sheet.Length, 0}),
+                                 Map(S, {Sheet.Length, Sheet.Width}), Map(S, {0, Sheet.Width})}));
+    P.setBrush(Qt::NoBrush);
+    P.setPen(QPen(Qt::black, 1));
+    for (const nest::TPlaced& Placed : FNested->Layout.Placed) {
+        const nest::TPart& Part = FNested->Parts[Placed.Part];
+        const auto Draw = [&](const nest::TRing& Ring) {
+            QPolygonF Line;
+            for (const nest::TXY& A : Ring) Line << Map(Placed.Sheet, nest::Apply(Placed.Pose, A));
+            P.drawPolygon(Line);
+        };
+        Draw(Part.Outline);
+        for (const nest::TRing& Hole : Part.Holes) Draw(Hole);
+    }
+}

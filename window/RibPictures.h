@@ -1,8 +1,10 @@
-// The pictures of "Rippensatz …": the half wing from above, one rib true to its shape, and the foam core.
+// The pictures of "Rippensatz …": the half wing from above, one rib true to its shape, the foam core, and
+// the ribs nested on their sheets.
 #pragma once
 
 #include "cut.h"
 #include "plan.h"
+#include "ribparts.h"
 #include "ribset.h"
 
 #include <QColor>
@@ -91,4 +93,20 @@ protected:
 
 private:
     const hotwire::TCut* FCut = nullptr;
+};
+
+// The sheets of wood with the ribs nested on them, one under the other, each with its length across: the
+// sheet's outline in grey, every part's outline and holes in black where the layout places them; one scale
+// for all.
+class TSheetsView : public TPicture {
+public:
+    explicit TSheetsView(QWidget* Parent = nullptr);
+    void SetNested(const nest::TNestedSet* Nested);
+    const nest::TNestedSet* Nested() const { return FNested; }
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    const nest::TNestedSet* FNested = nullptr;
 };

@@ -69,6 +69,9 @@ struct TRibSetDialog::TJob {
     std::vector<std::string> Notes;
     std::optional<QString> Error;
     int FaultyRib = -1; // the rib (from 0) whose making failed
+    // The ribs nested on the set's sheets, or why they cannot be (the ribs are made all the same).
+    std::optional<nest::TNestedSet> Nested;
+    std::optional<QString> NestError;
 };
 
 // ---- the dialog ----
@@ -146,6 +149,14 @@ void TRibSetDialog::AddFields(QFormLayout* Form, const QString& RootPath) {
     FHoles = FGroups.value(QStringLiteral("holes"));
     FTabs = FGroups.value(QStringLiteral("tabs"));
     FHotwire = FGroups.value(QStringLiteral("hotwire"));
+    FSheetBox = FGroups.value(QStringLiteral("sheet"));
+    FGrain = FChoices.value(QStringLiteral("sheet_grain"));
+    FCopies = FCounts.value(QStringLiteral("sheet_copies"));
+    // The sheets written as the group has them: the button is off while the group is.
+    auto* Sheets = new QPushButton(Tr("P&latten exportieren …"), this);
+    Sheets->setAutoDefault(false);
+    connect(Sheets, &QPushButton::clicked, this, [this] { Guarded([&] { ExportSheets(); }); });
+    static_cast<QFormLayout*>(FSheetBox->layout())->addRow(Sheets);
     // A root given with its folder is where a section typed by name is looked up while the set has no file.
     connect(FFields["root"], &QLineEdit::textChanged, this, [this](const QString& Text) {
         const std::filesystem::path Path(PathBytes(Text.trimmed()));
@@ -318,6 +329,14 @@ QVBoxLayout* TRibSetDialog::PicturesColumn() {
     FHotwireView = new THotwireView(this);
     FHotwireView->setVisible(false);
     Pictures->addWidget(FHotwireView, 2);
+    FSheetsView = new TSheetsView(this);
+    FSheetsView->setVisible(false);
+    Pictures->addWidget(FSheetsView, 2);
+    FSheetsText = new QLabel(this);
+    FSheetsText->setWordWrap(true);
+    FSheetsText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    FSheetsText->setVisible(false);
+    Pictures->addWidget(FSheetsText);
     Pictures->addWidget(FMessage);
     return Pictures;
 }
@@ -346,8 +365,8 @@ QDialogButtonBox* TRibSetDialog::CommandButtons() {
 }
 
 void TRibSetDialog::SetUpFileDialogs() {
-    for (QFileDialog* D :
-         {&FSetDialog, &FExportDialog, &FFolderDialog, &FSectionDialog, &FGCodeDialog, &FPlanDialog}) {
+    for (QFileDialog* D : {&FSetDialog, &FExportDialog, &FFolderDialog, &FSectionDialog, &FGCodeDialog,
+                           &FPlanDialog, &FSheetsDialog}) {
         D->setParent(this, D->windowFlags());
         D->setOption(QFileDialog::DontUseNativeDialog);
         D->setOption(QFileDialog::HideNameFilterDetails);
@@ -355,24 +374,27 @@ void TRibSetDialog::SetUpFileDialogs() {
     }
     FSetDialog.setNameFilters({Tr("Rippensatz (*.toml)"), Tr("Alle Dateien (*)")});
     FSetDialog.setDefaultSuffix(QStringLiteral("toml"));
-    FExportDialog.setWindowTitle(Tr("Rippensatz exportieren"));
-    FExportDialog.setAcceptMode(QFileDialog::AcceptSave);
-    FExportDialog.setFileMode(QFileDialog::AnyFile);
-    FExportDialog.setNameFilters({Tr("SVG, eine Ebene je Rippe (*.svg)"),
-                                  Tr("DXF R2000, eine Ebene je Rippe (*.dxf)"), Tr("PDF-Schablone (*.pdf)")});
+    // The drawings' and the cores' files: a name to save under, of the formats the filters name.
+    const auto SaveDialog = [](QFileDialog& Dialog, const QString& Title, const QStringList& Filters) {
+        Dialog.setWindowTitle(Title);
+        Dialog.setAcceptMode(QFileDialog::AcceptSave);
+        Dialog.setFileMode(QFileDialog::AnyFile);
+        Dialog.setNameFilters(Filters);
+    };
+    SaveDialog(FExportDialog, Tr("Rippensatz exportieren"),
+               {Tr("SVG, eine Ebene je Rippe (*.svg)"), Tr("DXF R2000, eine Ebene je Rippe (*.dxf)"),
+                Tr("PDF-Schablone (*.pdf)")});
     FFolderDialog.setWindowTitle(Tr("Ordner für die Rippen"));
     FFolderDialog.setFileMode(QFileDialog::Directory);
     FFolderDialog.setOption(QFileDialog::ShowDirsOnly);
-    FGCodeDialog.setWindowTitle(Tr("G-Code exportieren"));
-    FGCodeDialog.setAcceptMode(QFileDialog::AcceptSave);
-    FGCodeDialog.setFileMode(QFileDialog::AnyFile);
-    FGCodeDialog.setNameFilters({Tr("G-Code (*.gcode)")});
-    FPlanDialog.setWindowTitle(Tr("Bauplan exportieren"));
-    FPlanDialog.setAcceptMode(QFileDialog::AcceptSave);
-    FPlanDialog.setFileMode(QFileDialog::AnyFile);
-    FPlanDialog.setNameFilters({Tr("SVG, eine Ebene je Art (*.svg)"),
-                                Tr("DXF R2000 mit Ebenen Kanten, Rippen, Holme, Beschriftung (*.dxf)"),
-                                Tr("PDF 1:1, gekachelt (*.pdf)")});
+    SaveDialog(FGCodeDialog, Tr("G-Code exportieren"), {Tr("G-Code (*.gcode)")});
+    SaveDialog(FPlanDialog, Tr("Bauplan exportieren"),
+               {Tr("SVG, eine Ebene je Art (*.svg)"),
+                Tr("DXF R2000 mit Ebenen Kanten, Rippen, Holme, Beschriftung (*.dxf)"),
+                Tr("PDF 1:1, gekachelt (*.pdf)")});
+    SaveDialog(FSheetsDialog, Tr("Platten exportieren"),
+               {Tr("SVG, eine Gruppe je Platte (*.svg)"), Tr("DXF R2000, die Platten nebeneinander (*.dxf)"),
+                Tr("PDF 1:1, gekachelt (*.pdf)")});
     FSectionDialog.setWindowTitle(Tr("Profil wählen"));
     FSectionDialog.setFileMode(QFileDialog::ExistingFile);
 }
@@ -425,6 +447,8 @@ QStringList TRibSetDialog::Entries() const {
             if (const QLineEdit* Edit = Field(Key)) All << Edit->text();
         All << QString::number(FFeedMode->currentIndex()) << QString::number(FAxes->currentIndex());
     }
+    All << QString::number(FSheetBox->isChecked()) << QString::number(FGrain->currentIndex())
+        << QString::number(FCopies->value());
     All << QString::number(FUnit->currentIndex()) << QString::number(FCount->value())
         << QString::number(FPoints->value());
     for (int Row = 0; Row < FNotches->rowCount(); ++Row)
@@ -534,6 +558,7 @@ ribs::TRibSet TRibSetDialog::FieldSet() const {
     for (const std::string& Key : ribs::HotwireTextKeys()) Take(Key);
     H.InverseTime = FFeedMode->currentIndex() == 1;
     H.Xyza = FAxes->currentIndex() == 1;
+    E.Sheet = {FSheetBox->isChecked(), FGrain->currentIndex(), static_cast<size_t>(FCopies->value())};
     // A name typed is looked up in the folder: with none known, that is said with the entry.
     const std::string In = Folder();
     Sections(E.Root, E.Tip, E.Panels, [&](const std::string& Label, const std::string& Given) {
@@ -601,6 +626,12 @@ void Make(TRibSetDialog::TJob& Job) {
         Job.FaultyRib = -1;
         Job.Ribs = Maker.Take(Job.Notes);
         if (Job.Set.Hotwire) Job.Cuts = hotwire::PlanCuts(Job.Set, Job.Ribs);
+        if (Job.Stop) throw ribs::ECancelled();
+        if (Job.Set.Sheet) try {
+                Job.Nested = nest::NestRibSet(Job.Set, Job.Ribs);
+            } catch (const EProfileError& Error) {
+                Job.NestError = EntryErrorText(Error);
+            }
     } catch (const std::exception& Error) {
         Job.Ribs.clear();
         Job.Cuts.clear();
@@ -760,8 +791,31 @@ void TRibSetDialog::ShowMade(TJob& Job) {
         FShown->setRange(1, std::max<int>(1, static_cast<int>(Drawn.size())));
     }
     FHotwireView->setVisible(FHotwire->isChecked());
+    ShowSheets(Job);
     ShowRib(FShown->value());
     emit Recomputed();
+}
+
+void TRibSetDialog::ShowSheets(TJob& Job) {
+    FNested.reset();
+    if (!Job.Error) FNested = std::move(Job.Nested);
+    FSheetsView->SetNested(FNested ? &*FNested : nullptr);
+    FSheetsView->setVisible(FSheetBox->isChecked());
+    FSheetsText->setVisible(FSheetBox->isChecked() && (FNested || Job.NestError));
+    if (Job.NestError) {
+        FSheetsText->setStyleSheet(QStringLiteral("color: #c00000"));
+        FSheetsText->setText(*Job.NestError);
+    } else if (FNested) {
+        QStringList Covers;
+        for (const double Cover : FNested->Layout.Cover)
+            Covers << QString::fromStdString(
+                          i18n::ShownNumber(100 * Cover, 1, i18n::TZeros::Kept, LocaleDecimalSeparator())) +
+                          QStringLiteral(" %");
+        FSheetsText->setStyleSheet(QString());
+        FSheetsText->setText(Tr("Platten: %1; bedeckt: %2")
+                                 .arg(FNested->Layout.Sheets)
+                                 .arg(Covers.join(QStringLiteral(", "))));
+    }
 }
 
 void TRibSetDialog::EnablePlanformFields() {
@@ -826,6 +880,9 @@ void TRibSetDialog::ShowSet(const ribs::TRibSet& Set) {
         FFeedMode->setCurrentIndex(E.Hotwire.InverseTime ? 1 : 0);
         FAxes->setCurrentIndex(E.Hotwire.Xyza ? 1 : 0);
     }
+    FSheetBox->setChecked(E.Sheet.Given);
+    FGrain->setCurrentIndex(E.Sheet.Grain);
+    FCopies->setValue(static_cast<int>(E.Sheet.Copies));
     FCount->setValue(static_cast<int>(E.Count));
     FPoints->setValue(static_cast<int>(E.Points));
     FPanels->Show(E.Panels);
@@ -928,13 +985,16 @@ namespace {
 // writing got and cancels ("Abbrechen", or Escape): the window stays drawn and answers. The dialog is modal,
 // so the set and its ribs stay as they are meanwhile. The files written; an error is rethrown, a cancel
 // comes back as ribs::ECancelled's message in Cancelled (nothing written: the files go in place last).
-hotwire::TSetWritten WriteOnWorker(QWidget* Parent, const QString& Title, const QString& Label,
-                                   const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs,
-                                   const std::vector<hotwire::TCut>& Cuts,
-                                   const hotwire::TSetRequest& Request, QString& Cancelled) {
+// Runs Write on a worker (told how far it got, false to stop), behind a progress dialog titled Title that
+// counts how far the writing got and cancels ("Abbrechen", or Escape): the window stays drawn and answers.
+// The dialog is modal, so the set and its ribs stay as they are meanwhile. An error is rethrown, a cancel
+// comes back as ribs::ECancelled's message in Cancelled (nothing written: the files go in place last).
+template <typename TResult>
+TResult OnWorker(QWidget* Parent, const QString& Title, const QString& Label,
+                 const std::function<TResult(const ribs::TProgress&)>& Write, QString& Cancelled) {
     std::atomic<size_t> Done{0}, Of{1};
     std::atomic<bool> Stop{false};
-    hotwire::TSetWritten Written;
+    TResult Written;
     std::exception_ptr Failed;
     QProgressDialog Progress(Label, Tr("Abbrechen"), 0, 1, Parent);
     Progress.setWindowTitle(Title);
@@ -949,7 +1009,7 @@ hotwire::TSetWritten WriteOnWorker(QWidget* Parent, const QString& Title, const 
     QEventLoop Loop;
     std::thread Worker([&] {
         try {
-            Written = hotwire::WriteSet(Set, Ribs, Cuts, Request, [&](size_t Made, size_t Count) {
+            Written = Write([&](size_t Made, size_t Count) {
                 Of = std::max<size_t>(Count, 1);
                 Done = Made;
                 return !Stop;
@@ -978,7 +1038,43 @@ hotwire::TSetWritten WriteOnWorker(QWidget* Parent, const QString& Title, const 
     return Written;
 }
 
+// Writes Request of the set on a worker (OnWorker): the files written.
+hotwire::TSetWritten WriteOnWorker(QWidget* Parent, const QString& Title, const QString& Label,
+                                   const ribs::TRibSet& Set, const std::vector<ribs::TRib>& Ribs,
+                                   const std::vector<hotwire::TCut>& Cuts,
+                                   const hotwire::TSetRequest& Request, QString& Cancelled) {
+    return OnWorker<hotwire::TSetWritten>(
+        Parent, Title, Label,
+        [&](const ribs::TProgress& Progress) {
+            return hotwire::WriteSet(Set, Ribs, Cuts, Request, Progress);
+        },
+        Cancelled);
+}
+
 } // namespace
+
+void TRibSetDialog::ExportSheets() {
+    Update();
+    if (FRibs.empty()) throw EProfileError(FMessage->text().toStdString());
+    if (!FSheetBox->isChecked())
+        throw EProfileError(i18n::Tr("keine Platten: \"Platten\" ankreuzen und Größe und Abstand angeben"));
+    if (!FNested) throw EProfileError(FSheetsText->text().toStdString());
+    const std::optional<TDrawingFile> File = ChooseDrawing(FSheetsDialog);
+    if (!File) return;
+    TDrawingOptions At;
+    At.Page = static_cast<TPage>(FPaper->currentIndex());
+    At.Unit = FSet.Unit;
+    const std::string Title = DrawingTitle(N_("Platten {}"));
+    QString Cancelled;
+    const std::vector<std::string> Written = OnWorker<std::vector<std::string>>(
+        this, Tr("Platten exportieren"), Tr("Die Platten werden geschrieben …"),
+        [&](const ribs::TProgress& Progress) {
+            return nest::WriteSheets(*FNested, File->Format, Title, At, File->Path, {}, Progress);
+        },
+        Cancelled);
+    FMessage->setStyleSheet(QString());
+    FMessage->setText(Cancelled.isEmpty() ? Tr("Geschrieben: %1").arg(PathText(Written.front())) : Cancelled);
+}
 
 void TRibSetDialog::ExportDrawing(hotwire::TSetOutput What, QFileDialog& Dialog, const char* Named,
                                   const QString& Title, const QString& Label) {

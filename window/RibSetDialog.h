@@ -3,7 +3,9 @@
 // line per rib at its station) and the rib chosen, with its cut line where sheeting or notches are asked;
 // both follow every change. "Öffnen …" and "Speichern …" read and write the rib-set file, "Exportieren …"
 // writes the whole set as one drawing (SVG, DXF R2000, PDF template), "Je Rippe exportieren …" one file
-// per rib into a folder, in any format.
+// per rib into a folder, in any format; "Platten exportieren …" the ribs nested on the sheets of wood of the
+// "Platten" group (the set's [sheet] table), pictured under the ribs, as velmora-convert --nest -o writes
+// them.
 #pragma once
 
 #include "PanelTable.h"
@@ -125,6 +127,18 @@ public:
     QComboBox* Axes() const { return FAxes; }
     THotwireView* HotwirePicture() const { return FHotwireView; }
     QFileDialog& GCodeDialog() { return FGCodeDialog; }
+    // The sheets of wood: the group (ticked, the set has a [sheet] table), its grain and copies, the
+    // picture of the ribs nested on them and the line under it (the sheets' count and each one's cover, or
+    // why the ribs cannot be nested); the nesting of the ribs made last (none without the table).
+    QGroupBox* SheetBox() const { return FSheetBox; }
+    QComboBox* Grain() const { return FGrain; }
+    QSpinBox* Copies() const { return FCopies; }
+    TSheetsView* SheetsPicture() const { return FSheetsView; }
+    QLabel* SheetsText() const { return FSheetsText; }
+    const std::optional<nest::TNestedSet>& Nested() const { return FNested; }
+    // "Platten exportieren …": all sheets in one drawing (SVG, DXF R2000 or PDF on the paper chosen).
+    void ExportSheets();
+    QFileDialog& SheetsDialog() { return FSheetsDialog; }
 
 signals:
     // The ribs the fields make now are shown, or what is wrong with them (after Update, and after the
@@ -161,6 +175,8 @@ private:
     // Shows what Job made, or its error (the pictures then keep the ribs made last, the part at fault
     // marked).
     void ShowMade(TJob& Job);
+    // Shows the sheets Job nested its ribs on, or why it could not.
+    void ShowSheets(TJob& Job);
     // Stops the recompute under way, whose ribs are no longer wanted.
     void Abandon();
     // The message line in red.
@@ -212,6 +228,12 @@ private:
     QComboBox *FLeShape, *FHoleShape;
     QComboBox *FFeedMode, *FAxes;
     THotwireView* FHotwireView;
+    QGroupBox* FSheetBox;
+    QComboBox* FGrain;
+    QSpinBox* FCopies;
+    TSheetsView* FSheetsView;
+    QLabel* FSheetsText;
+    std::optional<nest::TNestedSet> FNested;
     std::optional<hotwire::TCut> FCut;
     std::vector<hotwire::TCut> FCuts;
     TPanelTable* FPanels;
@@ -220,7 +242,8 @@ private:
     QComboBox* FPaper;
     QComboBox* FEachFormat;
     QTimer* FUpdate;
-    QFileDialog FSetDialog, FExportDialog, FFolderDialog, FSectionDialog, FGCodeDialog, FPlanDialog;
+    QFileDialog FSetDialog, FExportDialog, FFolderDialog, FSectionDialog, FGCodeDialog, FPlanDialog,
+        FSheetsDialog;
     QString FSetPath; // the set file opened or saved last
     // The [balance] and [materials] of the set shown, which have no fields: carried along unchanged.
     std::optional<ribs::TBalanceKeys> FBalance;

@@ -7,6 +7,7 @@
 
 #include "RibSetDialog.h"
 #include "gcode.h"
+#include "language.h"
 #include "numbers.h"
 #include "plan.h"
 #include "sheet.h"
@@ -884,6 +885,87 @@ private slots:
                      TGuiFixture::Read(F->Dir.filePath(QStringLiteral("cli") + QLatin1String(Panel))));
     }
 
+    // The sheets of wood typed into their group as a user types them: the ribs nested, pictured with the
+    // sheets' count and each one's cover under them, a wrong size named by its label, and "Platten
+    // exportieren …" pressed in each drawing writes the bytes velmora-convert --nest -o writes of the set
+    // saved.
+    void sheetsTypedNestedAndExportedAsTheConverterWritesThem() {
+        const QString SetPath = F->Dir.filePath(QStringLiteral("platten.toml"));
+        const auto TypeInto = [](QLineEdit* Edit, const QString& Text) {
+            QTest::mouseClick(Edit, Qt::LeftButton);
+            QTest::keyClick(Edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(Edit, Text);
+            QTest::keyClick(Edit, Qt::Key_Return);
+        };
+        Run([&](TRibSetDialog& D) {
+            D.RibCount()->setValue(7);
+            QVERIFY(!D.SheetsPicture()->isVisible());
+            QVERIFY(!D.Nested());
+            D.SheetBox()->setFocus();
+            QTest::keyClick(D.SheetBox(), Qt::Key_Space);
+            QVERIFY(D.SheetBox()->isChecked());
+            TypeInto(D.Field(QStringLiteral("sheet_size")), QStringLiteral("100"));
+            D.Update();
+            QVERIFY2(D.Message()->text().startsWith(QStringLiteral("Plattengröße: ")),
+                     qPrintable(D.Message()->text()));
+            TypeInto(D.Field(QStringLiteral("sheet_size")), QStringLiteral("80 700"));
+            TypeInto(D.Field(QStringLiteral("sheet_gap")), QStringLiteral("2,5"));
+            TypeInto(D.Field(QStringLiteral("sheet_kerf")), QStringLiteral("0,2"));
+            D.Copies()->setFocus();
+            QTest::keyClick(D.Copies(), Qt::Key_Up);
+            QCOMPARE(D.Copies()->value(), 2);
+            D.Update();
+            QVERIFY2(D.Nested().has_value(), qPrintable(D.Message()->text() + D.SheetsText()->text()));
+            const nest::TLayout& L = D.Nested()->Layout;
+            QCOMPARE(L.Placed.size(), size_t{14});
+            QVERIFY(D.SheetsPicture()->isVisible() && D.SheetsText()->isVisible());
+            QStringList Covers;
+            for (const double Cover : L.Cover)
+                Covers << QString::fromStdString(i18n::ShownNumber(100 * Cover, 1, i18n::TZeros::Kept,
+                                                                   LocaleDecimalSeparator())) +
+                              QStringLiteral(" %");
+            QCOMPARE(D.SheetsText()->text(), QStringLiteral("Platten: %1; bedeckt: %2")
+                                                 .arg(L.Sheets)
+                                                 .arg(Covers.join(QStringLiteral(", "))));
+            // Each part's outline drawn on the picture: dark pixels, where the white had none before.
+            const QImage Picture = D.SheetsPicture()->grab().toImage();
+            int Dark = 0;
+            for (int Y = 0; Y < Picture.height(); ++Y)
+                for (int X = 0; X < Picture.width(); ++X) Dark += Picture.pixelColor(X, Y).value() < 100;
+            QVERIFY(Dark > 100);
+            F->FileAnswers.push_back({true, SetPath, 0});
+            D.SaveSet();
+            QPushButton* Export = nullptr;
+            for (QPushButton* Button : D.findChildren<QPushButton*>())
+                if (Button->text() == QStringLiteral("P&latten exportieren …")) Export = Button;
+            QVERIFY(Export);
+            for (int Filter = 1; Filter <= 3; ++Filter) {
+                F->FileAnswers.push_back({true, F->Dir.filePath(QStringLiteral("fenster")), Filter});
+                QTest::mouseClick(Export, Qt::LeftButton);
+                QVERIFY2(D.Message()->text().startsWith(QStringLiteral("Geschrieben: ")),
+                         qPrintable(D.Message()->text()));
+            }
+        });
+        QCOMPARE(F->Errors, QStringList());
+        const ribs::TRibSet Saved = ribs::ReadRibSet(PathBytes(SetPath));
+        QVERIFY(Saved.Sheet.has_value());
+        QCOMPARE(Saved.Sheet->Copies, int64_t{2});
+        QCOMPARE(Saved.Sheet->Gap, 2.5);
+        for (const char* Format : {"svg", "dxf", "pdf"}) {
+            QProcess P;
+            P.start(QStringLiteral(VELMORA_CONVERT),
+                    {QStringLiteral("--ribs"), SetPath, QStringLiteral("--nest"), QStringLiteral("--to"),
+                     QLatin1String(Format), QStringLiteral("-o"), F->Dir.filePath(QStringLiteral("cli"))});
+            QVERIFY(P.waitForFinished(60000));
+            QVERIFY2(P.exitCode() == 0, P.readAllStandardError().constData());
+            const QString Extension = QStringLiteral(".") + QString::fromLatin1(Format).toUpper();
+            const QByteArray Window =
+                TGuiFixture::Read(F->Dir.filePath(QStringLiteral("fenster") + Extension));
+            QVERIFY(!Window.isEmpty());
+            QVERIFY2(Window == TGuiFixture::Read(F->Dir.filePath(QStringLiteral("cli") + Extension)), Format);
+        }
+    }
+
     // A set that takes a while is made on a worker: a progress dialog counts the ribs, "Abbrechen" cancels
     // (the dialog says so, no ribs), and left alone it ends with the ribs; the notes stand under the count.
     void aLargeSetShowsProgressAndCanBeCancelled() {
@@ -1000,10 +1082,17 @@ private slots:
              "plan",
              1,
              {QStringLiteral("plan.SVG")}},
+            {&TRibSetDialog::ExportSheets,
+             "Die Platten werden geschrieben …",
+             "Platten exportieren",
+             "platten",
+             1,
+             {QStringLiteral("platten.SVG")}},
         };
         QVERIFY(QDir(F->Dir.path()).mkdir(QStringLiteral("je")));
         Run([&](TRibSetDialog& D) {
             D.HotwireBox()->setChecked(true);
+            D.SheetBox()->setChecked(true);
             D.RibCount()->setValue(8);
             Fill(D, {{"sheeting_top", "1,5"}, {"kerf", "1,2"}, {"feed", "300"}});
             QVERIFY2(D.Cut().has_value(), qPrintable(D.Message()->text()));

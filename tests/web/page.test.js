@@ -579,6 +579,13 @@ async function german(browser) {
     assert.deepEqual(rows.slice(0, 10), linesOf(selig).slice(0, 10));
     await page.waitForFunction(() => document.getElementById('readouts').textContent !== '');
     assert.match(await page.textContent('#readouts'), /^Tiefe 1,00000 \(gezeichnet 200,0 mm\) {2}· {2}Dicke \d+,\d\d % /);
+    // The readouts' line takes its height from the plot, which is painted again at its new size a frame
+    // later: measured once its pixels are the size it is shown at.
+    await page.waitForFunction(() => {
+      const c = document.getElementById('plot');
+      return c.width === Math.round(c.clientWidth * devicePixelRatio) &&
+        c.height === Math.round(c.clientHeight * devicePixelRatio);
+    });
 
     // The plot: the section's chord and thickness in screen pixels in the file's ratio, within 1 %.
     const pts = linesOf(selig).slice(1).map(l => l.trim().split(/\s+/).map(Number)).filter(p => p.length >= 2 && p.every(Number.isFinite));
@@ -818,6 +825,43 @@ async function german(browser) {
     const fromSet = spawnSync(convert, ['--ribs', typedSet, '--to', 'dxf', '-o', path.join(typed, 'cli.dxf')], { encoding: 'utf8' });
     assert.equal(fromSet.status, 0, fromSet.stderr);
     assert.ok(fs.readFileSync(typedOut).equals(fs.readFileSync(fromSet.stdout.trim())), 'typed set: other bytes than the converter\'s');
+    // The sheets of wood typed into their group: the ribs nested and pictured with the sheets' count and each
+    // one's cover, "Platten exportieren …" downloading in each drawing the bytes velmora-convert --nest -o
+    // writes of the set saved.
+    assert.ok(await page.$eval('#ribSheets', c => c.hidden));
+    await page.check('#ribSheetOn');
+    await page.fill(ribField('sheet_size'), '80 700');
+    await page.fill(ribField('sheet_gap'), '2');
+    await page.fill(ribField('sheet_kerf'), '0,2');
+    await page.fill(ribField('sheet_copies'), '2');
+    await page.selectOption(ribField('sheet_grain'), '0');
+    await page.focus(ribField('sheet_kerf'));
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('ribProgress').hidden &&
+      /^Platten: \d+; bedeckt: /.test(document.getElementById('ribSheetsText').textContent));
+    assert.match(await page.textContent('#ribSheetsText'), /^Platten: (\d+); bedeckt: \d+,\d %(, \d+,\d %)*$/);
+    const sheetInk = await page.evaluate(() => {
+      const c = document.getElementById('ribSheets');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let dark = 0;
+      for (let i = 0; i < d.length; i += 4) dark += d[i] < 90 && d[i + 1] < 90 && d[i + 2] < 90 && d[i + 3] > 0;
+      return dark;
+    });
+    assert.ok(sheetInk > 100, `the sheets without ink: ${sheetInk}`);
+    const sheetSet = await handed(page, () => page.click('#ribSave'));
+    await sheetSet.saveAs(typedSet);
+    assert.match(fs.readFileSync(typedSet, 'utf8'), /\[sheet\]\nsize = \[80, 700\]\ngap = 2\n(grain = "length"\n)?copies = 2\nkerf = 0\.2\n/);
+    for (const format of ['svg', 'dxf', 'pdf']) {
+      await page.selectOption('#ribSheetsFormat', format);
+      const download = await handed(page, () => page.click('#ribExportSheets'));
+      assert.equal(download.suggestedFilename().toLowerCase(), `${rootName.replace(/\.[^.]*$/, '')}-sheets.${format}`.toLowerCase());
+      const file = path.join(typed, `sheets-page.${format}`);
+      await download.saveAs(file);
+      const r = spawnSync(convert, ['--ribs', typedSet, '--nest', '--to', format, '-o', path.join(typed, 'sheets-cli')], { encoding: 'utf8' });
+      assert.equal(r.status, 0, r.stderr);
+      assert.ok(fs.readFileSync(file).equals(fs.readFileSync(r.stdout.trim())), `sheets as ${format}: other bytes than the converter's`);
+    }
+    await page.uncheck('#ribSheetOn');
     await page.click('#ribDialog button[value=close]');
     // Kept for the run: the entries are there when the dialog opens again.
     await page.click('#ribButton');

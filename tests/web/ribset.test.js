@@ -164,5 +164,38 @@ require(path.resolve(moduleJs))({ wasmBinary }).then(M => {
     assert.equal(r.error, undefined, r.error);
     assert.equal(coreSteps, 3, 'the ribs all made, then the two faces before the cut');
   }
+  // The ribs nested on the set's sheets: all sheets in one drawing with the bytes of velmora-convert --nest
+  // -o, the set opened from its file and typed into the dialog's entries (the "Platten" group ticked) alike.
+  {
+    const name = 'platten.toml';
+    const text = `${sets['flügel.toml']}[sheet]\nsize = [80, 700]\ngap = 2.5\ncopies = 2\nkerf = 0.2\n`;
+    fs.writeFileSync(path.join(work, name), text);
+    const opened = whole(M.openRibSet(Buffer.from(text), name, given));
+    assert.equal(opened.error, undefined, `${name}: ${opened.error}`);
+    assert.deepEqual([opened.entries.tables.sheet, opened.entries.fields.sheet_grain, opened.entries.fields.sheet_copies],
+      [true, '0', '2']);
+    assert.equal(opened.entries.fields.sheet_size, '80 700');
+    const nested = M.ribSetSheets();
+    assert.equal(nested.error, undefined, nested.error);
+    assert.equal(nested.parts.length, 14);
+    assert.equal(nested.cover.length, nested.sheets);
+    const fromEntries = whole(M.ribSetFromEntries(opened.entries, given, name));
+    assert.equal(fromEntries.error, undefined, `${name} typed: ${fromEntries.error}`);
+    for (const format of ['svg', 'dxf', 'pdf']) {
+      const out = path.join(work, `platten-cli.${format}`);
+      const r = spawnSync(convert, ['--ribs', path.join(work, name), '--nest', '--to', format, '-o', out], { encoding: 'utf8' });
+      assert.equal(r.status, 0, r.stderr);
+      const saved = M.ribSetNest(format, options);
+      assert.equal(saved.error, undefined, `${name} ${format}: ${saved.error}`);
+      assert.equal(saved.files.length, 1);
+      assert.ok(Buffer.from(saved.files[0].bytes).equals(fs.readFileSync(r.stdout.trim())), `${name} nested as ${format}: other bytes`);
+      ++compared;
+    }
+    // Without the table: none, and the export says what to tick.
+    const plain = whole(M.openRibSet(Buffer.from(sets['flügel.toml']), 'flügel.toml', given));
+    assert.equal(plain.entries.tables.sheet, false);
+    assert.equal(M.ribSetSheets(), null);
+    assert.match(M.ribSetNest('svg', options).error, /^keine Platten/);
+  }
   console.log(`rib sets: ${compared} files compared byte for byte with velmora-convert`);
 });

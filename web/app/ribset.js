@@ -194,6 +194,7 @@ export function ribResult(r, title) {
     ribs = [];
     ribCut = null;
     $('ribExport').disabled = $('ribExportEach').disabled = $('ribExportGCode').disabled = $('ribExportPlan').disabled = true;
+    $('ribExportSheets').disabled = true;
     $('ribProgressBar').max = r.count;
     $('ribProgressBar').value = r.made;
     $('ribError').textContent = '';
@@ -217,6 +218,40 @@ export function ribResult(r, title) {
   const core = !ribCut ? '' : panels > 1 ? tr('; %1 Schaumkerne, einer je Abschnitt', panels) : tr('; Schaumkern: %1 Schnitte', ribCut.root.length / 2 - 1);
   $('ribSummary').textContent = r.error === undefined ? [`${title}${tr('%1 Rippen', r.ribs)}${core}`, ...r.notes].join('\n') : '';
   showRibs();
+  showSheets();
+}
+
+// The ribs nested on the set's sheets (the "Platten" group ticked): the sheets one under the other, each
+// with its length across, with the sheets' count and each one's cover under them, or why they cannot be.
+export let ribSheets = null;
+export function showSheets() {
+  ribSheets = ribs.length ? M.ribSetSheets() : null;
+  const nested = ribSheets && ribSheets.error === undefined;
+  $('ribExportSheets').disabled = !nested;
+  $('ribSheets').hidden = !nested;
+  $('ribSheetsText').hidden = !ribSheets;
+  $('ribSheetsText').classList.toggle('error', !!ribSheets && !nested);
+  if (!ribSheets) return;
+  if (!nested) { $('ribSheetsText').textContent = ribSheets.error; return; }
+  const n = ribSheets;
+  $('ribSheetsText').textContent = tr('Platten: %1; bedeckt: %2', n.sheets, n.cover.map(c => `${decimal((100 * c).toFixed(1))} %`).join(', '));
+  const { g, w, h } = blank($('ribSheets'));
+  const step = n.width * 1.1;
+  const s = Math.min((w - 24) / n.length, (h - 24) / (n.sheets * step - n.width / 10));
+  const ox = (w - n.length * s) / 2, oy = (h - (n.sheets * step - n.width / 10) * s) / 2;
+  const at = (sheet, x, y) => [ox + x * s, oy + (sheet * step + n.width - y) * s];
+  g.fillStyle = 'rgb(250, 240, 215)'; g.strokeStyle = 'rgb(160, 160, 160)'; g.lineWidth = 1;
+  for (let k = 0; k < n.sheets; ++k) {
+    g.beginPath(); g.moveTo(...at(k, 0, 0)); g.lineTo(...at(k, n.length, 0)); g.lineTo(...at(k, n.length, n.width)); g.lineTo(...at(k, 0, n.width));
+    g.closePath(); g.fill(); g.stroke();
+  }
+  g.strokeStyle = '#000';
+  for (const part of n.parts)
+    for (const ring of part.rings) {
+      g.beginPath();
+      for (let i = 0; i < ring.length; i += 2) (i ? g.lineTo : g.moveTo).call(g, ...at(part.sheet, ring[i], ring[i + 1]));
+      g.closePath(); g.stroke();
+    }
 }
 // In another language: the rows of the tables made again with what they hold, the ribs' summary anew.
 onLanguage(() => {
@@ -237,7 +272,7 @@ export function updateRibs() {
 // The pictures follow the entries shortly after the last change; the export's paper and formats are no
 // entries of the set.
 export const ribEdited = () => { clearTimeout(updateRibs.timer); updateRibs.timer = setTimeout(updateRibs, 150); };
-export const isEntry = target => target.type !== 'file' && !['ribPaper', 'ribFormat', 'ribEachFormat', 'ribPlanFormat'].includes(target.id);
+export const isEntry = target => target.type !== 'file' && !['ribPaper', 'ribFormat', 'ribEachFormat', 'ribPlanFormat', 'ribSheetsFormat'].includes(target.id);
 $('ribFields').addEventListener('input', e => { if (isEntry(e.target)) ribEdited(); });
 $('ribFields').addEventListener('change', e => {
   if (e.target === ribField('unit')) showRibUnit();
@@ -504,6 +539,15 @@ $('ribExportGCode').addEventListener('click', () => {
 $('ribExportPlan').addEventListener('click', () => {
   const options = { offsetX: 0, offsetY: 0, offsetZ: 0, scale: 1, entity: 2, unit: 0, page: Number($('ribPaper').value), maxPages: 500 };
   const r = M.ribSetPlan($('ribPlanFormat').value, options);
+  $('ribError').textContent = r.error === undefined ? '' : r.error;
+  for (const f of r.files || []) download(f.name, f.bytes);
+});
+
+// "Platten exportieren …": all sheets in one drawing, with the bytes of velmora-convert --nest -o, named
+// after the set.
+$('ribExportSheets').addEventListener('click', () => {
+  const options = { offsetX: 0, offsetY: 0, offsetZ: 0, scale: 1, entity: 2, unit: 0, page: Number($('ribPaper').value), maxPages: 500 };
+  const r = M.ribSetNest($('ribSheetsFormat').value, options);
   $('ribError').textContent = r.error === undefined ? '' : r.error;
   for (const f of r.files || []) download(f.name, f.bytes);
 });
