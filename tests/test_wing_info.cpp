@@ -15,15 +15,11 @@
 
 using testutil::ReadBytes;
 using testutil::TempDirTest;
+using testutil::TRun;
 using testutil::WriteBytes;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TRun {
-    int Status = -1;
-    std::string Out, Err;
-};
 
 class WingInfo : public TempDirTest {
 protected:
@@ -33,15 +29,7 @@ protected:
         WriteBytes(Dir / "wing.toml", Wing);
     }
     TRun Run(const std::vector<std::string>& Args) {
-        std::string Command = "cd '" + Dir.string() + "' && LC_ALL=C.UTF-8 LANGUAGE=de '" VELMORA_CONVERT "'";
-        for (const auto& A : Args) Command += " '" + A + "'";
-        Command += " > .out 2> .err < /dev/null";
-        TRun R;
-        const int Raw = std::system(Command.c_str());
-        R.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
-        R.Out = ReadBytes(Dir / ".out");
-        R.Err = ReadBytes(Dir / ".err");
-        return R;
+        return testutil::RunConverter(Dir, Args, "> .out 2> .err < /dev/null", "LC_ALL=C.UTF-8 LANGUAGE=de");
     }
     static constexpr const char* Wing = R"(root = "root.dat"
 root_chord = 200

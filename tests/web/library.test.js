@@ -21,7 +21,7 @@ if (!fs.existsSync(uiuc)) {
 }
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velmora-library-'));
 process.on('exit', () => fs.rmSync(work, { recursive: true, force: true }));
-const WAIT = 540000;
+const { browserArgs, openPage } = require('./browser');
 
 // A zip archive as a zip tool writes one; Claimed the size its headers state.
 function makeZip(files) {
@@ -150,17 +150,9 @@ async function module_() {
 
 async function page_() {
   const { chromium } = require(path.join(path.resolve(modules), 'playwright-core'));
-  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox', '--disable-gpu',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run'] });
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: browserArgs });
   try {
-    const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, locale: 'de-DE' });
-    context.setDefaultTimeout(WAIT);
-    const page = await context.newPage();
-    const errors = [];
-    page.on('pageerror', e => errors.push(e.message));
-    page.on('dialog', d => d.accept());
-    await page.goto('file://' + path.resolve(pageDir, 'index.html'));
-    await page.waitForSelector('body[data-ready="1"]');
+    const { page, errors } = await openPage(browser, pageDir, 'de-DE');
     await page.click('#libraryButton');
     await page.waitForSelector('#libraryDialog[open]');
     // The UIUC zip: all its files listed once the dialog says it is done.
