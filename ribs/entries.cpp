@@ -139,7 +139,7 @@ std::string InEntryWords(std::string_view Message) {
     // "min_size" in [holes]: the entry "holes_min_size".
     for (const auto& [Key, Label] : Labels()) {
         const std::string_view Entry(Key);
-        for (const char* Table : {"holes", "tabs", "le_stock", "sheet"}) {
+        for (const char* Table : {"holes", "tabs", "le_stock", "sheet", "materials"}) {
             const std::string Prefix = std::string(Table) + "_";
             if (!Entry.starts_with(Prefix)) continue;
             const std::string Sub(Entry.substr(Prefix.size()));
@@ -227,6 +227,8 @@ void TypedKeys(const TRibEntries& E, std::string_view Table, TGivenTable& Keys) 
         const auto It = E.Texts.find(Name);
         const std::string Text = It == E.Texts.end() ? std::string() : It->second;
         if (*Row->Hint && !Typed(E, Table, Row->Key)) continue;
+        // An empty key of the wing's tables takes its default.
+        if ((Table == settables::Balance || Table == settables::Materials) && Trimmed(Text).empty()) continue;
         const std::string Key(Row->Key);
         if (Row->Kind == TKeyKind::GCode)
             Keys.Keys[Key] = Word(Trimmed(Text));
@@ -323,6 +325,19 @@ void TypedSheet(const TRibEntries& E, TGivenSet& Given) {
     Sheet.Keys["copies"] = Whole(E.Sheet.Copies);
 }
 
+// The [balance] and [materials] tables as typed, where given.
+void TypedWing(const TRibEntries& E, TGivenSet& Given) {
+    if (E.BalanceTable.Given) TypedKeys(E, settables::Balance, AddTable(Given, settables::Balance));
+    if (!E.MaterialsTable.Given) return;
+    TGivenTable& Materials = AddTable(Given, settables::Materials);
+    TypedKeys(E, settables::Materials, Materials);
+    for (const auto& [Key, Index] :
+         {std::pair{"ribs", E.MaterialsTable.Ribs}, std::pair{"spars", E.MaterialsTable.Spars}}) {
+        const TSetKey& Row = *FindSetKey(settables::Materials, Key);
+        Materials.Keys[Key] = Word(Row.Choices.at(static_cast<size_t>(std::clamp(Index, 0, 1))));
+    }
+}
+
 // A panel as typed: its cells' numbers, its ribs as a count or the stations within it.
 TGivenTable TypedPanel(const TPanelEntries& P, size_t Row) {
     const auto Cell = [&](const char* Key, const std::string& Text) {
@@ -393,14 +408,15 @@ TRibSet SetFromEntries(const TRibEntries& E, const std::string& Folder) {
     TypedNotches(E, Given);
     TypedHotwire(E, Given);
     TypedSheet(E, Given);
+    TypedWing(E, Given);
     for (size_t Row = 0; Row < E.Panels.size(); ++Row) {
         Top.Keys["panel"] = Whole(1);
         Given.Tables["panel"].push_back(TypedPanel(E.Panels[Row], Row));
     }
     try {
         TRibSet Set = CheckRibSet(Given, Folder);
-        Set.Balance = E.Balance;
-        Set.Materials = E.Materials;
+        if (!E.BalanceTable.Given) Set.Balance = E.Balance;
+        if (!E.MaterialsTable.Given) Set.Materials = E.Materials;
         return Set;
     } catch (const ESetError& Error) {
         InEntries(Error);
@@ -427,6 +443,13 @@ TRibEntries EntriesFromSet(const TRibSet& Set, char Decimal) {
             continue;
         }
         const TKeyValue Value = Row.Member.Get(Set, 0);
+        // A key of the wing's tables at its default is shown empty, as it is written.
+        if (const auto* N = std::get_if<double>(&Value);
+            N && (Row.Table == settables::Balance || Row.Table == settables::Materials) &&
+            Row.Write == TWriteBack::WhenNotDefault && *N == DefaultIn(Row, Set.Unit)) {
+            Text.clear();
+            continue;
+        }
         if (const auto* N = std::get_if<double>(&Value)) Text = Num(*N * Row.Per);
         if (const auto* List = std::get_if<std::vector<double>>(&Value)) Text = Joined(*List, Row.Per);
         if (const auto* Line = std::get_if<std::string>(&Value)) Text = *Line;
@@ -462,6 +485,9 @@ TRibEntries EntriesFromSet(const TRibSet& Set, char Decimal) {
         E.Hotwire = {true, H->FeedMode == THotwire::TFeedMode::InverseTime, H->Axes == THotwire::TAxes::XYZA};
     E.Balance = Set.Balance;
     E.Materials = Set.Materials;
+    E.BalanceTable.Given = Set.Balance.has_value();
+    if (const std::optional<TMaterialKeys>& M = Set.Materials)
+        E.MaterialsTable = {true, static_cast<int>(M->Ribs), static_cast<int>(M->Spars)};
     if (const std::optional<TSheetStock>& S = Set.Sheet)
         E.Sheet = {true, static_cast<int>(S->Grain), static_cast<size_t>(S->Copies)};
     return E;

@@ -54,6 +54,17 @@ struct TSheetEntries {
     size_t Copies = 1;
 };
 
+// The [balance] table: whether the set has it (its keys are text entries). The [materials] table: whether
+// the set has it, what the ribs and the spars are made of by their choices' indices (0 "balsa", 1
+// "plywood"; 0 "spruce", 1 "carbon").
+struct TBalanceEntries {
+    bool Given = false;
+};
+struct TMaterialEntries {
+    bool Given = false;
+    int Ribs = 0, Spars = 0;
+};
+
 // The names of the entries typed as text: the keys of the set file's rows that are typed (numbers, lists,
 // G-code lines), each by its EntryName ("half_span", "holes_web", "kerf"), of the set and its tables but
 // [hotwire] ([sheet]'s too: "sheet_size", "sheet_gap", "sheet_kerf"), and of [hotwire].
@@ -78,7 +89,11 @@ struct TRibEntries {
     // "chords" empty: from root_chord to tip_chord; "tip_kerf", "lead_in", "travel" empty: their defaults);
     // "le_stock_width" and "le_stock_height" both 0: no leading-edge stock.
     std::map<std::string, std::string, std::less<>> Texts = StartTexts();
-    // The set's [balance] and [materials] as its file has them, which the dialogs carry along unchanged.
+    // The set's [balance] and [materials] as typed: a table not given is the one below, if any.
+    TBalanceEntries BalanceTable;
+    TMaterialEntries MaterialsTable;
+    // The set's [balance] and [materials] as its file has them, carried along unchanged by a dialog that has
+    // no fields for them (taken where the entries do not give the table).
     std::optional<TBalanceKeys> Balance;
     std::optional<TMaterialKeys> Materials;
 };

@@ -525,7 +525,8 @@ std::span<const TKeyRule> KeyRules() {
 }
 
 std::string EntryName(const TSetKey& Row) {
-    if (Row.Table == T::LeStock || Row.Table == T::Holes || Row.Table == T::Tabs || Row.Table == T::Sheet)
+    if (Row.Table == T::LeStock || Row.Table == T::Holes || Row.Table == T::Tabs || Row.Table == T::Sheet ||
+        Row.Table == T::Materials)
         return std::string(Row.Table) + "_" + std::string(Row.Key);
     return std::string(Row.Key);
 }
@@ -544,7 +545,8 @@ std::string StartText(std::string_view Table, std::string_view Key) {
 
 bool TypedAsText(const TSetKey& Row) {
     const bool Own = Row.Table == T::Top || Row.Table == T::LeStock || Row.Table == T::Holes ||
-                     Row.Table == T::Tabs || Row.Table == T::Hotwire || Row.Table == T::Sheet;
+                     Row.Table == T::Tabs || Row.Table == T::Hotwire || Row.Table == T::Sheet ||
+                     Row.Table == T::Balance || Row.Table == T::Materials;
     return Own && Row.Kind != TKeyKind::Path && Row.Kind != TKeyKind::Choice && Row.Kind != TKeyKind::Count &&
            Row.Kind != TKeyKind::Table && Row.Kind != TKeyKind::Tables;
 }

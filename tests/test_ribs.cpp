@@ -1141,6 +1141,67 @@ TEST_F(RibSet, EntriesShowAndReadTheSet) {
     }
 }
 
+// The wing's tables as entries: [balance] and [materials] shown by their rows (a key at its default empty,
+// the materials' keys by their table's names), read back as the same file byte for byte, a table ticked off
+// left out, a wrong entry named by its label, and a value the rows refuse refused as the file's is.
+TEST_F(RibSet, BalanceAndMaterialsEntriesShowAndReadTheSet) {
+    const ribs::TRibSet Want = ribs::ReadRibSet(
+        Set(Example + "[balance]\nstatic_margin = 12.5\ntail_area = 60000\ntail_arm = 800\ntail_span = 600\n"
+                      "[materials]\nbalsa = 120\nribs = \"plywood\"\nspars = \"carbon\"\ncap_width = 5.5\n"));
+    const std::string Text = ribs::RibSetText(Want, Dir.string());
+    for (const char Decimal : {'.', ','}) {
+        ribs::TRibEntries E = ribs::EntriesFromSet(Want, Decimal);
+        EXPECT_TRUE(E.BalanceTable.Given);
+        EXPECT_TRUE(E.MaterialsTable.Given);
+        EXPECT_EQ(E.MaterialsTable.Ribs, 1);
+        EXPECT_EQ(E.MaterialsTable.Spars, 1);
+        EXPECT_EQ(E.Texts.at("static_margin"), Decimal == ',' ? "12,5" : "12.5");
+        EXPECT_EQ(E.Texts.at("tail_efficiency"), "");
+        EXPECT_EQ(E.Texts.at("materials_balsa"), "120");
+        EXPECT_EQ(E.Texts.at("materials_spruce"), "");
+        EXPECT_EQ(E.Texts.at("materials_cap_width"), Decimal == ',' ? "5,5" : "5.5");
+        // The entries, not the table carried along, make the set.
+        E.Balance.reset();
+        E.Materials.reset();
+        EXPECT_EQ(ribs::RibSetText(ribs::SetFromEntries(E, Dir.string()), Dir.string()), Text);
+    }
+    ribs::TRibEntries E = ribs::EntriesFromSet(Want, ',');
+    E.Balance.reset();
+    E.Materials.reset();
+    ribs::EntryText(E, "static_margin") = "15";
+    ribs::EntryText(E, "materials_foam") = "33";
+    E.MaterialsTable.Spars = 0;
+    const ribs::TRibSet Typed = ribs::SetFromEntries(E, Dir.string());
+    ASSERT_TRUE(Typed.Balance && Typed.Materials);
+    EXPECT_EQ(Typed.Balance->StaticMargin, 15);
+    EXPECT_EQ(Typed.Materials->Foam, 33);
+    EXPECT_EQ(Typed.Materials->Spars, ribs::TSparWood::Spruce);
+    ribs::TRibEntries Off = E;
+    Off.BalanceTable.Given = Off.MaterialsTable.Given = false;
+    const std::string Without = ribs::RibSetText(ribs::SetFromEntries(Off, Dir.string()), Dir.string());
+    EXPECT_EQ(Without.find("[balance]"), std::string::npos) << Without;
+    EXPECT_EQ(Without.find("[materials]"), std::string::npos) << Without;
+    const struct {
+        std::string Entry, Text, Message;
+    } Cases[] = {
+        {"static_margin", "zehn", "Stabilitätsmaß: \"zehn\" ist keine Zahl"},
+        {"static_margin", "60", "Stabilitätsmaß: "},
+        {"tail_span", "", "Höhenleitwerk Spannweite: "},
+        {"materials_balsa", "-1", "Balsa: "},
+        {"materials_cap_width", "0", "Aufleimer Breite: "},
+    };
+    for (const auto& C : Cases) {
+        ribs::TRibEntries Wrong = E;
+        ribs::EntryText(Wrong, C.Entry) = C.Text;
+        try {
+            ribs::SetFromEntries(Wrong, Dir.string());
+            ADD_FAILURE() << C.Entry << " = " << C.Text;
+        } catch (const EProfileError& Error) {
+            EXPECT_EQ(Error.Message().rfind(C.Message, 0), 0u) << Error.Message();
+        }
+    }
+}
+
 // A section typed by name in the dialogs is the file of that name in the set's folder, as the set file
 // would have it: the root, the tip and a panel's tip, whatever the program's working folder; with no folder
 // given, the current one, and never an error of the file system for a name without a folder.
