@@ -8,17 +8,10 @@ namespace ribs {
 
 namespace {
 
-// Whether Row is a key of the wing's balance or materials, or one of those tables: the dialogs have no
-// fields for them, they keep those tables as the set file has them and show the wing's numbers.
-bool KeptWithoutField(const TSetKey& Row) {
-    if (Row.Table == settables::Balance || Row.Table == settables::Materials) return true;
-    return Row.Table == settables::Top && (Row.Key == settables::Balance || Row.Key == settables::Materials);
-}
-
 // Whether Row stands as a field of its own: a value of the set or of one of its tables written in one
 // piece, not a table's heading, nor a column of the tables of panels and notches.
 bool IsField(const TSetKey& Row) {
-    if (Row.Kind == TKeyKind::Table || Row.Kind == TKeyKind::Tables || KeptWithoutField(Row)) return false;
+    if (Row.Kind == TKeyKind::Table || Row.Kind == TKeyKind::Tables) return false;
     return Row.Table != settables::Panel && Row.Table != settables::Notch;
 }
 
@@ -42,7 +35,6 @@ std::vector<TSetGroup> SetFieldGroups() {
         return Groups.emplace_back(TSetGroup{Title, {}, {}});
     };
     for (const TSetKey& Row : SetKeys()) {
-        if (KeptWithoutField(Row)) continue;
         TSetGroup& Group = GroupOf(Row.Group);
         // A table of the set whose label is its group's title is the group: ticked, the set has it.
         if (Row.Kind == TKeyKind::Table && *Row.Group && std::string_view(Row.Label) == Row.Group)

@@ -538,6 +538,8 @@ std::string_view ShownLabel(const TSetKey& Row) {
 std::string StartText(std::string_view Table, std::string_view Key) {
     const TSetKey* Row = FindSetKey(Table, Key);
     if (!Row) return {};
+    // The wing's tables start with their keys left out: at their defaults.
+    if (Table == T::Balance || Table == T::Materials) return {};
     if (Row->Start.empty() && Row->Kind == TKeyKind::Count)
         return std::to_string(static_cast<int64_t>(Row->Default));
     return std::string(Row->Start);
@@ -554,7 +556,7 @@ bool TypedAsText(const TSetKey& Row) {
 std::map<std::string, std::string, std::less<>> StartTexts() {
     std::map<std::string, std::string, std::less<>> Texts;
     for (const TSetKey& Row : Keys)
-        if (TypedAsText(Row)) Texts[EntryName(Row)] = std::string(Row.Start);
+        if (TypedAsText(Row)) Texts[EntryName(Row)] = StartText(Row.Table, Row.Key);
     return Texts;
 }
 

@@ -1631,9 +1631,7 @@ TEST(SetFields, EveryKeyOnceInItsGroup) {
     for (const ribs::TSetKey& Row : ribs::SetKeys()) {
         const bool Field = Row.Kind != ribs::TKeyKind::Table && Row.Kind != ribs::TKeyKind::Tables &&
                            Row.Table != ribs::settables::Panel && Row.Table != ribs::settables::Notch;
-        // The wing's balance and materials are kept as the file has them, without fields.
-        const bool Kept = Row.Table == ribs::settables::Balance || Row.Table == ribs::settables::Materials;
-        if (Field && !Kept) {
+        if (Field) {
             EXPECT_EQ(Shown.count(ribs::EntryName(Row)), 1u) << ribs::EntryName(Row);
         }
     }
@@ -1642,5 +1640,6 @@ TEST(SetFields, EveryKeyOnceInItsGroup) {
     for (const ribs::TSetGroup& Group : Groups)
         if (!Group.Table.empty()) Tables.push_back(Group.Table);
     EXPECT_EQ(Tables, (std::vector<std::string_view>{ribs::settables::Holes, ribs::settables::Tabs,
-                                                     ribs::settables::Hotwire, ribs::settables::Sheet}));
+                                                     ribs::settables::Hotwire, ribs::settables::Sheet,
+                                                     ribs::settables::Balance, ribs::settables::Materials}));
 }

@@ -518,14 +518,8 @@ void PutFiles(const val& Files) {
 
 // The set's entries as the page's dialog shows them: numbers with the language's decimal mark, the
 // sections by their file names.
-// The [balance] and [materials] of the set shown, which have no entries: carried along unchanged.
-std::optional<ribs::TBalanceKeys> ShownBalance;
-std::optional<ribs::TMaterialKeys> ShownMaterials;
-
 val EntriesOf(const ribs::TRibSet& Set) {
     ribs::TRibEntries E = ribs::EntriesFromSet(Set, LocaleDecimalSeparator());
-    ShownBalance = E.Balance;
-    ShownMaterials = E.Materials;
     val Out = val::object();
     const auto Name = [](const std::string& Path) {
         return Path.empty() ? Path : std::filesystem::path(Path).filename().string();
@@ -545,12 +539,16 @@ val EntriesOf(const ribs::TRibSet& Set) {
     Fields.set("axes", Choice(E.Hotwire.Xyza));
     Fields.set("sheet_grain", std::to_string(E.Sheet.Grain));
     Fields.set("sheet_copies", std::to_string(E.Sheet.Copies));
+    Fields.set("materials_ribs", std::to_string(E.MaterialsTable.Ribs));
+    Fields.set("materials_spars", std::to_string(E.MaterialsTable.Spars));
     Out.set("fields", Fields);
     val Tables = val::object();
     Tables.set("holes", E.Holes.Given);
     Tables.set("tabs", E.Tabs.Given);
     Tables.set("hotwire", E.Hotwire.Given);
     Tables.set("sheet", E.Sheet.Given);
+    Tables.set("balance", E.BalanceTable.Given);
+    Tables.set("materials", E.MaterialsTable.Given);
     Out.set("tables", Tables);
     val Notches = val::array();
     for (const ribs::TNotchEntries& N : E.Notches) {
@@ -771,8 +769,6 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
     try {
         PutFiles(Files);
         ribs::TRibEntries E;
-        E.Balance = ShownBalance;
-        E.Materials = ShownMaterials;
         const auto Text = [&](const std::string& Key) { return Given[Key].as<std::string>(); };
         E.Root = Text("root").empty() ? std::string() : SetFolder + "/" + Text("root");
         E.Tip = Text("tip").empty() ? std::string() : SetFolder + "/" + Text("tip");
@@ -823,6 +819,10 @@ val RibSetFromEntries(const val& Given, const val& Files, const std::string& Set
             E.Sheet.Grain = static_cast<int>(Count("sheet_grain"));
             E.Sheet.Copies = Count("sheet_copies");
         }
+        if (!Tables["balance"].isUndefined()) E.BalanceTable.Given = Tables["balance"].as<bool>();
+        if (!Tables["materials"].isUndefined())
+            E.MaterialsTable = {Tables["materials"].as<bool>(), static_cast<int>(Count("materials_ribs")),
+                                static_cast<int>(Count("materials_spars"))};
         OpenSet = ribs::SetFromEntries(E, SetFolder);
         SetFromDialog = true;
         SetName = SetFile.empty() ? std::filesystem::path(Text("root")).filename().string() : SetFile;

@@ -152,6 +152,10 @@ void TRibSetDialog::AddFields(QFormLayout* Form, const QString& RootPath) {
     FSheetBox = FGroups.value(QStringLiteral("sheet"));
     FGrain = FChoices.value(QStringLiteral("sheet_grain"));
     FCopies = FCounts.value(QStringLiteral("sheet_copies"));
+    FBalanceBox = FGroups.value(QStringLiteral("balance"));
+    FMaterialsBox = FGroups.value(QStringLiteral("materials"));
+    FRibWood = FChoices.value(QStringLiteral("materials_ribs"));
+    FSparWood = FChoices.value(QStringLiteral("materials_spars"));
     // The sheets written as the group has them: the button is off while the group is.
     auto* Sheets = new QPushButton(Tr("P&latten exportieren …"), this);
     Sheets->setAutoDefault(false);
@@ -208,7 +212,14 @@ void TRibSetDialog::AddRowField(QFormLayout* Form, const ribs::TSetField& Field)
     } else {
         QLineEdit* Edit = AddField(Form, Name, Label, Row.Unit);
         Edit->setText(Start);
-        if (*Row.Hint) Edit->setPlaceholderText(Tr(Row.Hint));
+        if (*Row.Hint)
+            Edit->setPlaceholderText(Tr(Row.Hint));
+        else if (Start.isEmpty() && !Row.Start.empty()) // left empty: its default, shown
+            Edit->setPlaceholderText(QString::fromUtf8(Row.Start.data(), qsizetype(Row.Start.size()))
+                                         .replace(QLatin1Char('.'), QLatin1Char(LocaleDecimalSeparator())));
+        else if (Start.isEmpty() && Row.Kind == ribs::TKeyKind::Number && Row.Default > 0)
+            Edit->setPlaceholderText(QString::number(Row.Default)
+                                         .replace(QLatin1Char('.'), QLatin1Char(LocaleDecimalSeparator())));
     }
 }
 
@@ -449,6 +460,8 @@ QStringList TRibSetDialog::Entries() const {
     }
     All << QString::number(FSheetBox->isChecked()) << QString::number(FGrain->currentIndex())
         << QString::number(FCopies->value());
+    All << QString::number(FBalanceBox->isChecked()) << QString::number(FMaterialsBox->isChecked())
+        << QString::number(FRibWood->currentIndex()) << QString::number(FSparWood->currentIndex());
     All << QString::number(FUnit->currentIndex()) << QString::number(FCount->value())
         << QString::number(FPoints->value());
     for (int Row = 0; Row < FNotches->rowCount(); ++Row)
@@ -526,8 +539,6 @@ std::string TRibSetDialog::Folder() const {
 
 ribs::TRibSet TRibSetDialog::FieldSet() const {
     ribs::TRibEntries E;
-    E.Balance = FBalance;
-    E.Materials = FMaterials;
     E.Root = PathBytes(FFields["root"]->text());
     E.Tip = PathBytes(FFields["tip"]->text());
     E.Unit = FieldUnit();
@@ -559,6 +570,8 @@ ribs::TRibSet TRibSetDialog::FieldSet() const {
     H.InverseTime = FFeedMode->currentIndex() == 1;
     H.Xyza = FAxes->currentIndex() == 1;
     E.Sheet = {FSheetBox->isChecked(), FGrain->currentIndex(), static_cast<size_t>(FCopies->value())};
+    E.BalanceTable.Given = FBalanceBox->isChecked();
+    E.MaterialsTable = {FMaterialsBox->isChecked(), FRibWood->currentIndex(), FSparWood->currentIndex()};
     // A name typed is looked up in the folder: with none known, that is said with the entry.
     const std::string In = Folder();
     Sections(E.Root, E.Tip, E.Panels, [&](const std::string& Label, const std::string& Given) {
@@ -860,8 +873,6 @@ void TRibSetDialog::ShowRib(int Number) {
 void TRibSetDialog::ShowSet(const ribs::TRibSet& Set) {
     QSignalBlocker Quiet(this);
     ribs::TRibEntries E = ribs::EntriesFromSet(Set, LocaleDecimalSeparator());
-    FBalance = E.Balance;
-    FMaterials = E.Materials;
     FFields["root"]->setText(PathText(E.Root));
     FFields["tip"]->setText(PathText(E.Tip));
     FUnit->setCurrentIndex(E.Unit == TUnit::Inch ? 1 : 0);
@@ -883,6 +894,10 @@ void TRibSetDialog::ShowSet(const ribs::TRibSet& Set) {
     FSheetBox->setChecked(E.Sheet.Given);
     FGrain->setCurrentIndex(E.Sheet.Grain);
     FCopies->setValue(static_cast<int>(E.Sheet.Copies));
+    FBalanceBox->setChecked(E.BalanceTable.Given);
+    FMaterialsBox->setChecked(E.MaterialsTable.Given);
+    FRibWood->setCurrentIndex(E.MaterialsTable.Ribs);
+    FSparWood->setCurrentIndex(E.MaterialsTable.Spars);
     FCount->setValue(static_cast<int>(E.Count));
     FPoints->setValue(static_cast<int>(E.Points));
     FPanels->Show(E.Panels);

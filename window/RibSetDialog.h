@@ -131,6 +131,8 @@ public:
     // picture of the ribs nested on them and the line under it (the sheets' count and each one's cover, or
     // why the ribs cannot be nested); the nesting of the ribs made last (none without the table).
     QGroupBox* SheetBox() const { return FSheetBox; }
+    QGroupBox* BalanceBox() const { return FBalanceBox; }
+    QGroupBox* MaterialsBox() const { return FMaterialsBox; }
     QComboBox* Grain() const { return FGrain; }
     QSpinBox* Copies() const { return FCopies; }
     TSheetsView* SheetsPicture() const { return FSheetsView; }
@@ -246,8 +248,10 @@ private:
         FSheetsDialog;
     QString FSetPath; // the set file opened or saved last
     // The [balance] and [materials] of the set shown, which have no fields: carried along unchanged.
-    std::optional<ribs::TBalanceKeys> FBalance;
-    std::optional<ribs::TMaterialKeys> FMaterials;
+    QGroupBox* FBalanceBox;
+    QGroupBox* FMaterialsBox;
+    QComboBox* FRibWood;
+    QComboBox* FSparWood;
     std::string FRootFolder; // the folder of the root section as last given with one
     std::vector<ribs::TRib> FRibs;
     std::vector<ribs::TRib> FDrawn;         // while the fields hold a mistake, the ribs made last, drawn on

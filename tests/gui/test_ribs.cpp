@@ -209,8 +209,8 @@ private slots:
         });
     }
 
-    // A set file's [balance] and [materials], which have no fields, opened, changed and saved: kept as the
-    // file has them, the numbers under the half wing taking them.
+    // A set file's [balance] and [materials] opened, changed elsewhere and saved: kept as the file has
+    // them, the numbers under the half wing taking them.
     void balanceAndMaterialsKeptThroughTheDialog() {
         const QString SetPath = F->Dir.filePath(QStringLiteral("balance.toml"));
         const QString SavedPath = F->Dir.filePath(QStringLiteral("saved.toml"));
@@ -240,6 +240,42 @@ private slots:
         QCOMPARE(Saved.Balance->StaticMargin, 15.0);
         QCOMPARE(Saved.Balance->TailArm, 700.0);
         QCOMPARE(Saved.Materials->Balsa, 120.0);
+    }
+
+    // A [balance] typed into its group: the numbers under the half wing take the tail and the margin as
+    // soon as they are typed, and the saved file holds the table as typed.
+    void balanceTypedIntoItsGroup() {
+        const QString SavedPath = F->Dir.filePath(QStringLiteral("typed-balance.toml"));
+        Run([&](TRibSetDialog& D) {
+            Fill(D, {{"half_span", "600"}, {"root_chord", "200"}});
+            D.RibCount()->setValue(5);
+            D.Update();
+            QTRY_VERIFY_WITH_TIMEOUT(D.Ribs().size() == 5, GuiWait);
+            QVERIFY2(!D.Numbers()->text().contains(QStringLiteral("Höhenleitwerk")),
+                     qPrintable(D.Numbers()->text()));
+            D.BalanceBox()->setChecked(true);
+            for (const auto& [Key, Typed] :
+                 {std::pair{"static_margin", "15"}, std::pair{"tail_area", "60000"},
+                  std::pair{"tail_arm", "700"}, std::pair{"tail_span", "500"}}) {
+                QLineEdit* Edit = D.Field(QString::fromLatin1(Key));
+                QVERIFY(Edit && Edit->isEnabled());
+                Edit->setFocus(Qt::TabFocusReason);
+                QTest::keyClicks(Edit, QString::fromLatin1(Typed));
+            }
+            QTRY_VERIFY2_WITH_TIMEOUT(D.Numbers()->text().contains(QStringLiteral("Höhenleitwerk")) &&
+                                          D.Numbers()->text().contains(QRegularExpression(
+                                              QStringLiteral("15[.,]0 % der MAC vor dem Neutralpunkt"))),
+                                      qPrintable(D.Numbers()->text() + D.Message()->text()), GuiWait);
+            F->FileAnswers.push_back({true, SavedPath, 0});
+            D.SaveSet();
+        });
+        QFile Saved(SavedPath);
+        QVERIFY(Saved.open(QIODevice::ReadOnly));
+        const QByteArray Bytes = Saved.readAll();
+        QVERIFY2(Bytes.contains(
+                     "\n[balance]\nstatic_margin = 15\ntail_area = 60000\ntail_arm = 700\ntail_span = 500\n"),
+                 Bytes.constData());
+        QVERIFY(!Bytes.contains("[materials]"));
     }
 
     void wrongValuesNameTheirField() {
@@ -495,7 +531,8 @@ private slots:
     void theFormsFieldsKeepTheirLabelsUnitsDefaultsAndOrder() {
         TRibSetDialog D{Source};
         QVERIFY(TGuiFixture::ShowActive(D));
-        for (QGroupBox* Box : {D.HolesBox(), D.TabsBox(), D.HotwireBox()}) Box->setChecked(true);
+        for (QGroupBox* Box : {D.HolesBox(), D.TabsBox(), D.HotwireBox(), D.BalanceBox(), D.MaterialsBox()})
+            Box->setChecked(true);
         D.Update();
         D.Field(QStringLiteral("root"))->setFocus(Qt::TabFocusReason);
         QStringList Seen;
