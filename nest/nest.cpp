@@ -467,12 +467,14 @@ bool OntoBoard(const TContext& C, TBoard& Board, size_t SheetIndex, const std::v
         }
     }
     // The lowest along the sheet, then across it, then the first turn (a turned piece's place rounds
-    // otherwise than an unturned one's: places within the tolerance count as one).
+    // otherwise than an unturned one's: places within the tolerance count as one), places alike in all three
+    // in the order they were found: a sort that left their order to the standard library would take one
+    // place in the converter and another, a rounding away, in the page.
     for (TCandidate& Candidate : Candidates) {
         Candidate.X = std::floor(Candidate.X / C.Tolerance);
         Candidate.Y = std::floor(Candidate.Y / C.Tolerance);
     }
-    std::sort(Candidates.begin(), Candidates.end(), [](const TCandidate& A, const TCandidate& B) {
+    std::stable_sort(Candidates.begin(), Candidates.end(), [](const TCandidate& A, const TCandidate& B) {
         if (A.X != B.X) return A.X < B.X;
         if (A.Y != B.Y) return A.Y < B.Y;
         return A.Turn < B.Turn;

@@ -32,7 +32,7 @@ TProf Like(const TProf& Profile) {
 }
 
 double Distance(TVec A, TVec B) {
-    return std::hypot(A.X - B.X, A.Y - B.Y);
+    return Hypot(A.X - B.X, A.Y - B.Y);
 }
 
 // Edited, where every coordinate it made is a finite number; a value that would carry the section beyond

@@ -1,6 +1,7 @@
 #include "portable.h"
 
 #include <cmath>
+#include <utility>
 
 namespace shape {
 
@@ -54,6 +55,42 @@ double Angle(double Y, double X) {
     if (Ay > Ax) T = Pi / 2 - T;
     if (X < 0) T = Pi - T;
     return Y < 0 ? -T : T;
+}
+
+namespace {
+
+// A * B as Hi + Lo exactly (Dekker's product, no fused multiply-add), for A and B below 2^996.
+void TwoProduct(double A, double B, double& Hi, double& Lo) {
+    constexpr double Split = 134217729; // 2^27 + 1
+    const double Ca = Split * A, Ah = Ca - (Ca - A), Al = A - Ah;
+    const double Cb = Split * B, Bh = Cb - (Cb - B), Bl = B - Bh;
+    Hi = A * B;
+    Lo = ((Ah * Bh - Hi) + Ah * Bl + Al * Bh) + Al * Bl;
+}
+
+} // namespace
+
+double Hypot(double X, double Y) {
+    X = std::fabs(X);
+    Y = std::fabs(Y);
+    if (!std::isfinite(X) || !std::isfinite(Y)) return std::isinf(X) || std::isinf(Y) ? INFINITY : X + Y;
+    if (X < Y) std::swap(X, Y);
+    if (Y == 0) return X;
+    // Below 2^-28 of X, Y moves the length by less than a quarter of X's last bit.
+    if (Y < X * 0x1p-28) return X;
+    // Scaled by a power of two into [1, 2), where the squares neither overflow nor lose bits.
+    const int E = std::ilogb(X);
+    const double A = std::scalbn(X, -E), B = std::scalbn(Y, -E);
+    double P1 = 0, E1 = 0, P2 = 0, E2 = 0;
+    TwoProduct(A, A, P1, E1);
+    TwoProduct(B, B, P2, E2);
+    const double S = P1 + P2, Bv = S - P1, T = (P1 - (S - Bv)) + (P2 - Bv);
+    const double Lo = T + (E1 + E2);
+    const double R = std::sqrt(S);
+    double Q = 0, Qe = 0;
+    TwoProduct(R, R, Q, Qe);
+    const double Rest = ((S - Q) - Qe) + Lo;
+    return std::scalbn(R + Rest / (2 * R), E);
 }
 
 } // namespace shape

@@ -19,5 +19,9 @@ double Angle(double Y, double X);
 inline double Length(double X, double Y) {
     return std::sqrt(X * X + Y * Y);
 }
+// The length of the vector (X, Y) rounded to the nearest double, as a correctly rounded hypot(X, Y), for
+// every finite X and Y: the squares summed exactly (as two doubles each), their root corrected by its
+// remainder.
+double Hypot(double X, double Y);
 
 } // namespace shape

@@ -1,6 +1,7 @@
 #include "section.h"
 
 #include "language.h"
+#include "portable.h"
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -35,7 +36,7 @@ TSection Analyse(const TProf& Profile) {
     S.TrailingEdge = {P.front().x / 2 + P.back().x / 2, P.front().y / 2 + P.back().y / 2};
     double Farthest = -1;
     for (size_t I = 0; I < P.size(); ++I) {
-        const double D = std::hypot(P[I].x - S.TrailingEdge.X, P[I].y - S.TrailingEdge.Y);
+        const double D = Hypot(P[I].x - S.TrailingEdge.X, P[I].y - S.TrailingEdge.Y);
         if (D > Farthest) {
             Farthest = D;
             S.NoseIndex = I;
@@ -77,7 +78,7 @@ TSection Analyse(const TProf& Profile) {
     };
     const auto Away = [&](double U) {
         const spline::TPoint3 C = spline::Evaluate(S.Curve, U);
-        return std::hypot(C.X - S.TrailingEdge.X, C.Y - S.TrailingEdge.Y);
+        return Hypot(C.X - S.TrailingEdge.X, C.Y - S.TrailingEdge.Y);
     };
     constexpr size_t Around = 4, Samples = 32;
     const size_t First = S.NoseIndex > Around ? S.NoseIndex - Around : 0;
@@ -113,7 +114,7 @@ TSection Analyse(const TProf& Profile) {
     }
     const spline::TPoint3 Nose = spline::Evaluate(S.Curve, S.NoseParameter);
     S.Nose = {Nose.X, Nose.Y};
-    S.Chord = std::hypot(S.TrailingEdge.X - S.Nose.X, S.TrailingEdge.Y - S.Nose.Y);
+    S.Chord = Hypot(S.TrailingEdge.X - S.Nose.X, S.TrailingEdge.Y - S.Nose.Y);
     if (!(S.Chord > 0) || !std::isfinite(S.Chord))
         throw EProfileError(Tr("das Profil hat keine Nase vor der Hinterkante"));
     S.Along = {(S.TrailingEdge.X - S.Nose.X) / S.Chord, (S.TrailingEdge.Y - S.Nose.Y) / S.Chord};

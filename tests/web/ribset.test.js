@@ -191,6 +191,30 @@ require(path.resolve(moduleJs))({ wasmBinary }).then(M => {
       assert.ok(Buffer.from(saved.files[0].bytes).equals(fs.readFileSync(r.stdout.trim())), `${name} nested as ${format}: other bytes`);
       ++compared;
     }
+    // The sections the other way round, six ribs, no sheeting: at a gap of 2.5 the desktop's and the page's C
+    // libraries once rounded the tip rib's outline apart in its last bits (the section's chord, a hypot) and
+    // ordered places found alike apart, and the ribs lay elsewhere. The same placement and bytes at each gap.
+    fs.copyFileSync(section, path.join(work, 'spitze.dat'));
+    fs.copyFileSync(tip, path.join(work, 'wurzel.dat'));
+    const swapped = [['wurzel.dat', tip], ['spitze.dat', section]].map(([name, from]) => ({ name, bytes: fs.readFileSync(from) }));
+    for (const gap of ['2', '2.5']) {
+      const name = `gedreht-${gap}.toml`;
+      const text = 'root = "wurzel.dat"\ntip = "spitze.dat"\nhalf_span = 600\nribs = 6\nroot_chord = 200\n' +
+        `tip_chord = 120\n[sheet]\nsize = [80, 700]\ngap = ${gap}\ncopies = 2\n`;
+      fs.writeFileSync(path.join(work, name), text);
+      const opened = whole(M.openRibSet(Buffer.from(text), name, swapped));
+      assert.equal(opened.error, undefined, `${name}: ${opened.error}`);
+      assert.equal(M.ribSetSheets().error, undefined, name);
+      for (const format of ['svg', 'dxf', 'pdf']) {
+        const out = path.join(work, `gedreht-${gap}-cli.${format}`);
+        const r = spawnSync(convert, ['--ribs', path.join(work, name), '--nest', '--to', format, '-o', out], { encoding: 'utf8' });
+        assert.equal(r.status, 0, r.stderr);
+        const saved = M.ribSetNest(format, options);
+        assert.equal(saved.error, undefined, `${name} ${format}: ${saved.error}`);
+        assert.ok(Buffer.from(saved.files[0].bytes).equals(fs.readFileSync(r.stdout.trim())), `${name} nested as ${format}: other bytes`);
+        ++compared;
+      }
+    }
     // Without the table: none, and the export says what to tick.
     const plain = whole(M.openRibSet(Buffer.from(sets['flügel.toml']), 'flügel.toml', given));
     assert.equal(plain.entries.tables.sheet, false);
